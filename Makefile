@@ -1,0 +1,38 @@
+# The two commands of the README, plus a few conveniences.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+DAYS ?= 3
+PLAY_ARGS ?=
+
+.PHONY: setup configure build play test bench format clean
+
+setup:
+	@bash scripts/setup.sh
+
+configure: setup
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+# Plays the game: a window where there is a display, headless otherwise.
+play: build
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] && $(BUILD)/moneyhall --has-window >/dev/null 2>&1; then \
+		$(BUILD)/moneyhall $(PLAY_ARGS); \
+	else \
+		$(BUILD)/moneyhall --headless --days $(DAYS) $(PLAY_ARGS); \
+	fi
+
+test: build
+	@bash scripts/check-format.sh
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+bench: build
+	@$(BUILD)/moneyhall_bench
+	@$(BUILD)/moneyhall --headless --days 30 --bench
+
+format:
+	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	@rm -rf $(BUILD)

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the game need, when
+# they are missing. Safe to run again: it does nothing once all are present.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev libsqlite3-dev
+)
+# Optional extras used by later parts of the game (window, audio, nav, cloud).
+extras=(
+  librecast-dev libsdl2-dev libimgui-dev libstb-dev libgl-dev libglm-dev
+  libfmt-dev libcurl4-openssl-dev libhiredis-dev redis-server xvfb
+  fonts-noto-core fonts-noto-cjk fonts-material-design-icons-iconfont
+  clang-format
+)
+
+missing=()
+for p in "${packages[@]}" "${extras[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "setup: installing ${missing[*]}"
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  sudo="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
