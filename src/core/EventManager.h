@@ -1,0 +1,65 @@
+#pragma once
+// The event bus of the loaded scene: string names to parameterless listeners.
+//
+// - A listener runs synchronously inside TriggerEvent, in subscription order;
+//   a listener that triggers another event runs that one to completion first.
+// - The same callback subscribed twice is called twice.
+// - A listener added while its event is being triggered is not called by that
+//   trigger (the list is taken as it stood when the trigger began).
+// - A listener tied to a component is never called once that component is
+//   destroyed; the subscription is dropped.
+// - The bus is a component of the scene: a scene change starts a fresh, empty
+//   bus, so subscriptions never outlive their scene.
+// - Triggering a name nobody subscribed to, or with no bus, does nothing.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Object.h"
+
+namespace mh {
+
+class EventManager : public plat::Component {
+  public:
+    using Callback = std::function<void()>;
+
+    /// The bus of the loaded scene, or null when the scene has none.
+    static EventManager* Find();
+    /// The bus of the loaded scene, created on an object "EventManager" when missing.
+    static EventManager* Instance();
+
+    /// Subscribes `cb`; with an owner the subscription ends when the owner is destroyed.
+    static void StartListening(std::string_view eventName, plat::Component* owner, Callback cb);
+    static void StartListening(std::string_view eventName, Callback cb) {
+        StartListening(eventName, nullptr, std::move(cb));
+    }
+    /// Removes the owner's subscriptions to that name.
+    static void StopListening(std::string_view eventName, plat::Component* owner);
+    static void TriggerEvent(std::string_view eventName);
+
+    /// Listeners of a name still live (for tests and debug panels).
+    int ListenerCount(std::string_view eventName) const;
+    /// Called after every trigger of any name (the headless report records them).
+    static void SetTriggerObserver(std::function<void(std::string_view)> fn);
+
+    bool WantsUpdate() const override { return false; }
+
+  private:
+    struct Listener {
+        Callback cb;
+        std::weak_ptr<plat::Liveness> owner;
+        bool hasOwner = false;
+    };
+    struct StringHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<Listener>, StringHash, std::equal_to<>>
+        m_eventDictionary;
+};
+
+}  // namespace mh

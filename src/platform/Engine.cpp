@@ -1,0 +1,559 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/Dispatcher.h"
+#include "platform/Log.h"
+
+namespace plat {
+namespace {
+std::unique_ptr<Engine>& Slot() {
+    static std::unique_ptr<Engine> engine;
+    return engine;
+}
+}  // namespace
+
+namespace detail {
+double ScaledTimeNow() {
+    return Engine::Get().time();
+}
+double UnscaledTimeNow() {
+    return Engine::Get().unscaledTime();
+}
+std::int64_t WaitAwaiter::FrameNow() {
+    return Engine::Get().frameCount();
+}
+}  // namespace detail
+
+Engine& Engine::Get() {
+    auto& s = Slot();
+    if (!s) s.reset(new Engine());
+    return *s;
+}
+
+void Engine::Reset() {
+    auto& s = Slot();
+    s.reset();
+    s.reset(new Engine());
+    MainThreadDispatcher::Clear();
+}
+
+Engine::Engine() : m_rng(0x6d6f6e6579ULL) {
+    m_persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+    m_active = std::make_unique<Scene>("Untitled", -1);
+}
+
+Engine::~Engine() {
+    // Tear down without calling back into a half-destroyed engine: only mark
+    // everything dead and drop the routines first.
+    m_routines.clear();
+    for (Component* c : m_components)
+        if (c) c->m_live->alive = false;
+    m_components.clear();
+    m_active.reset();
+    m_persistent.reset();
+}
+
+// ---- frame -----------------------------------------------------------------
+
+void Engine::Step() {
+    m_inFrame = true;
+    ++m_frameCount;
+    m_time += kFrameSeconds * m_timeScale;
+    m_unscaledTime += kFrameSeconds;
+
+    MainThreadDispatcher::Drain();
+
+    // Physics step.
+    for (size_t i = 0, n = m_components.size(); i < n; ++i) {
+        Component* c = m_components[i];
+        if (c && c->m_started && c->isActiveAndEnabled()) c->FixedUpdate();
+    }
+    RunSystems(SystemPhase::Physics);
+    ResumeRoutines(WaitKind::PhysicsStep);
+
+    RunStarts();
+    for (size_t i = 0, n = m_components.size(); i < n; ++i) {
+        Component* c = m_components[i];
+        if (c && c->m_started && c->isActiveAndEnabled()) c->Update();
+    }
+    ResumeRoutines(WaitKind::NextFrame);
+    RunSystems(SystemPhase::Agents);
+    for (size_t i = 0, n = m_components.size(); i < n; ++i) {
+        Component* c = m_components[i];
+        if (c && c->m_started && c->isActiveAndEnabled()) c->LateUpdate();
+    }
+    RunSystems(SystemPhase::Late);
+    ResumeRoutines(WaitKind::EndOfFrame);
+    RunSystems(SystemPhase::EndOfFrame);
+
+    ProcessDestroys();
+    if (m_pendingLoad >= 0) {
+        int idx = m_pendingLoad;
+        m_pendingLoad = -1;
+        DoLoadScene(idx);
+    }
+    for (auto it = m_asyncLoads.begin(); it != m_asyncLoads.end();) {
+        auto& op = it->second;
+        op->progress = std::min(0.9f, op->progress + 0.45f);
+        if (op->progress >= 0.9f && op->allowSceneActivation) {
+            int idx = it->first;
+            auto done = op;
+            it = m_asyncLoads.erase(it);
+            DoLoadScene(idx);
+            done->progress = 1;
+            done->isDone = true;
+        } else {
+            ++it;
+        }
+    }
+    CompactComponents();
+    m_inFrame = false;
+}
+
+void Engine::RunStarts() {
+    std::vector<Component*> list;
+    list.swap(m_pendingStart);
+    for (Component* c : list) {
+        if (!c || !c->m_live->alive) continue;
+        c->m_startQueued = false;
+        if (c->m_started) continue;
+        if (!c->isActiveAndEnabled()) continue;  // queued again when enabled
+        c->m_started = true;
+        c->Start();
+    }
+}
+
+void Engine::RunSystems(SystemPhase p) {
+    for (size_t i = 0; i < m_systems.size(); ++i)
+        if (m_systems[i].phase == p && m_systems[i].fn) m_systems[i].fn();
+}
+
+Engine::SystemId Engine::AddSystem(SystemPhase phase, std::function<void()> fn) {
+    SystemId id = m_nextSystemId++;
+    m_systems.push_back({id, phase, std::move(fn)});
+    return id;
+}
+
+void Engine::RemoveSystem(SystemId id) {
+    for (auto& s : m_systems)
+        if (s.id == id) s.fn = nullptr;
+    std::erase_if(m_systems, [&](const SystemEntry& s) { return s.id == id && !m_inFrame; });
+}
+
+// ---- routines --------------------------------------------------------------
+
+Coroutine Engine::StartRoutine(Component* owner, Routine r) {
+    if (!r.Valid()) return {};
+    if (!owner || !owner->gameObject() || !owner->gameObject()->activeInHierarchy() ||
+        owner->m_destroyPending) {
+        Log::Warning(
+            "routine not started: the object '" +
+            (owner && owner->gameObject() ? owner->gameObject()->Path() : std::string("?")) +
+            "' is inactive");
+        return {};
+    }
+    auto e = std::make_unique<RoutineEntry>();
+    e->id = m_nextRoutineId++;
+    e->owner = owner;
+    e->ownerLive = owner->m_live;
+    e->state = std::make_unique<RoutineState>();
+    e->root = std::move(r);
+    e->root.handle().promise().state = e->state.get();
+    e->state->leaf = e->root.handle();
+    RoutineEntry* raw = e.get();
+    m_routines.push_back(std::move(e));
+    Resume(*raw);
+    return Coroutine{raw->id};
+}
+
+bool Engine::Resume(RoutineEntry& e) {
+    e.state->kind = WaitKind::None;
+    e.state->until = nullptr;
+    e.state->leaf.resume();
+    if (e.state->finished) {
+        if (auto err = e.root.handle().promise().error) {
+            try {
+                std::rethrow_exception(err);
+            } catch (const std::exception& ex) {
+                Log::Error(std::string("routine ended by an exception: ") + ex.what());
+            } catch (...) {
+                Log::Error("routine ended by an exception");
+            }
+        }
+        e.stopped = true;
+    }
+    return !e.stopped;
+}
+
+void Engine::ResumeRoutines(WaitKind phase, WaitKind) {
+    const double now = m_time, nowReal = m_unscaledTime;
+    for (size_t i = 0, n = m_routines.size(); i < n; ++i) {
+        RoutineEntry& e = *m_routines[i];
+        if (e.stopped) continue;
+        auto live = e.ownerLive.lock();
+        if (!live || !live->alive) {
+            e.stopped = true;
+            continue;
+        }
+        RoutineState& s = *e.state;
+        bool ready = false;
+        switch (s.kind) {
+            case WaitKind::PhysicsStep:
+                ready = phase == WaitKind::PhysicsStep && s.frame < m_frameCount;
+                break;
+            case WaitKind::EndOfFrame:
+                ready = phase == WaitKind::EndOfFrame;
+                break;
+            case WaitKind::NextFrame:
+                ready = phase == WaitKind::NextFrame && s.frame < m_frameCount;
+                break;
+            case WaitKind::Seconds:
+                ready = phase == WaitKind::NextFrame && s.frame < m_frameCount &&
+                        now + 1e-9 >= s.resumeAt;
+                break;
+            case WaitKind::RealSeconds:
+                ready = phase == WaitKind::NextFrame && s.frame < m_frameCount &&
+                        nowReal + 1e-9 >= s.resumeAt;
+                break;
+            case WaitKind::Until:
+                ready =
+                    phase == WaitKind::NextFrame && s.frame < m_frameCount && s.until && s.until();
+                break;
+            case WaitKind::None:
+                break;
+        }
+        if (ready) Resume(e);
+    }
+    std::erase_if(m_routines, [](const std::unique_ptr<RoutineEntry>& e) { return e->stopped; });
+}
+
+void Engine::StopRoutine(Component* owner, Coroutine c) {
+    for (auto& e : m_routines)
+        if (e->id == c.id && e->owner == owner) e->stopped = true;
+}
+
+void Engine::StopRoutinesOf(const Component* owner) {
+    for (auto& e : m_routines)
+        if (e->owner == owner) e->stopped = true;
+}
+
+int Engine::RoutinesOf(const Component* owner) const {
+    int n = 0;
+    for (auto& e : m_routines)
+        if (e->owner == owner && !e->stopped) ++n;
+    return n;
+}
+
+// ---- objects ---------------------------------------------------------------
+
+void Engine::OnComponentAttached(Component* c) {
+    c->m_order = m_nextOrder++;
+    m_components.push_back(c);
+    if (c->m_gameObject->activeInHierarchy()) ActivateComponent(c);
+}
+
+void Engine::ActivateComponent(Component* c) {
+    if (m_batchDepth > 0) {
+        if (!c->m_awakeQueued) {
+            c->m_awakeQueued = true;
+            m_pendingAwake.push_back(c);
+        }
+        return;
+    }
+    if (!c->m_awoken) {
+        c->m_awoken = true;
+        c->Awake();
+        if (!c->m_live->alive || !c->isActiveAndEnabled()) return;
+    }
+    if (c->m_enabled && !c->m_onEnableCalled && c->isActiveAndEnabled()) {
+        c->m_onEnableCalled = true;
+        c->OnEnable();
+        if (!c->m_started && !c->m_startQueued) {
+            c->m_startQueued = true;
+            m_pendingStart.push_back(c);
+        }
+    }
+}
+
+void Engine::DeactivateComponent(Component* c) {
+    if (c->m_onEnableCalled) {
+        c->m_onEnableCalled = false;
+        c->OnDisable();
+    }
+}
+
+void Engine::OnObjectDeactivated(GameObject* obj) {
+    for (auto& c : obj->m_components) StopRoutinesOf(c.get());
+}
+
+void Engine::EndCreationBatch() {
+    if (--m_batchDepth > 0) return;
+    std::vector<Component*> list;
+    list.swap(m_pendingAwake);
+    for (Component* c : list) {
+        if (!c->m_live->alive) continue;
+        c->m_awakeQueued = false;
+        if (c->m_gameObject && c->m_gameObject->activeInHierarchy() && !c->m_destroyPending)
+            ActivateComponent(c);
+    }
+}
+
+GameObject* Engine::CreateObject(std::string name, Transform* parent) {
+    Scene* scene = parent ? parent->gameObject()->scene() : m_active.get();
+    return scene->CreateObject(std::move(name), parent);
+}
+
+void Engine::Destroy(GameObject* obj) {
+    if (!obj || obj->m_destroyPending) return;
+    if (!m_inFrame) {
+        DestroyObjectNow(obj);
+        return;
+    }
+    obj->m_destroyPending = true;
+    m_destroyObjects.push_back(obj);
+}
+
+void Engine::Destroy(Component* c) {
+    if (!c || c->m_destroyPending) return;
+    if (!m_inFrame) {
+        DestroyComponentNow(c);
+        return;
+    }
+    c->m_destroyPending = true;
+    m_destroyComponents.push_back(c);
+}
+
+void Engine::DestroyImmediate(GameObject* obj) {
+    if (obj) DestroyObjectNow(obj);
+}
+
+void Engine::ProcessDestroys() {
+    while (!m_destroyObjects.empty() || !m_destroyComponents.empty()) {
+        auto comps = std::move(m_destroyComponents);
+        m_destroyComponents.clear();
+        for (Component* c : comps) DestroyComponentNow(c);
+        auto objs = std::move(m_destroyObjects);
+        m_destroyObjects.clear();
+        for (GameObject* o : objs) {
+            // A parent destroyed in the same batch already took its children.
+            bool found = false;
+            for (auto& s : {m_active.get(), m_persistent.get()})
+                if (s)
+                    for (auto& p : s->m_objects)
+                        if (p.get() == o) found = true;
+            if (found) DestroyObjectNow(o);
+        }
+    }
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+    GameObject* obj = c->m_gameObject;
+    DeactivateComponent(c);
+    StopRoutinesOf(c);
+    if (c->m_awoken) c->OnDestroy();
+    c->m_live->alive = false;
+    for (auto& p : m_components)
+        if (p == c) p = nullptr;
+    m_componentsDirty = true;
+    auto& list = obj->m_components;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == c) {
+            list.erase(it);
+            break;
+        }
+}
+
+void Engine::DestroyObjectNow(GameObject* obj) {
+    for (Transform* child : std::vector<Transform*>(obj->m_transform.children()))
+        DestroyObjectNow(child->gameObject());
+    bool active = obj->activeInHierarchy();
+    obj->m_destroyPending = true;
+    for (auto& c : obj->m_components) {
+        if (active) DeactivateComponent(c.get());
+        StopRoutinesOf(c.get());
+    }
+    for (auto& c : obj->m_components) {
+        if (c->m_awoken) c->OnDestroy();
+        c->m_live->alive = false;
+        for (auto& p : m_components)
+            if (p == c.get()) p = nullptr;
+    }
+    m_componentsDirty = true;
+    obj->m_live->alive = false;
+    Scene* scene = obj->m_scene;
+    Transform* t = obj->transform();
+    if (t->m_parent) {
+        auto& sib = t->m_parent->m_children;
+        sib.erase(std::remove(sib.begin(), sib.end(), t), sib.end());
+    } else if (scene) {
+        auto& roots = scene->m_roots;
+        roots.erase(std::remove(roots.begin(), roots.end(), t), roots.end());
+    }
+    if (scene) {
+        auto& objs = scene->m_objects;
+        for (auto it = objs.begin(); it != objs.end(); ++it)
+            if (it->get() == obj) {
+                objs.erase(it);
+                break;
+            }
+    }
+}
+
+void Engine::CompactComponents() {
+    if (!m_componentsDirty) return;
+    std::erase(m_components, nullptr);
+    std::erase_if(m_pendingStart, [](Component* c) { return c == nullptr || !c->m_live->alive; });
+    m_componentsDirty = false;
+}
+
+// ---- scenes ----------------------------------------------------------------
+
+void Engine::RegisterScene(int buildIndex, std::string name, SceneBuilder builder) {
+    for (auto& s : m_sceneList)
+        if (s.buildIndex == buildIndex) {
+            s.name = std::move(name);
+            s.builder = std::move(builder);
+            return;
+        }
+    m_sceneList.push_back({buildIndex, std::move(name), std::move(builder)});
+}
+
+int Engine::FindScene(int buildIndex) const {
+    for (size_t i = 0; i < m_sceneList.size(); ++i)
+        if (m_sceneList[i].buildIndex == buildIndex) return static_cast<int>(i);
+    return -1;
+}
+
+int Engine::FindScene(const std::string& name) const {
+    for (size_t i = 0; i < m_sceneList.size(); ++i)
+        if (m_sceneList[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+bool Engine::LoadScene(int buildIndex) {
+    int idx = FindScene(buildIndex);
+    if (idx < 0) {
+        Log::Error("no scene with build index " + std::to_string(buildIndex));
+        return false;
+    }
+    if (m_inFrame)
+        m_pendingLoad = idx;
+    else
+        DoLoadScene(idx);
+    return true;
+}
+
+bool Engine::LoadScene(const std::string& name) {
+    int idx = FindScene(name);
+    if (idx < 0) {
+        Log::Error("no scene named '" + name + "'");
+        return false;
+    }
+    return LoadScene(m_sceneList[idx].buildIndex);
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<AsyncOperation>();
+    int idx = FindScene(name);
+    if (idx < 0) {
+        Log::Error("no scene named '" + name + "'");
+        op->isDone = true;
+        return op;
+    }
+    m_asyncLoads.emplace_back(idx, op);
+    return op;
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
+    int idx = FindScene(buildIndex);
+    if (idx < 0) {
+        auto op = std::make_shared<AsyncOperation>();
+        op->isDone = true;
+        Log::Error("no scene with build index " + std::to_string(buildIndex));
+        return op;
+    }
+    return LoadSceneAsync(m_sceneList[idx].name);
+}
+
+void Engine::AddSceneUnloadListener(std::function<void(Scene&)> fn) {
+    m_unloadListeners.push_back(std::move(fn));
+}
+
+void Engine::DoLoadScene(int listIndex) {
+    if (m_active) {
+        for (auto& l : m_unloadListeners) l(*m_active);
+        for (GameObject* root : m_active->GetRootGameObjects()) DestroyObjectNow(root);
+        // Routines of the old scene's components are already stopped; drop them now.
+        std::erase_if(m_routines, [](const std::unique_ptr<RoutineEntry>& e) {
+            auto l = e->ownerLive.lock();
+            return e->stopped || !l || !l->alive;
+        });
+    }
+    const SceneEntry& entry = m_sceneList[listIndex];
+    m_active = std::make_unique<Scene>(entry.name, entry.buildIndex);
+    if (entry.builder) {
+        CreationBatch batch;
+        entry.builder(*m_active);
+    }
+    CompactComponents();
+}
+
+void Engine::DontDestroyOnLoad(GameObject* root) {
+    if (!root || root->m_scene == m_persistent.get()) return;
+    Transform* t = root->transform();
+    if (t->parent()) t->SetParent(nullptr, true);
+    Scene* from = root->m_scene;
+    auto& objs = from->m_objects;
+    // Move the object and its whole subtree.
+    std::vector<GameObject*> subtree;
+    std::function<void(GameObject*)> collect = [&](GameObject* o) {
+        subtree.push_back(o);
+        for (Transform* c : o->transform()->children()) collect(c->gameObject());
+    };
+    collect(root);
+    for (GameObject* o : subtree) {
+        for (auto it = objs.begin(); it != objs.end(); ++it)
+            if (it->get() == o) {
+                m_persistent->m_objects.push_back(std::move(*it));
+                objs.erase(it);
+                break;
+            }
+        o->m_scene = m_persistent.get();
+    }
+    auto& roots = from->m_roots;
+    roots.erase(std::remove(roots.begin(), roots.end(), t), roots.end());
+    m_persistent->m_roots.push_back(t);
+}
+
+// ---- application -----------------------------------------------------------
+
+void Engine::SetFocus(bool focus) {
+    if (m_focus == focus) return;
+    m_focus = focus;
+    for (size_t i = 0, n = m_components.size(); i < n; ++i) {
+        Component* c = m_components[i];
+        if (c && c->isActiveAndEnabled()) c->OnApplicationFocus(focus);
+    }
+}
+
+void Engine::Quit() {
+    if (m_quitRequested) return;
+    m_quitRequested = true;
+    for (size_t i = 0, n = m_components.size(); i < n; ++i) {
+        Component* c = m_components[i];
+        if (c && c->m_awoken) c->OnApplicationQuit();
+    }
+}
+
+// ---- random ----------------------------------------------------------------
+
+void Engine::SeedRandom(std::uint64_t seed) {
+    m_rng.seed(seed);
+}
+std::uint64_t Engine::NextRandom() {
+    return m_rng();
+}
+
+}  // namespace plat

@@ -1,0 +1,315 @@
+#pragma once
+// Scene objects and components.
+//
+// A GameObject has a name, an active flag, a layer, a tag, a transform with a
+// parent and ordered children, and components. Components carry behaviour;
+// their lifecycle, called by the engine:
+//
+//   Awake        once, when the component exists on an active object (at
+//                creation, or at the object's first activation)
+//   OnEnable     after Awake, and whenever it becomes enabled and active again
+//   Start        once, before its first Update (in the order components were
+//                enabled, so a scene's listener order is deterministic)
+//   FixedUpdate  every physics step
+//   Update       every frame
+//   LateUpdate   every frame after routines and agents moved
+//   OnDisable    when disabled, deactivated, or before destroy
+//   OnDestroy    when destroyed (only if Awake ran)
+//   OnApplicationFocus / OnApplicationQuit   application events
+//
+// Activation walks parents before children on enable, children first on
+// disable. Destroy is deferred to the end of the frame; objects created while
+// the engine walks a list join it next frame.
+//
+// Ref<T> is a checked reference: it turns null once its target is destroyed.
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Routine.h"
+
+namespace plat {
+
+class GameObject;
+class Component;
+class Scene;
+class Engine;
+
+/// Liveness token shared by an object and its checked references.
+struct Liveness {
+    bool alive = true;
+};
+
+/// A checked, non-owning reference to a component or object.
+template <typename T>
+class Ref {
+  public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : m_ptr(p), m_token(p ? p->LivenessToken() : std::weak_ptr<Liveness>{}) {}
+    template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& o) : m_ptr(o.m_ptr), m_token(o.m_token) {}
+
+    /// The target, or null when it was destroyed or never set.
+    T* get() const {
+        auto t = m_token.lock();
+        return (t && t->alive) ? m_ptr : nullptr;
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+    bool operator==(const T* p) const { return get() == p; }
+
+  private:
+    template <typename U>
+    friend class Ref;
+    T* m_ptr = nullptr;
+    std::weak_ptr<Liveness> m_token;
+};
+
+class Transform {
+  public:
+    explicit Transform(GameObject* owner) : m_owner(owner) {}
+
+    GameObject* gameObject() const { return m_owner; }
+    Transform* parent() const { return m_parent; }
+    /// Reparents; with worldPositionStays the world position is kept.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+
+    Vec3 localPosition() const { return m_localPosition; }
+    void SetLocalPosition(const Vec3& p);
+    Quat localRotation() const { return m_localRotation; }
+    void SetLocalRotation(const Quat& q) { m_localRotation = q; }
+    Vec3 localScale() const { return m_localScale; }
+    void SetLocalScale(const Vec3& s) { m_localScale = s; }
+    Vec3 localEulerAngles() const { return m_localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(const Vec3& e) { m_localRotation = Quat::Euler(e.x, e.y, e.z); }
+
+    Vec3 position() const;
+    void SetPosition(const Vec3& p);
+    Quat rotation() const;
+    void SetRotation(const Quat& q);
+    Vec3 eulerAngles() const { return rotation().EulerAngles(); }
+    Vec3 lossyScale() const;
+    Vec3 forward() const { return rotation() * Vec3::forward(); }
+    Vec3 right() const { return rotation() * Vec3::right(); }
+    Vec3 up() const { return rotation() * Vec3::up(); }
+
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+    void LookAt(const Vec3& target);
+    void Translate(const Vec3& delta) { SetPosition(position() + delta); }
+
+    int childCount() const { return static_cast<int>(m_children.size()); }
+    Transform* GetChild(int i) const;
+    const std::vector<Transform*>& children() const { return m_children; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling() { SetSiblingIndex(-1); }
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    /// Finds a descendant by a "/"-separated path of child names.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform* other) const;
+
+  private:
+    friend class GameObject;
+    friend class Scene;
+    friend class Engine;
+    void OnTransformChanged() { ++m_version; }
+    GameObject* m_owner;
+    Transform* m_parent = nullptr;
+    std::vector<Transform*> m_children;
+    Vec3 m_localPosition;
+    Quat m_localRotation;
+    Vec3 m_localScale = Vec3::one();
+    std::uint64_t m_version = 0;
+
+  public:
+    /// Bumped on every position change; agents use it to notice teleports.
+    std::uint64_t version() const { return m_version; }
+};
+
+class Component {
+  public:
+    Component() = default;
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject* gameObject() const { return m_gameObject; }
+    Transform* transform() const;
+    const std::string& name() const;
+
+    bool enabled() const { return m_enabled; }
+    void SetEnabled(bool on);
+    /// Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    template <typename T>
+    T* GetComponent() const;
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    T* GetComponentInParent() const;
+
+    /// Runs `r` to its first wait, then leaves it to the scheduler.
+    Coroutine StartCoroutine(Routine r);
+    void StopCoroutine(Coroutine c);
+    void StopAllCoroutines();
+    /// Routines of this component still running.
+    int RunningCoroutines() const;
+
+    std::shared_ptr<Liveness> LivenessToken() const { return m_live; }
+
+    // Lifecycle, overridden by behaviours.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationFocus(bool hasFocus) {}
+    virtual void OnApplicationPause(bool paused) {}
+    virtual void OnApplicationQuit() {}
+    /// Whether this type overrides Update/LateUpdate/FixedUpdate; the engine
+    /// skips components that have nothing to do per frame.
+    virtual bool WantsUpdate() const { return true; }
+
+  private:
+    friend class GameObject;
+    friend class Engine;
+    friend class Scene;
+    GameObject* m_gameObject = nullptr;
+    std::shared_ptr<Liveness> m_live = std::make_shared<Liveness>();
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_started = false;
+    bool m_onEnableCalled = false;  // OnEnable called and OnDisable not yet
+    bool m_destroyPending = false;
+    bool m_startQueued = false;
+    bool m_awakeQueued = false;
+    std::uint64_t m_order = 0;  // creation order, for deterministic walks
+};
+
+class GameObject {
+  public:
+    GameObject(std::string name, Scene* scene);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    const std::string& name() const { return m_name; }
+    void SetName(std::string n) { m_name = std::move(n); }
+    Transform* transform() { return &m_transform; }
+    const Transform* transform() const { return &m_transform; }
+    Scene* scene() const { return m_scene; }
+
+    bool activeSelf() const { return m_activeSelf; }
+    bool activeInHierarchy() const;
+    void SetActive(bool on);
+
+    int layer() const { return m_layer; }
+    void SetLayer(int l) { m_layer = l; }
+    const std::string& tag() const { return m_tag; }
+    void SetTag(std::string t) { m_tag = std::move(t); }
+    bool CompareTag(std::string_view t) const { return m_tag == t; }
+
+    /// Adds a component; Awake and OnEnable run at once when the object is active.
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        AttachComponent(std::move(c));
+        return raw;
+    }
+    void AttachComponent(std::unique_ptr<Component> c);
+
+    template <typename T>
+    T* GetComponent() const {
+        for (auto& c : m_components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroyPending) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : m_components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroyPending) out.push_back(t);
+        return out;
+    }
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+
+    std::shared_ptr<Liveness> LivenessToken() const { return m_live; }
+    /// Path from the scene root, "Root/Child/Leaf", for messages.
+    std::string Path() const;
+
+  private:
+    friend class Scene;
+    friend class Engine;
+    friend class Transform;
+    friend class Component;
+    void PropagateActivation(bool becameActive);
+    std::string m_name;
+    Scene* m_scene;
+    Transform m_transform;
+    std::vector<std::unique_ptr<Component>> m_components;
+    std::shared_ptr<Liveness> m_live = std::make_shared<Liveness>();
+    bool m_activeSelf = true;
+    bool m_destroyPending = false;
+    int m_layer = 0;
+    std::string m_tag = "Untagged";
+};
+
+// ---- templates -------------------------------------------------------------
+
+template <typename T>
+T* Component::GetComponent() const {
+    return m_gameObject ? m_gameObject->GetComponent<T>() : nullptr;
+}
+
+template <typename T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (Transform* child : m_transform.children())
+        if (auto* t = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <typename T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy()) return out;
+    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (Transform* child : m_transform.children()) {
+        auto sub = child->gameObject()->GetComponentsInChildren<T>(includeInactive);
+        out.insert(out.end(), sub.begin(), sub.end());
+    }
+    return out;
+}
+
+template <typename T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return m_gameObject ? m_gameObject->GetComponentInChildren<T>(includeInactive) : nullptr;
+}
+
+template <typename T>
+T* Component::GetComponentInParent() const {
+    for (Transform* t = transform(); t; t = t->parent())
+        if (auto* c = t->gameObject()->GetComponent<T>()) return c;
+    return nullptr;
+}
+
+}  // namespace plat

@@ -1,0 +1,36 @@
+#include "platform/Scene.h"
+
+#include "platform/Engine.h"
+
+namespace plat {
+
+Scene::~Scene() = default;
+
+GameObject* Scene::CreateObject(std::string name, Transform* parent) {
+    auto obj = std::make_unique<GameObject>(std::move(name), this);
+    GameObject* raw = obj.get();
+    m_objects.push_back(std::move(obj));
+    m_roots.push_back(raw->transform());
+    if (parent) raw->transform()->SetParent(parent, false);
+    return raw;
+}
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+    std::vector<GameObject*> out;
+    for (Transform* t : m_roots)
+        if (!t->gameObject()->m_destroyPending) out.push_back(t->gameObject());
+    return out;
+}
+
+GameObject* Scene::Find(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view root = path.substr(0, slash);
+    for (Transform* t : m_roots) {
+        if (t->gameObject()->name() != root || t->gameObject()->m_destroyPending) continue;
+        if (slash == std::string_view::npos) return t->gameObject();
+        if (Transform* f = t->Find(path.substr(slash + 1))) return f->gameObject();
+    }
+    return nullptr;
+}
+
+}  // namespace plat
