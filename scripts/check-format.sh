@@ -6,7 +6,7 @@ if ! command -v clang-format >/dev/null 2>&1; then
   echo "check-format: clang-format not installed, skipped"
   exit 0
 fi
-files=$(find src tests bench tools -name '*.cpp' -o -name '*.h' 2>/dev/null)
+files=$(find src tests bench $( [ -d tools ] && echo tools ) -name '*.cpp' -o -name '*.h' 2>/dev/null)
 [ -z "$files" ] && exit 0
 if ! clang-format --dry-run -Werror $files 2>/tmp/mh-format.log; then
   head -40 /tmp/mh-format.log
