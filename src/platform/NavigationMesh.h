@@ -51,7 +51,7 @@ struct NavBuildSettings {
     float agentMaxSlope = 45;     ///< degrees; steeper faces are not floor
     float cellSize = 0.1f;        ///< horizontal voxel size
     float cellHeight = 0.02f;     ///< vertical voxel size
-    int tileSize = 64;            ///< tile edge in cells (16 to 256)
+    int tileSize = 128;           ///< tile edge in cells (16 to 256)
     float minRegionArea = 0.25f;  ///< square units; smaller separate pieces of floor are dropped
     float mergeRegionArea = 2;    ///< square units; smaller regions merge into neighbours
 };

@@ -83,7 +83,7 @@ struct NavigationSystem::Internals {
         params.gridSize = 33;
         params.adaptiveDivs = 7;
         params.adaptiveRings = 2;
-        params.adaptiveDepth = 5;
+        params.adaptiveDepth = 3;
     }
     ~Internals() {
         dtFreeProximityGrid(grid);
