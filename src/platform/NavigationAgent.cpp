@@ -16,7 +16,8 @@ void NavAgent::OnEnable() {
 }
 
 void NavAgent::OnDisable() {
-    NavigationSystem::Get().Unregister(this);
+    if (NavigationSystem* sys = NavigationSystem::Find()) sys->Unregister(this);
+    TakeOff();
 }
 
 bool NavAgent::isOnNavMesh() const {

@@ -47,6 +47,8 @@ class NavAgent : public Component {
     float radius = 0.5f;         ///< for avoidance
     float height = 2;            ///< for avoidance
     int avoidancePriority = 50;  ///< 0 to 99, lower is more important
+    /// Off: the agent neither steers around others nor is pushed by them
+    /// (others still make way for it by priority).
     bool obstacleAvoidance = true;
     std::uint32_t areaMask = kNavAllAreas;
     bool updateRotation = true;  ///< face the velocity

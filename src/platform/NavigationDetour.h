@@ -81,7 +81,8 @@ struct NavAgentState {
     float nvel[3] = {0, 0, 0};  ///< wanted velocity after avoidance
     float npos[3] = {0, 0, 0};  ///< position being integrated
     float disp[3] = {0, 0, 0};
-    float yaw = 0;  ///< facing, degrees about the vertical
+    float yaw = 0;        ///< facing, degrees about the vertical
+    bool turned = false;  ///< the facing changed this frame
     int neighbours[kMaxNeighbours];
     int neighbourCount = 0;
 };

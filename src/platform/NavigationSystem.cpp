@@ -101,8 +101,12 @@ struct NavigationSystem::Internals {
 
 // ---- the system -------------------------------------------------------------------------
 
+NavigationSystem* NavigationSystem::Find() {
+    return Slot().get();
+}
+
 NavigationSystem& NavigationSystem::Get() {
-    if (NavigationSystem* s = Slot().get()) return *s;
+    if (NavigationSystem* s = Find()) return *s;
     Engine& engine = Engine::Get();
     GameObject* obj = engine.persistentScene()->CreateObject("NavigationSystem");
     auto* sys = obj->AddComponent<NavigationSystem>();
@@ -127,7 +131,8 @@ void NavigationSystem::AddMesh(std::shared_ptr<NavMesh> mesh, int agentTypeID) {
     if (!mesh) return;
     m_meshes.push_back({mesh, agentTypeID});
     for (NavAgent* a : m_agents)
-        if (a->agentTypeID == agentTypeID && a->transform()) a->Place(a->transform()->position());
+        if (!a->state().mesh && a->agentTypeID == agentTypeID && a->transform())
+            a->Place(a->transform()->position());
 }
 
 void NavigationSystem::RemoveMesh(const NavMesh* mesh) {
@@ -218,6 +223,7 @@ void NavigationSystem::Simulate(float dt) {
             in.active.push_back(a);
             Vec3 f = a->transform()->forward();
             a->state().yaw = std::atan2(f.x, f.z) / kDeg2Rad;
+            a->state().turned = false;
         }
     if (in.active.empty()) return;
 
@@ -228,7 +234,7 @@ void NavigationSystem::Simulate(float dt) {
         NavAgentState& st = a->state();
         Transform* t = a->transform();
         t->SetPosition(nav::ToVec(st.corridor.getPos()));
-        if (a->updateRotation) t->SetRotation(Quat::Euler(0, st.yaw, 0));
+        if (st.turned) t->SetRotation(Quat::Euler(0, st.yaw, 0));
         st.objectVersion = t->version();
     }
 }
@@ -246,7 +252,7 @@ void NavigationSystem::Step(float dt) {
         float r = Radius(*act[i]);
         in.grid->addItem(static_cast<unsigned short>(i), p[0] - r, p[2] - r, p[0] + r, p[2] + r);
     }
-    in.found.resize(128);
+    in.found.resize(512);
     for (int i = 0; i < n; ++i) {
         NavAgent& a = *act[i];
         NavAgentState& st = a.state();
@@ -380,6 +386,7 @@ void NavigationSystem::Step(float dt) {
             NavAgent& a = *act[i];
             NavAgentState& st = a.state();
             dtVset(st.disp, 0, 0, 0);
+            if (!a.obstacleAvoidance) continue;  // it neither avoids nor makes way
             const int prio = Priority(a);
             for (int k = 0; k < st.neighbourCount; ++k) {
                 int j = st.neighbours[k];
@@ -441,6 +448,7 @@ void NavigationSystem::Step(float dt) {
             float delta = WrapDegrees(want - st.yaw);
             float most = std::max(0.0f, a.angularSpeed) * dt;
             st.yaw = std::fabs(delta) <= most ? want : st.yaw + (delta > 0 ? most : -most);
+            st.turned = st.turned || delta != 0;
         }
     }
 }
@@ -479,7 +487,8 @@ void NavMeshSurface::OnEnable() {
 }
 
 void NavMeshSurface::OnDisable() {
-    if (m_mesh) NavigationSystem::Get().RemoveMesh(m_mesh.get());
+    if (NavigationSystem* sys = NavigationSystem::Find(); sys && m_mesh)
+        sys->RemoveMesh(m_mesh.get());
 }
 
 NavShape NavSource::Shape() const {

@@ -8,8 +8,9 @@
 // steps of at most 1/30 s; time scale 0 freezes the agents.
 //
 // Meshes are registered per agent type (the newest registration of a type
-// serves it). Agents enabled before their mesh exists go onto it when it is
-// registered; removing a mesh takes its agents off.
+// serves agents that go onto the mesh from then on; a scene has one surface
+// per agent type). Agents enabled before their mesh exists go onto it when
+// it is registered; removing a mesh takes its agents off.
 
 #include <cstdint>
 #include <memory>
@@ -27,6 +28,8 @@ class NavAgent;
 class NavigationSystem : public Component {
   public:
     static NavigationSystem& Get();
+    /// The system when it exists, without making one.
+    static NavigationSystem* Find();
 
     /// Longest single movement step, in scaled seconds.
     static constexpr float kMaxStep = 1.0f / 30.0f;
@@ -47,6 +50,10 @@ class NavigationSystem : public Component {
     /// mesh point near. Returns the number reported.
     int SnapWayPoints(const std::vector<Transform*>& points, float tolerance = 0.05f,
                       int agentTypeID = 0) const;
+
+    /// Set by the window's debug switch: draw the mesh (NavMesh::Triangles)
+    /// and every agent's path (NavAgent::PathCorners).
+    bool debugDraw = false;
 
     // ---- agents --------------------------------------------------------------------
     /// Enabled agents in the order they were enabled (on the mesh or waiting for one).

@@ -161,6 +161,12 @@ TEST_F(NavigationAgent, FacesItsVelocityUnlessTurnedOff) {
     RunSeconds(1);
     EXPECT_NEAR(turning->transform()->eulerAngles().y, 90, 0.5f);
     EXPECT_NEAR(fixed->transform()->eulerAngles().y, 30, 1e-3f);
+
+    // Standing still, a turning agent leaves the facing its code gave it.
+    ASSERT_TRUE(RunUntil([&] { return !turning->hasPath(); }, 10));
+    turning->transform()->SetRotation(Quat::Euler(0, 200, 0));
+    RunSeconds(0.5f);
+    EXPECT_NEAR(turning->transform()->eulerAngles().y, 200, 1e-3f);
 }
 
 TEST_F(NavigationAgent, SetPathChecksItsPathAndReleasesTheStop) {
