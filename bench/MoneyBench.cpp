@@ -1,12 +1,101 @@
+// Money arithmetic, comparisons and short text; items_per_second in the
+// output is operations per second.
 #include <benchmark/benchmark.h>
 
-#include "core/EnumUtil.h"
+#include <vector>
+
+#include "core/BigNumber.h"
+#include "core/NumberFormat.h"
 
 namespace {
-MH_ENUM(BenchKind, A, B, C)
 
-void BM_EnumParse(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(mh::EnumUtil::Parse<BenchKind>("C"));
+using mh::BigNumber;
+
+/// Amounts across the units the game reaches, in stored (partly unnormalised)
+/// forms: zero and sub-1 mantissas at high units, unnormalised, negative.
+std::vector<BigNumber> SampleAmounts() {
+    std::vector<BigNumber> out;
+    const double mantissas[] = {0.0, 0.0004, 1.5, 12.34, 250.0, 999.6, 1500.0, -105.0};
+    for (int units = 0; units <= 28; units += 2)
+        for (double m : mantissas) out.emplace_back(m, units);
+    return out;
 }
-BENCHMARK(BM_EnumParse);
+
+void BM_Add(benchmark::State& state) {
+    BigNumber cash(5, 3);
+    const BigNumber income(123.456, 1), spend(-123.456, 1);
+    for (auto _ : state) {
+        cash.Add(income).Add(spend);
+        benchmark::DoNotOptimize(cash);
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_Add);
+
+void BM_Minus(benchmark::State& state) {
+    const BigNumber cash(5, 3), price(999.5, 2);
+    for (auto _ : state) {
+        BigNumber left = cash;
+        benchmark::DoNotOptimize(left.Minus(price));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Minus);
+
+void BM_Times(benchmark::State& state) {
+    BigNumber price(1.5, 2);
+    for (auto _ : state) {
+        price.Times(1.07).Times(1.0 / 1.07);
+        benchmark::DoNotOptimize(price);
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_Times);
+
+template <bool (BigNumber::*Compare)(const BigNumber&) const>
+void BM_Compare(benchmark::State& state) {
+    const auto amounts = SampleAmounts();
+    size_t i = 0;
+    for (auto _ : state) {
+        const BigNumber& a = amounts[i % amounts.size()];
+        const BigNumber& b = amounts[(i * 7 + 3) % amounts.size()];
+        benchmark::DoNotOptimize((a.*Compare)(b));
+        ++i;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Compare<&BigNumber::IsBiggerThan>)->Name("BM_IsBiggerThan");
+BENCHMARK(BM_Compare<&BigNumber::IsBiggerAndNotEquals>)->Name("BM_IsBiggerAndNotEquals");
+BENCHMARK(BM_Compare<&BigNumber::IsBiggerAndNotEqualsRelative>)
+    ->Name("BM_IsBiggerAndNotEqualsRelative");
+
+void BM_Percent(benchmark::State& state) {
+    const BigNumber cash(1500, 0), target(2, 1);
+    for (auto _ : state) benchmark::DoNotOptimize(cash.Percent(target));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Percent);
+
+void BM_To3LengthString(benchmark::State& state) {
+    auto amounts = SampleAmounts();
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(amounts[i % amounts.size()].To3LengthString());
+        ++i;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_To3LengthString);
+
+void BM_FormatPattern(benchmark::State& state) {
+    const double values[] = {1.125, 1234.5, 999999.5, 12.34, 0.05};
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(mh::NumberFormat::FormatPattern(values[i % 5], 2));
+        ++i;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FormatPattern);
+
 }  // namespace

@@ -13,10 +13,19 @@
 
 #include <string>
 
+#include "core/EnumUtil.h"
+
 namespace mh {
+
+/// The unit letters: the member with value u - 1 names unit u (1 to 27). There
+/// is no ii, uu or vv.
+MH_ENUM(CharacterNumberFormat, K, M, B, T, aa, bb, cc, dd, ee, ff, gg, hh, jj, kk, ll, mm, nn, oo,
+        pp, qq, rr, ss, tt, ww, xx, yy, zz)
 
 class BigNumber {
   public:
+    using CharacterNumberFormat = ::mh::CharacterNumberFormat;
+
     double number = 0.0;  ///< mantissa; any value allowed
     int units = 0;        ///< power of one thousand; 0 = plain units
     int numberTemp = 0;   ///< scratch: whole part of `number`, written by Get3LengthNum
@@ -26,40 +35,65 @@ class BigNumber {
     BigNumber(double num, int unit) : number(num), units(unit) {}
 
     /// Normalises up (while number >= 1000), then down once (0 < number < 1 and
-    /// units >= 1). Returns the resulting mantissa.
+    /// units >= 1). A negative mantissa is left as it is. A NaN or infinite
+    /// mantissa (a corrupt amount) becomes 0 units 0. Returns the resulting
+    /// mantissa.
     double FixNumber();
+
+    /// Three-way comparison by value of the fully normalised operands: -1 when
+    /// this is smaller, 0 when equal, 1 when bigger. Does not change either.
+    int CompareTo(const BigNumber& other) const;
 
     /// this >= other with sign rules. Both operands are compared fully
     /// normalised, so that an amount with a zero or tiny mantissa at a high unit
     /// is not mistaken for a large amount. Does not change either operand.
     bool IsBiggerThan(const BigNumber& other) const;
-    /// this > other.
+    /// this > other, by value (the same sign rules).
     bool IsBiggerAndNotEquals(const BigNumber& other) const;
     /// this > other, with mantissas rounded to 2 decimals (ties to even) when
     /// the units are equal. Orders leaderboard scores.
     bool IsBiggerAndNotEqualsRelative(const BigNumber& other) const;
 
-    /// this += other; normalises up.
+    /// this += other, at the larger of the two units; normalises up only, so
+    /// a spend (adding a negative amount) may leave a mantissa below 1 or 0.
     BigNumber& Add(const BigNumber& other);
-    /// this -= other, floored at 0 units 0; an amount more than five units
-    /// smaller counts as nothing.
+    /// this -= other by value, both operands normalised first; the result is
+    /// fully normalised and floored at 0 units 0. A subtrahend more than five
+    /// units smaller counts as nothing (it is below a double's precision).
     BigNumber& Minus(const BigNumber& other);
-    /// this x= factor.
+    /// this x= factor. A factor below 1 runs FixNumber (one step down at the
+    /// most), any other normalises up. A product too large for a double is
+    /// carried into the units instead of overflowing; a NaN or infinite
+    /// factor gives 0 units 0.
     BigNumber& Times(double factor);
-    /// this / other as a fill fraction; always finite.
+    /// this / other as a fill fraction for a progress bar, on normalised
+    /// copies: the mantissa ratio (may exceed 1) when the units are equal or
+    /// other's is one higher; 0 when other's is two or more higher; 1 when
+    /// this has the higher unit and is positive (0 if not). A zero divisor
+    /// gives 1 for a positive value, else 0. Always finite.
     float Percent(const BigNumber& other) const;
 
-    /// number x 1000^units.
+    /// number x 1000^units (units below 0 divide). May be infinite for a very
+    /// large amount. Used where a table cell holds a plain number.
     double GetDoubleValue() const;
     /// Short display text: Get3LengthNum + GetDanWei ("1.50K", "250T", "-105").
+    /// Shows the stored form; does not normalise.
     std::string To3LengthString();
-    /// The unit letters of `units` ("" for unit 0, "K" for 1, "zz" for 27).
+    /// The unit letters of `units` ("" for unit 0 or below, "K" for 1, "zz"
+    /// for 27); above 27, the decimal number units - 1 ("27" for unit 28).
     std::string GetDanWei() const;
-    /// The mantissa part of the short text.
+    /// The mantissa part of the short text, with |number| n and w its whole
+    /// part: n < 10 as "#,0.00", 10 <= n < 100 as "#,0.0", both as "#,0" when
+    /// n - w < 0.05; n >= 100 as "#,0". A negative mantissa is written as its
+    /// magnitude with a "-" in front. Writes the whole part of `number`
+    /// (toward zero) to numberTemp.
     std::string Get3LengthNum();
 
-    /// Fully normalised copy: zero becomes 0 units 0; a mantissa of magnitude
-    /// below 1 steps down while units > 0; a mantissa of 1000 or more steps up.
+    /// Fully normalised copy: zero (and a NaN or infinite mantissa) becomes
+    /// 0 units 0; units below 0 are folded into the mantissa; a mantissa of
+    /// magnitude below 1 steps down while units > 0; a mantissa of magnitude
+    /// 1000 or more steps up. Afterwards the value is 0 units 0, or |number|
+    /// lies in [1, 1000), or in (0, 1) at units 0.
     BigNumber Normalized() const;
 };
 

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/BigNumber.h"
+
+namespace mh {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+void ExpectAmount(const BigNumber& b, double number, int units, const char* what) {
+    EXPECT_EQ(b.units, units) << what;
+    EXPECT_NEAR(b.number, number, 1e-9 * std::max(1.0, std::fabs(number))) << what;
+}
+
+TEST(BigNumber, ConstructorStoresTheValueUntilFixNumberNormalises) {
+    BigNumber b(1500, 0);
+    ExpectAmount(b, 1500, 0, "as constructed");
+    EXPECT_DOUBLE_EQ(b.FixNumber(), 1.5);
+    ExpectAmount(b, 1.5, 1, "after FixNumber");
+}
+
+TEST(BigNumber, MutatingOperationsChangeAndReturnTheSameObject) {
+    BigNumber b(1, 0);
+    EXPECT_EQ(&b.Add(BigNumber(1, 0)).Times(3).Minus(BigNumber(1, 0)), &b);
+    ExpectAmount(b, 5, 0, "1 + 1, x3, - 1");
+}
+
+enum class Op { Fix, Add, Minus, Times };
+
+struct ArithmeticCase {
+    const char* what;
+    BigNumber start;
+    Op op;
+    BigNumber operand;
+    double factor;
+    double number;
+    int units;
+};
+
+TEST(BigNumber, ArithmeticTable) {
+    const BigNumber none;
+    const ArithmeticCase cases[] = {
+        {"fix steps down once only", {0.000105, 2}, Op::Fix, none, 0, 0.105, 1},
+        {"fix steps a sub-1 mantissa down", {0.105, 1}, Op::Fix, none, 0, 105, 0},
+        {"fix leaves a negative mantissa", {-1500, 0}, Op::Fix, none, 0, -1500, 0},
+        {"fix turns a corrupt mantissa into zero", {kNaN, 4}, Op::Fix, none, 0, 0, 0},
+        {"adding a negative amount spends", {5, 1}, Op::Add, {-0.105, 1}, 0, 4.895, 1},
+        {"zero takes the other's unit", {0, 0}, Op::Add, {5, 1}, 0, 5, 1},
+        {"999 plus 1 carries", {999, 0}, Op::Add, {1, 0}, 0, 1, 1},
+        {"a smaller unit is scaled in", {5, 3}, Op::Add, {5, 0}, 0, 5.000000005, 3},
+        {"an exact spend leaves 0 at the unit", {5, 1}, Op::Add, {-5, 1}, 0, 0, 1},
+        {"minus floors at zero", {5, 1}, Op::Minus, {6, 1}, 0, 0, 0},
+        {"more than five units smaller is nothing", {5, 7}, Op::Minus, {9, 0}, 0, 5, 7},
+        {"five units smaller still counts", {1, 5}, Op::Minus, {1, 0}, 0, 999.999999999999, 4},
+        {"a larger-unit subtrahend floors at zero", {1, 0}, Op::Minus, {1, 1}, 0, 0, 0},
+        {"an unnormalised minuend subtracts by value", {1500, 0}, Op::Minus, {1, 1}, 0, 500, 0},
+        {"a small remainder is fully normalised", {1, 3}, Op::Minus, {0.999999, 3}, 0, 1, 1},
+        {"a negative subtrahend adds", {5, 1}, Op::Minus, {-1, 1}, 0, 6, 1},
+        {"a debt minus anything floors at zero", {-5, 2}, Op::Minus, {1, 0}, 0, 0, 0},
+        {"shrinking steps down one unit", {1.5, 1}, Op::Times, none, 0.07, 105, 0},
+        {"times -1 negates and keeps the unit", {105, 0}, Op::Times, none, -1, -105, 0},
+        {"growing normalises up", {999, 0}, Op::Times, none, 2, 1.998, 1},
+        {"an overflowing product carries into units", {999, 0}, Op::Times, none, 1e308, 99.9, 103},
+        {"a NaN factor gives zero", {5, 2}, Op::Times, none, kNaN, 0, 0},
+    };
+    for (const auto& c : cases) {
+        BigNumber b = c.start;
+        switch (c.op) {
+            case Op::Fix:
+                b.FixNumber();
+                break;
+            case Op::Add:
+                b.Add(c.operand);
+                break;
+            case Op::Minus:
+                b.Minus(c.operand);
+                break;
+            case Op::Times:
+                b.Times(c.factor);
+                break;
+        }
+        ExpectAmount(b, c.number, c.units, c.what);
+    }
+}
+
+struct CompareCase {
+    BigNumber a, b;
+    bool biggerOrEqual, bigger, biggerRelative;
+};
+
+TEST(BigNumber, ComparisonTable) {
+    const CompareCase cases[] = {
+        // Zero and tiny mantissas at a high unit are compared by value.
+        {{0, 3}, {999, 2}, false, false, false},
+        {{0.0000001, 3}, {999, 0}, false, false, false},  // 100
+        {{0.0001, 3}, {999, 0}, true, true, true},        // 100,000
+        {{0, 5}, {0, 0}, true, false, false},
+        {{0.004, 0}, {0, 3}, true, true, false},  // both round to 0.00
+        {{0.5, 1}, {600, 0}, false, false, false},
+        {{1500, 0}, {1.5, 1}, true, false, false},
+        {{2, 1}, {2, 1}, true, false, false},
+        {{1000, 2}, {999, 3}, false, false, false},
+        // Signs decide before units.
+        {{-1, 2}, {5, 0}, false, false, false},
+        {{0, 0}, {-1, 3}, true, true, true},
+        {{-5, 0}, {-1, 2}, true, true, true},
+        {{-1, 2}, {-5, 0}, false, false, false},
+        {{-0.5, 1}, {-600, 0}, true, true, true},
+        {{-1500, 0}, {-1, 1}, false, false, false},
+        // The relative comparison rounds mantissas at equal units, ties to even.
+        {{1.004, 1}, {1.001, 1}, true, true, false},
+        {{1.125, 1}, {1.12, 1}, true, true, false},
+        {{1.375, 1}, {1.37, 1}, true, true, true},
+        {{1.0049, 1}, {999.999, 0}, true, true, true},
+        // A corrupt mantissa compares as zero.
+        {{kNaN, 2}, {0, 0}, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.a.number << " units " << c.a.units << " vs "
+                                          << c.b.number << " units " << c.b.units);
+        EXPECT_EQ(c.a.IsBiggerThan(c.b), c.biggerOrEqual);
+        EXPECT_EQ(c.a.IsBiggerAndNotEquals(c.b), c.bigger);
+        EXPECT_EQ(c.a.IsBiggerAndNotEqualsRelative(c.b), c.biggerRelative);
+        EXPECT_EQ(c.a.CompareTo(c.b), c.bigger ? 1 : (c.biggerOrEqual ? 0 : -1));
+    }
+}
+
+TEST(BigNumber, CashLeftAtZeroByAnExactSpendCannotAffordAPrice) {
+    BigNumber cash(5, 1);
+    cash.Add(BigNumber(-5, 1));  // 0 units 1
+    const BigNumber price(999, 0);
+    EXPECT_FALSE(cash.IsBiggerThan(price));
+    EXPECT_TRUE(price.IsBiggerAndNotEquals(cash));
+    EXPECT_EQ(cash.Percent(price), 0.0f);
+}
+
+struct TextCase {
+    double number;
+    int units;
+    const char* text;
+};
+
+TEST(BigNumber, ShortTextTable) {
+    const TextCase cases[] = {
+        {0, 0, "0"},
+        {1, 0, "1"},
+        {1.5, 1, "1.50K"},
+        {2.04, 2, "2M"},  // a fraction below 0.05 is dropped
+        {9.04, 0, "9"},
+        {9.05, 0, "9.05"},
+        {12.34, 3, "12.3B"},
+        {12.04, 0, "12"},
+        {250, 4, "250T"},
+        {3, 5, "3aa"},
+        {1, 13, "1jj"},  // no ii
+        {1, 14, "1kk"},
+        {1, 23, "1tt"},
+        {1, 24, "1ww"},  // no uu or vv
+        {1, 27, "1zz"},
+        {1, 28, "127"},
+        // Ties and the edges of the branches.
+        {1.125, 0, "1.13"},
+        {250.5, 0, "251"},
+        {9.994, 0, "9.99"},
+        {9.999, 0, "10.00"},
+        {99.94, 0, "99.9"},
+        {99.96, 0, "100.0"},
+        {999.4, 0, "999"},
+        {999.6, 1, "1,000K"},
+        // The stored form is shown, not normalised.
+        {1234.5, 0, "1,235"},
+        {0.5, 1, "0.50K"},
+        {0.04, 0, "0"},
+        // Negative amounts: the magnitude's text with the sign in front.
+        {-105, 0, "-105"},
+        {-1.5, 1, "-1.50K"},
+        {-12.34, 2, "-12.3M"},
+        {-0.5, 2, "-0.50M"},
+        {-0.04, 0, "0"},
+    };
+    for (const auto& c : cases) {
+        BigNumber b(c.number, c.units);
+        EXPECT_EQ(b.To3LengthString(), c.text) << c.number << " units " << c.units;
+    }
+}
+
+TEST(BigNumber, ShortTextKeepsTheWholePartInNumberTemp) {
+    BigNumber b(12.34, 3);
+    b.Get3LengthNum();
+    EXPECT_EQ(b.numberTemp, 12);
+    BigNumber negative(-105.7, 0);
+    negative.Get3LengthNum();
+    EXPECT_EQ(negative.numberTemp, -105);
+    BigNumber huge(1e300, 0);
+    huge.Get3LengthNum();
+    EXPECT_EQ(huge.numberTemp, std::numeric_limits<int>::max());
+}
+
+TEST(BigNumber, UnitLettersCoverUnitsOneToTwentySeven) {
+    EXPECT_EQ(EnumUtil::Count<BigNumber::CharacterNumberFormat>(), 27);
+    EXPECT_EQ(BigNumber(1, 0).GetDanWei(), "");
+    EXPECT_EQ(BigNumber(1, -3).GetDanWei(), "");
+    EXPECT_EQ(BigNumber(1, 1).GetDanWei(), "K");
+    EXPECT_EQ(BigNumber(1, 4).GetDanWei(), "T");
+    EXPECT_EQ(BigNumber(1, 40).GetDanWei(), "39");
+}
+
+struct PercentCase {
+    BigNumber a, b;
+    float fraction;
+};
+
+TEST(BigNumber, PercentTable) {
+    const PercentCase cases[] = {
+        {{500, 0}, {2, 1}, 0.25f},
+        {{1500, 0}, {2, 1}, 0.75f},
+        {{1, 1}, {2, 1}, 0.5f},
+        {{3, 1}, {2, 1}, 1.5f},  // may exceed 1
+        {{1, 0}, {1, 2}, 0.0f},
+        {{1, 3}, {999, 2}, 1.0f},
+        {{0, 1}, {999, 0}, 0.0f},  // a zero at a high unit is empty
+        {{0.5, 1}, {600, 0}, 500.0f / 600.0f},
+        {{5, 0}, {0, 0}, 1.0f},  // zero divisor
+        {{5, 2}, {0, 3}, 1.0f},
+        {{0, 0}, {0, 0}, 0.0f},
+        {{-5, 0}, {0, 0}, 0.0f},
+        {{-5, 2}, {1, 0}, 0.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(c.a.Percent(c.b), c.fraction)
+            << c.a.number << " units " << c.a.units << " of " << c.b.number << " units "
+            << c.b.units;
+    EXPECT_TRUE(std::isfinite(BigNumber(500, 0).Percent(BigNumber(1e-300, 0))));
+}
+
+TEST(BigNumber, DoubleValueScalesByThousandsAndStopsAtInfinity) {
+    EXPECT_DOUBLE_EQ(BigNumber(2.5, 2).GetDoubleValue(), 2.5e6);
+    EXPECT_DOUBLE_EQ(BigNumber(7, 0).GetDoubleValue(), 7);
+    EXPECT_DOUBLE_EQ(BigNumber(5, -1).GetDoubleValue(), 0.005);
+    EXPECT_TRUE(std::isinf(BigNumber(1, std::numeric_limits<int>::max()).GetDoubleValue()));
+}
+
+}  // namespace
+}  // namespace mh
