@@ -1,0 +1,15 @@
+#pragma once
+// The daytime robbery. So far the start the noon schedule calls.
+
+#include "platform/Object.h"
+
+namespace mh {
+
+class RobberyEvent : public plat::Component {
+  public:
+    virtual void StartEvent() { ++m_started; }
+    int m_started = 0;
+    bool WantsUpdate() const override { return false; }
+};
+
+}  // namespace mh
