@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "platform/Dispatcher.h"
 #include "platform/Log.h"
@@ -115,7 +116,9 @@ void Engine::Step() {
 void Engine::RunStarts() {
     std::vector<Component*> list;
     list.swap(m_pendingStart);
-    for (Component* c : list) {
+    RunningList running(*this, list);
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
         if (!c || !c->m_live->alive) continue;
         c->m_startQueued = false;
         if (c->m_started) continue;
@@ -292,8 +295,10 @@ void Engine::EndCreationBatch() {
     if (--m_batchDepth > 0) return;
     std::vector<Component*> list;
     list.swap(m_pendingAwake);
-    for (Component* c : list) {
-        if (!c->m_live->alive) continue;
+    RunningList running(*this, list);
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c || !c->m_live->alive) continue;
         c->m_awakeQueued = false;
         if (c->m_gameObject && c->m_gameObject->activeInHierarchy() && !c->m_destroyPending)
             ActivateComponent(c);
@@ -354,9 +359,7 @@ void Engine::DestroyComponentNow(Component* c) {
     StopRoutinesOf(c);
     if (c->m_awoken) c->OnDestroy();
     c->m_live->alive = false;
-    for (auto& p : m_components)
-        if (p == c) p = nullptr;
-    m_componentsDirty = true;
+    ForgetComponent(c);
     auto& list = obj->m_components;
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == c) {
@@ -377,10 +380,8 @@ void Engine::DestroyObjectNow(GameObject* obj) {
     for (auto& c : obj->m_components) {
         if (c->m_awoken) c->OnDestroy();
         c->m_live->alive = false;
-        for (auto& p : m_components)
-            if (p == c.get()) p = nullptr;
+        ForgetComponent(c.get());
     }
-    m_componentsDirty = true;
     obj->m_live->alive = false;
     Scene* scene = obj->m_scene;
     Transform* t = obj->transform();
@@ -401,10 +402,26 @@ void Engine::DestroyObjectNow(GameObject* obj) {
     }
 }
 
+void Engine::ForgetComponent(Component* c) {
+    // The component is about to be freed: no list may keep its address, or a
+    // later walk would read freed memory (an object destroyed before its
+    // Start, or while a creation batch wakes its components).
+    for (auto& p : m_components)
+        if (p == c) p = nullptr;
+    for (auto& p : m_pendingStart)
+        if (p == c) p = nullptr;
+    for (auto& p : m_pendingAwake)
+        if (p == c) p = nullptr;
+    for (auto* list : m_runningLists)
+        for (auto& p : *list)
+            if (p == c) p = nullptr;
+    m_componentsDirty = true;
+}
+
 void Engine::CompactComponents() {
     if (!m_componentsDirty) return;
     std::erase(m_components, nullptr);
-    std::erase_if(m_pendingStart, [](Component* c) { return c == nullptr || !c->m_live->alive; });
+    std::erase(m_pendingStart, nullptr);
     m_componentsDirty = false;
 }
 
@@ -438,7 +455,11 @@ bool Engine::LoadScene(int buildIndex) {
         Log::Error("no scene with build index " + std::to_string(buildIndex));
         return false;
     }
-    if (m_inFrame)
+    // Loading inside a build would destroy the objects whose Awake calls are
+    // still being walked; the load waits until the build is done.
+    if (m_buildingScene)
+        m_chainedLoad = idx;
+    else if (m_inFrame)
         m_pendingLoad = idx;
     else
         DoLoadScene(idx);
@@ -494,10 +515,15 @@ void Engine::DoLoadScene(int listIndex) {
     const SceneEntry& entry = m_sceneList[listIndex];
     m_active = std::make_unique<Scene>(entry.name, entry.buildIndex);
     if (entry.builder) {
-        CreationBatch batch;
-        entry.builder(*m_active);
+        m_buildingScene = true;
+        {
+            CreationBatch batch;
+            entry.builder(*m_active);
+        }
+        m_buildingScene = false;
     }
     CompactComponents();
+    if (m_chainedLoad >= 0) DoLoadScene(std::exchange(m_chainedLoad, -1));
 }
 
 void Engine::DontDestroyOnLoad(GameObject* root) {
