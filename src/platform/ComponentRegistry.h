@@ -27,19 +27,17 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
 
+#include "platform/JsonFile.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 
 namespace plat {
-
-using Json = nlohmann::ordered_json;
 
 /// What a field codec may ask of the file being read or written.
 ///

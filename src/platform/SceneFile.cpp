@@ -1,9 +1,7 @@
 #include "platform/SceneFile.h"
 
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 
 #include "platform/Application.h"
 #include "platform/Engine.h"
@@ -14,23 +12,6 @@ namespace plat {
 namespace {
 
 constexpr int kMaxTemplateDepth = 16;
-
-/// Parses a JSON file (comments allowed); null with the reason on failure.
-std::unique_ptr<Json> ReadJsonFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot open " + path;
-        return nullptr;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        return std::make_unique<Json>(Json::parse(text.str(), nullptr, true, true));
-    } catch (const Json::exception& e) {
-        error = path + ": " + e.what();
-        return nullptr;
-    }
-}
 
 /// The path of `o` from `root` ("." for the root, "./A/B" below it), or its
 /// scene path when it lies outside the tree.
