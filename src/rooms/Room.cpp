@@ -81,6 +81,7 @@ PopupUpgradeRoom* ShowingPopup() {
 void Room::Awake() {
     InstallObjectQuery();
     Init();
+    Subscribe();
 }
 
 void Room::Init() {
@@ -90,7 +91,7 @@ void Room::Init() {
     m_box = gameObject()->GetComponents<plat::BoxCollider>();
 }
 
-void Room::Start() {
+void Room::Subscribe() {
     EventManager::StartListening("EndMoneyPrint", this, [this] { DailyWageCost(); });
     EventManager::StartListening("GameAppear", this, [this] { GameAppear(); });
     EventManager::StartListening("NightTime", this, [this] { OnNight(); });

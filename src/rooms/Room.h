@@ -148,10 +148,12 @@ class Room : public plat::Component {
     void FixData() {}
 
     void Awake() override;
-    void Start() override;
     bool WantsUpdate() const override { return false; }
 
   private:
+    /// The bus subscriptions, made at creation so that a world shown in the
+    /// frame it was built in still reaches the room.
+    void Subscribe();
     plat::Routine coAppear();
     plat::Routine LockAnim();
     plat::Routine WaitActive();

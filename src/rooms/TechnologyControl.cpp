@@ -52,11 +52,9 @@ float TechnologyControl::GetValueTech(RESEARCH_NAME name) {
 void TechnologyControl::Awake() {
     Slot() = this;
     // Start of play should reach the tree before the bus announces it, so the
-    // prices the rooms and locks build at "GameAppear" see the bonuses. A
-    // subscription made at creation comes before every one made at Start.
-    EventManager::StartListening("GameAppear", this, [this] {
-        if (!m_loaded) GameAppear();
-    });
+    // prices the locks build at "GameAppear" see the bonuses; until the play
+    // canvas calls GameAppear itself, the bus (or the first lock) loads it.
+    EventManager::StartListening("GameAppear", this, [] { EnsureLoaded(); });
 }
 
 void TechnologyControl::Start() {
@@ -75,6 +73,10 @@ void TechnologyControl::GameAppear() {
     SetNotice(false);
     OnStartLoadInfo();
     CheckCanResearch();
+}
+
+void TechnologyControl::EnsureLoaded() {
+    if (TechnologyControl* tech = Instance(); tech && !tech->m_loaded) tech->GameAppear();
 }
 
 void TechnologyControl::LoadResearchInfoFromFile() {

@@ -87,7 +87,9 @@ void UpgradeObject::Upgrade() {
 
 // ---- load ---------------------------------------------------------------------------------
 
-void UpgradeObject::Start() {
+void UpgradeObject::Awake() {
+    // At creation rather than at the first frame: the world may be shown in
+    // the frame it was built in.
     EventManager::StartListening("GameAppear", this, [this] { GameAppear(); });
 }
 
