@@ -43,6 +43,7 @@ void Engine::Reset() {
 Engine::Engine() : m_rng(0x6d6f6e6579ULL) {
     m_persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     m_active = std::make_unique<Scene>("Untitled", -1);
+    m_persistent->m_engineOwned = m_active->m_engineOwned = true;
 }
 
 Engine::~Engine() {
@@ -514,6 +515,7 @@ void Engine::DoLoadScene(int listIndex) {
     }
     const SceneEntry& entry = m_sceneList[listIndex];
     m_active = std::make_unique<Scene>(entry.name, entry.buildIndex);
+    m_active->m_engineOwned = true;
     if (entry.builder) {
         m_buildingScene = true;
         {
