@@ -115,18 +115,20 @@ void Engine::Step() {
 }
 
 void Engine::RunStarts() {
-    std::vector<Component*> list;
-    list.swap(m_pendingStart);
-    RunningList running(*this, list);
-    for (size_t i = 0; i < list.size(); ++i) {
-        Component* c = list[i];
-        if (!c || !c->m_live->alive) continue;
+    // Walk the list in place: a Start may destroy components queued after it,
+    // which then turn null here. Components queued meanwhile start next frame.
+    const size_t n = m_pendingStart.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = m_pendingStart[i];
+        if (!c) continue;
+        m_pendingStart[i] = nullptr;
         c->m_startQueued = false;
-        if (c->m_started) continue;
-        if (!c->isActiveAndEnabled()) continue;  // queued again when enabled
+        if (c->m_started || !c->isActiveAndEnabled()) continue;  // queued again when enabled
         c->m_started = true;
         c->Start();
     }
+    m_pendingStart.erase(m_pendingStart.begin(),
+                         m_pendingStart.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 void Engine::RunSystems(SystemPhase p) {
@@ -294,16 +296,16 @@ void Engine::OnObjectDeactivated(GameObject* obj) {
 
 void Engine::EndCreationBatch() {
     if (--m_batchDepth > 0) return;
-    std::vector<Component*> list;
-    list.swap(m_pendingAwake);
-    RunningList running(*this, list);
-    for (size_t i = 0; i < list.size(); ++i) {
-        Component* c = list[i];
-        if (!c || !c->m_live->alive) continue;
+    // In place for the same reason as RunStarts.
+    for (size_t i = 0; i < m_pendingAwake.size(); ++i) {
+        Component* c = m_pendingAwake[i];
+        if (!c) continue;
+        m_pendingAwake[i] = nullptr;
         c->m_awakeQueued = false;
         if (c->m_gameObject && c->m_gameObject->activeInHierarchy() && !c->m_destroyPending)
             ActivateComponent(c);
     }
+    m_pendingAwake.clear();
 }
 
 GameObject* Engine::CreateObject(std::string name, Transform* parent) {
@@ -339,7 +341,8 @@ void Engine::ProcessDestroys() {
     while (!m_destroyObjects.empty() || !m_destroyComponents.empty()) {
         auto comps = std::move(m_destroyComponents);
         m_destroyComponents.clear();
-        for (Component* c : comps) DestroyComponentNow(c);
+        for (Component* c : comps)
+            if (c) DestroyComponentNow(c);
         auto objs = std::move(m_destroyObjects);
         m_destroyObjects.clear();
         for (GameObject* o : objs) {
@@ -359,7 +362,6 @@ void Engine::DestroyComponentNow(Component* c) {
     DeactivateComponent(c);
     StopRoutinesOf(c);
     if (c->m_awoken) c->OnDestroy();
-    c->m_live->alive = false;
     ForgetComponent(c);
     auto& list = obj->m_components;
     for (auto it = list.begin(); it != list.end(); ++it)
@@ -380,7 +382,6 @@ void Engine::DestroyObjectNow(GameObject* obj) {
     }
     for (auto& c : obj->m_components) {
         if (c->m_awoken) c->OnDestroy();
-        c->m_live->alive = false;
         ForgetComponent(c.get());
     }
     obj->m_live->alive = false;
@@ -404,16 +405,8 @@ void Engine::DestroyObjectNow(GameObject* obj) {
 }
 
 void Engine::ForgetComponent(Component* c) {
-    // The component is about to be freed: no list may keep its address, or a
-    // later walk would read freed memory (an object destroyed before its
-    // Start, or while a creation batch wakes its components).
-    for (auto& p : m_components)
-        if (p == c) p = nullptr;
-    for (auto& p : m_pendingStart)
-        if (p == c) p = nullptr;
-    for (auto& p : m_pendingAwake)
-        if (p == c) p = nullptr;
-    for (auto* list : m_runningLists)
+    c->m_live->alive = false;
+    for (auto* list : {&m_components, &m_pendingStart, &m_pendingAwake, &m_destroyComponents})
         for (auto& p : *list)
             if (p == c) p = nullptr;
     m_componentsDirty = true;
