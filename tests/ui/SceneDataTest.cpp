@@ -93,8 +93,9 @@ TEST(SceneData, ThePlayCanvasRegistersEveryPopupOfTheGame) {
     for (const plat::FieldInfo& f : type->fields) {
         plat::Json v = f.write(*ui, ctx);
         EXPECT_FALSE(v.is_null()) << f.name;
-        if (v.is_array())
+        if (v.is_array()) {
             for (const auto& e : v) EXPECT_FALSE(e.is_null()) << f.name;
+        }
     }
     EXPECT_EQ(ps->m_MainMenuObjects.size(), 3u);
     EXPECT_TRUE(world.errors.empty()) << world.errors.front();
