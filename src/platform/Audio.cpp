@@ -186,7 +186,8 @@ ClipPtr Audio::LoadClip(const std::string& relativePath) {
     std::string path = Application::dataRoot() + "/" + relativePath;
     auto it = cache.find(path);
     if (it != cache.end()) return it->second;
-    ClipPtr clip = AudioClip::LoadWav(path);
+    std::shared_ptr<AudioClip> clip = AudioClip::LoadWav(path);
+    if (clip) clip->path = relativePath;
     cache.emplace(path, clip);
     return clip;
 }

@@ -21,6 +21,9 @@ namespace plat {
 /// Decoded PCM sound: signed 16-bit samples, interleaved by channel.
 struct AudioClip {
     std::string name;
+    /// The file under the data root it was read from (Audio::LoadClip); empty
+    /// for a clip made in code.
+    std::string path;
     int sampleRate = 22050;  ///< frames per second, 1 or more
     int channels = 1;        ///< 1 (mono) or 2 (stereo)
     std::vector<std::int16_t> samples;

@@ -6,6 +6,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Pool.h"
 
 namespace plat {
 
@@ -47,12 +48,24 @@ bool Alive(const Tween::State& s) {
 class World {
   public:
     std::vector<std::shared_ptr<Tween::State>> list;
+    /// Walks of the list in progress (Tick, KillWhere): ended tweens are
+    /// dropped only after the outermost walk, so callbacks that kill or
+    /// despawn during a walk do not shift the list under it.
+    int walking = 0;
+    struct Walk {
+        explicit Walk(World& w) : world(w) { ++world.walking; }
+        ~Walk() {
+            if (--world.walking == 0) world.Compact();
+        }
+        World& world;
+    };
 
     void Tick() {
         Engine& eng = Engine::Get();
         const std::int64_t frame = eng.frameCount();
         // Tweens made by callbacks during this walk join the list at its end;
         // they were made in this frame, so they are skipped until the next one.
+        Walk walk(*this);
         for (size_t i = 0; i < list.size(); ++i) {
             std::shared_ptr<Tween::State> s = list[i];
             if (s->ended) continue;
@@ -63,7 +76,6 @@ class World {
             if (s->createdFrame == frame) continue;
             Advance(*s, s->unscaled ? eng.unscaledDeltaTime() : eng.deltaTime());
         }
-        Compact();
     }
 
     void OnUnload(Scene&) {
@@ -76,7 +88,18 @@ class World {
         Compact();
     }
 
+    /// A pooled object went back to its pool: the tweens of its whole tree
+    /// end there, so a later spawn of the same object starts still.
+    void OnDespawn(GameObject& obj) {
+        for (auto& s : list)
+            if (!s->ended && s->object && Alive(*s) &&
+                s->object->transform()->IsChildOf(obj.transform()))
+                s->ended = true;
+        Compact();
+    }
+
     void Compact() {
+        if (walking > 0) return;
         std::erase_if(list, [](const std::shared_ptr<Tween::State>& s) { return s->ended; });
     }
 
@@ -145,6 +168,7 @@ class World {
 
     template <typename Pred>
     int KillWhere(Pred pred, bool complete) {
+        Walk walk(*this);
         int n = 0;
         for (size_t i = 0; i < list.size(); ++i) {
             std::shared_ptr<Tween::State> s = list[i];
@@ -152,7 +176,6 @@ class World {
             KillOne(*s, complete);
             ++n;
         }
-        Compact();
         return n;
     }
 };
@@ -174,6 +197,9 @@ World& GetWorld() {
         std::weak_ptr<World> weak = w;
         eng.AddSceneUnloadListener([weak](Scene& scene) {
             if (auto live = weak.lock()) live->OnUnload(scene);
+        });
+        ObjectPool::AddDespawnListener([weak](GameObject& obj) {
+            if (auto live = weak.lock()) live->OnDespawn(obj);
         });
     }
     return *w;

@@ -18,11 +18,10 @@
 // target stands then.
 //
 // Lifetime. A tween on a transform ends silently when the transform's object
-// is destroyed; a tween tied to a component (Float, DelayedCall) ends with
-// that component. A scene change ends every tween except those on objects
-// kept across loads. Killing a tween never calls its completion callback
-// unless asked to complete it. Handles are safe to keep: once the tween has
-// ended they do nothing.
+// is destroyed or returned to the object pool; a tween tied to a component
+// (Float, DelayedCall) ends with that component. A scene change ends every tween except those on
+// objects kept across loads. Killing a tween never calls its completion callback unless asked to
+// complete it. Handles are safe to keep: once the tween has ended they do nothing.
 
 #include <cstdint>
 #include <functional>

@@ -38,6 +38,7 @@ struct Material {
     }
     void SetFloat(std::string_view name, float value) { m_floats[std::string(name)] = value; }
     bool HasProperty(std::string_view name) const { return m_floats.contains(name); }
+    const std::map<std::string, float, std::less<>>& floats() const { return m_floats; }
 
   private:
     std::map<std::string, float, std::less<>> m_floats;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
+#include "platform/Pool.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ class TweenTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Engine::Reset();
+        plat::ObjectPool::Clear();
         obj = Engine::Get().CreateObject("Coin");
     }
     void TearDown() override { Engine::Reset(); }
@@ -141,6 +143,27 @@ TEST_F(TweenTest, DestroyingTheTargetEndsItsTweensWithoutTheirCallbacks) {
     Engine::Get().Run(90);
     EXPECT_FALSE(called);
     EXPECT_EQ(last, -1);
+}
+
+TEST_F(TweenTest, ReturningAnObjectToThePoolEndsTheTweensOfItsTree) {
+    plat::ObjectPool::Clear();
+    plat::ObjectPool::RegisterTemplate("Coin", [](plat::Transform* parent) {
+        auto* o = Engine::Get().CreateObject("Coin", parent);
+        Engine::Get().CreateObject("Label", o->transform());
+        return o;
+    });
+    auto* coin = plat::ObjectPool::Spawn("Coin", {0, 0, 0});
+    auto* label = coin->transform()->GetChild(0);
+    Tweens::Move(coin->transform(), {0, 3, 0}, 0.5f);
+    Tweens::LocalMoveX(label, 1, 0.5f);
+    Engine::Get().Run(10);
+    plat::ObjectPool::Despawn(coin);
+    EXPECT_EQ(Tweens::Count(), 0);
+    auto* again = plat::ObjectPool::Spawn("Coin", {5, 0, 0});
+    ASSERT_EQ(again, coin);
+    Engine::Get().Run(30);
+    ExpectNear(again->transform()->position(), {5, 0, 0});  // not carried on by the old tween
+    plat::ObjectPool::Clear();
 }
 
 TEST_F(TweenTest, ASceneChangeEndsTweensExceptOnKeptObjects) {
