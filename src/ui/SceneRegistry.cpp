@@ -14,6 +14,7 @@
 #include "progression/TutorialControl.h"
 #include "rooms/LoanControl.h"
 #include "rooms/Room.h"
+#include "ui/HudRegistry.h"
 #include "ui/PlayScene.h"
 #include "ui/PopupMessage.h"
 #include "ui/SceneFields.h"
@@ -167,6 +168,7 @@ void RegisterGameComponents() {
     auto& r = plat::ComponentRegistry::Get();
     RegisterCore(r);
     RegisterUi(r);
+    RegisterHudComponents(r);
 }
 
 void RegisterGameScenes() {

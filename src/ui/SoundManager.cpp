@@ -118,6 +118,13 @@ SoundManager::Icon SoundManager::MusicClick() {
     return on ? kMusicOn : kMusicOff;
 }
 
+void SoundManager::SetSprite(int type, plat::Image* image) const {
+    static constexpr std::string SoundManager::*kIcons[] = {
+        &SoundManager::SoundOn, &SoundManager::SoundOff, &SoundManager::MusicOn,
+        &SoundManager::MusicOff};
+    if (image && type >= kSoundOn && type <= kMusicOff) image->sprite = this->*kIcons[type - 1];
+}
+
 void SoundManager::LoadDefaultClips() {
     if (!m_BGMusic) m_BGMusic = plat::Audio::LoadClip("Sounds/Music.wav");
     for (SoundName id : EnumUtil::GetValues<SoundName>()) {

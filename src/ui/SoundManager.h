@@ -20,6 +20,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Object.h"
+#include "platform/Ui.h"
 #include "ui/UiEnums.h"
 
 namespace mh {
@@ -48,6 +49,8 @@ class SoundManager : public plat::Component {
     plat::ClipPtr m_BGMusic;
     float m_BGMusicVolume = 0.5f;
     std::vector<SoundModel> m_ListSound;
+    /// Sprite names of the setting buttons' icons.
+    std::string SoundOn, SoundOff, MusicOn, MusicOff;
 
     /// An effect counted as playing until `until` (engine scaled time).
     struct PlayingClip {
@@ -76,6 +79,11 @@ class SoundManager : public plat::Component {
     Icon SoundClick();
     /// Toggles the music switch (starting or stopping the music); returns the icon.
     Icon MusicClick();
+    /// The toggles of the sound and music buttons: switch, then the button's icon.
+    void SoundClick(plat::Image* image) { SetSprite(SoundClick(), image); }
+    void MusicClick(plat::Image* image) { SetSprite(MusicClick(), image); }
+    /// Puts icon 1 SoundOn, 2 SoundOff, 3 MusicOn or 4 MusicOff on the image.
+    void SetSprite(int type, plat::Image* image) const;
 
     static bool IsSoundOn();
     static bool IsMusicOn();

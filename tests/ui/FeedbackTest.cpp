@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/TimeControl.h"
+#include "platform/Pool.h"
 #include "support/WorldFixture.h"
 #include "ui/FillSprite.h"
 #include "ui/FlyCoin.h"
@@ -16,12 +17,10 @@ class CoinFly : public WorldFixture {
     void SetUp() override {
         LoadWorld(1);
         TimeControl::m_isX2Earning = false;
-        coinObj = Engine::Get().CreateObject("CoinFly");
-        label = Engine::Get()
-                    .CreateObject("Text", coinObj->transform())
-                    ->AddComponent<plat::TextMesh>();
-        coin = coinObj->AddComponent<FlyCoin>();
-        coinObj->transform()->SetPosition({0, 2.5f, 0});
+        coinObj = plat::ObjectPool::Spawn("CoinFly", {0, 2.5f, 0});
+        ASSERT_TRUE(coinObj);
+        coin = coinObj->GetComponent<FlyCoin>();
+        label = coinObj->transform()->Find("Text")->gameObject()->GetComponent<plat::TextMesh>();
     }
     void TearDown() override {
         TimeControl::m_isX2Earning = false;
@@ -43,7 +42,7 @@ TEST_F(CoinFly, TheLabelShowsTheAmountDoubledWhileDoubleEarningsRun) {
         {{1.5, 1}, false, "+1.50K"},
         {{12.5, 1}, false, "+12.5K"},
     };
-    ASSERT_EQ(coin->m_txtCoin, label);  // taken from the first child
+    ASSERT_EQ(coin->m_txtCoin, label);
     for (auto& c : cases) {
         TimeControl::m_isX2Earning = c.x2;
         coin->Fly({0, 5.5f, 0}, c.amount, TypeEarning::Income_ByCustomer);
@@ -67,7 +66,8 @@ TEST_F(CoinFly, CreditsOnceHalfAScaledSecondAfterFlyThenReturnsToThePool) {
     EXPECT_EQ(moneyEvents, 1);
     EXPECT_DOUBLE_EQ(player->m_BTotalMoney.GetDoubleValue(), 1500);
     EXPECT_NEAR(coinObj->transform()->position().y, 5.5f, 1e-4f);
-    EXPECT_FALSE(coinObj->activeSelf());  // returned at the end of the credit's frame
+    EXPECT_FALSE(
+        plat::ObjectPool::IsSpawned(coinObj));  // returned at the end of the credit's frame
     Step(60);
     EXPECT_EQ(moneyEvents, 1);
     EXPECT_EQ(FlyCoin::CoinsCredited() - creditedBefore, 1u);
@@ -102,11 +102,23 @@ class ProgressFill : public ::testing::Test {
   protected:
     void SetUp() override {
         Engine::Reset();
-        barObj = Engine::Get().CreateObject("FillSprite");
-        barObj->AddComponent<plat::SpriteRenderer>();
-        bar = barObj->AddComponent<FillSprite>();
+        plat::ObjectPool::Clear();
+        plat::ObjectPool::RegisterTemplate("FillSprite", [](plat::Transform* parent) {
+            auto* o = Engine::Get().CreateObject("FillSprite", parent);
+            o->AddComponent<plat::SpriteRenderer>();
+            o->AddComponent<FillSprite>();
+            return o;
+        });
+        Respawn();
     }
-    void TearDown() override { Engine::Reset(); }
+    void Respawn() {
+        barObj = plat::ObjectPool::Spawn("FillSprite", {0, 2.5f, 0});
+        bar = barObj->GetComponent<FillSprite>();
+    }
+    void TearDown() override {
+        plat::ObjectPool::Clear();
+        Engine::Reset();
+    }
     plat::GameObject* barObj = nullptr;
     FillSprite* bar = nullptr;
 };
@@ -124,14 +136,16 @@ TEST_F(ProgressFill, AtSpeedFiveATenSecondJobTakesTwoSeconds) {
     EXPECT_FLOAT_EQ(barObj->transform()->localScale().x, 0.1f);
 
     // Reused: speed, fraction and scale start over.
-    barObj->SetActive(true);
+    plat::GameObject* first = barObj;
+    Respawn();
+    EXPECT_EQ(barObj, first);
     EXPECT_EQ(bar->m_speed, 1);
     EXPECT_FLOAT_EQ(bar->Fraction(), 0);
 }
 
 TEST_F(ProgressFill, AZeroOrNegativeTimeShowsAFullBarForOneFrame) {
     for (float time : {0.0f, -3.0f}) {
-        barObj->SetActive(true);
+        Respawn();
         bar->Fill(time);
         Engine::Get().Step();
         EXPECT_TRUE(barObj->activeSelf()) << time;
