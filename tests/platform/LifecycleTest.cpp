@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+
+namespace plat {
+namespace {
+
+std::vector<std::string> g_log;
+
+// Records every lifecycle call it receives.
+class Recorder : public Component {
+  public:
+    std::string tag;
+    explicit Recorder(std::string t = "") : tag(std::move(t)) {}
+    void Awake() override { g_log.push_back(tag + ".Awake"); }
+    void OnEnable() override { g_log.push_back(tag + ".OnEnable"); }
+    void Start() override { g_log.push_back(tag + ".Start"); }
+    void Update() override { g_log.push_back(tag + ".Update"); }
+    void LateUpdate() override { g_log.push_back(tag + ".LateUpdate"); }
+    void OnDisable() override { g_log.push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { g_log.push_back(tag + ".OnDestroy"); }
+    void OnApplicationFocus(bool f) override { g_log.push_back(tag + (f ? ".Focus" : ".Blur")); }
+};
+
+class Lifecycle : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Engine::Reset();
+        g_log.clear();
+    }
+    void TearDown() override { Engine::Reset(); }
+    static Engine& E() { return Engine::Get(); }
+};
+
+TEST_F(Lifecycle, AwakeAndEnableAtCreationStartBeforeTheFirstUpdate) {
+    auto* obj = Engine::Get().CreateObject("A");
+    obj->AddComponent<Recorder>("a");
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    g_log.clear();
+    Engine::Get().Step();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, StartsRunInTheOrderComponentsWereEnabled) {
+    auto* a = Engine::Get().CreateObject("A");
+    auto* b = Engine::Get().CreateObject("B");
+    b->AddComponent<Recorder>("b");
+    a->AddComponent<Recorder>("a");
+    g_log.clear();
+    Engine::Get().Step();
+    EXPECT_EQ(g_log[0], "b.Start");
+    EXPECT_EQ(g_log[1], "a.Start");
+}
+
+TEST_F(Lifecycle, InactiveObjectsWaitForActivationParentBeforeChildren) {
+    auto* parent = Engine::Get().CreateObject("P");
+    auto* child = Engine::Get().CreateObject("C", parent->transform());
+    parent->SetActive(false);
+    parent->AddComponent<Recorder>("p");
+    child->AddComponent<Recorder>("c");
+    EXPECT_TRUE(g_log.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"p.Awake", "p.OnEnable", "c.Awake", "c.OnEnable"}));
+    g_log.clear();
+    parent->SetActive(false);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"c.OnDisable", "p.OnDisable"}));
+}
+
+TEST_F(Lifecycle, DisabledComponentIsNotUpdatedAndStartsWhenEnabled) {
+    auto* obj = Engine::Get().CreateObject("A");
+    auto* r = obj->AddComponent<Recorder>("a");
+    r->SetEnabled(false);
+    g_log.clear();
+    Engine::Get().Step();
+    EXPECT_TRUE(g_log.empty());
+    r->SetEnabled(true);
+    Engine::Get().Step();
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndChecksReferences) {
+    class Killer : public Component {
+      public:
+        GameObject* victim = nullptr;
+        void Update() override {
+            if (victim) Engine::Get().Destroy(victim);
+            victim = nullptr;
+        }
+    };
+    auto* victim = Engine::Get().CreateObject("V");
+    auto* rec = victim->AddComponent<Recorder>("v");
+    Ref<Recorder> ref(rec);
+    auto* k = Engine::Get().CreateObject("K")->AddComponent<Killer>();
+    k->victim = victim;
+    g_log.clear();
+    Engine::Get().Step();
+    // The victim still got its own update and late update in that frame.
+    EXPECT_EQ(g_log, (std::vector<std::string>{"v.Start", "v.Update", "v.LateUpdate", "v.OnDisable",
+                                               "v.OnDestroy"}));
+    EXPECT_FALSE(ref);
+    Engine::Get().Step();
+}
+
+TEST_F(Lifecycle, CreationBatchLetsTheBuilderSetFieldsBeforeAwake) {
+    class Field : public Component {
+      public:
+        int value = 0, seenInAwake = -1;
+        void Awake() override { seenInAwake = value; }
+    };
+    Field* f = nullptr;
+    {
+        CreationBatch batch;
+        f = Engine::Get().CreateObject("F")->AddComponent<Field>();
+        f->value = 42;
+    }
+    EXPECT_EQ(f->seenInAwake, 42);
+}
+
+TEST_F(Lifecycle, SceneChangeDestroysTheSceneButKeepsPersistentObjects) {
+    E().RegisterScene(1, "One",
+                      [](Scene& s) { s.CreateObject("InOne")->AddComponent<Recorder>("one"); });
+    E().RegisterScene(2, "Two",
+                      [](Scene& s) { s.CreateObject("InTwo")->AddComponent<Recorder>("two"); });
+    ASSERT_TRUE(E().LoadScene("One"));
+    auto* keep = E().CreateObject("Keep");
+    keep->AddComponent<Recorder>("keep");
+    E().DontDestroyOnLoad(keep);
+    g_log.clear();
+    E().LoadScene(2);
+    EXPECT_EQ(E().activeScene()->name(), "Two");
+    EXPECT_NE(std::find(g_log.begin(), g_log.end(), "one.OnDestroy"), g_log.end());
+    EXPECT_EQ(std::find(g_log.begin(), g_log.end(), "keep.OnDestroy"), g_log.end());
+    EXPECT_NE(E().FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_EQ(E().persistentScene()->Find("Keep"), keep);
+    EXPECT_FALSE(E().LoadScene(9));
+}
+
+TEST_F(Lifecycle, AsyncLoadFinishesOverFrames) {
+    E().RegisterScene(1, "One", [](Scene& s) { s.CreateObject("X"); });
+    auto op = E().LoadSceneAsync("One");
+    EXPECT_FALSE(op->isDone);
+    E().Run(3);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_NE(E().activeScene()->Find("X"), nullptr);
+}
+
+TEST_F(Lifecycle, FocusReachesActiveComponents) {
+    E().CreateObject("A")->AddComponent<Recorder>("a");
+    auto* off = E().CreateObject("B");
+    off->AddComponent<Recorder>("b");
+    off->SetActive(false);
+    g_log.clear();
+    E().SetFocus(false);
+    E().SetFocus(true);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.Blur", "a.Focus"}));
+}
+
+TEST_F(Lifecycle, TransformsComposeThroughParents) {
+    auto* p = E().CreateObject("P");
+    auto* c = E().CreateObject("C", p->transform());
+    p->transform()->SetPosition({10, 0, 0});
+    p->transform()->SetLocalRotation(Quat::Euler(0, 90, 0));
+    c->transform()->SetLocalPosition({0, 0, 1});
+    Vec3 w = c->transform()->position();
+    EXPECT_NEAR(w.x, 11, 1e-5);
+    EXPECT_NEAR(w.z, 0, 1e-5);
+    c->transform()->SetParent(nullptr);
+    EXPECT_NEAR(c->transform()->position().x, 11, 1e-5);
+    EXPECT_EQ(E().activeScene()->GetRootGameObjects().size(), 2u);
+    c->transform()->SetParent(p->transform(), false);
+    EXPECT_EQ(E().activeScene()->Find("P/C"), c);
+}
+
+}  // namespace
+}  // namespace plat

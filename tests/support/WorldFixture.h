@@ -1,0 +1,87 @@
+#pragma once
+// A fresh engine with one bank world loaded and shown, for game tests.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/EventManager.h"
+#include "core/GameManager.h"
+#include "core/PlayerInfo.h"
+#include "core/WorldSetup.h"
+#include "events/IngameEventManager.h"
+#include "platform/Engine.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Random.h"
+#include "platform/WallClock.h"
+#include "popups/PopupLoanEvent.h"
+#include "services/Analytics.h"
+#include "ui/PlayScene.h"
+
+namespace mh::test {
+
+/// Resets every process-wide piece of game state to a fresh install.
+inline void ResetGameState() {
+    plat::Engine::Reset();
+    plat::PlayerPrefs::DeleteAll();
+    plat::WallClock::SetFixed(1'767'225'600'000);  // 2026-01-01 00:00 UTC
+    PlayScene::isAppear = false;
+    IngameEventManager::m_Playing = false;
+    PopupLoanEvent::m_LoanOpening = false;
+    Analytics::Logged().clear();
+    EventManager::SetTriggerObserver(nullptr);
+}
+
+class WorldFixture : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        EventManager::SetTriggerObserver(nullptr);
+        plat::WallClock::UseSystem();
+        plat::Engine::Reset();
+    }
+
+    /// Loads world `world` built from `setup` and steps until it is shown.
+    void LoadWorld(int world, WorldSetup setup = {}) {
+        ResetGameState();
+        events.clear();
+        m_world = world;
+        plat::Engine::Get().RegisterScene(world, "World" + std::to_string(world),
+                                          [setup](plat::Scene& s) { setup.Build(s); });
+        plat::Engine::Get().LoadScene(world);
+        Step(2);  // Start runs, the state loads and the world is shown
+        gm = GameManager::Instance();
+        player = gm ? gm->m_PlayerInfo : nullptr;
+    }
+
+    /// Records every bus event with the minute it fired at.
+    void RecordEvents() {
+        EventManager::SetTriggerObserver([this](std::string_view name) {
+            if (name != "UpdateTextTime")
+                events.emplace_back(std::string(name), gm ? gm->m_TimeCount : -1);
+        });
+    }
+
+    void Step(int frames = 1) { plat::Engine::Get().Run(frames); }
+
+    /// Runs one game minute per frame until the clock shows `minute`.
+    void RunToMinute(int minute) {
+        gm->m_deltatime = 60;
+        gm->m_startDeltatime = 60;
+        for (int guard = 0; guard < 3000 && gm->m_TimeCount != minute; ++guard) Step();
+    }
+
+    bool Fired(const std::string& name, int minute) const {
+        for (auto& [n, m] : events)
+            if (n == name && m == minute) return true;
+        return false;
+    }
+
+    int m_world = 1;
+    GameManager* gm = nullptr;
+    PlayerInfo* player = nullptr;
+    std::vector<std::pair<std::string, int>> events;
+};
+
+}  // namespace mh::test
