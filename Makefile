@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 DAYS ?= 3
 PLAY_ARGS ?=
 
-.PHONY: setup configure build play test bench format clean
+.PHONY: setup configure build play test test-asan bench format clean
 
 setup:
 	@bash scripts/setup.sh
@@ -26,6 +26,14 @@ play: build
 test: build
 	@bash scripts/check-format.sh
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# The tests again with address and undefined-behaviour sanitizers.
+test-asan: setup
+	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+		-DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer" >/dev/null
+	@cmake --build build-asan -j $(JOBS)
+	@cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1 \
+		ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: build
 	@$(BUILD)/moneyhall_bench

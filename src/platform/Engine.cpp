@@ -113,16 +113,20 @@ void Engine::Step() {
 }
 
 void Engine::RunStarts() {
-    std::vector<Component*> list;
-    list.swap(m_pendingStart);
-    for (Component* c : list) {
-        if (!c || !c->m_live->alive) continue;
+    // Walk the list in place: a Start may destroy components queued after it,
+    // which then turn null here. Components queued meanwhile start next frame.
+    const size_t n = m_pendingStart.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = m_pendingStart[i];
+        if (!c) continue;
+        m_pendingStart[i] = nullptr;
         c->m_startQueued = false;
-        if (c->m_started) continue;
-        if (!c->isActiveAndEnabled()) continue;  // queued again when enabled
+        if (c->m_started || !c->isActiveAndEnabled()) continue;  // queued again when enabled
         c->m_started = true;
         c->Start();
     }
+    m_pendingStart.erase(m_pendingStart.begin(),
+                         m_pendingStart.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 void Engine::RunSystems(SystemPhase p) {
@@ -290,14 +294,16 @@ void Engine::OnObjectDeactivated(GameObject* obj) {
 
 void Engine::EndCreationBatch() {
     if (--m_batchDepth > 0) return;
-    std::vector<Component*> list;
-    list.swap(m_pendingAwake);
-    for (Component* c : list) {
-        if (!c->m_live->alive) continue;
+    // In place for the same reason as RunStarts.
+    for (size_t i = 0; i < m_pendingAwake.size(); ++i) {
+        Component* c = m_pendingAwake[i];
+        if (!c) continue;
+        m_pendingAwake[i] = nullptr;
         c->m_awakeQueued = false;
         if (c->m_gameObject && c->m_gameObject->activeInHierarchy() && !c->m_destroyPending)
             ActivateComponent(c);
     }
+    m_pendingAwake.clear();
 }
 
 GameObject* Engine::CreateObject(std::string name, Transform* parent) {
@@ -333,7 +339,8 @@ void Engine::ProcessDestroys() {
     while (!m_destroyObjects.empty() || !m_destroyComponents.empty()) {
         auto comps = std::move(m_destroyComponents);
         m_destroyComponents.clear();
-        for (Component* c : comps) DestroyComponentNow(c);
+        for (Component* c : comps)
+            if (c) DestroyComponentNow(c);
         auto objs = std::move(m_destroyObjects);
         m_destroyObjects.clear();
         for (GameObject* o : objs) {
@@ -353,10 +360,7 @@ void Engine::DestroyComponentNow(Component* c) {
     DeactivateComponent(c);
     StopRoutinesOf(c);
     if (c->m_awoken) c->OnDestroy();
-    c->m_live->alive = false;
-    for (auto& p : m_components)
-        if (p == c) p = nullptr;
-    m_componentsDirty = true;
+    ForgetComponent(c);
     auto& list = obj->m_components;
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == c) {
@@ -376,11 +380,8 @@ void Engine::DestroyObjectNow(GameObject* obj) {
     }
     for (auto& c : obj->m_components) {
         if (c->m_awoken) c->OnDestroy();
-        c->m_live->alive = false;
-        for (auto& p : m_components)
-            if (p == c.get()) p = nullptr;
+        ForgetComponent(c.get());
     }
-    m_componentsDirty = true;
     obj->m_live->alive = false;
     Scene* scene = obj->m_scene;
     Transform* t = obj->transform();
@@ -401,10 +402,18 @@ void Engine::DestroyObjectNow(GameObject* obj) {
     }
 }
 
+void Engine::ForgetComponent(Component* c) {
+    c->m_live->alive = false;
+    for (auto* list : {&m_components, &m_pendingStart, &m_pendingAwake, &m_destroyComponents})
+        for (auto& p : *list)
+            if (p == c) p = nullptr;
+    m_componentsDirty = true;
+}
+
 void Engine::CompactComponents() {
     if (!m_componentsDirty) return;
     std::erase(m_components, nullptr);
-    std::erase_if(m_pendingStart, [](Component* c) { return c == nullptr || !c->m_live->alive; });
+    std::erase(m_pendingStart, nullptr);
     m_componentsDirty = false;
 }
 

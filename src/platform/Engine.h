@@ -152,6 +152,8 @@ class Engine {
     void DestroyObjectNow(GameObject* obj);
     void DestroyComponentNow(Component* c);
     void CompactComponents();
+    /// Drops every engine list's pointer to a component that is going away.
+    void ForgetComponent(Component* c);
     int FindScene(int buildIndex) const;
     int FindScene(const std::string& name) const;
 

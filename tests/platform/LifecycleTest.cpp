@@ -32,7 +32,7 @@ class Lifecycle : public ::testing::Test {
         g_log.clear();
     }
     void TearDown() override { Engine::Reset(); }
-    Engine& e = Engine::Get();
+    static Engine& E() { return Engine::Get(); }
 };
 
 TEST_F(Lifecycle, AwakeAndEnableAtCreationStartBeforeTheFirstUpdate) {
@@ -121,47 +121,47 @@ TEST_F(Lifecycle, CreationBatchLetsTheBuilderSetFieldsBeforeAwake) {
 }
 
 TEST_F(Lifecycle, SceneChangeDestroysTheSceneButKeepsPersistentObjects) {
-    e.RegisterScene(1, "One",
-                    [](Scene& s) { s.CreateObject("InOne")->AddComponent<Recorder>("one"); });
-    e.RegisterScene(2, "Two",
-                    [](Scene& s) { s.CreateObject("InTwo")->AddComponent<Recorder>("two"); });
-    ASSERT_TRUE(e.LoadScene("One"));
-    auto* keep = e.CreateObject("Keep");
+    E().RegisterScene(1, "One",
+                      [](Scene& s) { s.CreateObject("InOne")->AddComponent<Recorder>("one"); });
+    E().RegisterScene(2, "Two",
+                      [](Scene& s) { s.CreateObject("InTwo")->AddComponent<Recorder>("two"); });
+    ASSERT_TRUE(E().LoadScene("One"));
+    auto* keep = E().CreateObject("Keep");
     keep->AddComponent<Recorder>("keep");
-    e.DontDestroyOnLoad(keep);
+    E().DontDestroyOnLoad(keep);
     g_log.clear();
-    e.LoadScene(2);
-    EXPECT_EQ(e.activeScene()->name(), "Two");
+    E().LoadScene(2);
+    EXPECT_EQ(E().activeScene()->name(), "Two");
     EXPECT_NE(std::find(g_log.begin(), g_log.end(), "one.OnDestroy"), g_log.end());
     EXPECT_EQ(std::find(g_log.begin(), g_log.end(), "keep.OnDestroy"), g_log.end());
-    EXPECT_NE(e.FindObjectOfType<Recorder>(), nullptr);
-    EXPECT_EQ(e.persistentScene()->Find("Keep"), keep);
-    EXPECT_FALSE(e.LoadScene(9));
+    EXPECT_NE(E().FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_EQ(E().persistentScene()->Find("Keep"), keep);
+    EXPECT_FALSE(E().LoadScene(9));
 }
 
 TEST_F(Lifecycle, AsyncLoadFinishesOverFrames) {
-    e.RegisterScene(1, "One", [](Scene& s) { s.CreateObject("X"); });
-    auto op = e.LoadSceneAsync("One");
+    E().RegisterScene(1, "One", [](Scene& s) { s.CreateObject("X"); });
+    auto op = E().LoadSceneAsync("One");
     EXPECT_FALSE(op->isDone);
-    e.Run(3);
+    E().Run(3);
     EXPECT_TRUE(op->isDone);
-    EXPECT_NE(e.activeScene()->Find("X"), nullptr);
+    EXPECT_NE(E().activeScene()->Find("X"), nullptr);
 }
 
 TEST_F(Lifecycle, FocusReachesActiveComponents) {
-    e.CreateObject("A")->AddComponent<Recorder>("a");
-    auto* off = e.CreateObject("B");
+    E().CreateObject("A")->AddComponent<Recorder>("a");
+    auto* off = E().CreateObject("B");
     off->AddComponent<Recorder>("b");
     off->SetActive(false);
     g_log.clear();
-    e.SetFocus(false);
-    e.SetFocus(true);
+    E().SetFocus(false);
+    E().SetFocus(true);
     EXPECT_EQ(g_log, (std::vector<std::string>{"a.Blur", "a.Focus"}));
 }
 
 TEST_F(Lifecycle, TransformsComposeThroughParents) {
-    auto* p = e.CreateObject("P");
-    auto* c = e.CreateObject("C", p->transform());
+    auto* p = E().CreateObject("P");
+    auto* c = E().CreateObject("C", p->transform());
     p->transform()->SetPosition({10, 0, 0});
     p->transform()->SetLocalRotation(Quat::Euler(0, 90, 0));
     c->transform()->SetLocalPosition({0, 0, 1});
@@ -170,9 +170,9 @@ TEST_F(Lifecycle, TransformsComposeThroughParents) {
     EXPECT_NEAR(w.z, 0, 1e-5);
     c->transform()->SetParent(nullptr);
     EXPECT_NEAR(c->transform()->position().x, 11, 1e-5);
-    EXPECT_EQ(e.activeScene()->GetRootGameObjects().size(), 2u);
+    EXPECT_EQ(E().activeScene()->GetRootGameObjects().size(), 2u);
     c->transform()->SetParent(p->transform(), false);
-    EXPECT_EQ(e.activeScene()->Find("P/C"), c);
+    EXPECT_EQ(E().activeScene()->Find("P/C"), c);
 }
 
 }  // namespace

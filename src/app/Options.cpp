@@ -1,0 +1,92 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace app {
+namespace {
+
+template <typename T>
+bool ParseNumber(std::string_view s, T& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "usage: moneyhall [--headless] [--days N] [--world N] [--seed N] [--data-dir PATH]\n"
+           "                 [--data-root PATH] [--report FILE] [--bench] [--quiet]\n"
+           "  --headless       run without a window, as fast as the CPU allows\n"
+           "  --days N         game days to run headless, then exit (default 3)\n"
+           "  --world N        play bank N (1 to 4) instead of the saved one\n"
+           "  --seed N         seed of the random source (default 1)\n"
+           "  --data-dir PATH  the player's data folder (default $XDG_DATA_HOME/moneyhall)\n"
+           "  --data-root PATH the game's data files (default: the data/ folder of the build)\n"
+           "  --report FILE    write one JSON line per game day\n"
+           "  --bench          print simulated game days per second of wall time\n"
+           "  --quiet          print no day schedule\n";
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc) {
+                error = std::string(a) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--has-window") {
+            o.hasWindowProbe = true;
+        } else if (a == "--bench") {
+            o.bench = true;
+        } else if (a == "--quiet") {
+            o.quiet = true;
+        } else if (a == "--days") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.days) || o.days < 1) {
+                error = "--days takes a whole number of at least 1, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--world") {
+            int w = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, w) || w < 1 || w > 4) {
+                error = "--world takes a bank number from 1 to 4, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            o.world = w;
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.seed)) {
+                error = "--seed takes a whole number, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--data-dir") {
+            if (!value(v)) return std::nullopt;
+            o.dataDir = v;
+        } else if (a == "--data-root") {
+            if (!value(v)) return std::nullopt;
+            o.dataRoot = v;
+        } else if (a == "--report") {
+            if (!value(v)) return std::nullopt;
+            o.reportPath = v;
+        } else if (a == "--help" || a == "-h") {
+            error = "";
+            return std::nullopt;
+        } else {
+            error = "unknown flag '" + std::string(a) + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace app

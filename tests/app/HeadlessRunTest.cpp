@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+    int exitCode = -1;
+    std::string out;
+    std::vector<nlohmann::json> report;
+};
+
+// Runs the real executable headless in its own data folder.
+GameRun RunGame(const std::string& args, const fs::path& dir) {
+    fs::create_directories(dir);
+    fs::path report = dir / "report.jsonl";
+    std::string cmd = std::string(MH_BINARY) + " --headless --data-dir '" +
+                      (dir / "data").string() + "' --report '" + report.string() + "' " + args +
+                      " 2>&1";
+    GameRun r;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+        int status = pclose(p);
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::ifstream in(report);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) r.report.push_back(nlohmann::json::parse(line));
+    return r;
+}
+
+fs::path TempDir(const std::string& name) {
+    fs::path d =
+        fs::temp_directory_path() / ("moneyhall-test-" + name + "-" + std::to_string(getpid()));
+    fs::remove_all(d);
+    return d;
+}
+
+bool HasEvent(const nlohmann::json& day, const std::string& name, int minute) {
+    for (auto& e : day["events"])
+        if (e["name"] == name && e["minute"] == minute) return true;
+    return false;
+}
+
+TEST(HeadlessRun, WritesOneReportLinePerDayWithTheSchedule) {
+    auto dir = TempDir("schedule");
+    GameRun r = RunGame("--days 3 --world 2", dir);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    ASSERT_EQ(r.report.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const auto& d = r.report[i];
+        EXPECT_EQ(d["world"], 2);
+        EXPECT_EQ(d["day"], static_cast<int>(i) + 1);
+        EXPECT_TRUE(HasEvent(d, "StartWorking", 420));
+        EXPECT_TRUE(HasEvent(d, "NightTime", 1080));
+        EXPECT_TRUE(HasEvent(d, "EndMoneyPrint", 1350));
+        EXPECT_TRUE(HasEvent(d, "ResetTime", 0));
+        if (i > 0) EXPECT_TRUE(HasEvent(d, "DayTime", 330));
+    }
+    EXPECT_NE(r.out.find("Day 3 (world 2)"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+TEST(HeadlessRun, SameSeedGivesTheSameChecksums) {
+    auto a = RunGame("--days 2 --seed 42 --world 3", TempDir("seed-a"));
+    auto b = RunGame("--days 2 --seed 42 --world 3", TempDir("seed-b"));
+    ASSERT_EQ(a.report.size(), 2u);
+    ASSERT_EQ(b.report.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(a.report[i]["checksum"], b.report[i]["checksum"]);
+}
+
+TEST(HeadlessRun, RejectsBadFlagsWithAMessage) {
+    auto r = RunGame("--days zero", TempDir("flags"));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.out.find("--days takes a whole number"), std::string::npos);
+    r = RunGame("--world 9", TempDir("flags"));
+    EXPECT_EQ(r.exitCode, 2);
+}
+
+}  // namespace
