@@ -55,6 +55,17 @@ Roles:
   box         one more safe box in use per purchase
   decor       changes nothing (looks only)
 `python3 tools/balance.py --objects` prints this list per world.
+
+What the scenes must hold besides the objects (the SCENE_* constants):
+  - the parking lot starts with SCENE_PARKING spaces of its own (its capacity
+    field); ParkingLot_Slot purchases add to it;
+  - the vault holds BaseSafeBoxActive + 12 safe boxes (one per SlotCabin
+    purchase), in the order they come into use;
+  - each oil room has SCENE_OIL_PUMPS pump of its own, and every Pump (or
+    OffshoreOilRig) object shows one more when first bought;
+  - the cruise has SCENE_CRUISE_EMITTERS money emitters;
+  - the laundry has three washing lines, three trolleys, two guards and two
+    fans, matching the ids of its objects.
 """
 
 import argparse
