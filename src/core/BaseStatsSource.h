@@ -1,11 +1,10 @@
 #pragma once
-// Where the player state gets the loaded world's base-stats table from.
-//
-// The static table reader owns the table ("ListBaseStats" of the world's data
-// folder). Until it is wired in, the table is whatever was installed with
-// Set (all zeros otherwise); the player state only ever calls Get.
+// Where the player state gets the loaded world's base-stats table from: the
+// static table reader ("ListBaseStats" of the world's data folder), unless a
+// test or tool has installed a table of its own.
 
 #include <array>
+#include <optional>
 
 #include "core/BigNumber.h"
 #include "core/EconomyEnums.h"
@@ -17,14 +16,16 @@ namespace mh {
 using BaseStatsArray = std::array<BigNumber, 50>;
 
 struct BaseStatsSource {
-    /// The loaded world's table.
-    static BaseStatsArray Get() { return Table(); }
-    /// Installs the table Get returns from now on.
-    static void Set(const BaseStatsArray& table) { Table() = table; }
+    /// The loaded world's table: the installed one, else the data table's.
+    static BaseStatsArray Get();
+    /// Installs the table Get returns from now on (tests, tools).
+    static void Set(const BaseStatsArray& table) { Installed() = table; }
+    /// Back to the data table.
+    static void Clear() { Installed().reset(); }
 
   private:
-    static BaseStatsArray& Table() {
-        static BaseStatsArray t{};
+    static std::optional<BaseStatsArray>& Installed() {
+        static std::optional<BaseStatsArray> t;
         return t;
     }
 };

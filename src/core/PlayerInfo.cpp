@@ -473,7 +473,8 @@ void PlayerInfo::SetQuestProgress(QuestType questType) {
         if (id < 0 || id >= static_cast<int>(qc->m_listQuestInfo.size()) ||
             id >= static_cast<int>(m_QuestProgress.size()))
             continue;
-        if (qc->m_listQuestInfo[id].m_QuestType != questType) continue;
+        const auto& row = qc->m_listQuestInfo[id];
+        if (!row || row->m_QuestType != questType) continue;
         ++m_QuestProgress[id];
         PlayerPrefs::SetInt(Key("QP", id, LoadedWorld()), m_QuestProgress[id]);
     }

@@ -202,8 +202,8 @@ class PlayerInfo : public plat::Component {
     void SaveWorldToLocal(const WorldData& worldData, int scene);
 
     // ---- cloud ------------------------------------------------------------------------------
-    /// The end of Load: shows the game at the end of the frame (the cloud
-    /// read joins here once there is a cloud).
+    /// The end of Load: shows the game (the cloud read joins here once there
+    /// is a cloud service).
     void InitCallback();
     /// Pushes the cloud document; nothing until there is a cloud service.
     void SaveUserDataToCloud() {}
@@ -215,7 +215,6 @@ class PlayerInfo : public plat::Component {
     bool WantsUpdate() const override { return false; }
 
   private:
-    plat::Routine coGetCloudUser();
     /// The integer part of a base stat (robber and thief defaults).
     int BaseStatInt(BaseStats type) const;
     int LoadedWorld() const { return m_idScene; }

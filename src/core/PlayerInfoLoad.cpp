@@ -8,7 +8,6 @@
 #include "core/PlayerInfo.h"
 #include "core/SaveIO.h"
 #include "core/SaveKeys.h"
-#include "core/Yielders.h"
 #include "events/IngameEventManager.h"
 #include "platform/DateText.h"
 #include "platform/PlayerPrefs.h"
@@ -278,13 +277,9 @@ void PlayerInfo::SaveWorldToLocal(const WorldData& worldData, int scene) {
 }
 
 void PlayerInfo::InitCallback() {
-    // Tests load a bare PlayerInfo; only a scene's starts the game.
-    if (gameObject() && gameObject()->activeInHierarchy()) StartCoroutine(coGetCloudUser());
-}
-
-plat::Routine PlayerInfo::coGetCloudUser() {
-    co_await Yielders::EndOfFrame();
-    // No cloud service yet: the path without internet, the game at once.
+    // No cloud service yet: the start-up without internet, which shows the
+    // game at once. The cloud read (an end-of-frame wait, then the fetch with
+    // its 0.5 s fallback) joins here with the cloud service.
     PlayScene::GameAppear();
 }
 

@@ -6,7 +6,8 @@
 // Key("UO", 13, 0, 1) is "UO1301". Enumerations are written as their integer
 // values. Because nothing separates the pieces, different records can give
 // the same text (staff kind 1 slot 11 and kind 11 slot 1 of one world both
-// give "UE1111"); EmployeeKeyCollisions finds such slots in authored tables.
+// give "UE1111"); the table check (TableValidator::CheckStaffKeys) rejects
+// staff tables whose slots would share a key.
 //
 // Families (n = world: 1 to 4, 101 for the event world, 0 probed by loaders):
 //   per-world economy  "TotalMoney"+n (f32), "TotalMoneyUnit"+n, "TotalMoneyIncome"+n (f32),
@@ -28,7 +29,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <vector>
 
 #include "core/EconomyEnums.h"
 #include "rooms/RoomEnums.h"
@@ -81,17 +81,5 @@ inline constexpr DayIncomeSource kDayIncomeSources[] = {
 /// The ten key tags of a loan record, in the order LoanData writes them.
 inline constexpr std::string_view kLoanTags[] = {"LS", "LD",  "LID", "LAM", "LAMU",
                                                  "LP", "LPU", "LR",  "LPE", "LCF"};
-
-/// One staff slot of an authored staff table, in a world.
-struct StaffSlot {
-    Employees_Type type;
-    int id;
-    int world;
-};
-/// The slots whose "UE" keys would be the same text: one line per clash,
-/// naming both slots and the key ("UE10101: MoneyLaundry_Drive 10 in world 1
-/// and MoneyPrint_Engineer 0 in world 101"). Empty when every key is unique.
-/// The staff-table check runs this over every world's rows together.
-std::vector<std::string> EmployeeKeyCollisions(const std::vector<StaffSlot>& slots);
 
 }  // namespace mh::SaveKeys

@@ -1,5 +1,7 @@
 #include "progression/QuestControl.h"
 
+#include "core/FileManagers.h"
+
 namespace mh {
 namespace {
 plat::Ref<QuestControl>& Slot() {
@@ -14,6 +16,10 @@ QuestControl* QuestControl::Instance() {
 
 void QuestControl::Awake() {
     Slot() = this;
+}
+
+void QuestControl::StartLoadTask() {
+    m_listQuestInfo = FileManagers::GetQuestInfoFromCsv("LinearQuest");
 }
 
 void QuestControl::OnDestroy() {

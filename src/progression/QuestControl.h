@@ -3,18 +3,13 @@
 // quests of the loaded world, whose row count sets how many "Q"/"QP" keys a
 // world start reads and whose types SetQuestProgress matches.
 
+#include <memory>
 #include <vector>
 
+#include "core/QuestInfo.h"
 #include "platform/Object.h"
-#include "progression/ProgressionEnums.h"
 
 namespace mh {
-
-/// One row of the linear-quest table, as far as the player state reads it.
-struct QuestInfo {
-    int m_QuestId = 0;
-    QuestType m_QuestType = QuestType::DEFAULT;
-};
 
 class QuestControl : public plat::Component {
   public:
@@ -23,11 +18,10 @@ class QuestControl : public plat::Component {
 
     /// The linear quests in table order; the position is the quest's index
     /// in the save keys.
-    std::vector<QuestInfo> m_listQuestInfo;
+    std::vector<std::shared_ptr<QuestInfo>> m_listQuestInfo;
 
-    /// Reads the linear-quest table. Until the table reader exists the list
-    /// stays as the scene (or a test) set it.
-    void StartLoadTask() {}
+    /// Reads the loaded world's linear-quest table ("LinearQuest").
+    void StartLoadTask();
 
     void Awake() override;
     void OnDestroy() override;

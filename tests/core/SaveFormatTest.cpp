@@ -266,8 +266,8 @@ TEST_F(SaveFormat, QuestSlotsWithIdsThatIndexNothingCountAsMissing) {
     EXPECT_EQ(p.m_CurrentQuests[2].m_Type, QuestType::UPGRADE) << "unknown type reads as 0";
 
     // Linear ids are checked against the loaded world's table.
-    auto* qc = plat::Engine::Get().CreateObject("Quests")->AddComponent<QuestControl>();
-    qc->m_listQuestInfo.resize(5);
+    WriteLinearQuests(1, 5);
+    plat::Engine::Get().CreateObject("Quests")->AddComponent<QuestControl>();
     QuestData{0, QuestType::DEFAULT, 5}.SaveToPrep(0, 1);
     EXPECT_EQ(LoadedPlayer(1).m_CurrentQuests, StartingQuestSlots());
     EXPECT_EQ(LoadedPlayer(1).m_QuestInfos.size(), 5u);
@@ -352,8 +352,8 @@ TEST_F(SaveFormat, ARestoredCopyReplacesTheStoredState) {
     for (const char* gone : {"UR61", "UE702", "UO1304", "1LID12"})
         EXPECT_FALSE(PlayerPrefs::HasKey(gone)) << gone;
 
-    auto* qc = plat::Engine::Get().CreateObject("Quests")->AddComponent<QuestControl>();
-    qc->m_listQuestInfo.resize(3);
+    WriteLinearQuests(1, 3);
+    plat::Engine::Get().CreateObject("Quests")->AddComponent<QuestControl>();
     PlayerInfo& back = LoadedPlayer(1);
     EXPECT_EQ(back.m_Rooms, copy.m_Rooms);
     EXPECT_EQ(back.m_UpgradeObjects, copy.m_UpgradeObjects);
@@ -428,24 +428,6 @@ TEST_F(SaveFormat, LoanRecordsOfAnotherWorldAreLeftAlone) {
     EXPECT_EQ(p.m_LoanAccepts.size(), 2u);
     EXPECT_EQ(PlayerPrefs::GetInt("1LID7"), -1);
     EXPECT_TRUE(LoadedPlayer(1).m_LoanAccepts.empty());
-}
-
-TEST(SaveKeys, StaffSlotsThatShareAKeyAreFound) {
-    using SaveKeys::StaffSlot;
-    EXPECT_TRUE(SaveKeys::EmployeeKeyCollisions({{Employees_Type::MoneyPrint_Engineer, 9, 1},
-                                                 {Employees_Type::MoneyLaundry_Guard, 9, 1},
-                                                 {Employees_Type::MoneyLaundry_Guard, 9, 1}})
-                    .empty());
-    auto inWorld = SaveKeys::EmployeeKeyCollisions(
-        {{Employees_Type::MoneyPrint_Engineer, 11, 1}, {Employees_Type::MoneyLaundry_Guard, 1, 1}});
-    ASSERT_EQ(inWorld.size(), 1u);
-    EXPECT_EQ(inWorld[0],
-              "UE1111: MoneyPrint_Engineer 11 in world 1 and MoneyLaundry_Guard 1 in world 1");
-    auto eventAndBank =
-        SaveKeys::EmployeeKeyCollisions({{Employees_Type::MoneyLaundry_Drive, 10, 1},
-                                         {Employees_Type::MoneyPrint_Engineer, 0, 101}});
-    ASSERT_EQ(eventAndBank.size(), 1u);
-    EXPECT_EQ(eventAndBank[0].substr(0, 8), "UE10101:");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,9 @@ class SaveFixture : public ::testing::Test {
         plat::PlayerPrefs::DeleteAll();
         plat::WallClock::SetFixed(kNow);
         plat::Application::SetPersistentDataPath(m_dir.path());
+        // No shipped tables: a test writes the ones it needs.
+        m_oldDataRoot = plat::Application::dataRoot();
+        plat::Application::SetDataRoot(m_data.path());
         PopupLoanEvent::m_LoanOpening = false;
         IngameEventManager::m_Playing = false;
         IngameEventManager::m_CurrentEventConfig.reset();
@@ -54,7 +59,17 @@ class SaveFixture : public ::testing::Test {
         plat::PlayerPrefs::DeleteAll();
         IngameEventManager::m_Playing = false;
         IngameEventManager::m_CurrentEventConfig.reset();
-        BaseStatsSource::Set({});
+        BaseStatsSource::Clear();
+        plat::Application::SetDataRoot(m_oldDataRoot);
+    }
+
+    /// A linear-quest table of `rows` upgrade quests in world folder `world`.
+    void WriteLinearQuests(int world, int rows) {
+        const std::string folder = m_data.file("World_" + std::to_string(world));
+        std::filesystem::create_directories(folder);
+        std::ofstream out(folder + "/LinearQuest.csv");
+        out << "Number,Type,Room,Item,Index,Target,Reward,Note\n";
+        for (int i = 1; i <= rows; ++i) out << i << ",UPGRADE,,,0,1,5,\n";
     }
 
     /// A player state on its own object (not started: nothing runs until asked).
@@ -82,7 +97,9 @@ class SaveFixture : public ::testing::Test {
         return Keys();
     }
 
-    TempDir m_dir;
+    TempDir m_dir;   ///< the player's data folder
+    TempDir m_data;  ///< the game's data root
+    std::string m_oldDataRoot;
     std::vector<std::string> m_events;
 };
 
