@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "platform/Dispatcher.h"
 #include "platform/Log.h"
@@ -42,6 +43,7 @@ void Engine::Reset() {
 Engine::Engine() : m_rng(0x6d6f6e6579ULL) {
     m_persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     m_active = std::make_unique<Scene>("Untitled", -1);
+    m_persistent->m_engineOwned = m_active->m_engineOwned = true;
 }
 
 Engine::~Engine() {
@@ -447,7 +449,11 @@ bool Engine::LoadScene(int buildIndex) {
         Log::Error("no scene with build index " + std::to_string(buildIndex));
         return false;
     }
-    if (m_inFrame)
+    // Loading inside a build would destroy the objects whose Awake calls are
+    // still being walked; the load waits until the build is done.
+    if (m_buildingScene)
+        m_chainedLoad = idx;
+    else if (m_inFrame)
         m_pendingLoad = idx;
     else
         DoLoadScene(idx);
@@ -502,11 +508,17 @@ void Engine::DoLoadScene(int listIndex) {
     }
     const SceneEntry& entry = m_sceneList[listIndex];
     m_active = std::make_unique<Scene>(entry.name, entry.buildIndex);
+    m_active->m_engineOwned = true;
     if (entry.builder) {
-        CreationBatch batch;
-        entry.builder(*m_active);
+        m_buildingScene = true;
+        {
+            CreationBatch batch;
+            entry.builder(*m_active);
+        }
+        m_buildingScene = false;
     }
     CompactComponents();
+    if (m_chainedLoad >= 0) DoLoadScene(std::exchange(m_chainedLoad, -1));
 }
 
 void Engine::DontDestroyOnLoad(GameObject* root) {

@@ -57,8 +57,10 @@ class Engine {
     // ---- scenes ---------------------------------------------------------------
     void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
     int sceneCountInBuildSettings() const { return static_cast<int>(m_sceneList.size()); }
-    /// Loads a scene; inside a frame it happens at the end of the frame.
-    /// Returns false when no such scene is registered.
+    /// Loads a scene; inside a frame it happens at the end of the frame, and
+    /// a load asked for while a scene is being built (by a component's Awake)
+    /// follows right after that build. Returns false when no such scene is
+    /// registered.
     bool LoadScene(int buildIndex);
     bool LoadScene(const std::string& name);
     /// Loads over the next frames; the operation says when it is done.
@@ -173,6 +175,8 @@ class Engine {
     std::unique_ptr<Scene> m_active;
     std::unique_ptr<Scene> m_persistent;
     int m_pendingLoad = -1;
+    bool m_buildingScene = false;
+    int m_chainedLoad = -1;  // asked for while a scene was being built
     std::vector<std::pair<int, std::shared_ptr<AsyncOperation>>> m_asyncLoads;
     std::vector<std::function<void(Scene&)>> m_unloadListeners;
 
