@@ -6,7 +6,9 @@
 #include "platform/DateText.h"
 #include "platform/Engine.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/Ui.h"
 #include "platform/WallClock.h"
+#include "ui/UIManager.h"
 
 namespace mh {
 namespace {
@@ -17,6 +19,14 @@ plat::Ref<TimeControl>& Slot() {
 }
 
 constexpr std::int64_t kCheatLimitMs = 5LL * 3600 * 1000;
+
+// The object the HUD shows the boost timer with: the timer text's parent.
+plat::GameObject* TimerObject() {
+    UIManager* ui = UIManager::Instance();
+    if (!ui || !ui->m_txtShowTimeX2) return nullptr;
+    plat::Transform* parent = ui->m_txtShowTimeX2->transform()->parent();
+    return parent ? parent->gameObject() : ui->m_txtShowTimeX2->gameObject();
+}
 
 int LoadedWorld() {
     GameManager* gm = GameManager::Instance();
@@ -71,8 +81,9 @@ void TimeControl::GameAppear() {
     }
     // A boost reset above still starts as running and ends on the first frame.
     m_isX2Earning = m_DeltaTimeX2 > 0;
-    if (m_timerObject) m_timerObject->SetActive(false);
-    if (m_NotiX2Income) m_NotiX2Income->SetActive(!m_isX2Earning);
+    if (plat::GameObject* timer = TimerObject()) timer->SetActive(false);
+    if (UIManager* ui = UIManager::Instance(); ui && ui->m_NotiX2Income)
+        ui->m_NotiX2Income->SetActive(!m_isX2Earning);
     m_CurrentScene = world;
 }
 
@@ -92,8 +103,14 @@ void TimeControl::AddTimeX2Earning(int seconds) {
 }
 
 void TimeControl::ShowTimer(bool running) {
-    if (m_timerObject) m_timerObject->SetActive(running);
-    if (m_NotiX2Income) m_NotiX2Income->SetActive(!running);
+    if (plat::GameObject* timer = TimerObject()) timer->SetActive(running);
+    if (UIManager* ui = UIManager::Instance(); ui && ui->m_NotiX2Income)
+        ui->m_NotiX2Income->SetActive(!running);
+}
+
+bool TimeControl::TimerShown() const {
+    plat::GameObject* timer = TimerObject();
+    return timer && timer->activeSelf();
 }
 
 void TimeControl::Update() {
@@ -105,10 +122,12 @@ void TimeControl::Update() {
         ShowTimer(false);
         return;
     }
-    if (m_timerObject && !m_timerObject->activeSelf()) ShowTimer(true);
+    if (!TimerShown()) ShowTimer(true);
     const std::int64_t s = m_DeltaTimeX2 / 1000;
     auto two = [](std::int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
     m_timerText = std::to_string(s / 3600) + ":" + two(s / 60 % 60) + ":" + two(s % 60);
+    if (UIManager* ui = UIManager::Instance(); ui && ui->m_txtShowTimeX2)
+        ui->m_txtShowTimeX2->text = m_timerText;
 }
 
 void TimeControl::OnApplicationQuit() {

@@ -35,12 +35,8 @@ class TimeControl : public plat::Component {
     std::int64_t m_DeltaTimeX2 = 0;     ///< double-earnings time left, refreshed each frame
     int m_CurrentScene = 0;             ///< world of the scene; 0 until GameAppear
 
-    // ---- HUD (scene references; either may be null) ------------------------------
-    /// The parent object of the HUD's boost timer text.
-    plat::GameObject* m_timerObject = nullptr;
-    /// The double-income notice, shown while no boost runs.
-    plat::GameObject* m_NotiX2Income = nullptr;
-    /// The timer text, "h:mm:ss" of the time left ("2:05:07"; hours unpadded).
+    /// The HUD timer's text, "h:mm:ss" of the time left ("2:05:07"; hours
+    /// unpadded), also put into UIManager::m_txtShowTimeX2 when the HUD has it.
     std::string m_timerText;
 
     /// Start of play: reads the quit time and the boost end. More than 5 h of
@@ -59,7 +55,11 @@ class TimeControl : public plat::Component {
     void OnApplicationQuit() override;
 
   private:
+    /// Shows the HUD's boost timer (the parent of UIManager::m_txtShowTimeX2)
+    /// and hides the double-income notice, or the other way round.
     void ShowTimer(bool running);
+    /// Whether the HUD's boost timer is shown (false without a HUD).
+    bool TimerShown() const;
 };
 
 }  // namespace mh

@@ -5,7 +5,9 @@
 
 #include "core/GameManager.h"
 #include "core/TimeRefillUnit.h"
+#include "platform/Ui.h"
 #include "support/SaveFixture.h"
+#include "ui/UIManager.h"
 
 namespace mh {
 namespace {
@@ -51,16 +53,28 @@ TEST_F(Timestamps, TheQuitTimeIsTheLoadedWorldsAndWrittenOnExit) {
     EXPECT_EQ(Time().m_timeQuit, test::kNow + 5 * kMinute);
 }
 
-TEST_F(Timestamps, TheBoostTimerCountsDownAndEnds) {
+TEST_F(Timestamps, TheBoostTimerCountsDownOnTheHudAndEnds) {
+    auto& engine = plat::Engine::Get();
+    auto* ui = engine.CreateObject("HUD")->AddComponent<UIManager>();
+    plat::GameObject* timer = engine.CreateObject("TimerX2");
+    ui->m_txtShowTimeX2 =
+        engine.CreateObject("Text", timer->transform())->AddComponent<plat::Text>();
+    ui->m_NotiX2Income = engine.CreateObject("NotiX2");
+
     TimeControl::WriteTimestamp("TimeX2Earnings",
                                 test::kNow + 2 * kHour + 5 * kMinute + 7 * kSecond);
     Time().GameAppear();
     EXPECT_TRUE(Time().m_isX2Earning);
+    EXPECT_FALSE(timer->activeSelf()) << "hidden until the first frame";
+    EXPECT_FALSE(ui->m_NotiX2Income->activeSelf());
     Time().Update();
-    EXPECT_EQ(Time().m_timerText, "2:05:07");
+    EXPECT_TRUE(timer->activeSelf());
+    EXPECT_EQ(ui->m_txtShowTimeX2->text, "2:05:07");
     WallClock::Advance(2 * kHour + 5 * kMinute + 7 * kSecond);
     Time().Update();
     EXPECT_FALSE(Time().m_isX2Earning);
+    EXPECT_FALSE(timer->activeSelf());
+    EXPECT_TRUE(ui->m_NotiX2Income->activeSelf());
 }
 
 TEST_F(Timestamps, ABoostIsExtendedWhileRunningAndStartedFromNowOtherwise) {
