@@ -92,18 +92,18 @@ bool GameManager::RoomOpen(ROOM_TYPE type) const {
 void GameManager::GameAppear() {
     for (Room* r : m_listRoom)
         if (r && m_PlayerInfo)
-            r->SetCanSelect(m_PlayerInfo->GetRoomUnlocked(r->m_type, m_idScene, false));
+            r->SetCanSelect(m_PlayerInfo->GetRoomUnlocked(r->m_type, m_idScene, 0) == 1);
     plat::Time::SetTimeScale(1);
     m_CurrentTimeScale = 1;
     StartCoroutine(coStart());
 }
 
 plat::Routine GameManager::coStart() {
-    TimeControl::GameAppear();
+    TimeControl::Instance()->GameAppear();
     co_await Yielders::EndOfFrame();
     UIManager* ui = UIManager::Instance();
     if (ui) ui->HideAll(PopupName::PopupMainMenu);
-    if (plat::WallClock::UtcNowMs() - TimeControl::m_timeQuit >= kComeBackAfterMs)
+    if (plat::WallClock::UtcNowMs() - TimeControl::Instance()->m_timeQuit >= kComeBackAfterMs)
         OpenComeBack(true);
     if (m_idScene == 1 && m_PlayerInfo) {
         if (m_PlayerInfo->m_Day > 5) {
@@ -187,8 +187,9 @@ bool GameManager::ComeBackMayOpen() const {
 
 plat::Routine GameManager::CoCheckOffline() {
     co_await Yielders::Get(0.2f);
-    TimeControl::ReloadTimeQuit();
-    if (plat::WallClock::UtcNowMs() - TimeControl::m_timeQuit < kComeBackAfterMs) co_return;
+    TimeControl* time = TimeControl::Instance();
+    time->ReloadTimeQuit();
+    if (plat::WallClock::UtcNowMs() - time->m_timeQuit < kComeBackAfterMs) co_return;
     if (m_comeBackPending) co_return;
     // Another owner (the loan visit, a tutorial step, the start-up come-back)
     // holds the clock or the loan offer is open: collecting now would restart

@@ -188,4 +188,10 @@ void BootGame() {
     plat::Engine::Get().LoadScene(SceneIndex::Boot);
 }
 
+bool BootUntilShown(int maxFrames) {
+    BootGame();
+    for (int f = 0; f < maxFrames && !PlayScene::isAppear; ++f) plat::Engine::Get().Step();
+    return PlayScene::isAppear;
+}
+
 }  // namespace mh

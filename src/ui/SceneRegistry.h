@@ -40,5 +40,8 @@ void RegisterGameComponents();
 void RegisterGameScenes();
 /// RegisterGameScenes, then loads the boot scene.
 void BootGame();
+/// BootGame, then steps the engine until the saved world is shown, at most
+/// `maxFrames` frames. False when it was not shown by then.
+bool BootUntilShown(int maxFrames = 600);
 
 }  // namespace mh

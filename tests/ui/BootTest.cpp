@@ -33,9 +33,7 @@ TEST(Boot, OpensTheSavedWorldOrWorldOne) {
         SCOPED_TRACE(c.saved ? c.saved : "unset");
         test::UiTestWorld world;
         if (c.saved) plat::PlayerPrefs::SetInt("CurrentIdScene", c.value);
-        BootGame();
-        EXPECT_EQ(ActiveScene(), "Boot");
-        ASSERT_TRUE(RunUntilShown());
+        ASSERT_TRUE(BootUntilShown());
         EXPECT_EQ(ActiveScene(), c.world);
         EXPECT_TRUE(world.errors.empty()) << world.errors.front();
         // The scene manager lives on in the kept scene.
