@@ -20,7 +20,7 @@ void FlyCoin::OnEnable() {
 
 void FlyCoin::Fly(const plat::Vec3& target, const BigNumber& amount, TypeEarning kind) {
     BigNumber shown(amount.number, amount.units);
-    if (TimeControl::m_isX2Earning) shown.Times(2);
+    if (TimeControl::Instance()->m_isX2Earning) shown.Times(2);
     shown.FixNumber();
     if (m_txtCoin) m_txtCoin->text = "+" + shown.To3LengthString();
     StartCoroutine(FlyToTarget(target, amount, kind));

@@ -7,6 +7,7 @@
 #include "core/GameManager.h"
 #include "core/PlayerInfo.h"
 #include "core/Yielders.h"
+#include "events/IngameEventManager.h"
 
 namespace mh {
 namespace {
@@ -79,10 +80,21 @@ void UILabel::UpdateText() {
             if (GameManager* gm = GameManager::Instance()) SetText(ClockText(gm->m_TimeCount));
             break;
         case LabelName::LabelAllLight:
-            if (p) SetText(std::to_string(p->m_TotalLight));
+            // Inside an event world the event's own light is spent and shown.
+            if (p)
+                SetText(std::to_string(IngameEventManager::m_Playing ? p->m_IngameEvent.m_Light
+                                                                     : p->m_TotalLight));
             break;
         case LabelName::LabelAllDiamond:
             if (p) SetText(std::to_string(p->m_TotalDiamond));
+            break;
+        case LabelName::LabelAllIEToken:
+            if (p && IngameEventManager::m_Playing)
+                SetText(std::to_string(p->m_IngameEvent.m_Token));
+            break;
+        case LabelName::LabelAllCardPiece:
+            if (p && IngameEventManager::m_Playing)
+                SetText(std::to_string(p->m_IngameEvent.m_CardPiece));
             break;
         default:
             break;

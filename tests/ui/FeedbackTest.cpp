@@ -16,15 +16,10 @@ class CoinFly : public WorldFixture {
   protected:
     void SetUp() override {
         LoadWorld(1);
-        TimeControl::m_isX2Earning = false;
         coinObj = plat::ObjectPool::Spawn("CoinFly", {0, 2.5f, 0});
         ASSERT_TRUE(coinObj);
         coin = coinObj->GetComponent<FlyCoin>();
         label = coinObj->transform()->Find("Text")->gameObject()->GetComponent<plat::TextMesh>();
-    }
-    void TearDown() override {
-        TimeControl::m_isX2Earning = false;
-        WorldFixture::TearDown();
     }
     plat::GameObject* coinObj = nullptr;
     plat::TextMesh* label = nullptr;
@@ -44,7 +39,7 @@ TEST_F(CoinFly, TheLabelShowsTheAmountDoubledWhileDoubleEarningsRun) {
     };
     ASSERT_EQ(coin->m_txtCoin, label);
     for (auto& c : cases) {
-        TimeControl::m_isX2Earning = c.x2;
+        TimeControl::Instance()->m_isX2Earning = c.x2;
         coin->Fly({0, 5.5f, 0}, c.amount, TypeEarning::Income_ByCustomer);
         EXPECT_EQ(label->text, c.text);
         coin->StopAllCoroutines();
@@ -52,6 +47,7 @@ TEST_F(CoinFly, TheLabelShowsTheAmountDoubledWhileDoubleEarningsRun) {
 }
 
 TEST_F(CoinFly, CreditsOnceHalfAScaledSecondAfterFlyThenReturnsToThePool) {
+    TimeControl::Instance()->AddTimeX2Earning(3600);
     player->m_BTotalMoney = BigNumber(0, 0);
     const auto creditedBefore = FlyCoin::CoinsCredited();
     int moneyEvents = 0;
@@ -64,7 +60,8 @@ TEST_F(CoinFly, CreditsOnceHalfAScaledSecondAfterFlyThenReturnsToThePool) {
     EXPECT_DOUBLE_EQ(player->m_BTotalMoney.GetDoubleValue(), 0);
     Step(1);
     EXPECT_EQ(moneyEvents, 1);
-    EXPECT_DOUBLE_EQ(player->m_BTotalMoney.GetDoubleValue(), 1500);
+    EXPECT_EQ(label->text, "+3K");
+    EXPECT_DOUBLE_EQ(player->m_BTotalMoney.GetDoubleValue(), 3000);  // doubled once, by SaveMoney
     EXPECT_NEAR(coinObj->transform()->position().y, 5.5f, 1e-4f);
     EXPECT_FALSE(
         plat::ObjectPool::IsSpawned(coinObj));  // returned at the end of the credit's frame
@@ -72,7 +69,7 @@ TEST_F(CoinFly, CreditsOnceHalfAScaledSecondAfterFlyThenReturnsToThePool) {
     EXPECT_EQ(moneyEvents, 1);
     EXPECT_EQ(FlyCoin::CoinsCredited() - creditedBefore, 1u);
     EXPECT_EQ(player->m_arrDayIncomeByRoom[ToInt(TypeEarning::Income_ByCustomer)].GetDoubleValue(),
-              1500);
+              3000);
 }
 
 TEST_F(CoinFly, ASceneChangeDropsACoinInFlight) {

@@ -360,6 +360,22 @@ TEST_F(HudWidgets, LabelsShowTheirCounterAndFollowTheBus) {
     EXPECT_EQ(diamonds->text, "10");
     RunToMinute(600);
     EXPECT_EQ(clock->text, "10:00");
+
+    // The event counters: the event's own light, tokens and pieces, only inside an event.
+    auto* light = label(LabelName::LabelAllLight);
+    auto* tokens = label(LabelName::LabelAllIEToken);
+    player->m_TotalLight = 40;
+    player->m_IngameEvent.m_Light = 5;
+    player->m_IngameEvent.m_Token = 12;
+    Step(8);
+    EXPECT_EQ(light->text, "40");
+    EXPECT_EQ(tokens->text, "");  // outside an event the text is left as it is
+    IngameEventManager::m_Playing = true;
+    EventManager::TriggerEvent("UpdateTextLight");
+    EventManager::TriggerEvent("UpdateTextIEToken");
+    EXPECT_EQ(light->text, "5");
+    EXPECT_EQ(tokens->text, "12");
+    IngameEventManager::m_Playing = false;
 }
 
 TEST_F(HudWidgets, TheLossLabelKeepsTheFractionOfANegativeAmount) {
