@@ -96,5 +96,21 @@ TEST_F(BootedHud, TheBottomBarButtonsOpenTheirPopups) {
     EXPECT_TRUE(ui->IsOpen(PopupName::PopupWorldMap));
 }
 
+TEST_F(BootedHud, EveryFourthFreeMoneyOfferLooksDifferent) {
+    plat::GameObject* ads = ui->m_Ads;
+    ASSERT_NE(ads, nullptr);
+    ASSERT_NE(ads->GetComponent<UIButton>(), nullptr);
+    for (int count : {4, 5, 8}) {
+        gm->m_countAds = count;
+        ads->SetActive(false);
+        ads->SetActive(true);
+        const bool special = count % 4 == 0;
+        EXPECT_EQ(ads->GetComponent<plat::Image>()->sprite, ui->m_arrSpriteBtnAds[special ? 1 : 0])
+            << count;
+        EXPECT_EQ(ui->m_arrEffectAds[1]->activeSelf(), special) << count;
+        EXPECT_EQ(ui->m_arrEffectAds[0]->activeSelf(), !special) << count;
+    }
+}
+
 }  // namespace
 }  // namespace mh
