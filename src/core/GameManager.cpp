@@ -5,6 +5,7 @@
 
 #include "characters/AIAssistant.h"
 #include "core/EventManager.h"
+#include "core/FileManagers.h"
 #include "core/GlobalConfig.h"
 #include "core/NumberFormat.h"
 #include "core/PlayerInfo.h"
@@ -64,6 +65,11 @@ void GameManager::Start() {
         m_btnAds = ui->m_Ads;
         if (m_btnAds) m_btnAds->SetActive(false);
     }
+    // The tables come before the saved state: the loader reads base stats and
+    // the quest table. A scene without its own table reader gets a bare one.
+    FileManagers* files = FileManagers::Instance();
+    if (!files) files = gameObject()->AddComponent<FileManagers>();
+    files->LoadData();
     EventManager::StartListening("UpgradeTechVip", this, [this] { ChangeTimeScale(); });
     if (m_PlayerInfo) m_PlayerInfo->Load();
 }
