@@ -154,15 +154,23 @@ std::vector<FileManagers::Row> FileManagers::ReadRows(std::string_view text, boo
     return rows;
 }
 
-BigNumber FileManagers::GetBigNumber(std::string_view cell) {
-    std::string_view text = plat::Utf8::Trim(cell);
+namespace {
+
+/// A number cell split into the text to parse and the unit its suffix names.
+struct UnitCell {
+    std::string number;
     int unit = 0;
+};
+
+UnitCell SplitUnit(std::string_view cell) {
+    std::string_view text = plat::Utf8::Trim(cell);
+    UnitCell out;
     std::string_view suffix;
     const auto& units = EnumUtil::Table<CharacterNumberFormat>().Members();
     auto match = [&](std::string_view tail) {
         for (const auto& [name, value] : units)
             if (EqualsIgnoreCase(tail, name)) {
-                unit = value + 1;
+                out.unit = value + 1;
                 suffix = tail;
                 return true;
             }
@@ -170,8 +178,22 @@ BigNumber FileManagers::GetBigNumber(std::string_view cell) {
     };
     if (!(text.size() >= 3 && match(text.substr(text.size() - 2))) && text.size() >= 2)
         match(text.substr(text.size() - 1));
-    std::string rest = suffix.empty() ? std::string(text) : RemoveIgnoreCase(text, suffix);
-    return BigNumber(plat::NumberParse::Double(rest).value_or(0.0), unit);
+    out.number = suffix.empty() ? std::string(text) : RemoveIgnoreCase(text, suffix);
+    return out;
+}
+
+}  // namespace
+
+BigNumber FileManagers::GetBigNumber(std::string_view cell) {
+    UnitCell c = SplitUnit(cell);
+    return BigNumber(plat::NumberParse::Double(c.number).value_or(0.0), c.unit);
+}
+
+std::optional<BigNumber> FileManagers::TryGetBigNumber(std::string_view cell) {
+    UnitCell c = SplitUnit(cell);
+    auto number = plat::NumberParse::Double(c.number);
+    if (!number) return std::nullopt;
+    return BigNumber(*number, c.unit);
 }
 
 Employees_Type FileManagers::GetEmployeesType(std::string_view cell) {

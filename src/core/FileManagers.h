@@ -35,6 +35,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -133,6 +134,9 @@ class FileManagers : public plat::Component {
     /// unit names ignoring case; every occurrence of the matched suffix is
     /// removed (ignoring case) and the rest parsed. Not normalised.
     static BigNumber GetBigNumber(std::string_view cell);
+    /// As GetBigNumber, or nothing when the number part does not parse
+    /// (GetBigNumber then reads 0 with the matched unit).
+    static std::optional<BigNumber> TryGetBigNumber(std::string_view cell);
     static Employees_Type GetEmployeesType(std::string_view cell);
     static UPGRADE_NAME GetUpgradeName(std::string_view item, ROOM_TYPE type);
     static RESEARCH_NAME GetResearchName(std::string_view cell);

@@ -43,14 +43,19 @@ void Engine::Reset() {
 Engine::Engine() : m_rng(0x6d6f6e6579ULL) {
     m_persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     m_active = std::make_unique<Scene>("Untitled", -1);
+    m_persistent->m_engineOwned = m_active->m_engineOwned = true;
+}
+
+Engine* Engine::Current() {
+    Engine* e = Slot().get();
+    return e && !e->m_tearingDown ? e : nullptr;
 }
 
 Engine::~Engine() {
     // Tear down without calling back into a half-destroyed engine: only mark
     // everything dead and drop the routines first.
+    m_tearingDown = true;
     m_routines.clear();
-    for (Component* c : m_components)
-        if (c) c->m_live->alive = false;
     m_components.clear();
     m_active.reset();
     m_persistent.reset();
@@ -216,11 +221,11 @@ void Engine::ResumeRoutines(WaitKind phase, WaitKind) {
                 break;
             case WaitKind::Seconds:
                 ready = phase == WaitKind::NextFrame && s.frame < m_frameCount &&
-                        now + 1e-9 >= s.resumeAt;
+                        now + 1e-6 >= s.resumeAt;
                 break;
             case WaitKind::RealSeconds:
                 ready = phase == WaitKind::NextFrame && s.frame < m_frameCount &&
-                        nowReal + 1e-9 >= s.resumeAt;
+                        nowReal + 1e-6 >= s.resumeAt;
                 break;
             case WaitKind::Until:
                 ready =
@@ -507,6 +512,7 @@ void Engine::DoLoadScene(int listIndex) {
     }
     const SceneEntry& entry = m_sceneList[listIndex];
     m_active = std::make_unique<Scene>(entry.name, entry.buildIndex);
+    m_active->m_engineOwned = true;
     if (entry.builder) {
         m_buildingScene = true;
         {

@@ -31,6 +31,7 @@
 #include "platform/Physics.h"
 #include "progression/ProgressionEnums.h"
 #include "rooms/RoomEnums.h"
+#include "ui/HudTargets.h"
 
 namespace mh {
 
@@ -49,7 +50,7 @@ struct GroupManagerTrasform {
     std::vector<plat::Transform*> m_listPosOnRoom;
 };
 
-class Room : public plat::Component {
+class Room : public plat::Component, public IRoomHighlight {
   public:
     /// Entries of the card bonus array: one per CARD_ABILITY.
     static constexpr int kCardAbilities = 6;
@@ -89,8 +90,9 @@ class Room : public plat::Component {
     std::vector<InfoRoom> _listInfo;
 
     // ---- load ---------------------------------------------------------------------
-    /// Collects the objects and the room's own colliders.
-    void Init();
+    /// Collects the objects and the room's own colliders. (Virtual, like the
+    /// card calls below, so tests can stand in a recording room.)
+    virtual void Init();
     /// "GameAppear": closed sign hidden, table, slots, card; the closed sign
     /// is checked 0.5 s later.
     void GameAppear();
@@ -109,7 +111,7 @@ class Room : public plat::Component {
     void SetCanSelect(bool canSelect);
     /// The room was tapped while open: the room popup.
     void OnSelected();
-    void PlayEffectChooseRoom();
+    void PlayEffectChooseRoom() override;
 
     // ---- upgrades -------------------------------------------------------------------
     /// A purchase; `level` is the level being left.
@@ -137,8 +139,8 @@ class Room : public plat::Component {
     void CheckClosed();
 
     // ---- manager card ---------------------------------------------------------------
-    void OnAssign(const Card* card);
-    void OnUnAssign();
+    virtual void OnAssign(const Card* card);
+    virtual void OnUnAssign();
     /// The card bonus as a fraction; 0 without a card or past the table.
     double GetCardStat(CARD_ABILITY ability) const;
     void OnCardAbilityChanged();

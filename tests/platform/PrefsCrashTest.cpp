@@ -64,7 +64,7 @@ TEST(PrefsCrash, AStoreKilledMidFrameReopensWithEveryFinishedFrame) {
     mh::test::TempDir dir;
     PlayerPrefs::Close();
     std::mt19937 rng(20240307);
-    std::uniform_int_distribution<int> waitMs(1, 40);
+    std::uniform_int_distribution<int> waitMs(0, 40);  // 0: killed while it opens
     int lastSeen = 0;
     for (int round = 0; round < 12; ++round) {
         int fds[2];
@@ -85,17 +85,20 @@ TEST(PrefsCrash, AStoreKilledMidFrameReopensWithEveryFinishedFrame) {
         close(fds[0]);
         int status = 0;
         waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the child stopped by itself";
+        ASSERT_TRUE(WIFSIGNALED(status))
+            << "round " << round << ": the child stopped by itself, status " << WEXITSTATUS(status);
 
         ASSERT_TRUE(PlayerPrefs::Open(dir.path())) << "round " << round;
         const int frame = PlayerPrefs::GetInt("frame", 0);
         EXPECT_GE(frame, reported) << "round " << round << ": a finished frame was lost";
         EXPECT_LE(frame, reported + 1) << "round " << round;
         EXPECT_GE(frame, lastSeen) << "round " << round;
+        // Before the first finished frame nothing is there at all.
+        const bool any = frame > 0;
         for (int k = 0; k < kKeysPerFrame; ++k)
-            ASSERT_EQ(PlayerPrefs::GetInt(ValueKey(k), -1), frame) << "round " << round;
-        EXPECT_EQ(PlayerPrefs::GetFloat("money", -1), static_cast<float>(frame) * 0.5f);
-        EXPECT_EQ(PlayerPrefs::GetString("text"), "frame " + std::to_string(frame));
+            ASSERT_EQ(PlayerPrefs::GetInt(ValueKey(k), -1), any ? frame : -1) << "round " << round;
+        EXPECT_EQ(PlayerPrefs::GetFloat("money", -1), any ? static_cast<float>(frame) * 0.5f : -1);
+        EXPECT_EQ(PlayerPrefs::GetString("text"), any ? "frame " + std::to_string(frame) : "");
         EXPECT_EQ(PlayerPrefs::HasKey("even"), frame > 0 && frame % 2 == 0);
         lastSeen = frame;
         PlayerPrefs::Close();

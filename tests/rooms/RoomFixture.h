@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,11 +15,12 @@
 #include "core/GameManager.h"
 #include "core/PlayerInfo.h"
 #include "core/WorldSetup.h"
+#include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Pool.h"
 #include "popups/PopupUpgradeRoom.h"
 #include "progression/AIManager.h"
-#include "progression/Card.h"
+#include "progression/CardManager.h"
 #include "rooms/EffecUpgrade.h"
 #include "rooms/LoanControl.h"
 #include "rooms/LockRoom.h"
@@ -27,6 +30,7 @@
 #include "rooms/RoomRecords.h"
 #include "rooms/TechnologyControl.h"
 #include "rooms/UpgradeObject.h"
+#include "support/TempDataRoot.h"
 #include "support/WorldFixture.h"
 #include "ui/UIManager.h"
 
@@ -113,6 +117,13 @@ class RoomWorld : public WorldFixture {
     using Extra = std::function<void(plat::Scene&)>;
 
     void SetUp() override {
+        // The game's templates, but none of its tables: each test gives the
+        // rows it means.
+        m_gameData = plat::Application::dataRoot();
+        m_data = std::make_unique<TempDataRoot>();
+        for (const char* dir : {"prefabs", "animation"})
+            std::filesystem::copy(std::filesystem::path(m_gameData) / dir, m_data->dir() / dir,
+                                  std::filesystem::copy_options::recursive);
         RoomRecords::Install(&records);
         RoomCamera::Install(&camera);
         for (const char* name : {"FxUpgrade", "FxConfetti"})
@@ -129,9 +140,9 @@ class RoomWorld : public WorldFixture {
         RoomRecords::Install(nullptr);
         RoomCamera::Install(nullptr);
         RoomControllers::Clear();
-        CardManager::SetCards({});
         WorldFixture::TearDown();
         plat::ObjectPool::Clear();
+        m_data.reset();
     }
 
     /// Loads world `world` from `setup` plus `extra`, built in the same
@@ -205,6 +216,8 @@ class RoomWorld : public WorldFixture {
         player->m_BTotalMoney.FixNumber();
     }
 
+    std::string m_gameData;  ///< the game's own data folder
+    std::unique_ptr<TempDataRoot> m_data;
     RecordingRecords records;
     FakeCamera camera;
     Extra m_extra;

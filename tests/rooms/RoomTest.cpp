@@ -9,7 +9,7 @@ namespace {
 using test::FakeController;
 using test::RoomWorld;
 
-// ---- upgrade table ------------------------------------------------------------------
+// ---- upgrade table ----------------------------------------------------------------------------
 
 TEST(RoomTable, RowsFillThePerLevelListsBehindAPlaceholder) {
     plat::Engine::Reset();
@@ -110,31 +110,37 @@ TEST_F(IncomeRule, CycleTimeDividesByResearchAndCardSpeed) {
     EXPECT_FLOAT_EQ(RoomCycleTime(12, nullptr), 12);
 }
 
-// ---- staff, wages and the closed sign ------------------------------------------------------
+// ---- staff, wages and the closed sign ---------------------------------------------------------
 
 class RoomStaff : public RoomWorld {
   protected:
-    /// Staff rows: two tellers, one print-room driver.
+    /// Two teller slots and one print-room driver, a closed sign on the
+    /// teller room and a recording teller controller.
     void LoadWithStaff() {
         Load(1, [](plat::Scene& s) {
-            auto* fm = s.CreateObject("Files")->AddComponent<FileManagers>();
             Room* tellers = BuiltRoom(s, ROOM_TYPE::Customers);
-            Room* print = BuiltRoom(s, ROOM_TYPE::MoneyPrint);
-            auto row = [&](Employees_Type t, int id, double wage, Room* r) {
-                auto e = std::make_shared<InfoEmployee>();
-                e->m_Type = t;
-                e->m_Id = id;
-                e->m_WageCost = BigNumber(wage, 0);
-                e->m_Room = r;
-                fm->m_listEmployees.push_back(e);
-            };
-            row(Employees_Type::Customers_Officer, 0, 10, tellers);
-            row(Employees_Type::Customers_Officer, 1, 20, tellers);
-            row(Employees_Type::MoneyPrint_Drive, 0, 40, print);
             tellers->m_objClosed = s.CreateObject("Closed", tellers->transform());
             s.CreateObject("Office")->AddComponent<FakeController>(
                 ControllerKind::TransactionOffice);
         });
+        AddStaff();
+    }
+    /// The staff table's rows, given after the world's (empty) table was read.
+    void AddStaff() {
+        FileManagers* fm = FileManagers::Instance();
+        ASSERT_TRUE(fm);
+        auto row = [&](Employees_Type t, int id, double wage, ROOM_TYPE room) {
+            auto e = std::make_shared<InfoEmployee>();
+            e->m_Type = t;
+            e->m_Id = id;
+            e->m_WageCost = BigNumber(wage, 0);
+            e->m_Room = RoomOf(room);
+            fm->m_listEmployees.push_back(e);
+        };
+        row(Employees_Type::Customers_Officer, 0, 10, ROOM_TYPE::Customers);
+        row(Employees_Type::Customers_Officer, 1, 20, ROOM_TYPE::Customers);
+        row(Employees_Type::MoneyPrint_Drive, 0, 40, ROOM_TYPE::MoneyPrint);
+        for (Room* r : gm->m_listRoom) r->StartGetEmployees();
     }
     std::vector<BigNumber> Wages() const {
         std::vector<BigNumber> w;
@@ -195,11 +201,12 @@ TEST_F(RoomStaff, HiringSavesForwardsAndFlipsTheClosedSign) {
     // The saved hire comes back after a restart.
     tellers->OnHireEmployees(Employees_Type::Customers_Officer, 0);
     Reload();
+    AddStaff();
     EXPECT_TRUE(RoomOf(ROOM_TYPE::Customers)->CheckIsHire(Employees_Type::Customers_Officer, 0));
     EXPECT_FALSE(RoomOf(ROOM_TYPE::Customers)->CheckIsHire(Employees_Type::Customers_Officer, 1));
 }
 
-// ---- opening and the first activation ----------------------------------------------------------
+// ---- opening and the first activation ---------------------------------------------------------
 
 class RoomOpening : public RoomWorld {};
 
@@ -333,7 +340,7 @@ TEST_F(RoomOpening, FirstActivationStartsTheKindsWorkByTheClock) {
     }
 }
 
-// ---- dispatch without controllers --------------------------------------------------------------
+// ---- dispatch without controllers -------------------------------------------------------------
 
 TEST_F(RoomOpening, KindsWithoutAControllerForwardNothingAndStillCount) {
     Load(1, [](plat::Scene& s) {
@@ -361,7 +368,7 @@ TEST_F(RoomOpening, KindsWithoutAControllerForwardNothingAndStillCount) {
     EXPECT_EQ(gm->m_LoanControl->m_hires, 1);
 }
 
-// ---- upgrade progress and status ----------------------------------------------------------------
+// ---- upgrade progress and status --------------------------------------------------------------
 
 TEST_F(RoomOpening, ProgressIgnoresObjectsWithoutRowsAndIsZeroWithNothingToBuy) {
     Load(1, [](plat::Scene& s) {
@@ -405,50 +412,60 @@ TEST_F(RoomOpening, StatusLinesComeFromTheControllerWithTheHiredCount) {
     EXPECT_EQ(StatusText::TwoDigits(5), "05");
 }
 
-// ---- manager card
-// ---------------------------------------------------------------------------------
+// ---- manager card -----------------------------------------------------------------------------
 
 class RoomCard : public RoomWorld {
   protected:
-    void SetUp() override {
-        RoomWorld::SetUp();
-        Card income{1, CARD_ROOM::CUSTOMER, {CARD_ABILITY::INCOME_INCREASED}, {20}};
-        Card cost{2, CARD_ROOM::CUSTOMER, {CARD_ABILITY::COST_REDUCED}, {50}};
-        CardManager::SetCards({income, cost});
-    }
     void LoadWithWayPoints(bool keepSave = false) {
-        Load(
-            1,
-            [](plat::Scene& s) {
-                Room* tellers = BuiltRoom(s, ROOM_TYPE::Customers);
-                auto* start = s.CreateObject("ManagerStart", tellers->transform());
-                start->transform()->SetPosition({3, 0, 4});
-                tellers->m_ManagerTransform.m_posStartAssign = start->transform();
-            },
-            {}, keepSave);
+        Extra extra = [](plat::Scene& s) {
+            auto* catalogue = s.CreateObject("Cards")->AddComponent<CardManager>();
+            catalogue->m_Cards.resize(2);
+            catalogue->m_Cards[0].m_Id = 1;
+            catalogue->m_Cards[0].m_Abilities = {CARD_ABILITY::INCOME_INCREASED};
+            catalogue->m_Cards[0].m_AbilityStats = {20};
+            catalogue->m_Cards[1].m_Id = 2;
+            catalogue->m_Cards[1].m_Abilities = {CARD_ABILITY::COST_REDUCED};
+            catalogue->m_Cards[1].m_AbilityStats = {50};
+            Room* tellers = BuiltRoom(s, ROOM_TYPE::Customers);
+            auto* start = s.CreateObject("ManagerStart", tellers->transform());
+            start->transform()->SetPosition({3, 0, 4});
+            tellers->m_ManagerTransform.m_posStartAssign = start->transform();
+        };
+        Load(1, extra, {}, keepSave);
+        cards = CardManager::Instance();
     }
+    /// The player state's bonus of the card for the teller room, as a fraction.
+    double Bonus(int card, CARD_ABILITY a) {
+        return player->GetCardStat(ROOM_TYPE::Customers, card, a) / 100;
+    }
+    CardManager* cards = nullptr;
 };
 
 TEST_F(RoomCard, AssignReassignAndUnassign) {
     LoadWithWayPoints();
     Room* tellers = RoomOf(ROOM_TYPE::Customers);
-    tellers->OnAssign(CardManager::GetCard(1));
+    tellers->OnAssign(cards->GetCard(1));
     AIManager* first = tellers->m_AIManagerAssign.get();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->transform()->position(), plat::Vec3(3, 0, 4));
     EXPECT_TRUE(first->m_inRoom);
-    EXPECT_DOUBLE_EQ(tellers->GetCardStat(CARD_ABILITY::INCOME_INCREASED), 0.2);
+    EXPECT_GT(Bonus(1, CARD_ABILITY::INCOME_INCREASED), 0);
+    EXPECT_DOUBLE_EQ(tellers->GetCardStat(CARD_ABILITY::INCOME_INCREASED),
+                     Bonus(1, CARD_ABILITY::INCOME_INCREASED));
 
     // Reassigned while the avatar walks: the old one goes back to the pool
     // and the new one starts at the start point.
     first->transform()->SetPosition({9, 0, 9});
-    tellers->OnAssign(CardManager::GetCard(2));
+    tellers->OnAssign(cards->GetCard(2));
     EXPECT_EQ(plat::ObjectPool::SpawnedCount("Manager"), 1);
     AIManager* second = tellers->m_AIManagerAssign.get();
     ASSERT_TRUE(second);
     EXPECT_EQ(second->transform()->position(), plat::Vec3(3, 0, 4));
-    EXPECT_DOUBLE_EQ(tellers->GetCardStat(CARD_ABILITY::INCOME_INCREASED), 0);
-    EXPECT_DOUBLE_EQ(tellers->GetCardStat(CARD_ABILITY::COST_REDUCED), 0.5);
+    EXPECT_DOUBLE_EQ(tellers->GetCardStat(CARD_ABILITY::INCOME_INCREASED),
+                     Bonus(2, CARD_ABILITY::INCOME_INCREASED));
+    EXPECT_GT(Bonus(2, CARD_ABILITY::COST_REDUCED), 0);
+    EXPECT_DOUBLE_EQ(tellers->GetCardStat(CARD_ABILITY::COST_REDUCED),
+                     Bonus(2, CARD_ABILITY::COST_REDUCED));
     EXPECT_EQ(tellers->GetCardStat(static_cast<CARD_ABILITY>(6)), 0) << "past the table";
 
     tellers->OnUnAssign();
@@ -459,10 +476,11 @@ TEST_F(RoomCard, AssignReassignAndUnassign) {
 
 TEST_F(RoomCard, TheSavedCardComesBackAndTheAvatarFollowsTheShifts) {
     FreshSave();
+    plat::PlayerPrefs::SetInt("UR21", 1);  // a card needs the room's record
     plat::PlayerPrefs::SetInt("UR_C21", 1);
     LoadWithWayPoints(true);
     Room* tellers = RoomOf(ROOM_TYPE::Customers);
-    ASSERT_EQ(tellers->m_CardAssign, CardManager::GetCard(1));
+    ASSERT_EQ(tellers->m_CardAssign, cards->GetCard(1));
     AIManager* avatar = tellers->m_AIManagerAssign.get();
     ASSERT_TRUE(avatar);
     EventManager::TriggerEvent("NightTime");
@@ -473,7 +491,7 @@ TEST_F(RoomCard, TheSavedCardComesBackAndTheAvatarFollowsTheShifts) {
     plat::PlayerPrefs::SetInt("UR_C31", 1);
     plat::PlayerPrefs::SetInt("UR31", 1);
     Reload();
-    EXPECT_EQ(RoomOf(ROOM_TYPE::VIPLoan)->m_CardAssign, CardManager::GetCard(1));
+    EXPECT_EQ(RoomOf(ROOM_TYPE::VIPLoan)->m_CardAssign, cards->GetCard(1));
     EXPECT_FALSE(RoomOf(ROOM_TYPE::VIPLoan)->m_AIManagerAssign);
 }
 

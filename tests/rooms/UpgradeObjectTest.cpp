@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -112,7 +113,7 @@ TEST_F(UpgradeObjects, TheSavedLevelLoadsAndReplaysIntoTheControllerOfAnOpenRoom
     EXPECT_EQ(gm->m_LoanControl->m_replays, 1);
 }
 
-// ---- load setup by style -----------------------------------------------------------------------
+// ---- load setup by style ----------------------------------------------------------------------
 
 TEST_F(UpgradeObjects, LoadSetupShowsTheLevelsGroupsByStyle) {
     using S = STYLE_UPGRADE;
@@ -184,8 +185,7 @@ TEST_F(UpgradeObjects, ModelStylesSwapMeshesAndHideTheUnbuiltItem) {
     }
 }
 
-// ---- purchase visuals and the preview
-// --------------------------------------------------------------
+// ---- purchase visuals and the preview ---------------------------------------------------------
 
 TEST_F(UpgradeObjects, BuyingAChangeObjectLevelSwapsTheGroupsAndGrowsTheNewOne) {
     FreshSave();
@@ -256,8 +256,7 @@ TEST_F(UpgradeObjects, ThePreviewShowsGhostsAndRestoresTheSceneWhenThePopupMoves
         EXPECT_EQ(f->transform()->localScale(), plat::Vec3::zero()) << "not built yet";
 }
 
-// ---- the income cache after a purchase
-// --------------------------------------------------------------
+// ---- the income cache after a purchase --------------------------------------------------------
 
 /// A teller controller whose income follows the room income rule.
 class IncomeController : public FakeController {
@@ -299,8 +298,7 @@ TEST_F(UpgradeObjects, ABoughtLevelOrAClaimedResearchReachesTheCustomersPayment)
     EXPECT_EQ(ctl->income.Get(false, room).number, 220);
 }
 
-// ---- buying levels one by one against loading them
-// ------------------------------------------------
+// ---- buying levels one by one against loading them --------------------------------------------
 
 /// A room kind's table bought level by level, and the same levels loaded
 /// from a save: the controller, the objects and the room must agree.
@@ -379,27 +377,36 @@ TEST_F(BuyVersusLoad, BuyingLevelsOneByOneEqualsLoadingTheNextLevel) {
     std::vector<InfoRoom> rows = Rows(N::Customers_Sofa, 0, 4);
     auto atm = Rows(N::Customers_ATM, 1, 4);
     rows.insert(rows.end(), atm.begin(), atm.end());
+    rows.push_back({N::Customers_ATM, 1, 2, BigNumber(5, 0), BigNumber(1, 0), "", ""});
     Compare(ROOM_TYPE::Customers, rows, "fixture");
-
-    // Every upgrade table of every world that the data folder has.
-    namespace fs = std::filesystem;
-    fs::path root = plat::Application::dataRoot();
-    if (!fs::exists(root)) return;
-    for (const auto& dir : fs::directory_iterator(root)) {
-        std::string folder = dir.path().filename().string();
-        if (!dir.is_directory() || folder.rfind("World_", 0) != 0) continue;
-        for (ROOM_TYPE kind : EnumUtil::GetValues<ROOM_TYPE>()) {
-            auto text = plat::TextAsset::Load(folder + "/" + EnumUtil::ToString(kind));
-            if (!text) continue;
-            auto table = FileManagers::ParseRoomTable(*text, kind);
-            // One table per comparison: a few objects at a time keep it quick.
-            if (!table.empty()) Compare(kind, table, folder + "/" + EnumUtil::ToString(kind));
-        }
-    }
 }
 
-// ---- the window's debug panel
-// -------------------------------------------------------------------------
+/// The same over every upgrade table of one world's data folder.
+class BuyVersusLoadTables : public BuyVersusLoad,
+                            public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BuyVersusLoadTables, EveryUpgradeTableOfTheWorld) {
+    namespace fs = std::filesystem;
+    fs::path folder = fs::path(m_gameData) / GetParam();
+    if (!fs::is_directory(folder)) GTEST_SKIP() << "no " << GetParam() << " in the data folder";
+    int tables = 0;
+    for (ROOM_TYPE kind : EnumUtil::GetValues<ROOM_TYPE>()) {
+        std::ifstream in(folder / (EnumUtil::ToString(kind) + ".csv"), std::ios::binary);
+        if (!in) continue;
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        auto table = FileManagers::ParseRoomTable(plat::TextAsset::StripBom(text), kind);
+        if (table.empty()) continue;
+        ++tables;
+        Compare(kind, table, std::string(GetParam()) + "/" + EnumUtil::ToString(kind));
+    }
+    EXPECT_GT(tables, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, BuyVersusLoadTables,
+                         ::testing::Values("World_1", "World_2", "World_3", "World_4", "World_101",
+                                           "World_102"));
+
+// ---- the window's debug panel -----------------------------------------------------------------
 
 TEST_F(UpgradeObjects, ThePanelBuysLevelsAndTheModelsChangeShape) {
     Load(1, [](plat::Scene& s) {
