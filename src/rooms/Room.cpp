@@ -165,7 +165,7 @@ void Room::StartGetEmployees() {
 // ---- unlocking --------------------------------------------------------------------------------
 
 void Room::SetCanSelect(bool canSelect) {
-    LockRoom* lock = m_lock.get();
+    LockRoom* lock = m_lock;
     if (!lock) canSelect = true;
     m_isOpen = canSelect;
     if (m_box.empty()) m_box = gameObject()->GetComponents<plat::BoxCollider>();
@@ -179,7 +179,8 @@ void Room::SetCanSelect(bool canSelect) {
     }
     if (lock) {
         if (!canSelect) StartCoroutine(LockAnim());
-        if (TextMesh* label = lock->m_txtPrice.get()) label->gameObject()->SetActive(!canSelect);
+        if (plat::TextMesh* label = lock->m_txtPrice.get())
+            label->gameObject()->SetActive(!canSelect);
         lock->gameObject()->SetActive(!canSelect);
     }
     if (canSelect) {
@@ -195,7 +196,7 @@ void Room::SetCanSelect(bool canSelect) {
 plat::Routine Room::LockAnim() {
     while (true) {
         co_await plat::EndOfFrame();
-        LockRoom* lock = m_lock.get();
+        LockRoom* lock = m_lock;
         if (!lock || !lock->gameObject()->activeInHierarchy()) co_return;
         plat::Transform* t = lock->transform();
         float degrees = m_speedRotateLock * plat::Time::deltaTime();

@@ -33,7 +33,7 @@ void SelectRoom(Room* room) {
     if (!room) return;
     if (room->m_isOpen) {
         room->OnSelected();
-    } else if (LockRoom* lock = room->m_lock.get()) {
+    } else if (LockRoom* lock = room->m_lock) {
         lock->OnSelected();
     }
 }

@@ -53,7 +53,8 @@ Json FieldCodec<mh::GroupManagerTrasform>::Write(const mh::GroupManagerTrasform&
                 {"m_listPosOnRoom", Points::Write(v.m_listPosOnRoom, ctx)}};
 }
 
-bool FieldCodec<mh::Material>::Read(const Json& j, mh::Material& out, const FieldContext& ctx) {
+bool FieldCodec<mh::ModelMaterial>::Read(const Json& j, mh::ModelMaterial& out,
+                                         const FieldContext& ctx) {
     if (j.is_array()) return FieldCodec<Color>::Read(j, out.color, ctx);
     if (!detail::ExpectObject(j, ctx)) return false;
     detail::ReadMember(j, "color", out.color, ctx);
@@ -61,7 +62,7 @@ bool FieldCodec<mh::Material>::Read(const Json& j, mh::Material& out, const Fiel
     return true;
 }
 
-Json FieldCodec<mh::Material>::Write(const mh::Material& v, const FieldContext& ctx) {
+Json FieldCodec<mh::ModelMaterial>::Write(const mh::ModelMaterial& v, const FieldContext& ctx) {
     return Json{{"color", FieldCodec<Color>::Write(v.color, ctx)}, {"hasColor", v.hasColor}};
 }
 
@@ -132,7 +133,7 @@ void RegisterRoomComponents() {
         .Field("m_listSpriteTech", &TechnologyControl::m_listSpriteTech);
     r.Register<MeshFilter>("MeshFilter").Field("mesh", &MeshFilter::mesh);
     r.Register<MeshRenderer>("MeshRenderer").Field("materials", &MeshRenderer::materials);
-    r.Register<TextMesh>("TextMesh").Field("text", &TextMesh::text);
+    r.Register<DespawnAfter>("DespawnAfter").Field("m_seconds", &DespawnAfter::m_seconds);
     r.Register<UIUpgradeItem>("UIUpgradeItem");
     r.Register<PopupUpgradeRoom>("PopupUpgradeRoom")
         .Field("m_infoShowUpgrade", &PopupUpgradeRoom::m_infoShowUpgrade);

@@ -7,7 +7,7 @@
 //   GroupManagerTrasform     {"m_posStartAssign": path, "m_posOutBank": path,
 //                             "m_posEvent": path, "m_listPosMoveInRoom": [paths],
 //                             "m_listPosOnRoom": [paths]}
-//   Material                 {"color": [r, g, b, a], "hasColor": true} or just a colour
+//   ModelMaterial                 {"color": [r, g, b, a], "hasColor": true} or just a colour
 //   ResearchSpriteList       {"m_researchName": name, "m_sprite": "icon"}
 
 #include <string>
@@ -49,9 +49,9 @@ struct FieldCodec<mh::GroupManagerTrasform> {
 };
 
 template <>
-struct FieldCodec<mh::Material> {
-    static bool Read(const Json& j, mh::Material& out, const FieldContext& ctx);
-    static Json Write(const mh::Material& v, const FieldContext& ctx);
+struct FieldCodec<mh::ModelMaterial> {
+    static bool Read(const Json& j, mh::ModelMaterial& out, const FieldContext& ctx);
+    static Json Write(const mh::ModelMaterial& v, const FieldContext& ctx);
 };
 
 template <>
@@ -65,7 +65,7 @@ struct FieldCodec<mh::ResearchSpriteList> {
 namespace mh {
 
 /// Registers Room, UpgradeObject, EffecUpgrade, LockRoom, TechnologyControl,
-/// the model stand-ins (MeshFilter, MeshRenderer, TextMesh), the rooms'
+/// the model stand-ins (MeshFilter, MeshRenderer, DespawnAfter), the rooms'
 /// popups, AIManager and LoanControl with their serialised fields. Safe to
 /// call more than once; call it before loading scene files.
 void RegisterRoomComponents();

@@ -14,6 +14,7 @@
 #include "progression/TutorialControl.h"
 #include "rooms/LoanControl.h"
 #include "rooms/Room.h"
+#include "rooms/RoomFields.h"
 #include "ui/HudRegistry.h"
 #include "ui/PlayScene.h"
 #include "ui/PopupMessage.h"
@@ -169,6 +170,7 @@ void RegisterGameComponents() {
     RegisterCore(r);
     RegisterUi(r);
     RegisterHudComponents(r);
+    RegisterRoomComponents();
 }
 
 void RegisterGameScenes() {
