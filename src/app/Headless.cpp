@@ -8,14 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "app/Boot.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/PlayerInfo.h"
-#include "core/WorldSetup.h"
-#include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/PlayerPrefs.h"
-#include "platform/Random.h"
 
 namespace app {
 namespace {
@@ -63,20 +61,9 @@ std::string Checksum(const mh::GameManager& gm, const mh::PlayerInfo& p) {
     return buf;
 }
 
-void RegisterWorlds() {
-    auto& e = plat::Engine::Get();
-    for (int w = 1; w <= 6; ++w)
-        e.RegisterScene(w, w <= 4 ? "World_" + std::to_string(w) : "Event_" + std::to_string(w - 4),
-                        [](plat::Scene& s) { mh::WorldSetup{}.Build(s); });
-}
-
 }  // namespace
 
 int RunHeadless(const Options& o) {
-    if (!o.dataDir.empty()) plat::Application::SetPersistentDataPath(o.dataDir);
-    if (!o.dataRoot.empty()) plat::Application::SetDataRoot(o.dataRoot);
-    plat::Random::InitState(o.seed);
-
     std::ofstream report;
     if (!o.reportPath.empty()) {
         report.open(o.reportPath, std::ios::trunc);
@@ -87,9 +74,8 @@ int RunHeadless(const Options& o) {
         }
     }
 
-    RegisterWorlds();
-    int world = o.world.value_or(plat::PlayerPrefs::GetInt("CurrentIdScene", 1));
-    if (world < 1 || world > 4) world = 1;
+    BootEngine(o);
+    const int world = ChooseWorld(o);
 
     DayRecord current;
     int daysDone = 0;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/Camera.h"
 #include "platform/Dispatcher.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 
 namespace plat {
@@ -37,6 +39,8 @@ void Engine::Reset() {
     s.reset();
     s.reset(new Engine());
     MainThreadDispatcher::Clear();
+    Input::Reset();
+    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
 }
 
 Engine::Engine() : m_rng(0x6d6f6e6579ULL) {
@@ -63,6 +67,7 @@ void Engine::Step() {
     m_time += kFrameSeconds * m_timeScale;
     m_unscaledTime += kFrameSeconds;
 
+    Input::BeginFrame();
     MainThreadDispatcher::Drain();
 
     // Physics step.

@@ -1,0 +1,14 @@
+#pragma once
+// Start-up shared by the window and the headless loop: folders, random
+// seed, the scene list, and the world to play.
+
+#include "app/Options.h"
+
+namespace app {
+
+/// Sets the data folders and the seed and registers the worlds.
+void BootEngine(const Options& options);
+/// The world the flags or the save ask for (1 to 4).
+int ChooseWorld(const Options& options);
+
+}  // namespace app
