@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "platform/Camera.h"
 #include "platform/Dispatcher.h"
@@ -118,20 +119,17 @@ void Engine::Step() {
 }
 
 void Engine::RunStarts() {
-    // Walk the list in place: a Start may destroy components queued after it,
-    // which then turn null here. Components queued meanwhile start next frame.
-    const size_t n = m_pendingStart.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = m_pendingStart[i];
-        if (!c) continue;
-        m_pendingStart[i] = nullptr;
+    std::vector<Component*> list;
+    list.swap(m_pendingStart);
+    RunningList running(*this, list);
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c || !c->m_live->alive) continue;
         c->m_startQueued = false;
         if (c->m_started || !c->isActiveAndEnabled()) continue;  // queued again when enabled
         c->m_started = true;
         c->Start();
     }
-    m_pendingStart.erase(m_pendingStart.begin(),
-                         m_pendingStart.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 void Engine::RunSystems(SystemPhase p) {
@@ -299,16 +297,16 @@ void Engine::OnObjectDeactivated(GameObject* obj) {
 
 void Engine::EndCreationBatch() {
     if (--m_batchDepth > 0) return;
-    // In place for the same reason as RunStarts.
-    for (size_t i = 0; i < m_pendingAwake.size(); ++i) {
-        Component* c = m_pendingAwake[i];
-        if (!c) continue;
-        m_pendingAwake[i] = nullptr;
+    std::vector<Component*> list;
+    list.swap(m_pendingAwake);
+    RunningList running(*this, list);
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c || !c->m_live->alive) continue;
         c->m_awakeQueued = false;
         if (c->m_gameObject && c->m_gameObject->activeInHierarchy() && !c->m_destroyPending)
             ActivateComponent(c);
     }
-    m_pendingAwake.clear();
 }
 
 GameObject* Engine::CreateObject(std::string name, Transform* parent) {
@@ -365,6 +363,7 @@ void Engine::DestroyComponentNow(Component* c) {
     DeactivateComponent(c);
     StopRoutinesOf(c);
     if (c->m_awoken) c->OnDestroy();
+    c->m_live->alive = false;
     ForgetComponent(c);
     auto& list = obj->m_components;
     for (auto it = list.begin(); it != list.end(); ++it)
@@ -385,6 +384,7 @@ void Engine::DestroyObjectNow(GameObject* obj) {
     }
     for (auto& c : obj->m_components) {
         if (c->m_awoken) c->OnDestroy();
+        c->m_live->alive = false;
         ForgetComponent(c.get());
     }
     obj->m_live->alive = false;
@@ -408,8 +408,18 @@ void Engine::DestroyObjectNow(GameObject* obj) {
 }
 
 void Engine::ForgetComponent(Component* c) {
-    c->m_live->alive = false;
-    for (auto* list : {&m_components, &m_pendingStart, &m_pendingAwake, &m_destroyComponents})
+    // The component is about to be freed: no list may keep its address, or a
+    // later walk would read freed memory (an object destroyed before its
+    // Start, or while a creation batch wakes its components).
+    for (auto& p : m_components)
+        if (p == c) p = nullptr;
+    for (auto& p : m_pendingStart)
+        if (p == c) p = nullptr;
+    for (auto& p : m_pendingAwake)
+        if (p == c) p = nullptr;
+    for (auto& p : m_destroyComponents)
+        if (p == c) p = nullptr;
+    for (auto* list : m_runningLists)
         for (auto& p : *list)
             if (p == c) p = nullptr;
     m_componentsDirty = true;
@@ -452,7 +462,11 @@ bool Engine::LoadScene(int buildIndex) {
         Log::Error("no scene with build index " + std::to_string(buildIndex));
         return false;
     }
-    if (m_inFrame)
+    // Loading inside a build would destroy the objects whose Awake calls are
+    // still being walked; the load waits until the build is done.
+    if (m_buildingScene)
+        m_chainedLoad = idx;
+    else if (m_inFrame)
         m_pendingLoad = idx;
     else
         DoLoadScene(idx);
@@ -508,10 +522,15 @@ void Engine::DoLoadScene(int listIndex) {
     const SceneEntry& entry = m_sceneList[listIndex];
     m_active = std::make_unique<Scene>(entry.name, entry.buildIndex);
     if (entry.builder) {
-        CreationBatch batch;
-        entry.builder(*m_active);
+        m_buildingScene = true;
+        {
+            CreationBatch batch;
+            entry.builder(*m_active);
+        }
+        m_buildingScene = false;
     }
     CompactComponents();
+    if (m_chainedLoad >= 0) DoLoadScene(std::exchange(m_chainedLoad, -1));
 }
 
 void Engine::DontDestroyOnLoad(GameObject* root) {

@@ -58,8 +58,10 @@ class Engine {
     // ---- scenes ---------------------------------------------------------------
     void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
     int sceneCountInBuildSettings() const { return static_cast<int>(m_sceneList.size()); }
-    /// Loads a scene; inside a frame it happens at the end of the frame.
-    /// Returns false when no such scene is registered.
+    /// Loads a scene; inside a frame it happens at the end of the frame, and
+    /// a load asked for while a scene is being built (by a component's Awake)
+    /// follows right after that build. Returns false when no such scene is
+    /// registered.
     bool LoadScene(int buildIndex);
     bool LoadScene(const std::string& name);
     /// Loads over the next frames; the operation says when it is done.
@@ -153,8 +155,16 @@ class Engine {
     void DestroyObjectNow(GameObject* obj);
     void DestroyComponentNow(Component* c);
     void CompactComponents();
-    /// Drops every engine list's pointer to a component that is going away.
     void ForgetComponent(Component* c);
+    /// A list of components being walked (starts, wakes); kept free of
+    /// destroyed components while it is walked.
+    struct RunningList {
+        RunningList(Engine& e, std::vector<Component*>& l) : engine(e) {
+            engine.m_runningLists.push_back(&l);
+        }
+        ~RunningList() { engine.m_runningLists.pop_back(); }
+        Engine& engine;
+    };
     int FindScene(int buildIndex) const;
     int FindScene(const std::string& name) const;
 
@@ -174,12 +184,15 @@ class Engine {
     std::unique_ptr<Scene> m_active;
     std::unique_ptr<Scene> m_persistent;
     int m_pendingLoad = -1;
+    bool m_buildingScene = false;
+    int m_chainedLoad = -1;  // asked for while a scene was being built
     std::vector<std::pair<int, std::shared_ptr<AsyncOperation>>> m_asyncLoads;
     std::vector<std::function<void(Scene&)>> m_unloadListeners;
 
     std::vector<Component*> m_components;  // every live component, attach order
     std::vector<Component*> m_pendingStart;
     std::vector<Component*> m_pendingAwake;
+    std::vector<std::vector<Component*>*> m_runningLists;
     std::vector<GameObject*> m_destroyObjects;
     std::vector<Component*> m_destroyComponents;
     bool m_componentsDirty = false;

@@ -49,11 +49,17 @@ struct Ray {
     Vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
-/// A rectangle in pixels: x, y of its bottom-left corner, width and height.
+/// A rectangle: x, y of its bottom-left corner, width and height (screen
+/// pixels, or canvas units in the UI tree).
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
-    bool Contains(const Vec2& p) const {
-        return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height;
+    Vec2 min() const { return {x, y}; }
+    Vec2 max() const { return {x + width, y + height}; }
+    Vec2 size() const { return {width, height}; }
+    Vec2 center() const { return {x + width / 2, y + height / 2}; }
+    /// Edges included.
+    bool Contains(Vec2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
     }
     constexpr bool operator==(const Rect&) const = default;
 };

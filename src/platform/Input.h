@@ -86,6 +86,8 @@ class Input {
     static void FeedMouseButton(int button, bool down);
     static void FeedScroll(Vec2 notches);
     static void FeedKey(KeyCode k, bool down);
+    static void PressKey(KeyCode k) { FeedKey(k, true); }
+    static void ReleaseKey(KeyCode k) { FeedKey(k, false); }
     /// Ends every touch and releases every key and button (focus lost).
     static void FeedReleaseAll();
     /// Turns the mouse into touches (left button, wheel pinch).
