@@ -24,6 +24,16 @@ void RegisterPlatformComponents() {
         .Field("isTrigger", &Collider::isTrigger)
         .Field("center", &BoxCollider::center)
         .Field("size", &BoxCollider::size);
+    r.Register<SphereCollider>("SphereCollider")
+        .Field("isTrigger", &Collider::isTrigger)
+        .Field("center", &SphereCollider::center)
+        .Field("radius", &SphereCollider::radius);
+    r.Register<CapsuleCollider>("CapsuleCollider")
+        .Field("isTrigger", &Collider::isTrigger)
+        .Field("center", &CapsuleCollider::center)
+        .Field("radius", &CapsuleCollider::radius)
+        .Field("height", &CapsuleCollider::height)
+        .Field("direction", &CapsuleCollider::direction);
     r.Register<Animator>("Animator")
         .Field("m_Controller", &Animator::m_Controller)
         .Field("speed", &Animator::speed);
