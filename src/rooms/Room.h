@@ -1,18 +1,28 @@
 #pragma once
-// A room of the bank. So far its kind and whether it is open.
+// A room of the bank. So far its kind, whether it is open, its lock, and the
+// tap that opens its popup.
 
 #include "platform/Object.h"
 #include "rooms/RoomEnums.h"
 
 namespace mh {
 
+class LockRoom;
+
 class Room : public plat::Component {
   public:
     ROOM_TYPE m_type = ROOM_TYPE::DEFAULT;
     /// The room is unlocked and selectable.
     bool m_isOpen = false;
+    /// The lock shown while the room is closed (may be absent).
+    LockRoom* m_lock = nullptr;
+    /// Added to the camera's z when it looks at this room.
+    float m_offsetZ = 0;
 
     void SetCanSelect(bool open) { m_isOpen = open; }
+    /// A tap on the open room: it becomes the selected room, every popup but
+    /// the main menu closes, the main menu hides and the room popup opens.
+    virtual void OnSelected();
     bool WantsUpdate() const override { return false; }
 };
 

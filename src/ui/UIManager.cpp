@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
+#include "ui/CameraHandler.h"
 
 namespace mh {
 namespace {
@@ -24,10 +25,19 @@ void UIManager::Awake() {
 }
 
 void UIManager::ShowPopup(PopupName id) {
+    if (CameraHandler* cam = CameraHandler::Instance()) cam->OnResetpan();
+    if (id == PopupName::PopupMainMenu) {
+        m_mainMenu = true;
+        return;
+    }
     if (!IsOpen(id)) m_open.push_back(id);
 }
 
 void UIManager::HidePopup(PopupName id) {
+    if (id == PopupName::PopupMainMenu) {
+        m_mainMenu = false;
+        return;
+    }
     std::erase(m_open, id);
 }
 

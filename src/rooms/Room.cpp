@@ -1,0 +1,25 @@
+#include "rooms/Room.h"
+
+#include "core/GameManager.h"
+#include "rooms/LockRoom.h"
+#include "ui/UIManager.h"
+
+namespace mh {
+
+void Room::OnSelected() {
+    if (GameManager* gm = GameManager::Instance()) gm->m_currentRoomSelected = this;
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->HideAll(PopupName::PopupMainMenu);
+        ui->HidePopup(PopupName::PopupMainMenu);
+        ui->ShowPopup(PopupName::PopupUpgradeRoom);
+    }
+}
+
+void LockRoom::OnSelected() {
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->HideAll(PopupName::PopupMainMenu);
+        ui->ShowPopup(PopupName::PopupUnlockRoom);
+    }
+}
+
+}  // namespace mh
