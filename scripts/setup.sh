@@ -6,14 +6,16 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libsqlite3-dev
+  nlohmann-json3-dev libsqlite3-dev librecast-dev
 )
-# Optional extras used by later parts of the game (window, audio, nav, cloud).
+# The window, audio, navigation, cloud backends, fonts, and the locales the
+# number-parsing tests switch to.
 extras=(
-  librecast-dev libsdl2-dev libimgui-dev libstb-dev libgl-dev libglm-dev
+  libsdl2-dev libimgui-dev libstb-dev libgl-dev libglm-dev
   libfmt-dev libcurl4-openssl-dev libhiredis-dev redis-server xvfb
   fonts-noto-core fonts-noto-cjk fonts-material-design-icons-iconfont
   clang-format
+  locales-all
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/GlobalConfig.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
 
@@ -17,7 +18,7 @@ void Write(plat::LogLevel level, std::string_view msg, const plat::Component* co
 }  // namespace
 
 bool& DebugLog::Enabled() {
-    static bool on = false;
+    static bool on = GlobalConfig::isDebugMode;
     return on;
 }
 

@@ -5,19 +5,20 @@
 #include "core/GameManager.h"
 #include "core/PlayerInfo.h"
 #include "events/RobberyEvent.h"
+#include "platform/SceneFile.h"
 #include "progression/TutorialControl.h"
 #include "rooms/LoanControl.h"
 #include "rooms/Room.h"
-#include "ui/UIManager.h"
+#include "ui/SceneRegistry.h"
 
 namespace mh {
 
 void WorldSetup::Build(plat::Scene& scene) const {
     scene.CreateObject("EventManager")->AddComponent<EventManager>();
 
-    auto* canvas = scene.CreateObject("Canvas");
-    auto* ui = canvas->AddComponent<UIManager>();
-    ui->m_Ads = scene.CreateObject("BtnAds", canvas->transform());
+    // The play canvas every world uses: the HUD hub, the popups and the HUD.
+    RegisterGameComponents();
+    plat::SceneFile::Instantiate("PlayCanvas", scene);
 
     auto* managers = scene.CreateObject("GameManager");
     auto* gm = managers->AddComponent<GameManager>();

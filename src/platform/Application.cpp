@@ -47,6 +47,7 @@ std::string Application::systemLanguage() {
         {"ko", "Korean"},     {"vi", "Vietnamese"}, {"th", "Thai"},      {"tr", "Turkish"},
         {"id", "Indonesian"}, {"ar", "Arabic"},     {"pl", "Polish"},    {"nl", "Dutch"},
         {"hi", "Hindi"},      {"ms", "Malay"},      {"uk", "Ukrainian"}, {"sv", "Swedish"},
+        {"da", "Danish"},
     };
     if (lang == "zh")
         return (region == "TW" || region == "HK") ? "ChineseTraditional" : "ChineseSimplified";

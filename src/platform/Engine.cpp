@@ -47,6 +47,7 @@ void Engine::Reset() {
 Engine::Engine() : m_rng(0x6d6f6e6579ULL) {
     m_persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     m_active = std::make_unique<Scene>("Untitled", -1);
+    m_persistent->m_engineOwned = m_active->m_engineOwned = true;
 }
 
 Engine::~Engine() {
@@ -119,17 +120,20 @@ void Engine::Step() {
 }
 
 void Engine::RunStarts() {
-    std::vector<Component*> list;
-    list.swap(m_pendingStart);
-    RunningList running(*this, list);
-    for (size_t i = 0; i < list.size(); ++i) {
-        Component* c = list[i];
-        if (!c || !c->m_live->alive) continue;
+    // Walk the list in place: a Start may destroy components queued after it,
+    // which then turn null here. Components queued meanwhile start next frame.
+    const size_t n = m_pendingStart.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = m_pendingStart[i];
+        if (!c) continue;
+        m_pendingStart[i] = nullptr;
         c->m_startQueued = false;
         if (c->m_started || !c->isActiveAndEnabled()) continue;  // queued again when enabled
         c->m_started = true;
         c->Start();
     }
+    m_pendingStart.erase(m_pendingStart.begin(),
+                         m_pendingStart.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 void Engine::RunSystems(SystemPhase p) {
@@ -297,16 +301,16 @@ void Engine::OnObjectDeactivated(GameObject* obj) {
 
 void Engine::EndCreationBatch() {
     if (--m_batchDepth > 0) return;
-    std::vector<Component*> list;
-    list.swap(m_pendingAwake);
-    RunningList running(*this, list);
-    for (size_t i = 0; i < list.size(); ++i) {
-        Component* c = list[i];
-        if (!c || !c->m_live->alive) continue;
+    // In place for the same reason as RunStarts.
+    for (size_t i = 0; i < m_pendingAwake.size(); ++i) {
+        Component* c = m_pendingAwake[i];
+        if (!c) continue;
+        m_pendingAwake[i] = nullptr;
         c->m_awakeQueued = false;
         if (c->m_gameObject && c->m_gameObject->activeInHierarchy() && !c->m_destroyPending)
             ActivateComponent(c);
     }
+    m_pendingAwake.clear();
 }
 
 GameObject* Engine::CreateObject(std::string name, Transform* parent) {
@@ -363,7 +367,6 @@ void Engine::DestroyComponentNow(Component* c) {
     DeactivateComponent(c);
     StopRoutinesOf(c);
     if (c->m_awoken) c->OnDestroy();
-    c->m_live->alive = false;
     ForgetComponent(c);
     auto& list = obj->m_components;
     for (auto it = list.begin(); it != list.end(); ++it)
@@ -384,7 +387,6 @@ void Engine::DestroyObjectNow(GameObject* obj) {
     }
     for (auto& c : obj->m_components) {
         if (c->m_awoken) c->OnDestroy();
-        c->m_live->alive = false;
         ForgetComponent(c.get());
     }
     obj->m_live->alive = false;
@@ -408,18 +410,8 @@ void Engine::DestroyObjectNow(GameObject* obj) {
 }
 
 void Engine::ForgetComponent(Component* c) {
-    // The component is about to be freed: no list may keep its address, or a
-    // later walk would read freed memory (an object destroyed before its
-    // Start, or while a creation batch wakes its components).
-    for (auto& p : m_components)
-        if (p == c) p = nullptr;
-    for (auto& p : m_pendingStart)
-        if (p == c) p = nullptr;
-    for (auto& p : m_pendingAwake)
-        if (p == c) p = nullptr;
-    for (auto& p : m_destroyComponents)
-        if (p == c) p = nullptr;
-    for (auto* list : m_runningLists)
+    c->m_live->alive = false;
+    for (auto* list : {&m_components, &m_pendingStart, &m_pendingAwake, &m_destroyComponents})
         for (auto& p : *list)
             if (p == c) p = nullptr;
     m_componentsDirty = true;
@@ -521,6 +513,7 @@ void Engine::DoLoadScene(int listIndex) {
     }
     const SceneEntry& entry = m_sceneList[listIndex];
     m_active = std::make_unique<Scene>(entry.name, entry.buildIndex);
+    m_active->m_engineOwned = true;
     if (entry.builder) {
         m_buildingScene = true;
         {

@@ -155,16 +155,8 @@ class Engine {
     void DestroyObjectNow(GameObject* obj);
     void DestroyComponentNow(Component* c);
     void CompactComponents();
+    /// Drops every engine list's pointer to a component that is going away.
     void ForgetComponent(Component* c);
-    /// A list of components being walked (starts, wakes); kept free of
-    /// destroyed components while it is walked.
-    struct RunningList {
-        RunningList(Engine& e, std::vector<Component*>& l) : engine(e) {
-            engine.m_runningLists.push_back(&l);
-        }
-        ~RunningList() { engine.m_runningLists.pop_back(); }
-        Engine& engine;
-    };
     int FindScene(int buildIndex) const;
     int FindScene(const std::string& name) const;
 
@@ -192,7 +184,6 @@ class Engine {
     std::vector<Component*> m_components;  // every live component, attach order
     std::vector<Component*> m_pendingStart;
     std::vector<Component*> m_pendingAwake;
-    std::vector<std::vector<Component*>*> m_runningLists;
     std::vector<GameObject*> m_destroyObjects;
     std::vector<Component*> m_destroyComponents;
     bool m_componentsDirty = false;

@@ -146,7 +146,9 @@ bool Apply(const Event& e) {
             s.scroll = s.scroll + e.pos;
             return true;
         case Event::Kind::Key: {
-            if (e.id <= 0 || e.id >= kKeys || s.key[e.id] == e.down) return true;
+            // A press of a held key repeats and is dropped; a release always
+            // shows, even of a key pressed before the window had the focus.
+            if (e.id <= 0 || e.id >= kKeys || (e.down && s.key[e.id])) return true;
             if (s.keyChanged[e.id]) return false;
             s.key[e.id] = e.down;
             (e.down ? s.keyDown : s.keyUp)[e.id] = true;

@@ -4,7 +4,13 @@
 
 namespace plat {
 
-Scene::~Scene() = default;
+Scene::~Scene() {
+    if (m_engineOwned) return;
+    // The engine still lists the components of these objects; destroying them
+    // through it takes them off its lists before they are freed.
+    for (Transform* root : std::vector<Transform*>(m_roots))
+        Engine::Get().DestroyImmediate(root->gameObject());
+}
 
 GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     auto obj = std::make_unique<GameObject>(std::move(name), this);

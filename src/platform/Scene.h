@@ -13,6 +13,8 @@ namespace plat {
 
 class Scene {
   public:
+    /// A scene of one's own (tests, tools) may be made too; its objects are
+    /// destroyed with it through the engine, like any destroyed object.
     Scene(std::string name, int buildIndex) : m_name(std::move(name)), m_buildIndex(buildIndex) {}
     ~Scene();
 
@@ -53,6 +55,7 @@ class Scene {
     int m_buildIndex;
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Transform*> m_roots;
+    bool m_engineOwned = false;  // the engine tears its own scenes down itself
 };
 
 /// Builds a scene's content; scene files and code both register one.

@@ -309,8 +309,9 @@ void SceneFile::Register(int buildIndex, std::string name) {
                                 [name](Scene& scene) { Load(ScenePath(name), scene); });
 }
 
-GameObject* SceneFile::Instantiate(std::string_view templateName, Transform* parent,
-                                   LoadReport* report) {
+namespace {
+GameObject* InstantiateIn(std::string_view templateName, Scene& scene, Transform* parent,
+                          LoadReport* report) {
     LoadReport local;
     LoadReport& r = report ? *report : local;
     std::string error;
@@ -320,12 +321,23 @@ GameObject* SceneFile::Instantiate(std::string_view templateName, Transform* par
         r.errors.push_back(error);
         return nullptr;
     }
-    Scene* scene = parent ? parent->gameObject()->scene() : Engine::Get().activeScene();
     CreationBatch batch;
-    Reader reader(*scene, r);
+    Reader reader(scene, r);
     GameObject* root = reader.ReadTemplate(*doc, parent, PrefabLibrary::PathOf(templateName), 0);
     reader.ApplyFields();
     return root;
+}
+}  // namespace
+
+GameObject* SceneFile::Instantiate(std::string_view templateName, Transform* parent,
+                                   LoadReport* report) {
+    Scene* scene = parent ? parent->gameObject()->scene() : Engine::Get().activeScene();
+    return InstantiateIn(templateName, *scene, parent, report);
+}
+
+GameObject* SceneFile::Instantiate(std::string_view templateName, Scene& scene,
+                                   LoadReport* report) {
+    return InstantiateIn(templateName, scene, nullptr, report);
 }
 
 Json SceneFile::Save(const Scene& scene) {

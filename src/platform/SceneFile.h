@@ -61,6 +61,9 @@ class SceneFile {
     /// the active scene when null). Null when the template cannot be read.
     static GameObject* Instantiate(std::string_view templateName, Transform* parent = nullptr,
                                    LoadReport* report = nullptr);
+    /// The same, as a root of `scene` (a scene being built, say).
+    static GameObject* Instantiate(std::string_view templateName, Scene& scene,
+                                   LoadReport* report = nullptr);
 
     /// A scene's objects as a scene document that loads back to the same
     /// objects and registered fields (components of unregistered types are

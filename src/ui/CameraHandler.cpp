@@ -17,6 +17,7 @@
 #include "rooms/Room.h"
 #include "ui/PlayScene.h"
 #include "ui/UIManager.h"
+#include "ui/UIPopup.h"
 
 namespace mh {
 namespace {
@@ -36,9 +37,15 @@ bool UiIdle() {
     return !ui || ui->IsIdle();
 }
 
+/// The main menu (the HUD) shows: its objects are on.
 bool MainMenuActive() {
+    if (PlayScene* ps = PlayScene::Find(); ps && !ps->m_MainMenuObjects.empty()) {
+        for (plat::GameObject* o : ps->m_MainMenuObjects)
+            if (o && o->activeInHierarchy()) return true;
+        return false;
+    }
     UIManager* ui = UIManager::Instance();
-    return ui && ui->IsMainMenuActive();
+    return ui && ui->m_popupMainMenu && ui->m_popupMainMenu->gameObject()->activeInHierarchy();
 }
 
 bool TutorialRunning() {
@@ -79,10 +86,17 @@ T* FindOnHit(plat::Collider* c) {
 
 }  // namespace
 
-CameraHandler* CameraHandler::Instance() {
+CameraHandler* CameraHandler::Find() {
     if (CameraHandler* h = Slot().get()) return h;
     CameraHandler* h = plat::Engine::Get().FindObjectOfType<CameraHandler>(true);
-    if (!h) h = plat::Engine::Get().CreateObject("CameraHandler")->AddComponent<CameraHandler>();
+    Slot() = h;
+    return h;
+}
+
+CameraHandler* CameraHandler::Instance() {
+    if (CameraHandler* h = Find()) return h;
+    CameraHandler* h =
+        plat::Engine::Get().CreateObject("CameraHandler")->AddComponent<CameraHandler>();
     Slot() = h;
     return h;
 }

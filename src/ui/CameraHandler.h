@@ -33,6 +33,8 @@ class CameraHandler : public plat::Component {
 
     /// The scene's camera handler; a bare one is created when none exists.
     static CameraHandler* Instance();
+    /// The scene's camera handler, or null (creates none).
+    static CameraHandler* Find();
 
     float m_TouchPanSpeed = 25;
     /// Orthographic size per pixel of pinch.

@@ -28,7 +28,7 @@ void Match(plat::Canvas* c, float match) {
 
 void CameraScaler::Start() {
     if (UIManager* ui = UIManager::Instance()) {
-        if (!m_Canvas) m_Canvas = ui->m_Canvas;
+        if (!m_Canvas) m_Canvas = ui->GetComponent<plat::Canvas>();
         if (m_TopBar.empty()) m_TopBar = ui->m_TopBar;
         if (m_BotBar.empty()) m_BotBar = ui->m_BotBar;
     }

@@ -1,16 +1,26 @@
 #include "ui/UIManager.h"
 
-#include <algorithm>
-
+#include "core/Yielders.h"
 #include "platform/Engine.h"
+#include "platform/Particles.h"
+#include "platform/Pool.h"
 #include "ui/CameraHandler.h"
+#include "ui/PlayScene.h"
+#include "ui/PopupMessage.h"
+#include "ui/UICanvas.h"
 
 namespace mh {
 namespace {
+
 plat::Ref<UIManager>& Slot() {
     static plat::Ref<UIManager> r;
     return r;
 }
+
+void SetActive(plat::GameObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+
 }  // namespace
 
 UIManager* UIManager::Instance() {
@@ -24,31 +34,112 @@ void UIManager::Awake() {
     Slot() = this;
 }
 
+void UIManager::OnDestroy() {
+    if (Slot().get() == this) Slot() = nullptr;
+}
+
+void UIManager::Start() {
+    SetActive(m_objDayTime, false);
+    SetActive(m_objSleepingTime, false);
+    SetActive(m_btnShowSaleoff, false);
+    SetActive(m_btnShowStarterPack, false);
+    SetActive(m_btnShowManagerPack, false);
+    SetActive(m_btnShowEventPack, false);
+    if (m_btnShopOnTop) m_btnShopOnTop->interactable = true;
+    SetActive(m_NotiWorldMap, false);
+    // The base entry of the open stack: from here on "idle" is that one entry.
+    ShowPopup(UICanvas::kBasePopup);
+}
+
+UIPopup* UIManager::Registered(PopupName id) const {
+    return m_CurrentCanvas ? m_CurrentCanvas->GetPopup(id) : nullptr;
+}
+
 void UIManager::ShowPopup(PopupName id) {
-    if (CameraHandler* cam = CameraHandler::Instance()) cam->OnResetpan();
+    if (CameraHandler* cam = CameraHandler::Find()) cam->OnResetpan();
     if (id == PopupName::PopupMainMenu) {
-        m_mainMenu = true;
+        if (PlayScene* ps = PlayScene::Find()) ps->ShowMainMenu();
         return;
     }
-    if (!IsOpen(id)) m_open.push_back(id);
+    UIPopup* p = Registered(id);
+    if (!p) return;
+    if (m_CurrentCanvas->IsOnStack(p) && !p->IsClosing()) return;
+    // A popup caught in its closing animation opens again: "Show" cancels the
+    // pending "Hide", so it ends open, on top.
+    p->OnShow();
+    m_CurrentCanvas->PushOnStack(p);
 }
 
-void UIManager::HidePopup(PopupName id) {
+void UIManager::HidePopup(PopupName id, bool skipAnim) {
     if (id == PopupName::PopupMainMenu) {
-        m_mainMenu = false;
+        if (PlayScene* ps = PlayScene::Find()) ps->HideMainMenu();
         return;
     }
-    std::erase(m_open, id);
+    UIPopup* p = Registered(id);
+    if (!p || !p->gameObject()->activeSelf()) return;
+    if (id == UICanvas::kBasePopup) {
+        if (auto* m = p->GetComponent<PopupMessage>()) m->Clear();
+        return;
+    }
+    p->OnHide(skipAnim);
 }
 
-void UIManager::HideAll(PopupName except) {
-    std::erase_if(m_open, [except](PopupName p) { return p != except; });
+void UIManager::HideAll(PopupName exception) {
+    if (m_CurrentCanvas) m_CurrentCanvas->HideAllPopup(exception);
 }
-
-void UIManager::ShowMessage(bool) {}
 
 bool UIManager::IsOpen(PopupName id) const {
-    return std::find(m_open.begin(), m_open.end(), id) != m_open.end();
+    UIPopup* p = Registered(id);
+    return p && m_CurrentCanvas->IsOnStack(p);
+}
+
+bool UIManager::IsIdle() const {
+    return m_CurrentCanvas && m_CurrentCanvas->IsIdle();
+}
+
+std::vector<PopupName> UIManager::OpenPopups() const {
+    return m_CurrentCanvas ? m_CurrentCanvas->OpenIds() : std::vector<PopupName>{};
+}
+
+void UIManager::ShowMessage(bool isDay) {
+    SetActive(m_objDayTime, isDay);
+    SetActive(m_objSleepingTime, !isDay);
+    // A second banner within 3 s gets its own full 3 s.
+    if (m_banner) StopCoroutine(m_banner);
+    m_banner = StartCoroutine(CoHideBanners());
+}
+
+plat::Routine UIManager::CoHideBanners() {
+    co_await Yielders::Get(3);
+    SetActive(m_objDayTime, false);
+    SetActive(m_objSleepingTime, false);
+    m_banner = {};
+}
+
+void UIManager::PlayEffectGetQuestOrTech(plat::Vec3 position) {
+    StartCoroutine(CoEffectGetQuest(position));
+}
+
+plat::Routine UIManager::CoEffectGetQuest(plat::Vec3 position) {
+    plat::Ref<plat::GameObject> fx = plat::ObjectPool::Spawn("EffectGetQuest", position);
+    if (!fx) co_return;
+    co_await plat::NextFrame();
+    if (!fx) co_return;
+    plat::Ref<plat::ParticleSystem> ps = fx->GetComponentInChildren<plat::ParticleSystem>(true);
+    if (ps && ps->isPlaying()) ps->Stop();
+    fx->transform()->SetParent(transform(), true);
+    fx->transform()->SetLocalScale({150, 150, 150});
+    co_await plat::NextFrame();
+    if (!fx) co_return;
+    if (ps && !ps->isPlaying()) ps->Play();
+    // The burst goes back to its pool once it has played, or every claim
+    // would leave one more behind.
+    co_await plat::WaitUntil([ps] { return !ps || !ps->isPlaying(); });
+    if (fx) plat::ObjectPool::Despawn(fx.get());
+}
+
+void UIManager::ExitGame() {
+    plat::Engine::Get().Quit();
 }
 
 }  // namespace mh

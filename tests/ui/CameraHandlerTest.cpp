@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
+#include "platform/SceneFile.h"
 #include "platform/Ui.h"
 #include "progression/TutorialControl.h"
 #include "rooms/LockRoom.h"
@@ -14,6 +15,7 @@
 #include "support/WorldFixture.h"
 #include "ui/CameraScaler.h"
 #include "ui/PlayScene.h"
+#include "ui/SceneRegistry.h"
 #include "ui/UIManager.h"
 
 namespace mh {
@@ -340,8 +342,11 @@ TEST_F(CameraHandlerTest, ALookAtTakesItsTimeInRealSecondsAtAnyGameSpeed) {
 
 TEST_F(CameraHandlerTest, ASwipeCoastsOnWhileTheMainMenuShows) {
     BuildRig();
-    plat::Engine::Get().CreateObject("Canvas")->AddComponent<UIManager>();
+    RegisterGameComponents();
+    plat::SceneFile::Instantiate("PlayCanvas", *plat::Engine::Get().activeScene());
+    PlayScene::isAppear = true;  // a new play canvas starts unshown
     Step();
+    ASSERT_TRUE(UIManager::Instance()->IsIdle());
     Drag({500, 900}, {{530, 900}, {560, 900}});
     const float afterDrag = Local().x;
     Step(30);

@@ -1,0 +1,118 @@
+#include "ui/UICanvas.h"
+
+#include <algorithm>
+
+#include "platform/Input.h"
+
+namespace mh {
+
+void UICanvas::Awake() {
+    Init();
+}
+
+void UICanvas::Init() {
+    m_ListUIPopup.clear();
+    for (plat::Transform* child : transform()->children())
+        if (UIPopup* p = child->gameObject()->GetComponent<UIPopup>()) {
+            p->m_canvas = this;
+            m_ListUIPopup.emplace_back(p);
+        }
+}
+
+void UICanvas::Prune() {
+    std::erase_if(m_ListPopupOpening, [](const plat::Ref<UIPopup>& r) { return !r; });
+}
+
+UIPopup* UICanvas::GetPopup(PopupName id) const {
+    for (const auto& p : m_ListUIPopup)
+        if (p && p->m_PopUpName == id) return p.get();
+    return nullptr;
+}
+
+bool UICanvas::IsOnStack(const UIPopup* p) const {
+    return std::any_of(m_ListPopupOpening.begin(), m_ListPopupOpening.end(),
+                       [p](const plat::Ref<UIPopup>& r) { return r.get() == p; });
+}
+
+void UICanvas::PushOnStack(UIPopup* p) {
+    if (!p) return;
+    RemoveFromStack(p);
+    m_ListPopupOpening.emplace_back(p);
+}
+
+void UICanvas::RemoveFromStack(UIPopup* p) {
+    std::erase_if(m_ListPopupOpening,
+                  [p](const plat::Ref<UIPopup>& r) { return !r || r.get() == p; });
+}
+
+std::vector<PopupName> UICanvas::OpenIds() const {
+    std::vector<PopupName> out;
+    for (const auto& p : m_ListPopupOpening)
+        if (p) out.push_back(p->m_PopUpName);
+    return out;
+}
+
+bool UICanvas::IsIdle() const {
+    auto ids = OpenIds();
+    return ids.size() == 1 && ids[0] == kBasePopup;
+}
+
+void UICanvas::HideAllPopup(PopupName exception) {
+    for (const auto& ref : std::vector<plat::Ref<UIPopup>>(m_ListUIPopup)) {
+        UIPopup* p = ref.get();
+        if (!p) continue;
+        const PopupName id = p->m_PopUpName;
+        if (id == PopupName::PopupMainMenu || id == kBasePopup || id == PopupName::PopupLoanEvent ||
+            id == PopupName::PopupSyncData || id == exception)
+            continue;
+        if (!p->gameObject()->activeSelf()) continue;
+        RemoveFromStack(p);
+        p->OnHide(false);
+    }
+}
+
+bool UICanvas::CanBack(PopupName id) {
+    switch (id) {
+        case PopupName::PopupMainMenu:
+        case PopupName::PopupResult:
+        case PopupName::PopupIngame:
+        case PopupName::PopupMessage:
+        case PopupName::PopupWaiting:
+        case PopupName::PopupPreplay:
+        case PopupName::PopupPreresult:
+        case PopupName::PopupHeart:
+        case PopupName::PopupRateUs:
+        case PopupName::PopupOpenChest:
+        case PopupName::PopupDailyGift:
+        case PopupName::PopupTutorialBoost:
+        case PopupName::PopupTutorial:
+        case PopupName::PopupLoanEvent:
+        case PopupName::PopupSyncData:
+        case PopupName::PopupRemoveAds:
+        case PopupName::PopupBuyAssistant:
+        case PopupName::PopupSaleOff:
+        case PopupName::PopupCardOpen:
+        case PopupName::PopupIEMachine:
+        case PopupName::PopupIEEnded:
+            return false;
+        default:
+            return true;
+    }
+}
+
+void UICanvas::OnBack() {
+    Prune();
+    if (m_ListPopupOpening.empty()) return;
+    UIPopup* top = m_ListPopupOpening.back().get();
+    if (!CanBack(top->m_PopUpName)) return;
+    if (top->m_PopUpName == PopupName::PopupUpgradeRoom && top->m_btnClose)
+        top->m_btnClose->Click();
+    // The close button may have closed it already.
+    if (top->gameObject()->activeSelf()) top->OnHide(false);
+}
+
+void UICanvas::Update() {
+    if (plat::Input::GetKeyUp(plat::KeyCode::Escape)) OnBack();
+}
+
+}  // namespace mh

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "UiTestWorld.h"
+#include "core/GameManager.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Physics.h"
+#include "rooms/Room.h"
+#include "ui/UIManager.h"
+
+namespace mh {
+namespace {
+
+const std::vector<std::string> kBankRooms = {
+    "MoneyPrint", "DaySecurity", "Customers",      "VIPLoan",          "NightSecurity",
+    "Intern",     "Vault",       "FileAssessment", "ObjectEvaluation", "ParkingLot"};
+
+std::vector<std::string> With(std::vector<std::string> extra) {
+    auto all = kBankRooms;
+    all.insert(all.end(), extra.begin(), extra.end());
+    return all;
+}
+
+TEST(SceneData, EverySceneFileLoadsWithoutProblems) {
+    for (const char* name : {"Boot", "MainScene", "World1", "World2", "World3", "World4",
+                             "EventChristmas", "EventHeaven"}) {
+        SCOPED_TRACE(name);
+        test::UiTestWorld world;
+        plat::Scene scene(name, 1);
+        plat::LoadReport r = plat::SceneFile::Load(plat::SceneFile::ScenePath(name), scene);
+        EXPECT_TRUE(r.ok()) << r.errors.front();
+    }
+}
+
+TEST(SceneData, EachWorldHasItsRoomsInRoomKindOrderWithBoundsAndLocks) {
+    const std::vector<std::vector<std::string>> rooms = {
+        kBankRooms, With({"MoneyLaundry"}), With({"MoneyLaundry", "OilRig", "OilComplex"}),
+        With({"MoneyLaundry", "OilRig", "OilComplex", "Cruise"})};
+    for (int w = 1; w <= 4; ++w) {
+        SCOPED_TRACE("world " + std::to_string(w));
+        test::UiTestWorld world;
+        plat::Engine::Get().LoadScene(w);
+        GameManager* gm = GameManager::Instance();
+        ASSERT_NE(gm, nullptr);
+        EXPECT_EQ(gm->m_startTime, 410);
+        EXPECT_NE(gm->m_PlayerInfo, nullptr);
+        std::vector<std::string> kinds;
+        for (Room* r : gm->m_listRoom) {
+            ASSERT_NE(r, nullptr);
+            kinds.push_back(EnumUtil::ToString(r->m_type));
+            EXPECT_EQ(r->gameObject()->name(), kinds.back());
+            auto* box = r->GetComponent<plat::BoxCollider>();
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(r->gameObject()->layer(), plat::LayerMask::NameToLayer("Room"));
+            EXPECT_GT(box->bounds().size().x, 0);
+            plat::Transform* lock = r->transform()->Find("Lock");
+            ASSERT_NE(lock, nullptr);
+            EXPECT_EQ(lock->gameObject()->layer(), plat::LayerMask::NameToLayer("Lock"));
+            EXPECT_NE(lock->gameObject()->GetComponent<plat::BoxCollider>(), nullptr);
+        }
+        EXPECT_EQ(kinds, rooms[w - 1]);
+        // The vault is entry 6, as the rooms that index the list expect.
+        EXPECT_EQ(gm->m_listRoom[6]->m_type, ROOM_TYPE::Vault);
+        // A floor plan: no two rooms overlap.
+        for (size_t i = 0; i < gm->m_listRoom.size(); ++i)
+            for (size_t j = i + 1; j < gm->m_listRoom.size(); ++j) {
+                plat::Bounds a = gm->m_listRoom[i]->GetComponent<plat::BoxCollider>()->bounds();
+                plat::Bounds b = gm->m_listRoom[j]->GetComponent<plat::BoxCollider>()->bounds();
+                a.extents = a.extents - plat::Vec3(0.01f, 0.01f, 0.01f);
+                EXPECT_FALSE(a.Intersects(b)) << kinds[i] << " overlaps " << kinds[j];
+            }
+        EXPECT_TRUE(world.errors.empty()) << world.errors.front();
+    }
+}
+
+TEST(SceneData, ThePlayCanvasRegistersEveryPopupOfTheGame) {
+    test::UiTestWorld world;
+    plat::Engine::Get().LoadScene(1);
+    PlayScene* ps = PlayScene::Find();
+    ASSERT_NE(ps, nullptr);
+    const std::vector<int> reserved = {2,  3,  5,  6,  7,  10, 11, 12, 13, 14, 16, 17,
+                                       18, 19, 20, 21, 22, 24, 25, 26, 27, 29, 65};
+    for (PopupName id : EnumUtil::GetValues<PopupName>()) {
+        const bool isReserved =
+            std::find(reserved.begin(), reserved.end(), ToInt(id)) != reserved.end();
+        EXPECT_EQ(ps->GetPopup(id) != nullptr, !isReserved) << EnumUtil::ToString(id);
+    }
+    // Every reference of the HUD hub points somewhere.
+    UIManager* ui = UIManager::Instance();
+    ASSERT_NE(ui, nullptr);
+    const plat::ComponentType* type = plat::ComponentRegistry::Get().TypeOf(*ui);
+    ASSERT_NE(type, nullptr);
+    plat::FieldContext ctx;
+    for (const plat::FieldInfo& f : type->fields) {
+        plat::Json v = f.write(*ui, ctx);
+        EXPECT_FALSE(v.is_null()) << f.name;
+        if (v.is_array()) {
+            for (const auto& e : v) EXPECT_FALSE(e.is_null()) << f.name;
+        }
+    }
+    EXPECT_EQ(ps->m_MainMenuObjects.size(), 3u);
+    EXPECT_TRUE(world.errors.empty()) << world.errors.front();
+}
+
+}  // namespace
+}  // namespace mh

@@ -1,0 +1,58 @@
+#pragma once
+// A fresh engine with the game's types registered, an in-memory store, a
+// temporary data folder for the device id, and quiet logs: the set-up of the
+// scene and popup tests.
+
+#include <filesystem>
+#include <string>
+
+#include "events/IngameEventManager.h"
+#include "platform/Application.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Pool.h"
+#include "platform/SceneFile.h"
+#include "ui/GameAppearSteps.h"
+#include "ui/PlayScene.h"
+#include "ui/SceneRegistry.h"
+#include "ui/StartupTrace.h"
+
+namespace mh::test {
+
+class UiTestWorld {
+  public:
+    UiTestWorld() {
+        plat::Engine::Reset();
+        plat::PlayerPrefs::DeleteAll();
+        plat::ObjectPool::Clear();
+        plat::Input::Reset();
+        plat::Application::SetPersistentDataPath(
+            (std::filesystem::temp_directory_path() / "mh-ui-tests").string());
+        m_sink = plat::Log::SetSink([this](plat::LogLevel level, std::string_view msg) {
+            if (level == plat::LogLevel::Error) errors.emplace_back(msg);
+        });
+        StartupTrace::Clear();
+        GameAppearSteps::ResetToDefaults();
+        IngameEventManager::m_Playing = false;
+        PlayScene::isAppear = false;
+        RegisterGameScenes();
+    }
+    ~UiTestWorld() {
+        plat::Log::SetSink(m_sink);
+        GameAppearSteps::ResetToDefaults();
+        IngameEventManager::m_Playing = false;
+        plat::ObjectPool::Clear();
+        plat::Engine::Reset();
+        plat::PlayerPrefs::DeleteAll();
+    }
+    static void RunSeconds(float s) { plat::Engine::Get().Run(static_cast<int>(s * 60 + 0.5f)); }
+
+    std::vector<std::string> errors;
+
+  private:
+    plat::Log::Sink m_sink;
+};
+
+}  // namespace mh::test
