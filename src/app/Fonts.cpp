@@ -45,34 +45,50 @@ const std::unordered_map<std::string, unsigned>& IconTable() {
     return table;
 }
 
-}  // namespace
+ImFont* g_small = nullptr;
+ImFont* g_large = nullptr;
 
-ImFont* LoadFonts() {
+/// One text font at `pixels` with the icons merged in; null when no text
+/// font file is found.
+ImFont* LoadAt(float pixels) {
     ImGuiIO& io = ImGui::GetIO();
-    ImFont* font = nullptr;
     ImFontConfig cfg;
     cfg.OversampleH = 2;
     static const ImWchar textRanges[] = {0x0020, 0x024F, 0x0370, 0x03FF, 0x0400, 0x04FF,
                                          0x2000, 0x206F, 0x20A0, 0x20CF, 0};
+    ImFont* font = nullptr;
     for (const char* path : kTextFonts) {
         if (!std::filesystem::exists(path)) continue;
-        font = io.Fonts->AddFontFromFileTTF(path, kFontPixels, &cfg, textRanges);
+        font = io.Fonts->AddFontFromFileTTF(path, pixels, &cfg, textRanges);
         if (font) break;
     }
-    if (!font) {
-        ImFontConfig def;
-        def.SizePixels = kFontPixels;
-        return io.Fonts->AddFontDefault(&def);
-    }
+    if (!font) return nullptr;
     if (std::filesystem::exists(kIconFont)) {
         ImFontConfig icons;
         icons.MergeMode = true;
-        icons.GlyphMinAdvanceX = kFontPixels;
-        icons.GlyphOffset = ImVec2(0, kFontPixels * 0.18f);
+        icons.GlyphMinAdvanceX = pixels;
+        icons.GlyphOffset = ImVec2(0, pixels * 0.18f);
         static const ImWchar iconRanges[] = {0xe000, 0xf8ff, 0};
-        g_iconsLoaded = io.Fonts->AddFontFromFileTTF(kIconFont, kFontPixels, &icons, iconRanges);
+        g_iconsLoaded = io.Fonts->AddFontFromFileTTF(kIconFont, pixels, &icons, iconRanges);
     }
     return font;
+}
+
+}  // namespace
+
+ImFont* LoadFonts() {
+    g_large = LoadAt(kFontPixels);
+    g_small = g_large ? LoadAt(kSmallFontPixels) : nullptr;
+    if (!g_large) {
+        ImFontConfig def;
+        def.SizePixels = kFontPixels;
+        g_large = ImGui::GetIO().Fonts->AddFontDefault(&def);
+    }
+    return g_large;
+}
+
+ImFont* FontFor(float pixels) {
+    return g_small && pixels <= kSmallFontPixels * 1.3f ? g_small : g_large;
 }
 
 std::string IconGlyph(std::string_view name) {

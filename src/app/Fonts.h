@@ -10,11 +10,15 @@ struct ImFont;
 
 namespace app {
 
-/// Size the font atlas is rasterised at; draws scale it.
+/// Sizes the font is rasterised at; draws scale the nearer one.
 constexpr float kFontPixels = 48;
+constexpr float kSmallFontPixels = 18;
 
-/// Adds the font to the current ImGui context's atlas; never null.
+/// Adds the fonts to the current ImGui context's atlas; returns the large
+/// one, never null.
 ImFont* LoadFonts();
+/// The font that draws text of `pixels` height most crisply.
+ImFont* FontFor(float pixels);
 /// The UTF-8 text of an icon by its name ("account_balance"), or "" when the
 /// icon font or the name is unknown.
 std::string IconGlyph(std::string_view name);

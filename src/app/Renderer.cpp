@@ -366,8 +366,13 @@ void Renderer::DrawLabels(ImDrawList* list, const plat::Rect& view, float drawab
     const ImVec2 clipMin(view.x, drawableHeight - view.y - view.height);
     const ImVec2 clipMax(view.x + view.width, drawableHeight - view.y);
     list->PushClipRect(clipMin, clipMax, true);
-    // Text height scales with the view, as the phone's canvas did (1080 wide).
-    const float px = std::max(12.f, 30.f * view.width / 1080.f * 1.4f);
+    // Text height scales with the view, as the phone's canvas did (1080 wide),
+    // and shrinks somewhat as the camera zooms out.
+    const float zoom =
+        cam->orthographic
+            ? std::clamp(std::sqrt(25.f / std::max(1.f, cam->orthographicSize)), 0.55f, 1.2f)
+            : 1.f;
+    const float px = std::max(10.f, 40.f * view.width / 1080.f * zoom);
     for (plat::View* v : plat::Engine::Get().FindObjectsOfType<plat::View>()) {
         if (!v->enabled() || (v->label.empty() && v->icon.empty() && v->fill < 0)) continue;
         const plat::Vec3 world = v->transform()->TransformPoint(v->labelOffset);
@@ -379,11 +384,11 @@ void Renderer::DrawLabels(ImDrawList* list, const plat::Rect& view, float drawab
         text += v->label;
         float y = at.y;
         if (!text.empty()) {
-            ImVec2 size = font->CalcTextSizeA(px, 1e6f, 0, text.c_str());
+            ImVec2 size = FontFor(px)->CalcTextSizeA(px, 1e6f, 0, text.c_str());
             ImVec2 p0(at.x - size.x / 2 - px * 0.3f, y - size.y - px * 0.1f);
             ImVec2 p1(at.x + size.x / 2 + px * 0.3f, y + px * 0.1f);
             list->AddRectFilled(p0, p1, IM_COL32(20, 24, 36, 170), px * 0.35f);
-            list->AddText(font, px, ImVec2(at.x - size.x / 2, y - size.y), IM_COL32_WHITE,
+            list->AddText(FontFor(px), px, ImVec2(at.x - size.x / 2, y - size.y), IM_COL32_WHITE,
                           text.c_str());
             y += px * 0.25f;
         }

@@ -13,5 +13,7 @@ namespace app {
 /// `view` in drawable pixels from the bottom-left corner; the list draws in
 /// pixels from the top-left corner of a drawable `drawableHeight` tall.
 void DrawUi(ImDrawList* list, const plat::Rect& view, float drawableHeight, ImFont* font);
+/// Tells every canvas the game view's size in pixels (it scales by it).
+void FitCanvases(int width, int height);
 
 }  // namespace app

@@ -148,6 +148,7 @@ void Front::Layout() {
     SDL_GetWindowSize(m_gl.window, &m_winW, &m_winH);
     m_view = plat::Screen::FitPortrait(m_drawW, m_drawH);
     plat::Screen::SetSize(static_cast<int>(m_view.width), static_cast<int>(m_view.height));
+    FitCanvases(plat::Screen::width(), plat::Screen::height());
 }
 
 plat::Vec2 Front::ToView(int x, int y) const {
@@ -263,9 +264,8 @@ int Front::Run() {
 
     plat::Input::SetMouseEmulatesTouch(true);
     Layout();
-    BootEngine(m_o);
     auto& engine = plat::Engine::Get();
-    if (!engine.LoadScene(ChooseWorld(m_o))) return 2;
+    if (!BootSceneFiles(m_o)) return 2;
 
     const std::int64_t frame0 = engine.frameCount();
     const double tick = plat::Engine::kFrameSeconds;
@@ -280,6 +280,7 @@ int Front::Run() {
         const double elapsed = static_cast<double>(now - last) / freq;
         last = now;
 
+        FitCanvases(plat::Screen::width(), plat::Screen::height());
         if (m_o.frames > 0) {
             // Fixed frames: one step per drawn frame, whatever the clock says.
             engine.Step();
@@ -290,6 +291,7 @@ int Front::Run() {
         } else {
             pending = std::min(pending + elapsed, tick * kMaxStepsPerFrame);
             while (pending >= tick) {
+                FitCanvases(plat::Screen::width(), plat::Screen::height());
                 engine.Step();
                 pending -= tick;
             }

@@ -8,6 +8,7 @@
 #include "platform/Dispatcher.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Ui.h"
 
 namespace plat {
 namespace {
@@ -41,6 +42,7 @@ void Engine::Reset() {
     s.reset(new Engine());
     MainThreadDispatcher::Clear();
     Input::Reset();
+    EventSystem::Reset();
     Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
 }
 
@@ -70,6 +72,7 @@ void Engine::Step() {
     m_unscaledTime += kFrameSeconds;
 
     Input::BeginFrame();
+    EventSystem::FollowTouches();
     MainThreadDispatcher::Drain();
 
     // Physics step.

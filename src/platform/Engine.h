@@ -2,7 +2,8 @@
 // The engine: frame loop, time, scene list, routines, application events.
 //
 // One frame (Step) runs, in order:
-//   input (the events fed since the last frame); main-thread dispatch queue;
+//   input (the events fed since the last frame, the first finger to the UI);
+//   main-thread dispatch queue;
 //   physics step (FixedUpdate, physics systems, PhysicsStep waits); pending
 //   Start calls; Update; routines waiting for the
 //   next frame, seconds, real seconds or a condition; agent systems; LateUpdate;

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "platform/Ui.h"
+
 namespace plat {
 namespace {
 
@@ -78,7 +80,7 @@ bool TouchEvent(int finger, TouchPhase phase, Vec2 pos, bool apply) {
                 n.fingerId = finger;
                 n.position = pos;
                 n.phase = TouchPhase::Began;
-                n.beganOverUI = s.overUI && s.overUI(pos);
+                n.beganOverUI = s.overUI ? s.overUI(pos) : EventSystem::IsPointerOverUI(pos);
                 s.touches.push_back(n);
                 s.changedFingers.push_back(finger);
             }

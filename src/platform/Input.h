@@ -92,7 +92,8 @@ class Input {
     static void FeedReleaseAll();
     /// Turns the mouse into touches (left button, wheel pinch).
     static void SetMouseEmulatesTouch(bool on);
-    /// Asked once when a touch begins: whether that point is over UI.
+    /// Asked once when a touch begins: whether that point is over UI. By
+    /// default the UI tree's hit test (EventSystem::IsPointerOverUI).
     static void SetOverUIQuery(std::function<bool(Vec2)> query);
 
     /// Applies the queued events; the engine calls it at the start of a frame.

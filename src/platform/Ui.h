@@ -235,6 +235,10 @@ class EventSystem {
     static bool GestureBeganOverUI();
     static bool IsPointerDown();
     static void Reset();
+    /// Once a frame, after input: the first finger down is the pointer (its
+    /// press, moves and release go to PointerDown, PointerMove, PointerUp);
+    /// a cancelled touch lets go without a click. The engine calls it.
+    static void FollowTouches();
 };
 
 /// The component of type T on the object at `path` below `root`.

@@ -6,6 +6,11 @@
 
 namespace mh {
 
+void Room::SetCanSelect(bool open) {
+    m_isOpen = open;
+    if (m_lock) m_lock->gameObject()->SetActive(!open);
+}
+
 void Room::OnSelected() {
     if (GameManager* gm = GameManager::Instance()) gm->m_currentRoomSelected = this;
     if (UIManager* ui = UIManager::Instance()) {

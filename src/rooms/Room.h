@@ -19,7 +19,8 @@ class Room : public plat::Component {
     /// Added to the camera's z when it looks at this room.
     float m_offsetZ = 0;
 
-    void SetCanSelect(bool open) { m_isOpen = open; }
+    /// Opens or closes the room; its lock shows only while it is closed.
+    void SetCanSelect(bool open);
     /// A tap on the open room: it becomes the selected room, every popup but
     /// the main menu closes, the main menu hides and the room popup opens.
     virtual void OnSelected();

@@ -11,6 +11,8 @@
 // popup stands in front of the game (the idle test); a gesture that began
 // over UI moves nothing.
 
+#include <array>
+
 #include "platform/Math.h"
 #include "platform/Object.h"
 
@@ -40,10 +42,10 @@ class CameraHandler : public plat::Component {
     /// Orthographic size per pixel of pinch.
     float m_ZoomSpeedTouch = 0.1f;
     /// Allowed local x and z ranges at the widest zoom.
-    float BoundsX[2] = {-10, 5};
-    float BoundsZ[2] = {-18, -4};
+    std::array<float, 2> BoundsX{-10, 5};
+    std::array<float, 2> BoundsZ{-18, -4};
     /// Smallest and largest orthographic size; scaled to the screen at start.
-    float ZoomBounds[2] = {10, 85};
+    std::array<float, 2> ZoomBounds{10, 85};
     plat::Camera* m_cam = nullptr;
     /// Touches move the camera.
     bool m_CanTouch = false;

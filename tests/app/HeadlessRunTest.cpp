@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/RunBinary.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -22,17 +24,12 @@ struct GameRun {
 GameRun RunGame(const std::string& args, const fs::path& dir) {
     fs::create_directories(dir);
     fs::path report = dir / "report.jsonl";
-    std::string cmd = std::string(MH_BINARY) + " --headless --data-dir '" +
-                      (dir / "data").string() + "' --report '" + report.string() + "' " + args +
-                      " 2>&1";
+    auto run = mh::test::RunCommand(std::string(MH_BINARY) + " --headless --data-dir '" +
+                                    (dir / "data").string() + "' --report '" + report.string() +
+                                    "' " + args);
     GameRun r;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-        int status = pclose(p);
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    r.exitCode = run.exitCode;
+    r.out = run.out;
     std::ifstream in(report);
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) r.report.push_back(nlohmann::json::parse(line));

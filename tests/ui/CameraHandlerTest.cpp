@@ -344,7 +344,8 @@ TEST_F(CameraHandlerTest, ASwipeCoastsOnWhileTheMainMenuShows) {
     BuildRig();
     RegisterGameComponents();
     plat::SceneFile::Instantiate("PlayCanvas", *plat::Engine::Get().activeScene());
-    PlayScene::isAppear = true;  // a new play canvas starts unshown
+    PlayScene::isAppear = true;                      // a new play canvas starts unshown
+    PlayScene::Find()->m_Loading->SetActive(false);  // as the world's showing does
     Step();
     ASSERT_TRUE(UIManager::Instance()->IsIdle());
     Drag({500, 900}, {{530, 900}, {560, 900}});
