@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/Fonts.h"
+#include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/View.h"
@@ -176,9 +177,19 @@ GLuint Compile(GLenum type, const char* src) {
     return s;
 }
 
-/// The pose a body shows: the object's animation state when it has one.
+/// The pose a body shows: the object's animation state when it has one
+/// (clip names such as "move", "run", "sit_down", "idle_typing",
+/// "sit_down_scare"), else the view's own pose.
 std::string PoseOf(const plat::View& view) {
-    return view.pose;
+    const auto* anim = view.GetComponent<plat::Animator>();
+    if (!anim) return view.pose;
+    const std::string state = anim->GetCurrentAnimatorStateInfo(0).name;
+    auto has = [&](const char* word) { return state.find(word) != std::string::npos; };
+    if (has("scare") || has("fear") || has("panic")) return "Scared";
+    if (has("move") || has("run") || has("walk")) return "Walk";
+    if (has("typing") || has("work") || has("talking")) return "Work";
+    if (has("sit") || has("driving")) return "Sit";
+    return state.empty() ? view.pose : "Idle";
 }
 
 /// Moves one body part for a pose at time t (seconds).

@@ -303,7 +303,7 @@ void BankLook::DressRoom(Room& room) {
             v->parts[i].color = Dim(v->parts[i].color, 0.6f);
     v->label = kind.label;
     v->icon = kind.icon;
-    v->labelOffset = c + Vec3{0, 4.5f, d / 2};
+    v->labelOffset = c + Vec3{0, 3.5f, d / 4};
 
     // The stand-in staff show in open rooms only.
     plat::Transform* found = room.transform()->Find(kExtrasName);
