@@ -5,6 +5,7 @@
 
 #include "characters/AIAssistant.h"
 #include "core/EventManager.h"
+#include "core/FileManagers.h"
 #include "core/GlobalConfig.h"
 #include "core/NumberFormat.h"
 #include "core/PlayerInfo.h"
@@ -64,6 +65,11 @@ void GameManager::Start() {
         m_btnAds = ui->m_Ads;
         if (m_btnAds) m_btnAds->SetActive(false);
     }
+    // The tables come before the saved state: the loader reads base stats and
+    // the quest table. A scene without its own table reader gets a bare one.
+    FileManagers* files = FileManagers::Instance();
+    if (!files) files = gameObject()->AddComponent<FileManagers>();
+    files->LoadData();
     EventManager::StartListening("UpgradeTechVip", this, [this] { ChangeTimeScale(); });
     if (m_PlayerInfo) m_PlayerInfo->Load();
 }
@@ -92,18 +98,18 @@ bool GameManager::RoomOpen(ROOM_TYPE type) const {
 void GameManager::GameAppear() {
     for (Room* r : m_listRoom)
         if (r && m_PlayerInfo)
-            r->SetCanSelect(m_PlayerInfo->GetRoomUnlocked(r->m_type, m_idScene, false));
+            r->SetCanSelect(m_PlayerInfo->GetRoomUnlocked(r->m_type, m_idScene, 0) == 1);
     plat::Time::SetTimeScale(1);
     m_CurrentTimeScale = 1;
     StartCoroutine(coStart());
 }
 
 plat::Routine GameManager::coStart() {
-    TimeControl::GameAppear();
+    TimeControl::Instance()->GameAppear();
     co_await Yielders::EndOfFrame();
     UIManager* ui = UIManager::Instance();
     if (ui) ui->HideAll(PopupName::PopupMainMenu);
-    if (plat::WallClock::UtcNowMs() - TimeControl::m_timeQuit >= kComeBackAfterMs)
+    if (plat::WallClock::UtcNowMs() - TimeControl::Instance()->m_timeQuit >= kComeBackAfterMs)
         OpenComeBack(true);
     if (m_idScene == 1 && m_PlayerInfo) {
         if (m_PlayerInfo->m_Day > 5) {
@@ -187,8 +193,9 @@ bool GameManager::ComeBackMayOpen() const {
 
 plat::Routine GameManager::CoCheckOffline() {
     co_await Yielders::Get(0.2f);
-    TimeControl::ReloadTimeQuit();
-    if (plat::WallClock::UtcNowMs() - TimeControl::m_timeQuit < kComeBackAfterMs) co_return;
+    TimeControl* time = TimeControl::Instance();
+    time->ReloadTimeQuit();
+    if (plat::WallClock::UtcNowMs() - time->m_timeQuit < kComeBackAfterMs) co_return;
     if (m_comeBackPending) co_return;
     // Another owner (the loan visit, a tutorial step, the start-up come-back)
     // holds the clock or the loan offer is open: collecting now would restart

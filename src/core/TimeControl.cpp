@@ -1,31 +1,138 @@
 #include "core/TimeControl.h"
 
-#include <charconv>
-#include <string>
-
 #include "core/GameManager.h"
+#include "core/SaveKeys.h"
+#include "events/IELeaderboardManager.h"
+#include "platform/DateText.h"
+#include "platform/Engine.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/Ui.h"
 #include "platform/WallClock.h"
+#include "ui/UIManager.h"
 
 namespace mh {
+namespace {
 
-std::int64_t TimeControl::m_timeQuit = 0;
-bool TimeControl::m_isX2Earning = false;
-
-void TimeControl::GameAppear() {
-    ReloadTimeQuit();
+plat::Ref<TimeControl>& Slot() {
+    static plat::Ref<TimeControl> r;
+    return r;
 }
 
-void TimeControl::ReloadTimeQuit() {
-    int world = GameManager::Instance() ? GameManager::Instance()->m_idScene : 1;
-    std::string text = plat::PlayerPrefs::GetString("TimeQuit" + std::to_string(world), "");
-    std::int64_t ms = 0;
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), ms);
-    m_timeQuit = (ec == std::errc() && !text.empty()) ? ms : plat::WallClock::UtcNowMs();
+constexpr std::int64_t kCheatLimitMs = 5LL * 3600 * 1000;
+
+// The object the HUD shows the boost timer with: the timer text's parent.
+plat::GameObject* TimerObject() {
+    UIManager* ui = UIManager::Instance();
+    if (!ui || !ui->m_txtShowTimeX2) return nullptr;
+    plat::Transform* parent = ui->m_txtShowTimeX2->transform()->parent();
+    return parent ? parent->gameObject() : ui->m_txtShowTimeX2->gameObject();
+}
+
+int LoadedWorld() {
+    GameManager* gm = GameManager::Instance();
+    return gm ? gm->m_idScene : 1;
+}
+
+std::int64_t Now() {
+    return plat::WallClock::UtcNowMs();
+}
+
+}  // namespace
+
+TimeControl* TimeControl::Instance() {
+    if (TimeControl* t = Slot().get()) return t;
+    TimeControl* t = plat::Engine::Get().FindObjectOfType<TimeControl>(true);
+    if (!t) t = plat::Engine::Get().CreateObject("TimeControl")->AddComponent<TimeControl>();
+    Slot() = t;
+    return t;
+}
+
+std::int64_t TimeControl::ReadTimestamp(std::string_view key, std::int64_t def) {
+    // A missing key is the default itself, not its text (which drops the milliseconds).
+    return plat::DateText::Parse(plat::PlayerPrefs::GetString(key, "")).value_or(def);
+}
+
+void TimeControl::WriteTimestamp(std::string_view key, std::int64_t utcMs) {
+    plat::PlayerPrefs::SetString(key, plat::DateText::Format(utcMs));
 }
 
 void TimeControl::WriteTimestamp(std::string_view key) {
-    plat::PlayerPrefs::SetString(key, std::to_string(plat::WallClock::UtcNowMs()));
+    WriteTimestamp(key, Now());
+}
+
+void TimeControl::Awake() {
+    Slot() = this;
+}
+
+void TimeControl::OnDestroy() {
+    if (Slot().get() == this) Slot() = nullptr;
+}
+
+void TimeControl::GameAppear() {
+    const int world = LoadedWorld();
+    m_timeQuit = ReadTimestamp(SaveKeys::Key("TimeQuit", world), Now());
+    m_TimeX2Earnings = ReadTimestamp("TimeX2Earnings", Now());
+    m_DeltaTimeX2 = m_TimeX2Earnings - Now();
+    if (m_DeltaTimeX2 > kCheatLimitMs) {
+        plat::PlayerPrefs::SetInt("Cheater", 1);
+        IELeaderboardManager::m_Cheater = true;
+        m_TimeX2Earnings = Now();
+        WriteTimestamp("TimeX2Earnings", m_TimeX2Earnings);
+    }
+    // A boost reset above still starts as running and ends on the first frame.
+    m_isX2Earning = m_DeltaTimeX2 > 0;
+    if (plat::GameObject* timer = TimerObject()) timer->SetActive(false);
+    if (UIManager* ui = UIManager::Instance(); ui && ui->m_NotiX2Income)
+        ui->m_NotiX2Income->SetActive(!m_isX2Earning);
+    m_CurrentScene = world;
+}
+
+void TimeControl::ReloadTimeQuit() {
+    m_timeQuit = ReadTimestamp(SaveKeys::Key("TimeQuit", LoadedWorld()), Now());
+}
+
+void TimeControl::AddTimeX2Earning(int seconds) {
+    const std::int64_t add = static_cast<std::int64_t>(seconds) * 1000;
+    if (m_isX2Earning) {
+        m_TimeX2Earnings += add;
+    } else {
+        m_isX2Earning = true;
+        m_TimeX2Earnings = Now() + add;
+    }
+    WriteTimestamp("TimeX2Earnings", m_TimeX2Earnings);
+}
+
+void TimeControl::ShowTimer(bool running) {
+    if (plat::GameObject* timer = TimerObject()) timer->SetActive(running);
+    if (UIManager* ui = UIManager::Instance(); ui && ui->m_NotiX2Income)
+        ui->m_NotiX2Income->SetActive(!running);
+}
+
+bool TimeControl::TimerShown() const {
+    plat::GameObject* timer = TimerObject();
+    return timer && timer->activeSelf();
+}
+
+void TimeControl::Update() {
+    if (!m_isX2Earning) return;
+    m_DeltaTimeX2 = m_TimeX2Earnings - Now();
+    if (m_DeltaTimeX2 <= 0) {
+        m_isX2Earning = false;
+        m_timerText.clear();
+        ShowTimer(false);
+        return;
+    }
+    if (!TimerShown()) ShowTimer(true);
+    const std::int64_t s = m_DeltaTimeX2 / 1000;
+    auto two = [](std::int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+    m_timerText = std::to_string(s / 3600) + ":" + two(s / 60 % 60) + ":" + two(s % 60);
+    if (UIManager* ui = UIManager::Instance(); ui && ui->m_txtShowTimeX2)
+        ui->m_txtShowTimeX2->text = m_timerText;
+}
+
+void TimeControl::OnApplicationQuit() {
+    // Before the world was shown there is no quit time of this scene to keep.
+    if (m_CurrentScene != 0) WriteTimestamp(SaveKeys::Key("TimeQuit", m_CurrentScene));
 }
 
 }  // namespace mh

@@ -1,22 +1,65 @@
 #pragma once
-// Saved wall-clock moments of the player: when the world was left, and when
-// double earnings end. So far only the quit time, in milliseconds of UTC.
+// Saved wall-clock moments of a world scene: when the player left each world
+// (the come-back popup pays offline earnings from it) and when double
+// earnings end (a running timer on the HUD, applied by the money path).
+//
+// Timestamps are stored as en-US date text of universal time (DateText), so
+// a time-zone or daylight-saving change moves no saved span. All "now"s come
+// from the platform's wall clock, which tests can set.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+
+#include "platform/Object.h"
 
 namespace mh {
 
-class TimeControl {
+class TimeControl : public plat::Component {
   public:
-    /// Reads the quit time of the loaded world (now when missing or unreadable).
-    static void GameAppear();
-    static void ReloadTimeQuit();
+    /// The scene's time control; a bare one is created when the scene has none.
+    static TimeControl* Instance();
+
+    // ---- saved timestamps ------------------------------------------------------
+    /// The instant stored under `key`, or `def` when missing or unreadable.
+    static std::int64_t ReadTimestamp(std::string_view key, std::int64_t def);
+    /// Stores the instant's text under `key`.
+    static void WriteTimestamp(std::string_view key, std::int64_t utcMs);
     /// Stores now under `key`.
     static void WriteTimestamp(std::string_view key);
-    /// The quit time of the loaded world, milliseconds of UTC.
-    static std::int64_t m_timeQuit;
-    static bool m_isX2Earning;
+
+    // ---- state (instants in ms of UTC, spans in ms) ---------------------------------
+    bool m_isX2Earning = false;         ///< double earnings are running
+    std::int64_t m_timeQuit = 0;        ///< when the player last left the current world
+    std::int64_t m_TimeX2Earnings = 0;  ///< when double earnings end
+    std::int64_t m_DeltaTimeX2 = 0;     ///< double-earnings time left, refreshed each frame
+    int m_CurrentScene = 0;             ///< world of the scene; 0 until GameAppear
+
+    /// The HUD timer's text, "h:mm:ss" of the time left ("2:05:07"; hours
+    /// unpadded), also put into UIManager::m_txtShowTimeX2 when the HUD has it.
+    std::string m_timerText;
+
+    /// Start of play: reads the quit time and the boost end. More than 5 h of
+    /// boost left marks the player "Cheater" (saved, and the leaderboard's
+    /// flag) and ends the boost now.
+    void GameAppear();
+    /// m_timeQuit from "TimeQuit" + the loaded world (now when missing).
+    void ReloadTimeQuit();
+    /// Extends a running boost by `seconds`, or starts one ending now + `seconds`.
+    void AddTimeX2Earning(int seconds);
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+    /// Stores now as the quit time of the world.
+    void OnApplicationQuit() override;
+
+  private:
+    /// Shows the HUD's boost timer (the parent of UIManager::m_txtShowTimeX2)
+    /// and hides the double-income notice, or the other way round.
+    void ShowTimer(bool running);
+    /// Whether the HUD's boost timer is shown (false without a HUD).
+    bool TimerShown() const;
 };
 
 }  // namespace mh

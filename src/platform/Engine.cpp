@@ -52,12 +52,16 @@ Engine::Engine() : m_rng(0x6d6f6e6579ULL) {
     m_persistent->m_engineOwned = m_active->m_engineOwned = true;
 }
 
+Engine* Engine::Current() {
+    Engine* e = Slot().get();
+    return e && !e->m_tearingDown ? e : nullptr;
+}
+
 Engine::~Engine() {
     // Tear down without calling back into a half-destroyed engine: only mark
     // everything dead and drop the routines first.
+    m_tearingDown = true;
     m_routines.clear();
-    for (Component* c : m_components)
-        if (c) c->m_live->alive = false;
     m_components.clear();
     m_active.reset();
     m_persistent.reset();
@@ -225,11 +229,11 @@ void Engine::ResumeRoutines(WaitKind phase, WaitKind) {
                 break;
             case WaitKind::Seconds:
                 ready = phase == WaitKind::NextFrame && s.frame < m_frameCount &&
-                        now + 1e-9 >= s.resumeAt;
+                        now + 1e-6 >= s.resumeAt;
                 break;
             case WaitKind::RealSeconds:
                 ready = phase == WaitKind::NextFrame && s.frame < m_frameCount &&
-                        nowReal + 1e-9 >= s.resumeAt;
+                        nowReal + 1e-6 >= s.resumeAt;
                 break;
             case WaitKind::Until:
                 ready =

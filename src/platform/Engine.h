@@ -35,6 +35,8 @@ enum class SystemPhase { Physics, Agents, Late, EndOfFrame };
 class Engine {
   public:
     static Engine& Get();
+    /// The engine, or null when there is none or it is being torn down.
+    static Engine* Current();
     /// Destroys every scene and object and starts a fresh engine.
     static void Reset();
 
@@ -156,11 +158,13 @@ class Engine {
     void DestroyObjectNow(GameObject* obj);
     void DestroyComponentNow(Component* c);
     void CompactComponents();
+    friend class Component;
     /// Drops every engine list's pointer to a component that is going away.
     void ForgetComponent(Component* c);
     int FindScene(int buildIndex) const;
     int FindScene(const std::string& name) const;
 
+    bool m_tearingDown = false;
     float m_timeScale = 1;
     double m_time = 0, m_unscaledTime = 0;
     std::int64_t m_frameCount = 0;

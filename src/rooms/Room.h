@@ -1,6 +1,6 @@
 #pragma once
-// A room of the bank. So far its kind, whether it is open, its lock, and the
-// tap that opens its popup.
+// A room of the bank. So far its kind, whether it is open, its lock, the
+// tap that opens its popup, and the calls the player state makes on it.
 
 #include "platform/Object.h"
 #include "rooms/RoomEnums.h"
@@ -8,6 +8,7 @@
 namespace mh {
 
 class LockRoom;
+struct Card;
 
 class Room : public plat::Component {
   public:
@@ -24,6 +25,12 @@ class Room : public plat::Component {
     /// A tap on the open room: it becomes the selected room, every popup but
     /// the main menu closes, the main menu hides and the room popup opens.
     virtual void OnSelected();
+    /// Collects the room's upgradeable objects (before the quest table is read).
+    virtual void Init() {}
+    /// A manager card was assigned to the room (null for an unknown card).
+    virtual void OnAssign(const Card* card) {}
+    /// The room's manager card was taken away.
+    virtual void OnUnAssign() {}
     bool WantsUpdate() const override { return false; }
 };
 

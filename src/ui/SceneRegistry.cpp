@@ -18,6 +18,7 @@
 #include "ui/BankLook.h"
 #include "ui/CameraHandler.h"
 #include "ui/CameraScaler.h"
+#include "ui/HudRegistry.h"
 #include "ui/PlayScene.h"
 #include "ui/PopupMessage.h"
 #include "ui/SceneFields.h"
@@ -188,6 +189,7 @@ void RegisterGameComponents() {
     auto& r = plat::ComponentRegistry::Get();
     RegisterCore(r);
     RegisterUi(r);
+    RegisterHudComponents(r);
 }
 
 void RegisterGameScenes() {

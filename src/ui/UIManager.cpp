@@ -134,7 +134,8 @@ plat::Routine UIManager::CoEffectGetQuest(plat::Vec3 position) {
     if (ps && !ps->isPlaying()) ps->Play();
     // The burst goes back to its pool once it has played, or every claim
     // would leave one more behind.
-    co_await plat::WaitUntil([ps] { return !ps || !ps->isPlaying(); });
+    plat::WaitUntil played([ps] { return !ps || !ps->isPlaying(); });
+    co_await played;
     if (fx) plat::ObjectPool::Despawn(fx.get());
 }
 

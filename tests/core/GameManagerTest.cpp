@@ -251,8 +251,7 @@ class StartOfPlay : public WorldFixture {};
 
 TEST_F(StartOfPlay, ComeBackAtSceneStartStopsTheClockUntilCollected) {
     test::ResetGameState();
-    plat::PlayerPrefs::SetString("TimeQuit2",
-                                 std::to_string(plat::WallClock::UtcNowMs() - 20 * 60 * 1000));
+    TimeControl::WriteTimestamp("TimeQuit2", plat::WallClock::UtcNowMs() - 20 * 60 * 1000);
     // LoadWorld resets the store, so load by hand.
     plat::Engine::Get().RegisterScene(2, "World2", [](plat::Scene& s) { WorldSetup{}.Build(s); });
     plat::Engine::Get().LoadScene(2);

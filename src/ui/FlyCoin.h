@@ -1,0 +1,46 @@
+#pragma once
+// The coin that rises from a finished job with the amount earned and, when
+// it arrives, credits that amount: every room income reaches the cash this
+// way, half a second after the job ends.
+//
+// A pooled object ("CoinFly"): the producer spawns it, sets its scale and
+// calls Fly; the coin returns itself to the pool one frame after the credit.
+// A scene change while a coin is in flight drops the coin and its credit.
+
+#include <cstdint>
+
+#include "core/BigNumber.h"
+#include "core/EconomyEnums.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/WorldDisplay.h"
+
+namespace mh {
+
+class FlyCoin : public plat::Component {
+  public:
+    /// Seconds of the flight to the target, and of the wait before the credit.
+    static constexpr float kFlightSeconds = 0.5f;
+
+    /// The amount label; when the scene sets none, the first child's text at creation.
+    plat::TextMesh* m_txtCoin = nullptr;
+
+    /// Shows "+amount" (doubled while double earnings run, as the credit will
+    /// be), moves the coin to `target` in 0.5 s and, 0.5 s (scaled) after the
+    /// call, credits `amount` of `kind` through PlayerInfo.SaveMoney, which
+    /// applies the doubling itself. The coin keeps its own copy of the amount.
+    void Fly(const plat::Vec3& target, const BigNumber& amount, TypeEarning kind);
+
+    /// Coins credited since the process started (for the run report).
+    static std::uint64_t CoinsCredited() { return s_credited; }
+
+    void Awake() override;
+    void OnEnable() override;
+    bool WantsUpdate() const override { return false; }
+
+  private:
+    plat::Routine FlyToTarget(plat::Vec3 target, BigNumber amount, TypeEarning kind);
+    static inline std::uint64_t s_credited = 0;
+};
+
+}  // namespace mh
