@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "app/Fonts.h"
+#include "app/UiDraw.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/View.h"
+#include "platform/WorldDisplay.h"
 
 namespace app {
 namespace {
@@ -418,7 +420,50 @@ void Renderer::DrawLabels(ImDrawList* list, const plat::Rect& view, float drawab
             }
         }
     }
+    DrawWorldSprites(list, *cam, view, drawableHeight);
     list->PopClipRect();
+}
+
+void Renderer::DrawWorldSprites(ImDrawList* list, const plat::Camera& cam, const plat::Rect& view,
+                                float drawableHeight) {
+    // World units to pixels on the view (orthographic: the same everywhere).
+    const float unit = view.height / (2 * std::max(0.01f, cam.orthographicSize));
+    auto toWindow = [&](const plat::Vec3& world, ImVec2& out) {
+        const plat::Vec3 s = cam.WorldToScreenPoint(world);
+        out = ImVec2(view.x + s.x, drawableHeight - view.y - s.y);
+        return s.z >= cam.nearClipPlane;
+    };
+    for (auto* sr : plat::Engine::Get().FindObjectsOfType<plat::SpriteRenderer>()) {
+        if (!sr->enabled()) continue;
+        ImVec2 c;
+        if (!toWindow(sr->transform()->position(), c)) continue;
+        const plat::Vec3 scale = sr->transform()->lossyScale();
+        if (sr->material.HasProperty("_Frac")) {
+            // A fill bar: the back, then the filled part from the left.
+            const float w = std::max(24.f, 3 * std::abs(scale.x) * unit), h = std::max(5.f, w / 6);
+            ImVec2 a(c.x - w / 2, c.y - h / 2), b(c.x + w / 2, c.y + h / 2);
+            list->AddRectFilled(a, b, IM_COL32(20, 24, 36, 200), h / 2);
+            DrawSprite(list, sr->sprite, a, b, plat::Color::white(), 1, FillKind::Horizontal,
+                       std::clamp(sr->material.GetFloat("_Frac"), 0.f, 1.f));
+            continue;
+        }
+        const float size = std::max(12.f, 2 * std::abs(scale.y) * unit);
+        DrawSprite(list, sr->sprite, ImVec2(c.x - size / 2, c.y - size / 2),
+                   ImVec2(c.x + size / 2, c.y + size / 2), plat::Color::white(), 1);
+    }
+    for (auto* tm : plat::Engine::Get().FindObjectsOfType<plat::TextMesh>()) {
+        if (!tm->enabled() || tm->text.empty()) continue;
+        ImVec2 c;
+        if (!toWindow(tm->transform()->position(), c)) continue;
+        const float px =
+            std::max(12.f, tm->characterSize * std::abs(tm->transform()->lossyScale().y) * unit);
+        ImFont* font = FontFor(px);
+        const ImVec2 ts = font->CalcTextSizeA(px, 1e6f, 0, tm->text.c_str());
+        const ImVec2 at(c.x - ts.x / 2, c.y - ts.y / 2);
+        list->AddText(font, px, ImVec2(at.x + 1, at.y + 1), IM_COL32(0, 0, 0, 150),
+                      tm->text.c_str());
+        list->AddText(font, px, at, IM_COL32(255, 236, 120, 255), tm->text.c_str());
+    }
 }
 
 }  // namespace app

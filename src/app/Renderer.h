@@ -10,6 +10,10 @@
 struct ImDrawList;
 struct ImFont;
 
+namespace plat {
+class Camera;
+}
+
 namespace app {
 
 class Renderer {
@@ -30,6 +34,9 @@ class Renderer {
     void DrawLabels(ImDrawList* list, const plat::Rect& view, float drawableHeight, ImFont* font);
 
   private:
+    /// Sprites (coins, fill bars) and text meshes in the world.
+    void DrawWorldSprites(ImDrawList* list, const plat::Camera& cam, const plat::Rect& view,
+                          float drawableHeight);
     struct Impl;
     std::unique_ptr<Impl> m;
 };

@@ -74,6 +74,8 @@ const Named kSprites[] = {
     {"btn_event_pack", {S::Rounded, {0.30f, 0.70f, 0.45f, 1}, "redeem"}},
     {"btn_event", {S::Rounded, {0.85f, 0.30f, 0.55f, 1}, "celebration"}},
     {"btn_leave_event", {S::Rounded, {0.50f, 0.50f, 0.55f, 1}, "logout"}},
+    {"coin", {S::Circle, {0.98f, 0.78f, 0.22f, 1}, "paid", {0.55f, 0.38f, 0.05f, 1}}},
+    {"fill_bar", {S::Rounded, {0.35f, 0.85f, 0.35f, 1}}},
 };
 
 /// A sprite's stand-in look: by name, else a button or icon by its prefix,
@@ -101,6 +103,54 @@ plat::Color Tint(plat::Color a, plat::Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
+}  // namespace
+
+void DrawSprite(ImDrawList* list, std::string_view sprite, ImVec2 a, ImVec2 b, plat::Color tint,
+                float alpha, FillKind kind, float fill) {
+    if (b.x - a.x < 0.5f || b.y - a.y < 0.5f || fill <= 0) return;
+    const SpriteLook look = LookOf(sprite);
+    const plat::Color color = Tint(look.color, tint);
+    const float w = b.x - a.x, h = b.y - a.y;
+    const float round = std::min(w, h) * 0.22f;
+    if (kind == FillKind::Radial) {
+        // A pie from twelve o'clock, clockwise.
+        ImVec2 c((a.x + b.x) / 2, (a.y + b.y) / 2);
+        float r = std::min(w, h) / 2;
+        list->PathLineTo(c);
+        list->PathArcTo(c, r, -kPi / 2, -kPi / 2 + 2 * kPi * fill, 32);
+        list->PathFillConvex(Col(color, alpha));
+    } else {
+        ImVec2 fa = a, fb = b;
+        if (kind == FillKind::Vertical) fa.y = b.y - h * fill;
+        if (kind == FillKind::Horizontal) fb.x = a.x + w * fill;
+        switch (look.shape) {
+            case S::None:
+                break;
+            case S::Rect:
+                list->AddRectFilled(fa, fb, Col(color, alpha));
+                break;
+            case S::Rounded:
+                list->AddRectFilled(fa, fb, Col(color, alpha), round);
+                break;
+            case S::Circle:
+                list->AddCircleFilled(ImVec2((a.x + b.x) / 2, (a.y + b.y) / 2), std::min(w, h) / 2,
+                                      Col(color, alpha), 32);
+                break;
+        }
+    }
+    if (!*look.icon) return;
+    const std::string glyph = IconGlyph(look.icon);
+    if (glyph.empty()) return;
+    const float size = std::min(w, h) * (look.shape == S::None ? 1.0f : 0.62f) * 1.15f;
+    ImFont* font = FontFor(size);
+    ImVec2 ts = font->CalcTextSizeA(size, 1e6f, 0, glyph.c_str());
+    ImVec2 at((a.x + b.x - ts.x) / 2, (a.y + b.y - ts.y) / 2 - size * 0.09f);
+    const plat::Color ic = look.shape == S::None ? Tint(look.iconColor, tint) : look.iconColor;
+    list->AddText(font, size, at, Col(ic, alpha), glyph.c_str());
+}
+
+namespace {
+
 class Painter {
   public:
     Painter(ImDrawList* list, const plat::Rect& view, float drawableHeight, ImFont* font)
@@ -118,70 +168,42 @@ class Painter {
         b = ImVec2(a.x + r.width * m_scale, a.y + r.height * m_scale);
     }
 
-    void Walk(plat::GameObject* o, float alpha) {
+    /// `lightBehind`: the nearest image drawn under this object is light, so
+    /// default white text on it turns dark.
+    void Walk(plat::GameObject* o, float alpha, bool lightBehind = false) {
         if (!o->activeSelf()) return;
         if (auto* g = o->GetComponent<plat::CanvasGroup>(); g && g->enabled()) alpha *= g->alpha;
         if (alpha <= 0.001f) return;
         for (plat::Graphic* g : o->GetComponents<plat::Graphic>()) {
             if (!g->enabled()) continue;
-            if (auto* img = dynamic_cast<plat::Image*>(g)) DrawImage(*img, alpha);
-            if (auto* txt = dynamic_cast<plat::Text*>(g)) DrawText(*txt, alpha);
+            if (auto* img = dynamic_cast<plat::Image*>(g)) {
+                DrawImage(*img, alpha);
+                const SpriteLook look = LookOf(img->sprite);
+                if (look.shape != S::None && look.color.a * img->color.a > 0.5f) {
+                    const plat::Color c = Tint(look.color, img->color);
+                    lightBehind = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.65f;
+                }
+            }
+            if (auto* txt = dynamic_cast<plat::Text*>(g)) DrawText(*txt, alpha, lightBehind);
         }
-        for (plat::Transform* c : o->transform()->children()) Walk(c->gameObject(), alpha);
+        for (plat::Transform* c : o->transform()->children())
+            Walk(c->gameObject(), alpha, lightBehind);
     }
 
     void DrawImage(const plat::Image& img, float alpha) {
         ImVec2 a, b;
         ToWindow(img.rect(), a, b);
         if (b.x - a.x < 0.5f || b.y - a.y < 0.5f) return;
-        const SpriteLook look = LookOf(img.sprite);
-        const plat::Color color = Tint(look.color, img.color);
         const bool filled = img.type == "Filled";
         const float fill = filled ? std::clamp(img.fillAmount, 0.f, 1.f) : 1;
-        if (fill <= 0) return;
-        const float w = b.x - a.x, h = b.y - a.y;
-        const float round = std::min(w, h) * 0.22f;
-        if (filled && img.fillMethod == "Radial360") {
-            // A pie from twelve o'clock, clockwise.
-            ImVec2 c((a.x + b.x) / 2, (a.y + b.y) / 2);
-            float r = std::min(w, h) / 2;
-            m_list->PathLineTo(c);
-            m_list->PathArcTo(c, r, -kPi / 2, -kPi / 2 + 2 * kPi * fill, 32);
-            m_list->PathFillConvex(Col(color, alpha));
-        } else {
-            ImVec2 fb = b, fa = a;
-            if (filled && img.fillMethod == "Vertical")
-                fa.y = b.y - h * fill;
-            else if (filled)
-                fb.x = a.x + w * fill;
-            switch (look.shape) {
-                case S::None:
-                    break;
-                case S::Rect:
-                    m_list->AddRectFilled(fa, fb, Col(color, alpha));
-                    break;
-                case S::Rounded:
-                    m_list->AddRectFilled(fa, fb, Col(color, alpha), round);
-                    break;
-                case S::Circle:
-                    m_list->AddCircleFilled(ImVec2((a.x + b.x) / 2, (a.y + b.y) / 2),
-                                            std::min(w, h) / 2, Col(color, alpha), 32);
-                    break;
-            }
-        }
-        if (*look.icon) {
-            const std::string glyph = IconGlyph(look.icon);
-            if (glyph.empty()) return;
-            const float size = std::min(w, h) * (look.shape == S::None ? 1.0f : 0.62f) * 1.15f;
-            ImVec2 ts = FontFor(size)->CalcTextSizeA(size, 1e6f, 0, glyph.c_str());
-            ImVec2 at((a.x + b.x - ts.x) / 2, (a.y + b.y - ts.y) / 2 - size * 0.09f);
-            const plat::Color ic =
-                look.shape == S::None ? Tint(look.iconColor, img.color) : look.iconColor;
-            m_list->AddText(FontFor(size), size, at, Col(ic, alpha), glyph.c_str());
-        }
+        FillKind kind = !filled                         ? FillKind::Whole
+                        : img.fillMethod == "Radial360" ? FillKind::Radial
+                        : img.fillMethod == "Vertical"  ? FillKind::Vertical
+                                                        : FillKind::Horizontal;
+        DrawSprite(m_list, img.sprite, a, b, img.color, alpha, kind, fill);
     }
 
-    void DrawText(const plat::Text& t, float alpha) {
+    void DrawText(const plat::Text& t, float alpha, bool lightBehind) {
         if (t.text.empty()) return;
         ImVec2 a, b;
         ToWindow(t.rect(), a, b);
@@ -195,14 +217,21 @@ class Painter {
         if (al.find("Right") != std::string::npos) x = b.x - ts.x;
         if (al.rfind("Middle", 0) == 0) y = (a.y + b.y - ts.y) / 2;
         if (al.rfind("Lower", 0) == 0) y = b.y - ts.y;
-        // A soft shadow keeps white text readable on light panels.
+        // The texts' colours were chosen for pictures the game does not have
+        // yet: white on a light stand-in turns dark, and a soft shadow keeps
+        // light text readable.
+        const bool white = t.color.r > 0.95f && t.color.g > 0.95f && t.color.b > 0.95f;
+        const plat::Color color =
+            white && lightBehind ? plat::Color{0.18f, 0.20f, 0.28f, t.color.a} : t.color;
         const float off = std::max(1.f, size * 0.06f);
-        m_list->AddText(FontFor(size), size, ImVec2(x + off, y + off), Col({0, 0, 0, 0.55f}, alpha),
-                        text, nullptr, w);
-        m_list->AddText(FontFor(size), size, ImVec2(x, y), Col(t.color, alpha), text, nullptr, w);
-        if (t.bold)
-            m_list->AddText(FontFor(size), size, ImVec2(x + off * 0.5f, y), Col(t.color, alpha),
+        ImFont* font = FontFor(size);
+        if (!(white && lightBehind))
+            m_list->AddText(font, size, ImVec2(x + off, y + off), Col({0, 0, 0, 0.55f}, alpha),
                             text, nullptr, w);
+        m_list->AddText(font, size, ImVec2(x, y), Col(color, alpha), text, nullptr, w);
+        if (t.bold)
+            m_list->AddText(font, size, ImVec2(x + off * 0.5f, y), Col(color, alpha), text, nullptr,
+                            w);
     }
 
     ImDrawList* m_list;
