@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/WorldSetup.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/PlayerPrefs.h"
@@ -15,24 +14,16 @@ void SetUpFolders(const Options& o) {
     if (!o.dataDir.empty()) plat::Application::SetPersistentDataPath(o.dataDir);
     if (!o.dataRoot.empty()) plat::Application::SetDataRoot(o.dataRoot);
     plat::Random::InitState(o.seed);
-}
-
-void BootEngine(const Options& o) {
-    SetUpFolders(o);
-    auto& e = plat::Engine::Get();
-    for (int w = 1; w <= 6; ++w)
-        e.RegisterScene(w, w <= 4 ? "World_" + std::to_string(w) : "Event_" + std::to_string(w - 4),
-                        [](plat::Scene& s) { mh::WorldSetup{}.Build(s); });
+    // Without a store the game still runs, in memory; Open says why.
+    plat::PlayerPrefs::OpenDefault();
 }
 
 bool BootSceneFiles(const Options& o) {
     SetUpFolders(o);
-    if (!o.world) {
-        mh::BootGame();
-        return true;
-    }
-    mh::RegisterGameScenes();
-    return plat::Engine::Get().LoadScene(*o.world);
+    // --world N plays bank N from now on, as choosing it on the world map does.
+    if (o.world) plat::PlayerPrefs::SetInt("CurrentIdScene", *o.world);
+    mh::BootGame();
+    return true;
 }
 
 int ChooseWorld(const Options& o) {

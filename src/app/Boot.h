@@ -8,10 +8,8 @@ namespace app {
 
 /// Sets the data folders and the seed.
 void SetUpFolders(const Options& options);
-/// SetUpFolders, and registers the code-built worlds (the headless runner's).
-void BootEngine(const Options& options);
 /// SetUpFolders, then boots the scene files as the game does (boot scene,
-/// MainScene, the saved world), or loads world --world N straight away.
+/// MainScene, the saved world); --world N becomes the saved world first.
 /// False when the world cannot load.
 bool BootSceneFiles(const Options& options);
 /// The world the flags or the save ask for (1 to 4).

@@ -170,6 +170,9 @@ void Front::HandleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     plat::Input::FeedReleaseAll();
                     engine.SetFocus(false);
+                    // No frames run while unfocused: commit what the focus
+                    // handlers wrote now.
+                    plat::PlayerPrefs::Save();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     engine.SetFocus(true);
@@ -179,6 +182,9 @@ void Front::HandleEvent(const SDL_Event& e) {
                     m_minimised = true;
                     plat::Input::FeedReleaseAll();
                     engine.SetFocus(false);
+                    // No frames run while unfocused: commit what the focus
+                    // handlers wrote now.
+                    plat::PlayerPrefs::Save();
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
@@ -309,7 +315,7 @@ int Front::Run() {
         SDL_GL_SwapWindow(m_gl.window);
     }
     engine.Quit();
-    plat::PlayerPrefs::Save();
+    plat::PlayerPrefs::Close();
     return exitCode;
 }
 

@@ -84,4 +84,21 @@ TEST(HeadlessRun, RejectsBadFlagsWithAMessage) {
     EXPECT_EQ(r.exitCode, 2);
 }
 
+TEST(HeadlessRun, ASecondRunContinuesFromTheSavedState) {
+    auto dir = TempDir("continue");
+    GameRun first = RunGame("--days 2 --world 3", dir);
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    ASSERT_EQ(first.report.size(), 2u);
+    // No --world: the saved world is played again.
+    GameRun second = RunGame("--days 1", dir);
+    ASSERT_EQ(second.exitCode, 0) << second.out;
+    ASSERT_EQ(second.report.size(), 1u);
+    EXPECT_EQ(second.report[0]["world"], 3);
+    EXPECT_EQ(second.report[0]["day"], 3);
+    EXPECT_EQ(second.report[0]["money"]["text"], first.report[1]["money"]["text"]);
+    EXPECT_EQ(second.report[0]["income"], first.report[1]["income"]);
+    EXPECT_NE(second.out.find("scene manager: opening world 3"), std::string::npos);
+    fs::remove_all(dir);
+}
+
 }  // namespace
