@@ -1,0 +1,54 @@
+#include "popups/PopupTechnology.h"
+
+#include "core/EventManager.h"
+#include "events/IngameEventManager.h"
+#include "popups/PopupInstance.h"
+#include "rooms/RoomRecords.h"
+#include "rooms/TechnologyControl.h"
+
+namespace mh {
+namespace {
+plat::Ref<PopupTechnology>& Slot() {
+    static plat::Ref<PopupTechnology> r;
+    return r;
+}
+}  // namespace
+
+PopupTechnology* PopupTechnology::Instance() {
+    return FindSceneInstance(Slot());
+}
+
+void PopupTechnology::Awake() {
+    Slot() = this;
+    if (!m_infoUpgrade) m_infoUpgrade = GetComponentInChildren<UIInfoUpgradeTech>(true);
+}
+
+void UIInfoUpgradeTech::OnClickReseach() {
+    TechnologyControl* tech = TechnologyControl::Instance();
+    if (!tech) return;
+    ResearchInfo* node = tech->GetTechReseach(m_idNode);
+    int price = static_cast<int>(tech->GetPrice(node, false));
+    if (RoomRecords::Get().TotalLight() < price) return;
+    RoomRecords::Get().SaveLight(-price);
+    if (IngameEventManager::m_Playing)
+        tech->OnClaimTechEvent(node);
+    else
+        tech->OnStartReseach(node);
+    EventManager::TriggerEvent("UpdateTextLight");
+    Refresh();
+}
+
+void UIInfoUpgradeTech::OnClickFinishByDiamond() {
+    if (TechnologyControl* tech = TechnologyControl::Instance()) tech->OnSkipReseach(true, 0, true);
+}
+
+void UIInfoUpgradeTech::OnClickFree() {
+    if (TechnologyControl* tech = TechnologyControl::Instance()) tech->OnSkipReseach(true, 0, true);
+}
+
+void UIInfoUpgradeTech::OnClickClaimReseach() {
+    if (TechnologyControl* tech = TechnologyControl::Instance()) tech->OnClaimTechReseached();
+    Refresh();
+}
+
+}  // namespace mh
