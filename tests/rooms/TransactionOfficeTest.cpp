@@ -166,6 +166,35 @@ TEST_F(TellerRoom, ARobberyWhileServingEndsWithTheCustomerLeavingUnpaid) {
     EXPECT_EQ(office->IndexInCounter(c->m_idSlot, c), -1);
 }
 
+/// A walk-in parking lot that counts its places.
+struct WalkInLot : ICustomerArrivals {
+    int places = 0, carsOut = 0;
+    void SpawnCustomerCarMoveIn() override {
+        TransactionOffice::Find()->SpawnCustomer(1, "Customer");
+    }
+    void SpawnCarOut() override { ++carsOut; }
+    bool SkipParking() const override { return true; }
+    bool CheckCanParking(AICustomer*) override { return ++places, true; }
+    void RemoveCustomerParking(AICustomer*) override { --places; }
+    plat::Transform* PointGate() const override { return nullptr; }
+};
+
+TEST_F(TellerRoom, ACustomerFleeingARobberyFreesItsWalkInPlace) {
+    LoadTellerWorld();
+    WalkInLot lot;
+    office->m_arrivals = &lot;
+    HireTeller(0);
+    ASSERT_TRUE(RunUntil([&] { return lot.places >= 1; }, 30));
+    EventManager::TriggerEvent("StartEventRobbery");
+    int fleeing = 0;
+    for (AICustomer* c : ActiveCustomers()) fleeing += c->m_State == HUMAN_STATE::RUN_SCARE;
+    EXPECT_GT(fleeing, 0);  // the entrance lies within 15 units of the exit
+    RunUntil([&] { return ActiveCustomers().empty(); }, 30);
+    EXPECT_TRUE(ActiveCustomers().empty());
+    EXPECT_EQ(lot.places, 0);
+    office->m_arrivals = nullptr;
+}
+
 TEST_F(TellerRoom, PooledCustomersIgnoreTheBus) {
     LoadTellerWorld();
     HireTeller(0);
