@@ -38,12 +38,15 @@ void UIInfoUpgradeTech::OnClickReseach() {
     Refresh();
 }
 
-void UIInfoUpgradeTech::OnClickFinishByDiamond() {
-    if (TechnologyControl* tech = TechnologyControl::Instance()) tech->OnSkipReseach(true, 0, true);
+bool UIInfoUpgradeTech::OnClickFinishByDiamond() {
+    TechnologyControl* tech = TechnologyControl::Instance();
+    if (!tech || tech->m_curIdReseach < 0) return false;
+    tech->OnSkipReseach(true, 0, true);
+    return true;
 }
 
 void UIInfoUpgradeTech::OnClickFree() {
-    if (TechnologyControl* tech = TechnologyControl::Instance()) tech->OnSkipReseach(true, 0, true);
+    OnClickFinishByDiamond();
 }
 
 void UIInfoUpgradeTech::OnClickClaimReseach() {

@@ -4,13 +4,14 @@
 // buttons. The widgets are the popup's own business.
 
 #include "platform/Object.h"
+#include "ui/HudTargets.h"
 
 namespace mh {
 
 struct ResearchInfo;
 
 /// The detail panel of one research node.
-class UIInfoUpgradeTech : public plat::Component {
+class UIInfoUpgradeTech : public plat::Component, public IResearchFinish {
   public:
     int m_idNode = -1;    ///< the node shown (its id)
     int m_refreshes = 0;  ///< Refresh calls
@@ -19,8 +20,9 @@ class UIInfoUpgradeTech : public plat::Component {
     /// timed research (an in-game event's level applies at once). Nothing
     /// when the light does not suffice.
     void OnClickReseach();
-    /// After the diamonds were taken: finish and claim now.
-    void OnClickFinishByDiamond();
+    /// After the diamonds were taken: finish and claim now; false when no
+    /// research runs (the diamonds are then not taken).
+    bool OnClickFinishByDiamond() override;
     /// The free button: finish and claim now.
     void OnClickFree();
     /// The claim button: claims the finished research and refreshes.

@@ -27,7 +27,7 @@ const T* At(const std::vector<T>& list, int i) {
 
 }  // namespace
 
-// ---- detail panel ---------------------------------------------------------------------
+// ---- detail panel -----------------------------------------------------------------------------
 
 void UIUpgradeItem::UpdatePrice() {
     ++m_refreshes;
@@ -62,7 +62,7 @@ void UIUpgradeItem::OnClickUpgrade() {
         popup->OnSetStatus(obj->m_Room.get());
 }
 
-// ---- popup ---------------------------------------------------------------------------------
+// ---- popup ------------------------------------------------------------------------------------
 
 PopupUpgradeRoom* PopupUpgradeRoom::Instance() {
     return FindSceneInstance(Slot());

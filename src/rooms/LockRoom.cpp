@@ -25,7 +25,9 @@ std::string Text(std::string_view id) {
 
 }  // namespace
 
-void LockRoom::Start() {
+void LockRoom::Awake() {
+    // At creation rather than at the first frame: the world may be shown in
+    // the frame it was built in.
     EventManager::StartListening("GameAppear", this, [this] { GameAppear(); });
     EventManager::StartListening("UpgradeTechVip", this, [this] { UpdatePrice(); });
 }
@@ -33,6 +35,8 @@ void LockRoom::Start() {
 void LockRoom::GameAppear() {
     GameManager* gm = GameManager::Instance();
     m_room = gm ? gm->GetRoom(m_type) : nullptr;
+    // The price reads the unlock research: the tree must be loaded first.
+    TechnologyControl::EnsureLoaded();
     UpdatePrice();
 }
 

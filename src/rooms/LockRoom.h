@@ -44,7 +44,7 @@ class LockRoom : public plat::Component {
     /// "GameAppear": finds the room and prices it.
     void GameAppear();
 
-    void Start() override;
+    void Awake() override;
     bool WantsUpdate() const override { return false; }
 };
 

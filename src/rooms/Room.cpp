@@ -12,7 +12,7 @@
 #include "platform/Pool.h"
 #include "popups/PopupUpgradeRoom.h"
 #include "progression/AIManager.h"
-#include "progression/Card.h"
+#include "progression/CardManager.h"
 #include "rooms/EffecUpgrade.h"
 #include "rooms/LockRoom.h"
 #include "rooms/RoomControllers.h"
@@ -76,11 +76,12 @@ PopupUpgradeRoom* ShowingPopup() {
 
 }  // namespace
 
-// ---- load ---------------------------------------------------------------------------
+// ---- load -------------------------------------------------------------------------------------
 
 void Room::Awake() {
     InstallObjectQuery();
     Init();
+    Subscribe();
 }
 
 void Room::Init() {
@@ -90,7 +91,7 @@ void Room::Init() {
     m_box = gameObject()->GetComponents<plat::BoxCollider>();
 }
 
-void Room::Start() {
+void Room::Subscribe() {
     EventManager::StartListening("EndMoneyPrint", this, [this] { DailyWageCost(); });
     EventManager::StartListening("GameAppear", this, [this] { GameAppear(); });
     EventManager::StartListening("NightTime", this, [this] { OnNight(); });
@@ -161,7 +162,7 @@ void Room::StartGetEmployees() {
     CheckClosed();
 }
 
-// ---- unlocking --------------------------------------------------------------------------
+// ---- unlocking --------------------------------------------------------------------------------
 
 void Room::SetCanSelect(bool canSelect) {
     LockRoom* lock = m_lock.get();
@@ -258,7 +259,7 @@ void Room::PlayEffectChooseRoom() {
         fx->PlayEffectRoom();
 }
 
-// ---- upgrades -------------------------------------------------------------------------------
+// ---- upgrades ---------------------------------------------------------------------------------
 
 void Room::OnUpgrade(UPGRADE_NAME name, int level, UpgradeObject* obj) {
     ++m_curUpgrade;
@@ -292,7 +293,7 @@ float Room::GetPercentUpgrade() {
     return static_cast<float>(NumberFormat::RoundHalfEven(ratio, 2));
 }
 
-// ---- staff ----------------------------------------------------------------------------------
+// ---- staff ------------------------------------------------------------------------------------
 
 InfoEmployee* Room::FindSlot(Employees_Type type, int id) const {
     for (const auto& slot : m_listInfoEmployee)
@@ -366,13 +367,13 @@ void Room::CheckClosed() {
     sign->SetActive(m_isClosed);
 }
 
-// ---- manager card ----------------------------------------------------------------------------
+// ---- manager card -----------------------------------------------------------------------------
 
 void Room::GetAssign() {
     int id = RoomRecords::Get().GetAssignedCardFromRoom(m_type, RoomRecords::World(), 0);
     if (id <= 0) return;
-    CardManager* cm = CardManager::Instance();
-    if (const Card* card = cm ? cm->GetCard(id) : nullptr) OnStartLoadAssign(card);
+    CardManager* cards = CardManager::Instance();
+    if (const Card* card = cards ? cards->GetCard(id) : nullptr) OnStartLoadAssign(card);
 }
 
 void Room::OnStartLoadAssign(const Card* card) {
@@ -449,7 +450,7 @@ double Room::GetCardStat(CARD_ABILITY ability) const {
     return m_arrValueCardAbility[i];
 }
 
-// ---- the avatar and the clock --------------------------------------------------------------
+// ---- the avatar and the clock -----------------------------------------------------------------
 
 bool Room::ManagerActive() const {
     AIManager* avatar = m_AIManagerAssign.get();

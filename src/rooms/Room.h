@@ -31,6 +31,7 @@
 #include "platform/Physics.h"
 #include "progression/ProgressionEnums.h"
 #include "rooms/RoomEnums.h"
+#include "ui/HudTargets.h"
 
 namespace mh {
 
@@ -49,7 +50,7 @@ struct GroupManagerTrasform {
     std::vector<plat::Transform*> m_listPosOnRoom;
 };
 
-class Room : public plat::Component {
+class Room : public plat::Component, public IRoomHighlight {
   public:
     /// Entries of the card bonus array: one per CARD_ABILITY.
     static constexpr int kCardAbilities = 6;
@@ -89,8 +90,9 @@ class Room : public plat::Component {
     std::vector<InfoRoom> _listInfo;
 
     // ---- load ---------------------------------------------------------------------
-    /// Collects the objects and the room's own colliders.
-    void Init();
+    /// Collects the objects and the room's own colliders. (Virtual, like the
+    /// card calls below, so tests can stand in a recording room.)
+    virtual void Init();
     /// "GameAppear": closed sign hidden, table, slots, card; the closed sign
     /// is checked 0.5 s later.
     void GameAppear();
@@ -109,7 +111,7 @@ class Room : public plat::Component {
     void SetCanSelect(bool canSelect);
     /// The room was tapped while open: the room popup.
     void OnSelected();
-    void PlayEffectChooseRoom();
+    void PlayEffectChooseRoom() override;
 
     // ---- upgrades -------------------------------------------------------------------
     /// A purchase; `level` is the level being left.
@@ -148,10 +150,12 @@ class Room : public plat::Component {
     void FixData() {}
 
     void Awake() override;
-    void Start() override;
     bool WantsUpdate() const override { return false; }
 
   private:
+    /// The bus subscriptions, made at creation so that a world shown in the
+    /// frame it was built in still reaches the room.
+    void Subscribe();
     plat::Routine coAppear();
     plat::Routine LockAnim();
     plat::Routine WaitActive();

@@ -107,7 +107,7 @@ StaffRoute StaffRouteOf(Employees_Type type) {
     return {};
 }
 
-// ---- registry -------------------------------------------------------------------
+// ---- registry ---------------------------------------------------------------------------------
 
 void RoomControllers::Register(ControllerKind kind, RoomController* controller) {
     int k = ToInt(kind);
@@ -132,7 +132,7 @@ void RoomControllers::Clear() {
     Slots() = {};
 }
 
-// ---- income and cycle rules ------------------------------------------------------------
+// ---- income and cycle rules -------------------------------------------------------------------
 
 BigNumber RoomIncome::Get(bool isSet, const Room* room) {
     unsigned epoch = EpochOf(m_kind);

@@ -2,8 +2,7 @@
 // How the rooms' serialised fields read and write in scene files, and the
 // registration of the rooms' component types.
 //
-//   enumerations (MH_ENUM)   the member's name ("Vault"); a whole number is
-//                            read as the member's value
+//   enumerations (MH_ENUM)   the member's name ("Vault"), as every game field
 //   InforObjectInLevel       {"m_ListObjectLevel": [paths]} or just [paths]
 //   GroupManagerTrasform     {"m_posStartAssign": path, "m_posOutBank": path,
 //                             "m_posEvent": path, "m_listPosMoveInRoom": [paths],
@@ -19,28 +18,9 @@
 #include "rooms/Room.h"
 #include "rooms/RoomModels.h"
 #include "rooms/UpgradeObject.h"
+#include "ui/SceneFields.h"
 
 namespace plat {
-
-template <typename E>
-requires mh::detail::NamedEnum<E>
-struct FieldCodec<E> {
-    static bool Read(const Json& j, E& out, const FieldContext& ctx) {
-        if (j.is_number_integer()) {
-            out = static_cast<E>(j.get<int>());
-            return true;
-        }
-        if (!j.is_string()) {
-            ctx.Error("expected a member name of " + mh::EnumUtil::Table<E>().TypeName());
-            return false;
-        }
-        if (mh::EnumUtil::TryParse(j.get<std::string>(), out)) return true;
-        ctx.Error("'" + j.get<std::string>() + "' is no member of " +
-                  mh::EnumUtil::Table<E>().TypeName());
-        return false;
-    }
-    static Json Write(E v, const FieldContext&) { return mh::EnumUtil::ToString(v); }
-};
 
 namespace detail {
 /// Reads member `key` of a JSON object into `out` when present; reports it

@@ -1,32 +1,20 @@
 #pragma once
 // What the rooms, their objects, locks and the research tree read and write of
-// the player's saved state, in one small interface.
+// the player's saved state, in one small interface that tests can replace.
 //
-// The player state owns these records and their keys. Until it answers them,
-// the stand-in installed by default reads and writes the save format's keys
-// itself, with the format's defaults:
+// By default every call goes to the scene's player state (PlayerInfo, its
+// event record for an in-game event, TimeControl for timestamps), which owns
+// the records and their keys; without a player state the getters answer
+// the save format's defaults and the setters do nothing. The research tree's
+// own keys, written through here:
 //
-// | key                         | type        | default | meaning                          |
-// |-----------------------------|-------------|---------|----------------------------------|
-// | "UR" + kind + world         | int         | 0       | room unlocked (1)                |
-// | "UR_C" + kind + world       | int         | 0       | card id assigned (0 = none)      |
-// | "UE" + staff + id + world   | int         | -1      | slot hired (1), fired (0)        |
-// | "UO" + name + id + world    | int         | 1       | object level, from 1             |
-// | "UpgradeTech" + id          | int         | 0       | research level, ids 0 to 27      |
-// | "TechUpgrading"             | int         | -1      | node being researched, -1 none   |
-// | "TechUpgradingTime"         | date text   | "0"     | end of the running research      |
-// | "unbiasedTimer"             | date text   | now     | the same end, kept over pauses   |
-// | "QRP" + slot + world        | float       | 0       | random-quest progress mantissa   |
-// | "QRPU" + slot + world       | int         | 0       | random-quest progress unit       |
-// | "TotalLight"                | int         | 0       | light, one counter for all banks |
-// | "key_ie_light"              | int         | 0       | the in-game event's light        |
-//
-// Event worlds keep their own research levels (ids 0 to 9); the stand-in
-// holds them in memory only. Money, light and diamonds go through PlayerInfo
-// (SaveMoney, m_BTotalMoney, m_TotalLight) where it already has them.
+// | key                 | type      | default | meaning                            |
+// |---------------------|-----------|---------|------------------------------------|
+// | "TechUpgrading"     | int       | -1      | node being researched, -1 none     |
+// | "TechUpgradingTime" | date text | "0"     | end of the running research        |
+// | "unbiasedTimer"     | date text | now     | the same end, kept over pauses     |
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,14 +31,14 @@ class RoomRecords {
   public:
     virtual ~RoomRecords() = default;
 
-    /// The installed records, or the stand-in over the preference keys.
+    /// The installed records, or the default over the player state.
     static RoomRecords& Get();
-    /// Installs `records` (not owned); null goes back to the stand-in.
+    /// Installs `records` (not owned); null goes back to the default.
     static void Install(RoomRecords* records);
 
     /// Bank research levels: node ids 0 to 27 are saved; others read 0.
     static constexpr int kTechSlots = 28;
-    /// Event-world research levels: ids 0 to 9.
+    /// Event-world research levels: ids 0 to 9 (the event's record).
     static constexpr int kEventTechSlots = 10;
 
     // ---- rooms and cards -----------------------------------------------------------
@@ -58,10 +46,7 @@ class RoomRecords {
     virtual void SetRoomUnlocked(ROOM_TYPE type, int world, int unlocked);
     /// Card id assigned to the room (0 = none), `cardDefault` without a record.
     virtual int GetAssignedCardFromRoom(ROOM_TYPE type, int world, int cardDefault);
-    /// The bonus, in per cent, card `cardId` gives a room of that kind. The
-    /// stand-in sums the card's own stats for the ability when the card
-    /// belongs to the room's card room (rank 1, no rarity base); the player
-    /// state's rule replaces it.
+    /// The bonus, in per cent, card `cardId` gives a room of that kind.
     virtual double GetCardStat(ROOM_TYPE type, int cardId, CARD_ABILITY ability);
 
     // ---- staff and objects ---------------------------------------------------------
@@ -81,9 +66,9 @@ class RoomRecords {
     /// The node being researched, -1 for none.
     virtual int GetTechUpgrading();
     virtual void SetTechUpgrading(int id);
-    /// A saved moment (milliseconds of UTC) stored as date text; nothing when
+    /// A saved moment (milliseconds of UTC) stored as date text; `def` when
     /// the key is missing or unreadable.
-    virtual std::optional<std::int64_t> ReadTimestamp(std::string_view key);
+    virtual std::int64_t ReadTimestamp(std::string_view key, std::int64_t def);
     virtual void WriteTimestamp(std::string_view key, std::int64_t utcMs);
     /// Adds `amount` to the progress of random-quest slot `slot` of the
     /// loaded world.
@@ -91,10 +76,8 @@ class RoomRecords {
 
     // ---- the world and the wallet ----------------------------------------------------
     /// The world's base value of that member (a copy); zero without a row.
-    /// The stand-in reads the world's base-stats table on every call.
     virtual BigNumber GetBaseStats(BaseStats type);
-    /// The player's light; inside an in-game event the event's own light
-    /// ("key_ie_light" in the stand-in).
+    /// The player's light; inside an in-game event the event's own light.
     virtual int TotalLight();
     /// Adds `amount` (negative to spend) to that light and fires
     /// "UpdateTextLight". No floor: callers test affordability first.

@@ -12,6 +12,8 @@
 #include "rooms/Room.h"
 #include "rooms/RoomControllers.h"
 #include "rooms/RoomRecords.h"
+#include "ui/GameAppearSteps.h"
+#include "ui/UIManager.h"
 
 namespace mh {
 namespace {
@@ -51,15 +53,17 @@ float TechnologyControl::GetValueTech(RESEARCH_NAME name) {
 
 void TechnologyControl::Awake() {
     Slot() = this;
-    // Start of play should reach the tree before the bus announces it, so the
-    // prices the rooms and locks build at "GameAppear" see the bonuses. A
-    // subscription made at creation comes before every one made at Start.
-    EventManager::StartListening("GameAppear", this, [this] {
-        if (!m_loaded) GameAppear();
-    });
+    // Start of play reaches the tree in its place among the controllers'
+    // steps, before the bus announces "GameAppear", so the prices the locks
+    // build then see the bonuses. Should the step be replaced, the bus (or
+    // the first lock) still loads it.
+    GameAppearSteps::Set(GameAppearStep::TechnologyControl, [] { EnsureLoaded(); });
+    EventManager::StartListening("GameAppear", this, [] { EnsureLoaded(); });
 }
 
 void TechnologyControl::Start() {
+    if (!m_objNoti)
+        if (UIManager* ui = UIManager::Instance()) m_objNoti = ui->m_NotiTech;
     EventManager::StartListening("UpdateTextLight", this, [this] { CheckCanResearch(); });
 }
 
@@ -67,7 +71,7 @@ void TechnologyControl::OnDestroy() {
     if (Slot().get() == this) Slot() = nullptr;
 }
 
-// ---- loading -------------------------------------------------------------------------
+// ---- loading ----------------------------------------------------------------------------------
 
 void TechnologyControl::GameAppear() {
     m_loaded = true;
@@ -75,6 +79,10 @@ void TechnologyControl::GameAppear() {
     SetNotice(false);
     OnStartLoadInfo();
     CheckCanResearch();
+}
+
+void TechnologyControl::EnsureLoaded() {
+    if (TechnologyControl* tech = Instance(); tech && !tech->m_loaded) tech->GameAppear();
 }
 
 void TechnologyControl::LoadResearchInfoFromFile() {
@@ -98,7 +106,7 @@ void TechnologyControl::OnStartLoadInfo() {
             if (node.m_id == m_curIdReseach) m_curtechReseach = &node;
         }
     }
-    if (!InEvent()) m_timeCountUpdate = records.ReadTimestamp("TechUpgradingTime").value_or(Now());
+    if (!InEvent()) m_timeCountUpdate = records.ReadTimestamp("TechUpgradingTime", Now());
     if (m_curIdReseach >= 0) m_isReseach = true;
     OnUpdateValue();
 }
@@ -115,7 +123,7 @@ void TechnologyControl::OnUpdateValue() {
     RoomIncome::InvalidateAll();
 }
 
-// ---- prices and rules ------------------------------------------------------------------
+// ---- prices and rules -------------------------------------------------------------------------
 
 float TechnologyControl::GetTotalValue(RESEARCH_NAME name) const {
     for (const ResearchInfoList& column : m_arrResearchInfoList)
@@ -278,7 +286,7 @@ void TechnologyControl::SetNotice(bool show) {
     if (plat::GameObject* noti = m_objNoti.get()) noti->SetActive(show);
 }
 
-// ---- timed research ---------------------------------------------------------------------
+// ---- timed research ---------------------------------------------------------------------------
 
 void TechnologyControl::OnStartReseach(ResearchInfo* node) {
     if (!node) return;
@@ -391,7 +399,7 @@ void TechnologyControl::OnApplicationPause(bool paused) {
     if (paused) {
         RoomRecords::Get().WriteTimestamp("unbiasedTimer", m_timeCountUpdate);
     } else {
-        m_timeCountUpdate = RoomRecords::Get().ReadTimestamp("unbiasedTimer").value_or(Now());
+        m_timeCountUpdate = RoomRecords::Get().ReadTimestamp("unbiasedTimer", Now());
     }
 }
 
@@ -399,7 +407,7 @@ void TechnologyControl::OnApplicationQuit() {
     RoomRecords::Get().WriteTimestamp("unbiasedTimer", m_timeCountUpdate);
 }
 
-// ---- lookups ---------------------------------------------------------------------------
+// ---- lookups ----------------------------------------------------------------------------------
 
 ResearchInfo* TechnologyControl::FindNode(int id) {
     for (ResearchInfoList& column : m_arrResearchInfoList)

@@ -83,6 +83,8 @@ class TechnologyControl : public plat::Component {
     // ---- loading ----------------------------------------------------------------
     /// Start of play: loads the tree, the levels and the running research.
     void GameAppear();
+    /// Runs GameAppear on the scene's tree when it has not run yet.
+    static void EnsureLoaded();
     void OnStartLoadInfo();
     void LoadResearchInfoFromFile();
     /// Rebuilds the bonus table: (base + per level × level) ÷ 100, the last

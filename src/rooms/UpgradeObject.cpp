@@ -32,7 +32,7 @@ bool Contains(const InforObjectInLevel& entry, const GameObject* obj) {
 
 }  // namespace
 
-// ---- price and state ----------------------------------------------------------------
+// ---- price and state --------------------------------------------------------------------------
 
 BigNumber UpgradeObject::GetPrice() {
     const int L = m_CurLevel;
@@ -68,7 +68,7 @@ Room* UpgradeObject::OwnRoom() {
     return m_Room.get();
 }
 
-// ---- purchase -----------------------------------------------------------------------------
+// ---- purchase ---------------------------------------------------------------------------------
 
 void UpgradeObject::Upgrade() {
     // The popup's button is enabled only for an affordable object that is
@@ -85,9 +85,11 @@ void UpgradeObject::Upgrade() {
     EventManager::TriggerEvent("UpdateTaskComplete");
 }
 
-// ---- load ---------------------------------------------------------------------------------
+// ---- load -------------------------------------------------------------------------------------
 
-void UpgradeObject::Start() {
+void UpgradeObject::Awake() {
+    // At creation rather than at the first frame: the world may be shown in
+    // the frame it was built in.
     EventManager::StartListening("GameAppear", this, [this] { GameAppear(); });
 }
 
@@ -191,7 +193,7 @@ void UpgradeObject::StartSetup() {
     }
 }
 
-// ---- purchase visuals --------------------------------------------------------------------------
+// ---- purchase visuals -------------------------------------------------------------------------
 
 void UpgradeObject::SpawnFx(const Vec3& at) {
     plat::ObjectPool::Spawn("FxUpgrade", at, plat::Quat::identity());
@@ -300,7 +302,7 @@ plat::Routine UpgradeObject::CoChangeObject() {
     StartCoroutine(CoPlayEffect());
 }
 
-// ---- preview -----------------------------------------------------------------------------
+// ---- preview ----------------------------------------------------------------------------------
 
 void UpgradeObject::LookAtObject() {
     StartCoroutine(CoPlayEffect());
@@ -480,7 +482,7 @@ plat::Routine UpgradeObject::CoPlayEffect() {
     }
 }
 
-// ---- popup helpers -----------------------------------------------------------------------
+// ---- popup helpers ----------------------------------------------------------------------------
 
 void UpgradeObject::SetSpriteIcon(plat::Image* image) {
     if (!image) return;

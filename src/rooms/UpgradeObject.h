@@ -100,7 +100,7 @@ class UpgradeObject : public plat::Component {
     /// load setup, and the replay into the controller when the room is open.
     void GameAppear();
 
-    void Start() override;
+    void Awake() override;
     bool WantsUpdate() const override { return false; }
 
   private:

@@ -1,4 +1,0 @@
-#pragma once
-// Manager cards as the rooms see them: the card catalogue's own header.
-
-#include "progression/CardManager.h"
