@@ -8,6 +8,7 @@
 #include "platform/SceneFile.h"
 #include "progression/TutorialControl.h"
 #include "rooms/LoanControl.h"
+#include "rooms/LockRoom.h"
 #include "rooms/Room.h"
 #include "ui/SceneRegistry.h"
 
@@ -38,6 +39,12 @@ void WorldSetup::Build(plat::Scene& scene) const {
         auto* obj = scene.CreateObject(EnumUtil::ToString(type), roomsRoot->transform());
         auto* room = obj->AddComponent<Room>();
         room->m_type = type;
+        // Every room but the teller counters is bought through its lock.
+        if (type != ROOM_TYPE::Customers) {
+            auto* lock = scene.CreateObject("Lock", obj->transform())->AddComponent<LockRoom>();
+            lock->m_type = type;
+            room->m_lock = lock;
+        }
         gm->m_listRoom.push_back(room);
     }
 }

@@ -1,7 +1,14 @@
 #pragma once
-// The lock over a closed room. So far the tap that opens the unlock offer.
+// The lock sign of a room that can be bought: its price from the world's base
+// numbers and the unlock research, a floating price label, and the unlock
+// popup's offer when the player taps the locked room.
 
+#include <string>
+
+#include "core/BigNumber.h"
 #include "platform/Object.h"
+#include "rooms/RoomEnums.h"
+#include "rooms/RoomModels.h"
 
 namespace mh {
 
@@ -9,12 +16,35 @@ class Room;
 
 class LockRoom : public plat::Component {
   public:
-    /// The room this lock closes.
-    Room* m_room = nullptr;
+    ROOM_TYPE m_type = ROOM_TYPE::DEFAULT;
+    BigNumber m_BpriceUnlock;
+    /// The intern room's text once it can be bought (shown as written).
+    std::string m_strCanUnlock;
+    std::string m_strCantUnlock;  ///< not read
+    plat::Ref<Room> m_room;       ///< the scene's room of m_type, at "GameAppear"
+    plat::Ref<TextMesh> m_txtPrice;
 
-    /// A tap on the locked room: every popup but the main menu closes and
-    /// the unlock offer opens.
+    /// What a tap offers: whether the unlock popup is called at all, and
+    /// with which canOpen and text (the price is m_BpriceUnlock).
+    struct Offer {
+        bool call = false;
+        bool canOpen = false;
+        std::string text;
+    };
+    Offer GetOffer() const;
+
+    /// A new copy of the base number for the room's kind; zero for a kind
+    /// that is not sold through its lock.
+    BigNumber GetBaseCost() const;
+    /// Price = base × (1 - research Decrease_PriceUnLock), rebuilt from the
+    /// base each time; the label shows its short text, or nothing at 0.
+    void UpdatePrice();
+    /// The tap on the locked room: highlight, then the unlock popup's offer.
     virtual void OnSelected();
+    /// "GameAppear": finds the room and prices it.
+    void GameAppear();
+
+    void Awake() override;
     bool WantsUpdate() const override { return false; }
 };
 

@@ -314,7 +314,7 @@ void BankLook::DressRoom(Room& room) {
     }
     extras->SetActive(open);
 
-    if (LockRoom* lock = room.m_lock) {
+    if (LockRoom* lock = room.m_lock.get()) {
         View* lv = lock->GetComponent<View>();
         if (!lv) lv = lock->gameObject()->AddComponent<View>();
         lv->parts.clear();

@@ -214,9 +214,9 @@ TEST_F(CameraHandlerTest, ATapPicksTheRoomUnderTheFingerElseItsLock) {
         Drag(p, {});
         EXPECT_EQ(open->selected, c.open);
         EXPECT_EQ(closed->selected, c.closed);
-        EXPECT_EQ(static_cast<CountingLock*>(closed->m_lock)->selected, c.closedLock);
+        EXPECT_EQ(static_cast<CountingLock*>(closed->m_lock.get())->selected, c.closedLock);
         EXPECT_EQ(bare->selected, c.bareRoom);
-        EXPECT_EQ(static_cast<CountingLock*>(bare->m_lock)->selected, c.bareLock);
+        EXPECT_EQ(static_cast<CountingLock*>(bare->m_lock.get())->selected, c.bareLock);
     }
 }
 

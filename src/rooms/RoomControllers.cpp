@@ -1,0 +1,174 @@
+#include "rooms/RoomControllers.h"
+
+#include <array>
+
+#include "core/NumberFormat.h"
+#include "rooms/Room.h"
+#include "rooms/TechnologyControl.h"
+
+namespace mh {
+namespace {
+
+using K = ControllerKind;
+
+struct Slot {
+    RoomController* controller = nullptr;
+    plat::Ref<plat::Component> owner;
+};
+
+std::array<Slot, 14>& Slots() {
+    static std::array<Slot, 14> slots;
+    return slots;
+}
+
+constexpr int kRoomKinds = 15;
+unsigned g_globalEpoch = 0;
+std::array<unsigned, kRoomKinds> g_kindEpoch{};
+
+unsigned EpochOf(ROOM_TYPE kind) {
+    int k = ToInt(kind);
+    return g_globalEpoch + (k >= 0 && k < kRoomKinds ? g_kindEpoch[k] : 0);
+}
+
+}  // namespace
+
+ControllerKind ControllerOfRoom(ROOM_TYPE type) {
+    switch (type) {
+        case ROOM_TYPE::MoneyPrint:
+        case ROOM_TYPE::NightSecurity:
+            return K::MoneyPrint;
+        case ROOM_TYPE::DaySecurity:
+            return K::SecurityControl;
+        case ROOM_TYPE::Customers:
+            return K::TransactionOffice;
+        case ROOM_TYPE::VIPLoan:
+            return K::LoanControl;
+        case ROOM_TYPE::Intern:
+            return K::InternControl;
+        case ROOM_TYPE::Vault:
+            return K::VaultControl;
+        case ROOM_TYPE::FileAssessment:
+            return K::FileAssessmentControl;
+        case ROOM_TYPE::ObjectEvaluation:
+            return K::ObjectEvaluationControl;
+        case ROOM_TYPE::ParkingLot:
+            return K::ParkingLotControl;
+        case ROOM_TYPE::MoneyLaundry:
+            return K::MoneyLaundering;
+        case ROOM_TYPE::OilRig:
+            return K::OilRig;
+        case ROOM_TYPE::OilComplex:
+            return K::OilRigComplex;
+        case ROOM_TYPE::Cruise:
+            return K::CruiseControl;
+        default:
+            return K::None;
+    }
+}
+
+StaffRoute StaffRouteOf(Employees_Type type) {
+    using E = Employees_Type;
+    switch (type) {
+        case E::MoneyPrint_Drive:
+            return {K::MoneyPrint, "OnHireForkLift", "OnFireForkLift"};
+        case E::MoneyPrint_Engineer:
+            return {K::MoneyPrint, "OnHireGuard", "OnFireGuard"};
+        case E::Customers_Officer:
+            return {K::TransactionOffice, "OnHireEmployee", "OnFireEmployee"};
+        case E::Intern_Intern:
+            return {K::InternControl, "HireEmployee", "FireEmployee"};
+        case E::VIPLoan_Secretary:
+            return {K::LoanControl, "HireEmployee", "FireEmployee"};
+        case E::FileAssessment_Assessor:
+            return {K::FileAssessmentControl, "HireEmployee", "FireEmployee"};
+        case E::ObjectEvaluation_Assessor:
+            return {K::ObjectEvaluationControl, "HireEmployee", "FireEmployee"};
+        case E::Security_Security:
+            return {K::SecurityControl, "HireSecurity", "FireEmployee"};
+        case E::ParkingLot_Staff:
+            return {K::ParkingLotControl, "OnHire", "OnFire"};
+        case E::MoneyLaundry_Washer:
+            return {K::MoneyLaundering, "OnHireEmployee", "OnFireEmployee"};
+        case E::MoneyLaundry_Drive:
+            return {K::MoneyLaundering, "OnHireTrolley", "OnFireTrolley"};
+        case E::MoneyLaundry_Guard:
+            return {K::MoneyLaundering, "OnHireGuard", "OnFireGuard"};
+        case E::VIPLoan_Security:
+            return {K::LoanControl, "OnHireSecurity", "OnFireSecurity"};
+        case E::OilRig_Engineer:
+            return {K::OilRig, "OnHireEmployee", "OnFireEmployee"};
+        case E::OilComplex_Engineer:
+            return {K::OilRigComplex, "OnHireEmployee", "OnFireEmployee"};
+        case E::Cruise_Sailor:
+            return {K::CruiseControl, "OnHireEmployee", "OnFireEmployee"};
+        case E::Cruise_Captain:
+            return {K::CruiseControl, "OnHireCaptain", "OnFireCaptain"};
+    }
+    return {};
+}
+
+// ---- registry ---------------------------------------------------------------------------------
+
+void RoomControllers::Register(ControllerKind kind, RoomController* controller) {
+    int k = ToInt(kind);
+    if (k <= 0 || k >= static_cast<int>(Slots().size())) return;
+    Slots()[k] = {controller, controller ? controller->AsComponent() : nullptr};
+}
+
+RoomController* RoomControllers::Get(ControllerKind kind) {
+    int k = ToInt(kind);
+    if (k <= 0 || k >= static_cast<int>(Slots().size())) return nullptr;
+    Slot& s = Slots()[k];
+    if (!s.owner) s.controller = nullptr;  // its component was destroyed
+    return s.controller;
+}
+
+bool RoomControllers::IsActive(RoomController* controller) {
+    plat::Component* c = controller ? controller->AsComponent() : nullptr;
+    return c && c->isActiveAndEnabled();
+}
+
+void RoomControllers::Clear() {
+    Slots() = {};
+}
+
+// ---- income and cycle rules -------------------------------------------------------------------
+
+BigNumber RoomIncome::Get(bool isSet, const Room* room) {
+    unsigned epoch = EpochOf(m_kind);
+    if (isSet || !m_cache.IsBiggerAndNotEquals(m_base) || epoch != m_builtEpoch) {
+        float research = TechnologyControl::GetValueTech(m_research) +
+                         TechnologyControl::GetValueTech(RESEARCH_NAME::Increase_GlobalIncome) + 1;
+        double card = room ? room->GetCardStat(CARD_ABILITY::INCOME_INCREASED) : 0.0;
+        m_cache = m_base;
+        m_cache.Times(card + static_cast<double>(research));
+        m_builtEpoch = epoch;
+    }
+    m_cache.FixNumber();
+    return m_cache;
+}
+
+void RoomIncome::Invalidate(ROOM_TYPE kind) {
+    int k = ToInt(kind);
+    if (k >= 0 && k < kRoomKinds) ++g_kindEpoch[k];
+}
+
+void RoomIncome::InvalidateAll() {
+    ++g_globalEpoch;
+}
+
+float RoomCycleTime(float baseTime, const Room* room, float research) {
+    float card =
+        room ? static_cast<float>(room->GetCardStat(CARD_ABILITY::PRODUCTION_SPEED_INCREASED)) : 0;
+    return baseTime / (research + 1 + card);
+}
+
+std::string StatusText::Rounded2(double value) {
+    return NumberFormat::FormatShortest(NumberFormat::RoundHalfEven(value, 2));
+}
+
+std::string StatusText::TwoDigits(int value) {
+    return NumberFormat::PadInteger(value, 2);
+}
+
+}  // namespace mh

@@ -1,0 +1,444 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "core/FileManagers.h"
+#include "platform/Application.h"
+#include "platform/TextAsset.h"
+#include "rooms/RoomFixture.h"
+#include "rooms/RoomPanel.h"
+
+namespace mh {
+namespace {
+
+using test::FakeController;
+using test::RoomWorld;
+
+class UpgradeObjects : public RoomWorld {
+  protected:
+    /// The teller room with a sofa (5 purchasable levels) and a recording
+    /// teller controller.
+    void LoadSofa(STYLE_UPGRADE style = STYLE_UPGRADE::POWER_UP, int groups = 0) {
+        Load(1, [style, groups](plat::Scene& s) {
+            Room* r = BuiltRoom(s, ROOM_TYPE::Customers);
+            AddObject(s, r, UPGRADE_NAME::Customers_Sofa, 0, style, groups, 2);
+            s.CreateObject("Office")->AddComponent<FakeController>(
+                ControllerKind::TransactionOffice);
+            s.CreateObject("Tech")->AddComponent<TechnologyControl>();
+        });
+        room = RoomOf(ROOM_TYPE::Customers);
+        sofa = room->m_ArrObjUpgrade.at(0);
+        office =
+            dynamic_cast<FakeController*>(RoomControllers::Get(ControllerKind::TransactionOffice));
+        room->LoadTableRows(Rows(UPGRADE_NAME::Customers_Sofa, 0, 5));
+    }
+    Room* room = nullptr;
+    UpgradeObject* sofa = nullptr;
+    FakeController* office = nullptr;
+};
+
+TEST_F(UpgradeObjects, PricesDivideByResearchAndCardWithoutRounding) {
+    LoadSofa();
+    EXPECT_EQ(sofa->m_CurLevel, 1) << "never bought";
+    EXPECT_EQ(sofa->GetPrice().number, 100) << "costs entry 1";
+    TechnologyControl::Instance()->m_arrValueTech[ToInt(RESEARCH_NAME::Decrease_PriceUpgrade)] =
+        0.25f;
+    EXPECT_DOUBLE_EQ(sofa->GetPrice().number, 80);
+    room->m_arrValueCardAbility[ToInt(CARD_ABILITY::COST_REDUCED)] = 0.25;
+    EXPECT_DOUBLE_EQ(sofa->GetPrice().number, 100 / 1.5);
+    sofa->m_CurLevel = 5;
+    EXPECT_FALSE(sofa->IsUpgadeFull());
+    sofa->m_CurLevel = 6;
+    EXPECT_TRUE(sofa->IsUpgadeFull()) << "prices for levels 1 to 5: full at 6";
+    EXPECT_EQ(sofa->GetPrice().number, 0);
+}
+
+TEST_F(UpgradeObjects, APurchaseTellsTheControllerTheLevelLeftAndSavesTheNext) {
+    LoadSofa();
+    SetMoney(1000);
+    std::vector<std::pair<std::string, int>> seen;  // event, saved level at that moment
+    EventManager::SetTriggerObserver([&seen](std::string_view name) {
+        if (name == "UpgradeDone" || name == "UpdateTaskComplete")
+            seen.emplace_back(std::string(name), plat::PlayerPrefs::GetInt("UO1301", 1));
+    });
+    sofa->m_CurLevel = 2;
+    sofa->Upgrade();
+    ASSERT_EQ(office->Count("upgrade"), 1);
+    EXPECT_EQ(office->calls.back().level, 2) << "the level being left";
+    EXPECT_EQ(office->calls.back().objLevel, 2) << "told before the level rises";
+    EXPECT_EQ(office->stat.number, 20) << "entry 2 applied";
+    EXPECT_EQ(sofa->m_CurLevel, 3);
+    EXPECT_EQ(plat::PlayerPrefs::GetInt("UO1301", 1), 3);
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, int>>{{"UpgradeDone", 1},
+                                                              {"UpdateTaskComplete", 3}}));
+    EXPECT_EQ(room->m_curUpgrade, 1);
+    EXPECT_DOUBLE_EQ(player->m_BTotalMoney.GetDoubleValue(), 800) << "paid 200";
+}
+
+TEST_F(UpgradeObjects, NothingIsBoughtWhenFullOrUnaffordable) {
+    LoadSofa();
+    SetMoney(50);
+    sofa->Upgrade();
+    EXPECT_EQ(sofa->m_CurLevel, 1);
+    SetMoney(1e6);
+    sofa->m_CurLevel = 6;
+    sofa->Upgrade();
+    EXPECT_EQ(sofa->m_CurLevel, 6);
+    EXPECT_EQ(office->Count("upgrade"), 0);
+    EXPECT_FALSE(plat::PlayerPrefs::HasKey("UO1301"));
+}
+
+TEST_F(UpgradeObjects, TheSavedLevelLoadsAndReplaysIntoTheControllerOfAnOpenRoom) {
+    FreshSave();
+    plat::PlayerPrefs::SetInt("UO1301", 4);
+    Load(
+        1,
+        [](plat::Scene& s) {
+            AddObject(s, BuiltRoom(s, ROOM_TYPE::Customers), UPGRADE_NAME::Customers_Sofa, 0);
+            AddObject(s, BuiltRoom(s, ROOM_TYPE::VIPLoan), UPGRADE_NAME::VIPLoan_Sofa, 0);
+            s.CreateObject("Office")->AddComponent<FakeController>(
+                ControllerKind::TransactionOffice);
+        },
+        {}, true);
+    office = dynamic_cast<FakeController*>(RoomControllers::Get(ControllerKind::TransactionOffice));
+    EXPECT_EQ(RoomOf(ROOM_TYPE::Customers)->m_ArrObjUpgrade[0]->m_CurLevel, 4);
+    ASSERT_EQ(office->Count("replay"), 2) << "the world start's own replay, then the loaded level";
+    EXPECT_EQ(office->calls[0].level, 0) << "before the load: nothing to replay";
+    EXPECT_EQ(office->calls[1].level, 4);
+    EXPECT_EQ(gm->m_LoanControl->m_replays, 0) << "a locked room replays when it opens";
+    RoomOf(ROOM_TYPE::VIPLoan)->SetCanSelect(true);
+    EXPECT_EQ(gm->m_LoanControl->m_replays, 1);
+}
+
+// ---- load setup by style ----------------------------------------------------------------------
+
+TEST_F(UpgradeObjects, LoadSetupShowsTheLevelsGroupsByStyle) {
+    using S = STYLE_UPGRADE;
+    struct Case {
+        S style;
+        int level;
+        std::vector<bool> groups;  // shown per level group (4 groups)
+    };
+    const Case cases[] = {
+        {S::ADD, 1, {false, false, false, false}},
+        {S::ADD, 3, {true, true, false, false}},
+        {S::ADD, 9, {true, true, true, true}},
+        {S::CHANGE_OBJECT, 1, {true, false, false, false}},
+        {S::CHANGE_OBJECT, 3, {false, false, true, false}},
+        {S::CHANGE_OBJECT, 9, {false, false, false, true}},
+        {S::ADD_AND_CHANGE_OBJECT, 2, {false, true, false, false}},
+        {S::POWER_UP, 3, {true, true, true, true}},  // leaves the scene alone
+    };
+    for (const Case& c : cases) {
+        FreshSave();
+        plat::PlayerPrefs::SetInt("UO1301", c.level);
+        Load(
+            1,
+            [&c](plat::Scene& s) {
+                AddObject(s, BuiltRoom(s, ROOM_TYPE::Customers), UPGRADE_NAME::Customers_Sofa, 0,
+                          c.style, 4, 2);
+            },
+            {}, true);
+        UpgradeObject* obj = RoomOf(ROOM_TYPE::Customers)->m_ArrObjUpgrade[0];
+        for (int g = 0; g < 4; ++g)
+            for (const auto& o : obj->m_listObjectInLevel[g].m_ListObjectLevel)
+                EXPECT_EQ(o->activeSelf(), c.groups[g])
+                    << EnumUtil::ToString(c.style) << " level " << c.level << " group " << g;
+    }
+}
+
+TEST_F(UpgradeObjects, ModelStylesSwapMeshesAndHideTheUnbuiltItem) {
+    using S = STYLE_UPGRADE;
+    struct Case {
+        S style;
+        int level;
+        std::string mesh;
+        float scale;
+    };
+    for (const Case& c :
+         {Case{S::CHANGE_MODEL, 1, "M1", 1}, Case{S::CHANGE_MODEL, 3, "M3", 1},
+          Case{S::ADD_AND_CHANGE_MODEL, 1, "M1", 0}, Case{S::ADD_AND_CHANGE_MODEL, 2, "M2", 1}}) {
+        FreshSave();
+        plat::PlayerPrefs::SetInt("UO1301", c.level);
+        Load(
+            1,
+            [&c](plat::Scene& s) {
+                Room* r = BuiltRoom(s, ROOM_TYPE::Customers);
+                UpgradeObject* obj = AddObject(s, r, UPGRADE_NAME::Customers_Sofa, 0, c.style);
+                for (int i = 0; i < 2; ++i) {
+                    auto* model = s.CreateObject("Model", obj->transform());
+                    model->AddComponent<MeshFilter>()->mesh = "M0";
+                    obj->m_ListObjectUpgradeModel.push_back(model);
+                }
+                obj->m_listMeshLevel = {"M1", "M2", "M3"};
+            },
+            {}, true);
+        UpgradeObject* obj = RoomOf(ROOM_TYPE::Customers)->m_ArrObjUpgrade[0];
+        ASSERT_EQ(obj->m_ListMeshChange.size(), 2u);
+        for (const auto& f : obj->m_ListMeshChange) {
+            EXPECT_EQ(f->mesh, c.mesh) << EnumUtil::ToString(c.style) << " " << c.level;
+            EXPECT_EQ(f->transform()->localScale().x, c.scale);
+        }
+    }
+}
+
+// ---- purchase visuals and the preview ---------------------------------------------------------
+
+TEST_F(UpgradeObjects, BuyingAChangeObjectLevelSwapsTheGroupsAndGrowsTheNewOne) {
+    FreshSave();
+    plat::PlayerPrefs::SetInt("UO1301", 3);
+    Load(
+        1,
+        [](plat::Scene& s) {
+            UpgradeObject* obj =
+                AddObject(s, BuiltRoom(s, ROOM_TYPE::Customers), UPGRADE_NAME::Customers_Sofa, 0,
+                          STYLE_UPGRADE::CHANGE_OBJECT, 4, 2);
+            // The first object of group 2 stays in group 3.
+            obj->m_listObjectInLevel[3].m_ListObjectLevel.push_back(
+                obj->m_listObjectInLevel[2].m_ListObjectLevel[0]);
+        },
+        {}, true);
+    room = RoomOf(ROOM_TYPE::Customers);
+    sofa = room->m_ArrObjUpgrade[0];
+    room->LoadTableRows(Rows(UPGRADE_NAME::Customers_Sofa, 0, 5));
+    SetMoney(1e6);
+    auto& g2 = sofa->m_listObjectInLevel[2].m_ListObjectLevel;
+    auto& g3 = sofa->m_listObjectInLevel[3].m_ListObjectLevel;
+    sofa->Upgrade();
+    EXPECT_EQ(sofa->m_CurLevel, 4);
+    EXPECT_FALSE(g2[1]->activeSelf()) << "not shared: hidden";
+    EXPECT_TRUE(g2[0]->activeSelf()) << "shared: kept";
+    Step(2);
+    EXPECT_TRUE(g3[0]->activeSelf());
+    EXPECT_TRUE(plat::ObjectPool::SpawnedCount("FxUpgrade") >= 2);
+    EXPECT_TRUE(ScaleTween::IsPlaying(g3[1].get())) << "growing";
+    Step(60);
+    EXPECT_EQ(g3[0]->transform()->localScale(), plat::Vec3::one()) << "grown to its scale";
+}
+
+TEST_F(UpgradeObjects, ThePreviewShowsGhostsAndRestoresTheSceneWhenThePopupMovesOn) {
+    Load(1, [](plat::Scene& s) {
+        Room* r = BuiltRoom(s, ROOM_TYPE::Customers);
+        UpgradeObject* obj =
+            AddObject(s, r, UPGRADE_NAME::Customers_Sofa, 0, STYLE_UPGRADE::ADD_AND_CHANGE_MODEL);
+        for (int i = 0; i < 2; ++i) {
+            auto* model = s.CreateObject("Model", obj->transform());
+            model->transform()->SetPosition({float(i), 0, 0});
+            model->AddComponent<MeshFilter>();
+            obj->m_ListObjectUpgradeModel.push_back(model);
+            auto* ghost = s.CreateObject("Ghost", obj->transform());
+            ghost->AddComponent<MeshRenderer>();
+            obj->m_listObjStartAdd.push_back(ghost->AddComponent<EffecUpgrade>());
+        }
+        obj->m_listMeshLevel = {"M1", "M2"};
+        AddObject(s, r, UPGRADE_NAME::Customers_ATM, 0);
+        s.CreateObject("Popup")->AddComponent<PopupUpgradeRoom>();
+    });
+    room = RoomOf(ROOM_TYPE::Customers);
+    sofa = room->m_ArrObjUpgrade[0];
+    auto* popup = PopupUpgradeRoom::Instance();
+    ASSERT_TRUE(popup);
+    room->OnSelected();
+    popup->OnClickSelect(0, false);
+    Step(3);
+    for (const auto& g : sofa->m_listObjStartAdd) EXPECT_TRUE(g->gameObject()->activeSelf());
+    EXPECT_EQ(sofa->m_listObjStartAdd[1]->transform()->position(), plat::Vec3(1, 0, 0));
+    EXPECT_FALSE(camera.looks.empty());
+    // The scene is built up for the preview: scale the models as if shown.
+    for (const auto& f : sofa->m_ListMeshChange) f->transform()->SetLocalScale(plat::Vec3::one());
+    popup->OnClickSelect(1, false);
+    Step(3);
+    for (const auto& g : sofa->m_listObjStartAdd) EXPECT_FALSE(g->gameObject()->activeSelf());
+    for (const auto& f : sofa->m_ListMeshChange)
+        EXPECT_EQ(f->transform()->localScale(), plat::Vec3::zero()) << "not built yet";
+}
+
+// ---- the income cache after a purchase --------------------------------------------------------
+
+/// A teller controller whose income follows the room income rule.
+class IncomeController : public FakeController {
+  public:
+    IncomeController() : FakeController(ControllerKind::TransactionOffice) {
+        income.m_base = BigNumber(100, 0);
+    }
+    RoomIncome income{ROOM_TYPE::Customers, RESEARCH_NAME::Increase_Income_Office};
+    void UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) override {
+        FakeController::UpgradeObject(name, level, obj);
+        income.m_base.Add(obj->m_BValueUpgrade[level]);
+    }
+};
+
+TEST_F(UpgradeObjects, ABoughtLevelOrAClaimedResearchReachesTheCustomersPayment) {
+    Load(1, [](plat::Scene& s) {
+        AddObject(s, BuiltRoom(s, ROOM_TYPE::Customers), UPGRADE_NAME::Customers_Sofa, 0);
+        s.CreateObject("Office")->AddComponent<IncomeController>();
+        s.CreateObject("Tech")->AddComponent<TechnologyControl>();
+    });
+    room = RoomOf(ROOM_TYPE::Customers);
+    sofa = room->m_ArrObjUpgrade[0];
+    room->LoadTableRows(Rows(UPGRADE_NAME::Customers_Sofa, 0, 5));
+    auto* ctl =
+        dynamic_cast<IncomeController*>(RoomControllers::Get(ControllerKind::TransactionOffice));
+    auto* tech = TechnologyControl::Instance();
+    tech->m_arrResearchInfoList.assign(1, ResearchInfoList{});
+    tech->m_arrResearchInfoList[0].ResearchInfos.push_back(ResearchInfo{});
+    auto& node = tech->m_arrResearchInfoList[0].ResearchInfos[0];
+    node.m_reseachName = RESEARCH_NAME::Increase_Income_Office;
+    node.m_valuePerLv = 50;
+    node.m_CurLevel = 1;
+    tech->OnUpdateValue();
+    EXPECT_EQ(ctl->income.Get(false, room).number, 150) << "a customer asks without rebuilding";
+    SetMoney(1e6);
+    sofa->Upgrade();  // base 100 + 10
+    EXPECT_EQ(ctl->income.Get(false, room).number, 165);
+    tech->OnClaimTechVip(&node);  // +50 % more
+    EXPECT_EQ(ctl->income.Get(false, room).number, 220);
+}
+
+// ---- buying levels one by one against loading them --------------------------------------------
+
+/// A room kind's table bought level by level, and the same levels loaded
+/// from a save: the controller, the objects and the room must agree.
+class BuyVersusLoad : public RoomWorld {
+  protected:
+    using Levels = std::map<std::pair<UPGRADE_NAME, int>, int>;
+    struct State {
+        double stat = 0;
+        int curUpgrade = 0;
+        std::vector<int> levels;
+        std::vector<double> nextPrices;
+    };
+
+    /// Loads the world with one object per (name, id) of `rows` in a room of
+    /// `kind`, at the saved `levels` (level 1 for objects not listed), and
+    /// replays them into a fresh controller after the table, as a world
+    /// start does.
+    void LoadWith(ROOM_TYPE kind, const std::vector<InfoRoom>& rows, const Levels& levels) {
+        std::set<std::pair<UPGRADE_NAME, int>> objects;
+        for (const InfoRoom& r : rows) objects.insert({r.Item, r.ID});
+        FreshSave();
+        for (auto [key, level] : levels)
+            plat::PlayerPrefs::SetInt(
+                "UO" + std::to_string(ToInt(key.first)) + std::to_string(key.second) + "1", level);
+        WorldSetup setup;
+        setup.rooms = {kind};
+        Load(
+            1,
+            [kind, objects](plat::Scene& s) {
+                for (auto [name, id] : objects) AddObject(s, BuiltRoom(s, kind), name, id);
+                s.CreateObject("Ctl")->AddComponent<FakeController>(ControllerOfRoom(kind));
+            },
+            setup, true);
+        Room* r = RoomOf(kind);
+        r->LoadTableRows(rows);
+        r->SetCanSelect(true);
+        auto* ctl = dynamic_cast<FakeController*>(RoomControllers::ForRoom(kind));
+        ctl->stat = BigNumber();
+        for (UpgradeObject* obj : r->m_ArrObjUpgrade)
+            r->StartSetup(obj->m_UpgradeName, obj->m_CurLevel, obj);
+    }
+    State Snapshot(ROOM_TYPE kind, Levels* levels = nullptr) {
+        Room* r = RoomOf(kind);
+        auto* ctl = dynamic_cast<FakeController*>(RoomControllers::ForRoom(kind));
+        r->StartGetInfoRoom();
+        State s{ctl->stat.GetDoubleValue(), r->m_curUpgrade, {}, {}};
+        for (UpgradeObject* obj : r->m_ArrObjUpgrade) {
+            s.levels.push_back(obj->m_CurLevel);
+            s.nextPrices.push_back(obj->GetPrice().GetDoubleValue());
+            if (levels) (*levels)[{obj->m_UpgradeName, obj->m_id}] = obj->m_CurLevel;
+        }
+        return s;
+    }
+    void Compare(ROOM_TYPE kind, const std::vector<InfoRoom>& rows, const std::string& label) {
+        int maxLevel = 1;
+        for (const InfoRoom& r : rows) maxLevel = std::max(maxLevel, r.Level);
+        for (int n = 1; n <= maxLevel; ++n) {
+            LoadWith(kind, rows, {});
+            SetMoney(1e300);
+            for (UpgradeObject* obj : RoomOf(kind)->m_ArrObjUpgrade)
+                for (int L = 1; L <= n; ++L) obj->Upgrade();
+            Levels levels;
+            State bought = Snapshot(kind, &levels);
+            LoadWith(kind, rows, levels);
+            State loaded = Snapshot(kind);
+            EXPECT_EQ(bought.levels, loaded.levels) << label << " n=" << n;
+            EXPECT_DOUBLE_EQ(bought.stat, loaded.stat) << label << " n=" << n;
+            EXPECT_EQ(bought.curUpgrade, loaded.curUpgrade) << label << " n=" << n;
+            EXPECT_EQ(bought.nextPrices, loaded.nextPrices) << label << " n=" << n;
+        }
+    }
+};
+
+TEST_F(BuyVersusLoad, BuyingLevelsOneByOneEqualsLoadingTheNextLevel) {
+    using N = UPGRADE_NAME;
+    std::vector<InfoRoom> rows = Rows(N::Customers_Sofa, 0, 4);
+    auto atm = Rows(N::Customers_ATM, 1, 4);
+    rows.insert(rows.end(), atm.begin(), atm.end());
+    rows.push_back({N::Customers_ATM, 1, 2, BigNumber(5, 0), BigNumber(1, 0), "", ""});
+    Compare(ROOM_TYPE::Customers, rows, "fixture");
+}
+
+/// The same over every upgrade table of one world's data folder.
+class BuyVersusLoadTables : public BuyVersusLoad,
+                            public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BuyVersusLoadTables, EveryUpgradeTableOfTheWorld) {
+    namespace fs = std::filesystem;
+    fs::path folder = fs::path(m_gameData) / GetParam();
+    if (!fs::is_directory(folder)) GTEST_SKIP() << "no " << GetParam() << " in the data folder";
+    int tables = 0;
+    for (ROOM_TYPE kind : EnumUtil::GetValues<ROOM_TYPE>()) {
+        std::ifstream in(folder / (EnumUtil::ToString(kind) + ".csv"), std::ios::binary);
+        if (!in) continue;
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        auto table = FileManagers::ParseRoomTable(plat::TextAsset::StripBom(text), kind);
+        if (table.empty()) continue;
+        ++tables;
+        Compare(kind, table, std::string(GetParam()) + "/" + EnumUtil::ToString(kind));
+    }
+    EXPECT_GT(tables, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, BuyVersusLoadTables,
+                         ::testing::Values("World_1", "World_2", "World_3", "World_4", "World_101",
+                                           "World_102"));
+
+// ---- the window's debug panel -----------------------------------------------------------------
+
+TEST_F(UpgradeObjects, ThePanelBuysLevelsAndTheModelsChangeShape) {
+    Load(1, [](plat::Scene& s) {
+        Room* r = BuiltRoom(s, ROOM_TYPE::Customers);
+        UpgradeObject* obj =
+            AddObject(s, r, UPGRADE_NAME::Customers_Sofa, 0, STYLE_UPGRADE::CHANGE_MODEL);
+        auto* model = s.CreateObject("Model", obj->transform());
+        model->AddComponent<MeshFilter>();
+        obj->m_ListObjectUpgradeModel.push_back(model);
+        obj->m_listMeshLevel = {"Sofa1", "Sofa2", "Sofa3"};
+        s.CreateObject("Office")->AddComponent<FakeController>(ControllerKind::TransactionOffice);
+    });
+    room = RoomOf(ROOM_TYPE::Customers);
+    sofa = room->m_ArrObjUpgrade[0];
+    room->LoadTableRows(Rows(UPGRADE_NAME::Customers_Sofa, 0, 2));
+    EXPECT_EQ(sofa->m_ListMeshChange[0]->mesh, "Sofa1");
+    SetMoney(150);
+    RoomPanel panel = DescribeRoom(*room);
+    ASSERT_EQ(panel.items.size(), 1u);
+    EXPECT_EQ(panel.items[0].level, 0);
+    EXPECT_EQ(panel.items[0].price, "100");
+    EXPECT_TRUE(panel.items[0].canBuy);
+    EXPECT_TRUE(BuyFromPanel(*room, 0));
+    Step(30);
+    EXPECT_EQ(sofa->m_ListMeshChange[0]->mesh, "Sofa2");
+    EXPECT_FALSE(BuyFromPanel(*room, 0)) << "50 left for a price of 200";
+    panel = DescribeRoom(*room);
+    EXPECT_EQ(panel.items[0].level, 1);
+    EXPECT_FALSE(panel.items[0].canBuy);
+    EXPECT_EQ(panel.percentUpgrade, 50);
+    EXPECT_FALSE(panel.Lines().empty());
+}
+
+}  // namespace
+}  // namespace mh
