@@ -7,11 +7,12 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libsqlite3-dev librecast-dev
+  libsdl2-dev libimgui-dev libstb-dev libgl-dev
 )
-# The window, audio, navigation, cloud backends, fonts, and the locales the
-# number-parsing tests switch to.
+# OpenGL in software (for Xvfb), audio, cloud backends, the virtual display of
+# the window tests, fonts, and the locales the number-parsing tests switch to.
 extras=(
-  libsdl2-dev libimgui-dev libstb-dev libgl-dev libglm-dev
+  libgl1-mesa-dri libglm-dev
   libfmt-dev libcurl4-openssl-dev libhiredis-dev redis-server xvfb
   fonts-noto-core fonts-noto-cjk fonts-material-design-icons-iconfont
   clang-format

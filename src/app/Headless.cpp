@@ -8,14 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "app/Boot.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/PlayerInfo.h"
-#include "core/WorldSetup.h"
-#include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/PlayerPrefs.h"
-#include "platform/Random.h"
+#include "ui/FlyCoin.h"
+#include "ui/PlayScene.h"
+#include "ui/SoundManager.h"
+#include "ui/StartupTrace.h"
+#include "ui/UIManager.h"
 
 namespace app {
 namespace {
@@ -63,20 +66,9 @@ std::string Checksum(const mh::GameManager& gm, const mh::PlayerInfo& p) {
     return buf;
 }
 
-void RegisterWorlds() {
-    auto& e = plat::Engine::Get();
-    for (int w = 1; w <= 6; ++w)
-        e.RegisterScene(w, w <= 4 ? "World_" + std::to_string(w) : "Event_" + std::to_string(w - 4),
-                        [](plat::Scene& s) { mh::WorldSetup{}.Build(s); });
-}
-
 }  // namespace
 
 int RunHeadless(const Options& o) {
-    if (!o.dataDir.empty()) plat::Application::SetPersistentDataPath(o.dataDir);
-    if (!o.dataRoot.empty()) plat::Application::SetDataRoot(o.dataRoot);
-    plat::Random::InitState(o.seed);
-
     std::ofstream report;
     if (!o.reportPath.empty()) {
         report.open(o.reportPath, std::ios::trunc);
@@ -87,11 +79,10 @@ int RunHeadless(const Options& o) {
         }
     }
 
-    RegisterWorlds();
-    int world = o.world.value_or(plat::PlayerPrefs::GetInt("CurrentIdScene", 1));
-    if (world < 1 || world > 4) world = 1;
+    if (!BootSceneFiles(o)) return 2;
 
     DayRecord current;
+    std::uint64_t coins0 = mh::FlyCoin::CoinsCredited(), sounds0 = mh::SoundManager::SoundsPlayed();
     int daysDone = 0;
     bool started = false;
 
@@ -108,6 +99,10 @@ int RunHeadless(const Options& o) {
                 std::printf("  %s  %s\n", ClockText(minute).c_str(), name.c_str());
             }
             std::printf("  noon incident: %s\n", incident);
+            std::printf(
+                "  coins credited: %llu, sounds played: %llu\n",
+                static_cast<unsigned long long>(mh::FlyCoin::CoinsCredited() - coins0),
+                static_cast<unsigned long long>(mh::SoundManager::SoundsPlayed() - sounds0));
             std::printf("  money at day end: %s\n", moneyText.c_str());
         }
         if (report) {
@@ -116,6 +111,10 @@ int RunHeadless(const Options& o) {
             line["world"] = current.world;
             line["money"] = {{"number", money.number}, {"units", money.units}, {"text", moneyText}};
             line["incident"] = incident;
+            line["coins_credited"] = mh::FlyCoin::CoinsCredited() - coins0;
+            line["sounds_played"] = mh::SoundManager::SoundsPlayed() - sounds0;
+            line["income"] = {{"number", p.m_BTotalMoneyIncome.number},
+                              {"units", p.m_BTotalMoneyIncome.units}};
             auto& ev = line["events"] = nlohmann::json::array();
             for (auto& [name, minute] : current.events)
                 ev.push_back({{"name", name}, {"minute", minute}, {"time", ClockText(minute)}});
@@ -123,6 +122,8 @@ int RunHeadless(const Options& o) {
             report << line.dump() << "\n";
         }
         gm->m_lastDayIncident = mh::GameManager::DayIncident::None;
+        coins0 = mh::FlyCoin::CoinsCredited();
+        sounds0 = mh::SoundManager::SoundsPlayed();
         ++daysDone;
     };
 
@@ -139,19 +140,32 @@ int RunHeadless(const Options& o) {
     });
 
     auto& engine = plat::Engine::Get();
-    if (!engine.LoadScene(world)) return 2;
-    engine.Step();
+    for (int i = 0; i < 600 && !(mh::GameManager::Instance() && mh::PlayScene::isAppear); ++i)
+        engine.Step();
     auto* gm = mh::GameManager::Instance();
-    if (!gm || !gm->m_PlayerInfo) {
-        std::fprintf(stderr, "moneyhall: world %d has no game manager\n", world);
+    if (!gm || !gm->m_PlayerInfo || !mh::PlayScene::isAppear) {
+        std::fprintf(stderr, "moneyhall: the world did not come up; start-up steps:\n");
+        for (auto& step : mh::StartupTrace::Steps()) std::fprintf(stderr, "  %s\n", step.c_str());
         return 2;
     }
+    engine.Step();  // the start of play finishes at the end of its first frame
     current.day = gm->m_PlayerInfo->m_Day;
     current.world = gm->m_idScene;
     started = true;
-    if (!o.quiet)
-        std::printf("Moneyhall headless: world %d, day %d, starting at %s\n", world, current.day,
+    if (!o.quiet) {
+        std::printf("Moneyhall headless: start-up\n");
+        for (auto& step : mh::StartupTrace::Steps()) std::printf("  %s\n", step.c_str());
+        std::printf("world %d, day %d, money %s, starting at %s\n", current.world, current.day,
+                    gm->m_PlayerInfo->m_BTotalMoney.To3LengthString().c_str(),
                     ClockText(gm->m_TimeCount).c_str());
+    }
+    // Nobody is there to press the come-back popup's collect: a headless player
+    // dismisses it, so the clock runs again.
+    if (auto* ui = mh::UIManager::Instance(); ui && ui->IsOpen(mh::PopupName::PopupComeBack)) {
+        ui->HidePopup(mh::PopupName::PopupComeBack, true);
+        gm->RestoreDeltatime();
+        if (!o.quiet) std::printf("  come-back popup dismissed\n");
+    }
 
     const auto t0 = std::chrono::steady_clock::now();
     const std::int64_t frame0 = plat::Time::frameCount();
@@ -164,7 +178,7 @@ int RunHeadless(const Options& o) {
 
     mh::EventManager::SetTriggerObserver(nullptr);
     engine.Quit();
-    plat::PlayerPrefs::Save();
+    plat::PlayerPrefs::Close();
 
     if (daysDone < o.days) {
         std::fprintf(stderr, "moneyhall: the clock stood still; %d of %d days ran\n", daysDone,

@@ -17,7 +17,9 @@ bool ParseNumber(std::string_view s, T& out) {
 std::string Usage() {
     return "usage: moneyhall [--headless] [--days N] [--world N] [--seed N] [--data-dir PATH]\n"
            "                 [--data-root PATH] [--report FILE] [--bench] [--quiet]\n"
+           "                 [--screenshot FILE] [--frames N] [--size WxH]\n"
            "  --headless       run without a window, as fast as the CPU allows\n"
+           "                   (also the fallback when no window can open)\n"
            "  --days N         game days to run headless, then exit (default 3)\n"
            "  --world N        play bank N (1 to 4) instead of the saved one\n"
            "  --seed N         seed of the random source (default 1)\n"
@@ -25,7 +27,11 @@ std::string Usage() {
            "  --data-root PATH the game's data files (default: the data/ folder of the build)\n"
            "  --report FILE    write one JSON line per game day\n"
            "  --bench          print simulated game days per second of wall time\n"
-           "  --quiet          print no day schedule\n";
+           "  --quiet          print no day schedule\n"
+           "  --screenshot FILE  window: write a PNG of the window after --frames frames\n"
+           "                   (default 300) and exit\n"
+           "  --frames N       window: play N frames (one game step each), then exit\n"
+           "  --size WxH       window: its size in pixels (default: from the display)\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -78,6 +84,29 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         } else if (a == "--report") {
             if (!value(v)) return std::nullopt;
             o.reportPath = v;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--screenshot needs a file name";
+                return std::nullopt;
+            }
+            o.screenshotPath = v;
+        } else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.frames) || o.frames < 1) {
+                error = "--frames takes a whole number of at least 1, not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--size") {
+            if (!value(v)) return std::nullopt;
+            auto x = v.find('x');
+            if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), o.windowWidth) ||
+                !ParseNumber(v.substr(x + 1), o.windowHeight) || o.windowWidth < 64 ||
+                o.windowHeight < 64 || o.windowWidth > 8192 || o.windowHeight > 8192) {
+                error = "--size takes WIDTHxHEIGHT in pixels, 64 to 8192 each, not '" +
+                        std::string(v) + "'";
+                return std::nullopt;
+            }
         } else if (a == "--help" || a == "-h") {
             error = "";
             return std::nullopt;
@@ -85,6 +114,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             error = "unknown flag '" + std::string(a) + "'";
             return std::nullopt;
         }
+    }
+    if (!o.screenshotPath.empty() && o.frames == 0) o.frames = kDefaultScreenshotFrames;
+    if (o.headless && (!o.screenshotPath.empty() || o.windowWidth > 0)) {
+        error = "--screenshot and --size need the window; leave out --headless";
+        return std::nullopt;
     }
     return o;
 }

@@ -7,6 +7,9 @@
 
 namespace app {
 
+/// Frames before a screenshot when --frames is not given (5 s of play).
+constexpr int kDefaultScreenshotFrames = 300;
+
 struct Options {
     bool headless = false;
     bool hasWindowProbe = false;  ///< --has-window: exit 0 when a window can open
@@ -18,6 +21,12 @@ struct Options {
     std::string dataRoot;    ///< game data folder; empty: the build's data/
     std::string reportPath;  ///< JSON lines, one per game day
     bool quiet = false;
+    /// --screenshot FILE: a PNG of the window after `frames` frames, then exit.
+    std::string screenshotPath;
+    /// --frames N: frames the window plays (one step each), then exits; 0: until closed.
+    int frames = 0;
+    /// --size WxH: the window's size in pixels; 0: chosen from the display.
+    int windowWidth = 0, windowHeight = 0;
 };
 
 /// Parses argv; on a bad flag writes a message to `error` and returns nothing.

@@ -5,6 +5,7 @@
 
 #include "app/Headless.h"
 #include "app/Options.h"
+#include "app/Window.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -14,8 +15,14 @@ int main(int argc, char** argv) {
         std::fputs(app::Usage().c_str(), error.empty() ? stdout : stderr);
         return error.empty() ? 0 : 2;
     }
-    // The desktop window comes with its own front end; until then every run
-    // is headless.
-    if (options->hasWindowProbe) return 1;
+    if (options->hasWindowProbe) return app::CanOpenWindow() ? 0 : 1;
+    if (options->headless) return app::RunHeadless(*options);
+    const int code = app::RunWindow(*options);
+    if (code != app::kNoWindow) return code;
+    if (!options->screenshotPath.empty() || options->windowWidth > 0) {
+        std::fprintf(stderr, "moneyhall: --screenshot and --size need a display (set DISPLAY)\n");
+        return 2;
+    }
+    std::fprintf(stderr, "moneyhall: no display, playing headless\n");
     return app::RunHeadless(*options);
 }

@@ -215,6 +215,7 @@ class PlayerInfo : public plat::Component {
     bool WantsUpdate() const override { return false; }
 
   private:
+    plat::Routine CoShowWorld();
     /// The integer part of a base stat (robber and thief defaults).
     int BaseStatInt(BaseStats type) const;
     int LoadedWorld() const { return m_idScene; }

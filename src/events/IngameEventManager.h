@@ -1,14 +1,17 @@
 #pragma once
 // The seasonal in-game event. So far whether one is being played and the
-// configuration of the current one.
+// configuration of the current one, and the gift machine last tapped.
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/Object.h"
 #include "progression/CardManager.h"
 
 namespace mh {
+
+class IEMachine;
 
 /// A calendar day of an event configuration.
 struct IngameEventDate {
@@ -32,6 +35,8 @@ struct IngameEventManager {
     static inline bool m_Playing = false;
     /// The event selected by date, if any.
     static inline std::optional<IngameEventConfig> m_CurrentEventConfig;
+    /// The gift machine the player tapped last (null before any, or once gone).
+    static inline plat::Ref<IEMachine> m_IEMachine;
 };
 
 }  // namespace mh

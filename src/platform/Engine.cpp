@@ -4,8 +4,11 @@
 #include <exception>
 #include <utility>
 
+#include "platform/Camera.h"
 #include "platform/Dispatcher.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Ui.h"
 
 namespace plat {
 namespace {
@@ -38,6 +41,9 @@ void Engine::Reset() {
     s.reset();
     s.reset(new Engine());
     MainThreadDispatcher::Clear();
+    Input::Reset();
+    EventSystem::Reset();
+    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
 }
 
 Engine::Engine() : m_rng(0x6d6f6e6579ULL) {
@@ -69,6 +75,8 @@ void Engine::Step() {
     m_time += kFrameSeconds * m_timeScale;
     m_unscaledTime += kFrameSeconds;
 
+    Input::BeginFrame();
+    EventSystem::FollowTouches();
     MainThreadDispatcher::Drain();
 
     // Physics step.

@@ -2,8 +2,10 @@
 // The engine: frame loop, time, scene list, routines, application events.
 //
 // One frame (Step) runs, in order:
-//   main-thread dispatch queue; physics step (FixedUpdate, physics systems,
-//   PhysicsStep waits); pending Start calls; Update; routines waiting for the
+//   input (the events fed since the last frame, the first finger to the UI);
+//   main-thread dispatch queue;
+//   physics step (FixedUpdate, physics systems, PhysicsStep waits); pending
+//   Start calls; Update; routines waiting for the
 //   next frame, seconds, real seconds or a condition; agent systems; LateUpdate;
 //   late systems; EndOfFrame waits; end-of-frame systems; deferred destroys
 //   and scene loads.

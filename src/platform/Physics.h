@@ -6,14 +6,20 @@
 // (8 to 31) once at start-up with LayerMask::Define, before scene files that
 // name them are loaded. A layer mask has bit n set for layer n.
 //
-// Colliders are shapes on an object, in the object's local space; the
-// queries (ray, line, sphere and box overlap on layer masks) are built on
-// their world bounds.
+// Colliders are shapes on an object, in the object's local space (boxes,
+// spheres and capsules). The queries (ray, line, sphere and box overlap on
+// layer masks) test the exact shapes in world space. Only enabled colliders
+// on active objects take part; triggers take part in overlap tests only. A
+// cast that starts inside a collider does not hit that collider.
 
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include <limits>
+#include <vector>
+
+#include "platform/Geometry.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 
@@ -62,6 +68,67 @@ class BoxCollider : public Collider {
     Vec3 center;
     Vec3 size = Vec3::one();
     Bounds bounds() const override;
+};
+
+/// A ball of `radius` around `center`; the radius grows with the object's
+/// largest scale axis.
+class SphereCollider : public Collider {
+  public:
+    Vec3 center;
+    float radius = 0.5f;
+    Bounds bounds() const override;
+};
+
+/// A capsule along a local axis (`direction` 0 x, 1 y, 2 z): `height` from
+/// end to end including its round ends, `radius` around the axis.
+class CapsuleCollider : public Collider {
+  public:
+    Vec3 center;
+    float radius = 0.5f;
+    float height = 2;
+    int direction = 1;
+    /// The world-space ends of the capsule's axis segment and its radius.
+    void WorldSegment(Vec3& a, Vec3& b, float& worldRadius) const;
+    Bounds bounds() const override;
+};
+
+/// Where a cast met a collider.
+struct RaycastHit {
+    Collider* collider = nullptr;
+    Vec3 point;
+    Vec3 normal;
+    float distance = 0;  ///< from the cast's start, world units
+    GameObject* gameObject() const { return collider ? collider->gameObject() : nullptr; }
+    Transform* transform() const { return collider ? collider->transform() : nullptr; }
+};
+
+struct Physics {
+    /// Every layer but "Ignore Raycast" (2).
+    static constexpr int kDefaultRaycastLayers = ~(1 << 2);
+    static constexpr int kAllLayers = ~0;
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+    /// The nearest collider on the mask's layers the ray meets within
+    /// `maxDistance`; `hit` is cleared first and filled on a hit.
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+                        int layerMask = kDefaultRaycastLayers);
+    static bool Raycast(const Ray& ray, float maxDistance = kInfinity,
+                        int layerMask = kDefaultRaycastLayers);
+    /// Every collider the ray meets, nearest first.
+    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
+                                              int layerMask = kDefaultRaycastLayers);
+    /// The first collider between two points.
+    static bool Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit,
+                         int layerMask = kDefaultRaycastLayers);
+    static bool Linecast(const Vec3& start, const Vec3& end, int layerMask = kDefaultRaycastLayers);
+    /// Colliders touching or inside the ball, in scene order.
+    static std::vector<Collider*> OverlapSphere(const Vec3& center, float radius,
+                                                int layerMask = kAllLayers);
+    static bool CheckSphere(const Vec3& center, float radius, int layerMask = kAllLayers);
+    /// Colliders touching or inside the box (half extents along its axes).
+    static std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents,
+                                             const Quat& orientation = Quat::identity(),
+                                             int layerMask = kAllLayers);
 };
 
 }  // namespace plat

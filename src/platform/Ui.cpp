@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/Input.h"
 
 namespace plat {
 namespace {
@@ -53,6 +54,12 @@ std::string Utf8Prefix(const std::string& s, size_t count) {
         if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && n++ == count)
             return s.substr(0, i);
     return s;
+}
+
+/// The finger that is the pointer, -1 when none is down.
+int& Pointer() {
+    static int finger = -1;
+    return finger;
 }
 
 struct PointerState {
@@ -345,6 +352,39 @@ bool EventSystem::IsPointerDown() {
 
 void EventSystem::Reset() {
     P() = PointerState{};
+    Pointer() = -1;
+}
+
+void EventSystem::FollowTouches() {
+    int& finger = Pointer();
+    for (int i = 0; i < Input::touchCount(); ++i) {
+        const Touch t = Input::GetTouch(i);
+        if (finger < 0 && t.phase == TouchPhase::Began) {
+            finger = t.fingerId;
+            PointerDown(t.position);
+            continue;
+        }
+        if (t.fingerId != finger) continue;
+        switch (t.phase) {
+            case TouchPhase::Moved:
+                PointerMove(t.position);
+                break;
+            case TouchPhase::Ended:
+                PointerUp(t.position);
+                finger = -1;
+                break;
+            case TouchPhase::Canceled: {
+                // Let go without a click, but remember where the gesture began.
+                const bool over = P().overUI;
+                P() = PointerState{};
+                P().overUI = over;
+                finger = -1;
+                break;
+            }
+            default:
+                break;
+        }
+    }
 }
 
 }  // namespace plat

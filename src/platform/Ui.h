@@ -25,21 +25,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Geometry.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 
 namespace plat {
-
-struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;  ///< x, y: the bottom-left corner
-    Vec2 min() const { return {x, y}; }
-    Vec2 max() const { return {x + width, y + height}; }
-    Vec2 size() const { return {width, height}; }
-    Vec2 center() const { return {x + width / 2, y + height / 2}; }
-    bool Contains(Vec2 p) const {
-        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
-    }
-};
 
 /// A list of callbacks, called in the order they were added.
 template <typename... Args>
@@ -245,6 +235,10 @@ class EventSystem {
     static bool GestureBeganOverUI();
     static bool IsPointerDown();
     static void Reset();
+    /// Once a frame, after input: the first finger down is the pointer (its
+    /// press, moves and release go to PointerDown, PointerMove, PointerUp);
+    /// a cancelled touch lets go without a click. The engine calls it.
+    static void FollowTouches();
 };
 
 /// The component of type T on the object at `path` below `root`.

@@ -17,7 +17,7 @@ plat::Color Blend(const plat::Color& a, const plat::Color& b, float k) {
 
 }  // namespace
 
-ModelMaterial* EffecUpgrade::MaterialRef::get() const {
+Material* EffecUpgrade::MaterialRef::get() const {
     MeshRenderer* r = renderer.get();
     if (!r || index < 0 || index >= static_cast<int>(r->materials.size())) return nullptr;
     return &r->materials[index];
@@ -39,7 +39,7 @@ void EffecUpgrade::CollectMaterials() {
             }
 }
 
-bool EffecUpgrade::CanChange(const ModelMaterial* material) {
+bool EffecUpgrade::CanChange(const Material* material) {
     return material && material->HasProperty(m_propertyColorName);
 }
 
@@ -52,12 +52,12 @@ plat::Routine EffecUpgrade::SmoothChangeColor(MaterialRef material, float time,
         while (remaining > 0) {
             remaining -= plat::Time::deltaTime();
             float k = std::clamp((time - remaining) / time, 0.0f, 1.0f);
-            if (ModelMaterial* m = material.get()) m->color = Blend(start, target, k);
+            if (Material* m = material.get()) m->color = Blend(start, target, k);
             co_await plat::NextFrame();
         }
     }
     co_await plat::EndOfFrame();
-    if (ModelMaterial* m = material.get()) m->color = target;
+    if (Material* m = material.get()) m->color = target;
 }
 
 void EffecUpgrade::FadeAll(plat::Color target, float time) {

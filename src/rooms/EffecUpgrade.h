@@ -22,7 +22,7 @@ class EffecUpgrade : public plat::Component {
     struct MaterialRef {
         plat::Ref<MeshRenderer> renderer;
         int index = 0;
-        ModelMaterial* get() const;
+        Material* get() const;
     };
 
     /// Every renderer in the object and its children, found at creation.
@@ -41,7 +41,7 @@ class EffecUpgrade : public plat::Component {
     std::vector<plat::Color> m_listStartColor;
 
     /// The material exists and has the colour property.
-    static bool CanChange(const ModelMaterial* material);
+    static bool CanChange(const Material* material);
     /// Routine: fades one material to `target` over `time` seconds (see the
     /// source); a time of 0.1 s or less sets it at the end of the frame.
     plat::Routine SmoothChangeColor(MaterialRef material, float time, plat::Color target);

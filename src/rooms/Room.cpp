@@ -165,7 +165,7 @@ void Room::StartGetEmployees() {
 // ---- unlocking --------------------------------------------------------------------------------
 
 void Room::SetCanSelect(bool canSelect) {
-    LockRoom* lock = m_lock;
+    LockRoom* lock = m_lock.get();
     if (!lock) canSelect = true;
     m_isOpen = canSelect;
     if (m_box.empty()) m_box = gameObject()->GetComponents<plat::BoxCollider>();
@@ -196,7 +196,7 @@ void Room::SetCanSelect(bool canSelect) {
 plat::Routine Room::LockAnim() {
     while (true) {
         co_await plat::EndOfFrame();
-        LockRoom* lock = m_lock;
+        LockRoom* lock = m_lock.get();
         if (!lock || !lock->gameObject()->activeInHierarchy()) co_return;
         plat::Transform* t = lock->transform();
         float degrees = m_speedRotateLock * plat::Time::deltaTime();

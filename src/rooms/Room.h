@@ -64,8 +64,8 @@ class Room : public plat::Component, public IRoomHighlight {
     std::vector<plat::BoxCollider*> m_box;
     /// Shown only while open.
     std::vector<plat::Ref<plat::GameObject>> m_listProps;
-    /// The lock sign, the room's own child; a room without one is always open.
-    LockRoom* m_lock = nullptr;
+    /// The lock sign; a room without one is always open.
+    plat::Ref<LockRoom> m_lock;
     float m_speedRotateLock = 20;  ///< degrees per second
     /// Shown only while locked.
     std::vector<plat::Ref<plat::GameObject>> m_listObjHidden;

@@ -33,7 +33,7 @@ void SelectRoom(Room* room) {
     if (!room) return;
     if (room->m_isOpen) {
         room->OnSelected();
-    } else if (LockRoom* lock = room->m_lock) {
+    } else if (LockRoom* lock = room->m_lock.get()) {
         lock->OnSelected();
     }
 }

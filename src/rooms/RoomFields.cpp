@@ -53,8 +53,7 @@ Json FieldCodec<mh::GroupManagerTrasform>::Write(const mh::GroupManagerTrasform&
                 {"m_listPosOnRoom", Points::Write(v.m_listPosOnRoom, ctx)}};
 }
 
-bool FieldCodec<mh::ModelMaterial>::Read(const Json& j, mh::ModelMaterial& out,
-                                         const FieldContext& ctx) {
+bool FieldCodec<mh::Material>::Read(const Json& j, mh::Material& out, const FieldContext& ctx) {
     if (j.is_array()) return FieldCodec<Color>::Read(j, out.color, ctx);
     if (!detail::ExpectObject(j, ctx)) return false;
     detail::ReadMember(j, "color", out.color, ctx);
@@ -62,7 +61,7 @@ bool FieldCodec<mh::ModelMaterial>::Read(const Json& j, mh::ModelMaterial& out,
     return true;
 }
 
-Json FieldCodec<mh::ModelMaterial>::Write(const mh::ModelMaterial& v, const FieldContext& ctx) {
+Json FieldCodec<mh::Material>::Write(const mh::Material& v, const FieldContext& ctx) {
     return Json{{"color", FieldCodec<Color>::Write(v.color, ctx)}, {"hasColor", v.hasColor}};
 }
 

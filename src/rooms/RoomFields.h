@@ -7,7 +7,7 @@
 //   GroupManagerTrasform     {"m_posStartAssign": path, "m_posOutBank": path,
 //                             "m_posEvent": path, "m_listPosMoveInRoom": [paths],
 //                             "m_listPosOnRoom": [paths]}
-//   ModelMaterial                 {"color": [r, g, b, a], "hasColor": true} or just a colour
+//   Material                 {"color": [r, g, b, a], "hasColor": true} or just a colour
 //   ResearchSpriteList       {"m_researchName": name, "m_sprite": "icon"}
 
 #include <string>
@@ -49,9 +49,9 @@ struct FieldCodec<mh::GroupManagerTrasform> {
 };
 
 template <>
-struct FieldCodec<mh::ModelMaterial> {
-    static bool Read(const Json& j, mh::ModelMaterial& out, const FieldContext& ctx);
-    static Json Write(const mh::ModelMaterial& v, const FieldContext& ctx);
+struct FieldCodec<mh::Material> {
+    static bool Read(const Json& j, mh::Material& out, const FieldContext& ctx);
+    static Json Write(const mh::Material& v, const FieldContext& ctx);
 };
 
 template <>

@@ -26,7 +26,7 @@ class MeshFilter : public plat::Component {
 
 /// One material instance of a renderer. Each renderer holds its own copies,
 /// so changing one never changes another object.
-struct ModelMaterial {
+struct Material {
     /// The material has the colour property "_Color".
     bool hasColor = true;
     plat::Color color = plat::Color::white();
@@ -38,7 +38,7 @@ struct ModelMaterial {
 
 class MeshRenderer : public plat::Component {
   public:
-    std::vector<ModelMaterial> materials{ModelMaterial{}};
+    std::vector<Material> materials{Material{}};
     bool WantsUpdate() const override { return false; }
 };
 

@@ -49,7 +49,7 @@ RoomPanel DescribeRoom(Room& room) {
     panel.type = room.m_type;
     panel.open = room.m_isOpen;
     if (!room.m_isOpen) {
-        if (LockRoom* lock = room.m_lock) {
+        if (LockRoom* lock = room.m_lock.get()) {
             BigNumber price = lock->m_BpriceUnlock;
             if (price.IsBiggerAndNotEquals(BigNumber(0, 0)))
                 panel.unlockPrice = price.To3LengthString();

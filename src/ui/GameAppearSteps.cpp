@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/GameManager.h"
+#include "rooms/TransactionOffice.h"
 
 namespace mh {
 namespace {
@@ -13,6 +14,9 @@ std::array<GameAppearSteps::Step, kStepCount> Defaults() {
     std::array<GameAppearSteps::Step, kStepCount> s;
     s[ToInt(GameAppearStep::GameManager)] = [] {
         if (GameManager* gm = GameManager::Instance()) gm->GameAppear();
+    };
+    s[ToInt(GameAppearStep::TransactionOffice)] = [] {
+        if (TransactionOffice* office = TransactionOffice::Find()) office->GameAppear();
     };
     return s;
 }

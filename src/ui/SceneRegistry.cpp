@@ -13,8 +13,12 @@
 #include "platform/SceneFile.h"
 #include "progression/TutorialControl.h"
 #include "rooms/LoanControl.h"
+#include "rooms/LockRoom.h"
 #include "rooms/Room.h"
 #include "rooms/RoomFields.h"
+#include "ui/BankLook.h"
+#include "ui/CameraHandler.h"
+#include "ui/CameraScaler.h"
 #include "ui/HudRegistry.h"
 #include "ui/PlayScene.h"
 #include "ui/PopupMessage.h"
@@ -39,7 +43,11 @@ void RegisterCore(plat::ComponentRegistry& r) {
         .Field("m_deltatime", &GameManager::m_deltatime)
         .Field("m_startTime", &GameManager::m_startTime);
     r.Register<PlayerInfo>("PlayerInfo");
-    r.Register<Room>("Room").Field("m_type", &Room::m_type);
+    r.Register<Room>("Room")
+        .Field("m_type", &Room::m_type)
+        .Field("m_lock", &Room::m_lock)
+        .Field("m_offsetZ", &Room::m_offsetZ);
+    r.Register<LockRoom>("LockRoom").Field("m_room", &LockRoom::m_room);
     r.Register<LoanControl>("LoanControl");
     r.Register<RobberyEvent>("RobberyEvent");
     r.Register<TutorialControl>("TutorialControl");
@@ -47,6 +55,19 @@ void RegisterCore(plat::ComponentRegistry& r) {
 }
 
 void RegisterUi(plat::ComponentRegistry& r) {
+    r.Register<CameraHandler>("CameraHandler")
+        .Field("m_TouchPanSpeed", &CameraHandler::m_TouchPanSpeed)
+        .Field("m_ZoomSpeedTouch", &CameraHandler::m_ZoomSpeedTouch)
+        .Field("BoundsX", &CameraHandler::BoundsX)
+        .Field("BoundsZ", &CameraHandler::BoundsZ)
+        .Field("ZoomBounds", &CameraHandler::ZoomBounds)
+        .Field("m_offset", &CameraHandler::m_offset);
+    r.Register<CameraScaler>("CameraScaler")
+        .Field("m_CanvasTut", &CameraScaler::m_CanvasTut)
+        .Field("m_ScaleObjects", &CameraScaler::m_ScaleObjects)
+        .Field("m_UpObjects", &CameraScaler::m_UpObjects)
+        .Field("m_DownObjects", &CameraScaler::m_DownObjects);
+    r.Register<BankLook>("BankLook");
     r.Register<SwapScene>("SwapScene");
     r.Register<SceneManagers>("SceneManagers");
     r.Register<UIPopup>("UIPopup")

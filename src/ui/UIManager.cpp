@@ -4,6 +4,7 @@
 #include "platform/Engine.h"
 #include "platform/Particles.h"
 #include "platform/Pool.h"
+#include "ui/CameraHandler.h"
 #include "ui/PlayScene.h"
 #include "ui/PopupMessage.h"
 #include "ui/UICanvas.h"
@@ -55,7 +56,7 @@ UIPopup* UIManager::Registered(PopupName id) const {
 }
 
 void UIManager::ShowPopup(PopupName id) {
-    // The camera's pan is reset here first once the scene has a camera handler.
+    if (CameraHandler* cam = CameraHandler::Find()) cam->OnResetpan();
     if (id == PopupName::PopupMainMenu) {
         if (PlayScene* ps = PlayScene::Find()) ps->ShowMainMenu();
         return;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/RunBinary.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -22,17 +24,12 @@ struct GameRun {
 GameRun RunGame(const std::string& args, const fs::path& dir) {
     fs::create_directories(dir);
     fs::path report = dir / "report.jsonl";
-    std::string cmd = std::string(MH_BINARY) + " --headless --data-dir '" +
-                      (dir / "data").string() + "' --report '" + report.string() + "' " + args +
-                      " 2>&1";
+    auto run = mh::test::RunCommand(std::string(MH_BINARY) + " --headless --data-dir '" +
+                                    (dir / "data").string() + "' --report '" + report.string() +
+                                    "' " + args);
     GameRun r;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-        int status = pclose(p);
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    r.exitCode = run.exitCode;
+    r.out = run.out;
     std::ifstream in(report);
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) r.report.push_back(nlohmann::json::parse(line));
@@ -85,6 +82,23 @@ TEST(HeadlessRun, RejectsBadFlagsWithAMessage) {
     EXPECT_NE(r.out.find("--days takes a whole number"), std::string::npos);
     r = RunGame("--world 9", TempDir("flags"));
     EXPECT_EQ(r.exitCode, 2);
+}
+
+TEST(HeadlessRun, ASecondRunContinuesFromTheSavedState) {
+    auto dir = TempDir("continue");
+    GameRun first = RunGame("--days 2 --world 3", dir);
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    ASSERT_EQ(first.report.size(), 2u);
+    // No --world: the saved world is played again.
+    GameRun second = RunGame("--days 1", dir);
+    ASSERT_EQ(second.exitCode, 0) << second.out;
+    ASSERT_EQ(second.report.size(), 1u);
+    EXPECT_EQ(second.report[0]["world"], 3);
+    EXPECT_EQ(second.report[0]["day"], 3);
+    EXPECT_EQ(second.report[0]["money"]["text"], first.report[1]["money"]["text"]);
+    EXPECT_EQ(second.report[0]["income"], first.report[1]["income"]);
+    EXPECT_NE(second.out.find("scene manager: opening world 3"), std::string::npos);
+    fs::remove_all(dir);
 }
 
 }  // namespace

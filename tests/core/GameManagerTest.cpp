@@ -49,9 +49,9 @@ TEST_F(GameClock, FirstStartWorkingComesTenGameMinutesAfterTheStart) {
         Step();
         ++frames;
     }
-    // The world was shown in the frame the clock first ran, so the first
-    // minute already had one step.
-    EXPECT_EQ(frames + 2, 120);
+    // The world is shown at the end of the first frame; loading stepped the
+    // clock once more, so the first minute already had one step.
+    EXPECT_EQ(frames + 1, 120);
 }
 
 TEST_F(GameClock, DoesNotRunBeforeTheWorldIsShown) {

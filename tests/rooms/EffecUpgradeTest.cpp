@@ -19,9 +19,9 @@ class Effect : public RoomWorld {
     EffecUpgrade* MakeEffect(bool withColor = true) {
         plat::GameObject* part = plat::Engine::Get().CreateObject("Part");
         auto* a = part->AddComponent<MeshRenderer>();
-        a->materials = {ModelMaterial{withColor, kStart}, ModelMaterial{false, kStart}};
+        a->materials = {Material{withColor, kStart}, Material{false, kStart}};
         auto* child = plat::Engine::Get().CreateObject("Child", part->transform());
-        child->AddComponent<MeshRenderer>()->materials = {ModelMaterial{withColor, kStart}};
+        child->AddComponent<MeshRenderer>()->materials = {Material{withColor, kStart}};
         auto* fx = part->AddComponent<EffecUpgrade>();
         fx->m_colorEffect_1 = kBlinkA;
         fx->m_colorEffect_2 = kBlinkB;
@@ -107,7 +107,7 @@ TEST_F(Effect, NothingWithAColourMeansNothingBlinksAndTheRoutinesEnd) {
     fx->Play(nullptr);
     EXPECT_LT(RunOut(fx), 5);
     for (MeshRenderer* r : fx->m_arrMesh)
-        for (const ModelMaterial& m : r->materials) EXPECT_EQ(m.color, kStart);
+        for (const Material& m : r->materials) EXPECT_EQ(m.color, kStart);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ class Locks : public RoomWorld {
 TEST_F(Locks, ThePriceComesFromTheBaseLessTheResearchAndIsRebuiltEachTime) {
     SetCost(BaseStats::CostUnlockVault, 1000);
     LoadAll(1);
-    LockRoom* vault = RoomOf(ROOM_TYPE::Vault)->m_lock;
+    LockRoom* vault = RoomOf(ROOM_TYPE::Vault)->m_lock.get();
     auto* label = plat::Engine::Get().CreateObject("Price")->AddComponent<plat::TextMesh>();
     vault->m_txtPrice = label;
     vault->UpdatePrice();
@@ -56,7 +56,7 @@ TEST_F(Locks, ThePriceComesFromTheBaseLessTheResearchAndIsRebuiltEachTime) {
     EXPECT_EQ(label->text, "900") << "from the base each time, not compounded";
     EXPECT_NEAR(vault->m_BpriceUnlock.GetDoubleValue(), 900, 1e-3);
     // A kind not sold through its lock: price 0, no label.
-    LockRoom* intern = RoomOf(ROOM_TYPE::Intern)->m_lock;
+    LockRoom* intern = RoomOf(ROOM_TYPE::Intern)->m_lock.get();
     intern->m_txtPrice = label;
     intern->UpdatePrice();
     EXPECT_EQ(label->text, "");

@@ -1,0 +1,34 @@
+#include "app/Boot.h"
+
+#include <string>
+
+#include "platform/Application.h"
+#include "platform/Engine.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Random.h"
+#include "ui/SceneRegistry.h"
+
+namespace app {
+
+void SetUpFolders(const Options& o) {
+    if (!o.dataDir.empty()) plat::Application::SetPersistentDataPath(o.dataDir);
+    if (!o.dataRoot.empty()) plat::Application::SetDataRoot(o.dataRoot);
+    plat::Random::InitState(o.seed);
+    // Without a store the game still runs, in memory; Open says why.
+    plat::PlayerPrefs::OpenDefault();
+}
+
+bool BootSceneFiles(const Options& o) {
+    SetUpFolders(o);
+    // --world N plays bank N from now on, as choosing it on the world map does.
+    if (o.world) plat::PlayerPrefs::SetInt("CurrentIdScene", *o.world);
+    mh::BootGame();
+    return true;
+}
+
+int ChooseWorld(const Options& o) {
+    int world = o.world.value_or(plat::PlayerPrefs::GetInt("CurrentIdScene", 1));
+    return world < 1 || world > 4 ? 1 : world;
+}
+
+}  // namespace app

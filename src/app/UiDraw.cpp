@@ -1,0 +1,267 @@
+#include "app/UiDraw.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Fonts.h"
+#include "platform/Engine.h"
+#include "platform/Ui.h"
+
+namespace app {
+namespace {
+
+constexpr float kPi = 3.14159265358979323846f;
+
+/// How a sprite is drawn until the game has pictures: a shape, its colour,
+/// and an icon from the icon font.
+struct SpriteLook {
+    enum class Shape { None, Rect, Rounded, Circle } shape = Shape::Rounded;
+    plat::Color color{0.30f, 0.45f, 0.75f, 1};
+    const char* icon = "";
+    plat::Color iconColor = plat::Color::white();
+};
+
+struct Named {
+    std::string_view sprite;
+    SpriteLook look;
+};
+
+using S = SpriteLook::Shape;
+const Named kSprites[] = {
+    {"dim", {S::Rect, {0, 0, 0, 0.55f}}},
+    {"panel", {S::Rounded, {0.97f, 0.95f, 0.90f, 1}}},
+    {"btn_close", {S::Circle, {0.86f, 0.26f, 0.24f, 1}, "close"}},
+    {"noti_dot", {S::Circle, {0.92f, 0.20f, 0.20f, 1}}},
+    {"counter_back", {S::Rounded, {0.08f, 0.10f, 0.18f, 0.65f}}},
+    {"message_back", {S::Rounded, {0.08f, 0.10f, 0.18f, 0.75f}}},
+    {"btn_shop", {S::Rounded, {0.30f, 0.70f, 0.32f, 1}, "shopping_cart"}},
+    {"x2_back", {S::Rounded, {0.95f, 0.55f, 0.15f, 1}}},
+    {"tutorial_hand", {S::None, {}, "touch_app"}},
+    {"spinner", {S::None, {}, "autorenew"}},
+    {"progress_fill", {S::Rounded, {0.35f, 0.82f, 0.35f, 1}}},
+    {"progress_back", {S::Rounded, {0.08f, 0.10f, 0.18f, 0.7f}}},
+    {"milestones_back", {S::Rounded, {0.08f, 0.10f, 0.18f, 0.7f}}},
+    {"loading_cover", {S::Rect, {0.10f, 0.14f, 0.26f, 1}, "account_balance"}},
+    {"icon_token", {S::None, {}, "toll", {0.95f, 0.60f, 0.25f, 1}}},
+    {"icon_money", {S::None, {}, "paid", {0.98f, 0.80f, 0.25f, 1}}},
+    {"icon_light", {S::None, {}, "bolt", {1.00f, 0.90f, 0.30f, 1}}},
+    {"icon_diamond", {S::None, {}, "diamond", {0.45f, 0.85f, 1.00f, 1}}},
+    {"icon_card_piece", {S::None, {}, "style", {0.80f, 0.55f, 0.95f, 1}}},
+    {"halo", {S::Circle, {1.00f, 0.90f, 0.40f, 0.25f}}},
+    {"bar_top", {S::Rect, {0.10f, 0.14f, 0.28f, 0.82f}}},
+    {"bar_bottom", {S::Rect, {0.10f, 0.14f, 0.28f, 0.82f}}},
+    {"banner_day", {S::Rounded, {0.98f, 0.78f, 0.30f, 0.95f}, "wb_sunny"}},
+    {"banner_night", {S::Rounded, {0.22f, 0.24f, 0.52f, 0.95f}, "nightlight"}},
+    {"banner_mid", {S::Rounded, {0.22f, 0.24f, 0.52f, 0.95f}}},
+    {"btn_world", {S::Rounded, {0.25f, 0.55f, 0.85f, 1}, "public"}},
+    {"btn_tech", {S::Rounded, {0.40f, 0.45f, 0.85f, 1}, "science"}},
+    {"btn_statistics", {S::Rounded, {0.30f, 0.60f, 0.70f, 1}, "bar_chart"}},
+    {"btn_quest", {S::Rounded, {0.90f, 0.55f, 0.20f, 1}, "assignment"}},
+    {"btn_manager", {S::Rounded, {0.55f, 0.40f, 0.75f, 1}, "badge"}},
+    {"btn_manager_pack", {S::Rounded, {0.55f, 0.40f, 0.75f, 1}, "badge"}},
+    {"btn_loan_book", {S::Rounded, {0.75f, 0.45f, 0.30f, 1}, "request_quote"}},
+    {"btn_leaderboard", {S::Rounded, {0.85f, 0.65f, 0.20f, 1}, "leaderboard"}},
+    {"btn_card", {S::Rounded, {0.65f, 0.35f, 0.80f, 1}, "style"}},
+    {"btn_card_free", {S::Rounded, {0.65f, 0.35f, 0.80f, 1}, "style"}},
+    {"btn_ads", {S::Rounded, {0.90f, 0.35f, 0.45f, 1}, "smart_display"}},
+    {"btn_saleoff", {S::Rounded, {0.90f, 0.30f, 0.30f, 1}, "local_offer"}},
+    {"btn_starter_pack", {S::Rounded, {0.30f, 0.70f, 0.45f, 1}, "card_giftcard"}},
+    {"btn_event_pack", {S::Rounded, {0.30f, 0.70f, 0.45f, 1}, "redeem"}},
+    {"btn_event", {S::Rounded, {0.85f, 0.30f, 0.55f, 1}, "celebration"}},
+    {"btn_leave_event", {S::Rounded, {0.50f, 0.50f, 0.55f, 1}, "logout"}},
+    {"coin", {S::Circle, {0.98f, 0.78f, 0.22f, 1}, "paid", {0.55f, 0.38f, 0.05f, 1}}},
+    {"fill_bar", {S::Rounded, {0.35f, 0.85f, 0.35f, 1}}},
+};
+
+/// A sprite's stand-in look: by name, else a button or icon by its prefix,
+/// else a plain rounded rect of a colour that stays the same for the name.
+SpriteLook LookOf(std::string_view sprite) {
+    if (sprite.empty()) return {S::Rect, plat::Color::white()};
+    for (const Named& n : kSprites)
+        if (n.sprite == sprite) return n.look;
+    if (sprite.rfind("fx_", 0) == 0) return {S::None, {}};  // effects show as nothing
+    unsigned h = 2166136261u;
+    for (char c : sprite) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    const float hue = static_cast<float>(h % 360) / 360.f;
+    float r, g, b;
+    ImGui::ColorConvertHSVtoRGB(hue, 0.45f, 0.80f, r, g, b);
+    return {S::Rounded, {r, g, b, 1}};
+}
+
+ImU32 Col(plat::Color c, float alpha) {
+    return ImGui::ColorConvertFloat4ToU32(
+        ImVec4(std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f), std::clamp(c.b, 0.f, 1.f),
+               std::clamp(c.a * alpha, 0.f, 1.f)));
+}
+
+plat::Color Tint(plat::Color a, plat::Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+}  // namespace
+
+void DrawSprite(ImDrawList* list, std::string_view sprite, ImVec2 a, ImVec2 b, plat::Color tint,
+                float alpha, FillKind kind, float fill) {
+    if (b.x - a.x < 0.5f || b.y - a.y < 0.5f || fill <= 0) return;
+    const SpriteLook look = LookOf(sprite);
+    const plat::Color color = Tint(look.color, tint);
+    const float w = b.x - a.x, h = b.y - a.y;
+    const float round = std::min(w, h) * 0.22f;
+    if (kind == FillKind::Radial) {
+        // A pie from twelve o'clock, clockwise.
+        ImVec2 c((a.x + b.x) / 2, (a.y + b.y) / 2);
+        float r = std::min(w, h) / 2;
+        list->PathLineTo(c);
+        list->PathArcTo(c, r, -kPi / 2, -kPi / 2 + 2 * kPi * fill, 32);
+        list->PathFillConvex(Col(color, alpha));
+    } else {
+        ImVec2 fa = a, fb = b;
+        if (kind == FillKind::Vertical) fa.y = b.y - h * fill;
+        if (kind == FillKind::Horizontal) fb.x = a.x + w * fill;
+        switch (look.shape) {
+            case S::None:
+                break;
+            case S::Rect:
+                list->AddRectFilled(fa, fb, Col(color, alpha));
+                break;
+            case S::Rounded:
+                list->AddRectFilled(fa, fb, Col(color, alpha), round);
+                break;
+            case S::Circle:
+                list->AddCircleFilled(ImVec2((a.x + b.x) / 2, (a.y + b.y) / 2), std::min(w, h) / 2,
+                                      Col(color, alpha), 32);
+                break;
+        }
+    }
+    if (!*look.icon) return;
+    const std::string glyph = IconGlyph(look.icon);
+    if (glyph.empty()) return;
+    const float size = std::min(w, h) * (look.shape == S::None ? 1.0f : 0.62f) * 1.15f;
+    ImFont* font = FontFor(size);
+    ImVec2 ts = font->CalcTextSizeA(size, 1e6f, 0, glyph.c_str());
+    ImVec2 at((a.x + b.x - ts.x) / 2, (a.y + b.y - ts.y) / 2 - size * 0.09f);
+    const plat::Color ic = look.shape == S::None ? Tint(look.iconColor, tint) : look.iconColor;
+    list->AddText(font, size, at, Col(ic, alpha), glyph.c_str());
+}
+
+namespace {
+
+class Painter {
+  public:
+    Painter(ImDrawList* list, const plat::Rect& view, float drawableHeight, ImFont* font)
+        : m_list(list), m_view(view), m_h(drawableHeight), m_font(font) {}
+
+    void Canvas(const plat::Canvas& canvas) {
+        m_scale = canvas.scaleFactor();
+        Walk(canvas.gameObject(), 1);
+    }
+
+  private:
+    /// Canvas units to window pixels (top-left origin): min and max corners.
+    void ToWindow(const plat::Rect& r, ImVec2& a, ImVec2& b) const {
+        a = ImVec2(m_view.x + r.x * m_scale, m_h - m_view.y - (r.y + r.height) * m_scale);
+        b = ImVec2(a.x + r.width * m_scale, a.y + r.height * m_scale);
+    }
+
+    /// `lightBehind`: the nearest image drawn under this object is light, so
+    /// default white text on it turns dark.
+    void Walk(plat::GameObject* o, float alpha, bool lightBehind = false) {
+        if (!o->activeSelf()) return;
+        if (auto* g = o->GetComponent<plat::CanvasGroup>(); g && g->enabled()) alpha *= g->alpha;
+        if (alpha <= 0.001f) return;
+        for (plat::Graphic* g : o->GetComponents<plat::Graphic>()) {
+            if (!g->enabled()) continue;
+            if (auto* img = dynamic_cast<plat::Image*>(g)) {
+                DrawImage(*img, alpha);
+                const SpriteLook look = LookOf(img->sprite);
+                if (look.shape != S::None && look.color.a * img->color.a > 0.5f) {
+                    const plat::Color c = Tint(look.color, img->color);
+                    lightBehind = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.65f;
+                }
+            }
+            if (auto* txt = dynamic_cast<plat::Text*>(g)) DrawText(*txt, alpha, lightBehind);
+        }
+        for (plat::Transform* c : o->transform()->children())
+            Walk(c->gameObject(), alpha, lightBehind);
+    }
+
+    void DrawImage(const plat::Image& img, float alpha) {
+        ImVec2 a, b;
+        ToWindow(img.rect(), a, b);
+        if (b.x - a.x < 0.5f || b.y - a.y < 0.5f) return;
+        const bool filled = img.type == "Filled";
+        const float fill = filled ? std::clamp(img.fillAmount, 0.f, 1.f) : 1;
+        FillKind kind = !filled                         ? FillKind::Whole
+                        : img.fillMethod == "Radial360" ? FillKind::Radial
+                        : img.fillMethod == "Vertical"  ? FillKind::Vertical
+                                                        : FillKind::Horizontal;
+        DrawSprite(m_list, img.sprite, a, b, img.color, alpha, kind, fill);
+    }
+
+    void DrawText(const plat::Text& t, float alpha, bool lightBehind) {
+        if (t.text.empty()) return;
+        ImVec2 a, b;
+        ToWindow(t.rect(), a, b);
+        const float w = std::max(1.f, b.x - a.x);
+        const float size = std::max(6.f, static_cast<float>(t.fontSize) * m_scale);
+        const char* text = t.text.c_str();
+        ImVec2 ts = FontFor(size)->CalcTextSizeA(size, 1e6f, w, text);
+        const std::string& al = t.alignment;
+        float x = a.x, y = a.y;
+        if (al.find("Center") != std::string::npos) x = (a.x + b.x - ts.x) / 2;
+        if (al.find("Right") != std::string::npos) x = b.x - ts.x;
+        if (al.rfind("Middle", 0) == 0) y = (a.y + b.y - ts.y) / 2;
+        if (al.rfind("Lower", 0) == 0) y = b.y - ts.y;
+        // The texts' colours were chosen for pictures the game does not have
+        // yet: white on a light stand-in turns dark, and a soft shadow keeps
+        // light text readable.
+        const bool white = t.color.r > 0.95f && t.color.g > 0.95f && t.color.b > 0.95f;
+        const plat::Color color =
+            white && lightBehind ? plat::Color{0.18f, 0.20f, 0.28f, t.color.a} : t.color;
+        const float off = std::max(1.f, size * 0.06f);
+        ImFont* font = FontFor(size);
+        if (!(white && lightBehind))
+            m_list->AddText(font, size, ImVec2(x + off, y + off), Col({0, 0, 0, 0.55f}, alpha),
+                            text, nullptr, w);
+        m_list->AddText(font, size, ImVec2(x, y), Col(color, alpha), text, nullptr, w);
+        if (t.bold)
+            m_list->AddText(font, size, ImVec2(x + off * 0.5f, y), Col(color, alpha), text, nullptr,
+                            w);
+    }
+
+    ImDrawList* m_list;
+    plat::Rect m_view;
+    float m_h;
+    ImFont* m_font;
+    float m_scale = 1;
+};
+
+}  // namespace
+
+void DrawUi(ImDrawList* list, const plat::Rect& view, float drawableHeight, ImFont* font) {
+    if (!list || !font) return;
+    std::vector<plat::Canvas*> roots;
+    for (plat::Canvas* c : plat::Engine::Get().FindObjectsOfType<plat::Canvas>())
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(), [](const plat::Canvas* a, const plat::Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    const ImVec2 clipMin(view.x, drawableHeight - view.y - view.height);
+    const ImVec2 clipMax(view.x + view.width, drawableHeight - view.y);
+    list->PushClipRect(clipMin, clipMax, true);
+    Painter painter(list, view, drawableHeight, font);
+    for (plat::Canvas* c : roots) painter.Canvas(*c);
+    list->PopClipRect();
+}
+
+void FitCanvases(int width, int height) {
+    for (plat::Canvas* c : plat::Engine::Get().FindObjectsOfType<plat::Canvas>(true))
+        c->screenSize = {static_cast<float>(width), static_cast<float>(height)};
+}
+
+}  // namespace app

@@ -1,0 +1,351 @@
+#include "app/Window.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "app/Boot.h"
+#include "app/Fonts.h"
+#include "app/Renderer.h"
+#include "app/UiDraw.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/PlayerPrefs.h"
+
+namespace app {
+namespace {
+
+/// Most fixed steps one drawn frame may catch up on.
+constexpr int kMaxStepsPerFrame = 4;
+constexpr int kScreenshotWidth = 540;
+constexpr int kScreenshotHeight = 960;
+
+void SetGlAttributes() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+}
+
+/// The window and its context, released in reverse order.
+struct Gl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool sdl = false;
+
+    ~Gl() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        if (sdl) SDL_Quit();
+    }
+    bool Open(int w, int h, Uint32 extraFlags) {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+        sdl = true;
+        SetGlAttributes();
+        window = SDL_CreateWindow("Moneyhall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | extraFlags);
+        if (!window) return false;
+        context = SDL_GL_CreateContext(window);
+        if (!context) return false;
+        int major = 0, minor = 0;
+        SDL_GL_GetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, &major);
+        SDL_GL_GetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, &minor);
+        return major > 3 || (major == 3 && minor >= 3);
+    }
+};
+
+plat::KeyCode KeyOf(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return plat::KeyCode::Escape;
+        case SDLK_RETURN:
+            return plat::KeyCode::Return;
+        case SDLK_SPACE:
+            return plat::KeyCode::Space;
+        case SDLK_BACKSPACE:
+            return plat::KeyCode::Backspace;
+        case SDLK_TAB:
+            return plat::KeyCode::Tab;
+        case SDLK_LEFT:
+            return plat::KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return plat::KeyCode::RightArrow;
+        case SDLK_UP:
+            return plat::KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return plat::KeyCode::DownArrow;
+        case SDLK_F1:
+            return plat::KeyCode::F1;
+        case SDLK_F12:
+            return plat::KeyCode::F12;
+        case SDLK_a:
+            return plat::KeyCode::A;
+        case SDLK_d:
+            return plat::KeyCode::D;
+        case SDLK_s:
+            return plat::KeyCode::S;
+        case SDLK_w:
+            return plat::KeyCode::W;
+        default:
+            return plat::KeyCode::None;
+    }
+}
+
+bool WriteScreenshot(const std::string& path, int w, int h) {
+    std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    stbi_flip_vertically_on_write(1);  // OpenGL rows run bottom to top
+    return stbi_write_png(path.c_str(), w, h, 3, pixels.data(), w * 3) != 0;
+}
+
+/// Window size for play: about 85 % of the display's height, portrait.
+void PlaySize(int& w, int& h) {
+    SDL_DisplayMode mode;
+    h = 960;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.h > 0)
+        h = std::clamp(mode.h * 85 / 100, 480, 1600);
+    w = h * 9 / 16;
+}
+
+class Front {
+  public:
+    Front(const Options& o, Gl& gl) : m_o(o), m_gl(gl) {}
+
+    int Run();
+
+  private:
+    void HandleEvent(const SDL_Event& e);
+    void Layout();
+    plat::Vec2 ToView(int windowX, int windowY) const;
+    void Draw();
+
+    const Options& m_o;
+    Gl& m_gl;
+    Renderer m_renderer;
+    ImFont* m_font = nullptr;
+    plat::Rect m_view;
+    int m_drawW = 1, m_drawH = 1, m_winW = 1, m_winH = 1;
+    bool m_quit = false;
+    bool m_minimised = false;
+};
+
+void Front::Layout() {
+    SDL_GL_GetDrawableSize(m_gl.window, &m_drawW, &m_drawH);
+    SDL_GetWindowSize(m_gl.window, &m_winW, &m_winH);
+    m_view = plat::Screen::FitPortrait(m_drawW, m_drawH);
+    plat::Screen::SetSize(static_cast<int>(m_view.width), static_cast<int>(m_view.height));
+    FitCanvases(plat::Screen::width(), plat::Screen::height());
+}
+
+plat::Vec2 Front::ToView(int x, int y) const {
+    const float sx = static_cast<float>(m_drawW) / static_cast<float>(std::max(1, m_winW));
+    const float sy = static_cast<float>(m_drawH) / static_cast<float>(std::max(1, m_winH));
+    // SDL counts from the top-left corner, the game view from its bottom-left.
+    return {static_cast<float>(x) * sx - m_view.x,
+            static_cast<float>(m_drawH) - static_cast<float>(y) * sy - m_view.y};
+}
+
+void Front::HandleEvent(const SDL_Event& e) {
+    auto& engine = plat::Engine::Get();
+    switch (e.type) {
+        case SDL_QUIT:
+            m_quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    plat::Input::FeedReleaseAll();
+                    engine.SetFocus(false);
+                    // No frames run while unfocused: commit what the focus
+                    // handlers wrote now.
+                    plat::PlayerPrefs::Save();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    engine.SetFocus(true);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    m_minimised = true;
+                    plat::Input::FeedReleaseAll();
+                    engine.SetFocus(false);
+                    // No frames run while unfocused: commit what the focus
+                    // handlers wrote now.
+                    plat::PlayerPrefs::Save();
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    m_minimised = false;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    Layout();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            plat::Input::FeedMouseMove(ToView(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            const plat::Vec2 p = ToView(e.button.x, e.button.y);
+            const int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                          : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                          : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                 : -1;
+            if (b < 0) break;
+            plat::Input::FeedMouseMove(p);
+            // A press on the bars beside the view is not a touch of the game.
+            if (down && !plat::Rect{0, 0, m_view.width, m_view.height}.Contains(p)) break;
+            plat::Input::FeedMouseButton(b, down);
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            float y = static_cast<float>(e.wheel.y);
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+            plat::Input::FeedScroll({static_cast<float>(e.wheel.x), y});
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.repeat) break;
+            if (auto k = KeyOf(e.key.keysym.sym); k != plat::KeyCode::None)
+                plat::Input::FeedKey(k, e.type == SDL_KEYDOWN);
+            break;
+        default:
+            break;
+    }
+}
+
+void Front::Draw() {
+    glViewport(0, 0, m_drawW, m_drawH);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.05f, 0.05f, 0.07f, 1);  // the letterbox bars
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m_renderer.DrawWorld(m_view);
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    // ImGui would work in window points; our lists are in drawable pixels.
+    ImGui::GetIO().DisplayFramebufferScale = ImVec2(1, 1);
+    ImGui::GetIO().DisplaySize = ImVec2(static_cast<float>(m_drawW), static_cast<float>(m_drawH));
+    ImGui::NewFrame();
+    ImDrawList* list = ImGui::GetBackgroundDrawList();
+    m_renderer.DrawLabels(list, m_view, static_cast<float>(m_drawH), m_font);
+    DrawUi(ImGui::GetForegroundDrawList(), m_view, static_cast<float>(m_drawH), m_font);
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+int Front::Run() {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;
+    ImGui_ImplSDL2_InitForOpenGL(m_gl.window, m_gl.context);
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    m_font = LoadFonts();
+    struct ImGuiDown {
+        ~ImGuiDown() {
+            ImGui_ImplOpenGL3_Shutdown();
+            ImGui_ImplSDL2_Shutdown();
+            ImGui::DestroyContext();
+        }
+    } imguiDown;
+    if (!m_renderer.Init()) return 2;
+
+    plat::Input::SetMouseEmulatesTouch(true);
+    Layout();
+    auto& engine = plat::Engine::Get();
+    if (!BootSceneFiles(m_o)) return 2;
+
+    const std::int64_t frame0 = engine.frameCount();
+    const double tick = plat::Engine::kFrameSeconds;
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    double pending = 0;
+    int exitCode = 0;
+    while (!m_quit && !engine.quitRequested()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) HandleEvent(e);
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double elapsed = static_cast<double>(now - last) / freq;
+        last = now;
+
+        FitCanvases(plat::Screen::width(), plat::Screen::height());
+        if (m_o.frames > 0) {
+            // Fixed frames: one step per drawn frame, whatever the clock says.
+            engine.Step();
+        } else if (m_minimised || !engine.hasFocus()) {
+            pending = 0;
+            SDL_WaitEventTimeout(nullptr, 100);  // idle until something happens
+            continue;
+        } else {
+            pending = std::min(pending + elapsed, tick * kMaxStepsPerFrame);
+            while (pending >= tick) {
+                FitCanvases(plat::Screen::width(), plat::Screen::height());
+                engine.Step();
+                pending -= tick;
+            }
+        }
+        Draw();
+        if (m_o.frames > 0 && engine.frameCount() - frame0 >= m_o.frames) {
+            if (!m_o.screenshotPath.empty() &&
+                !WriteScreenshot(m_o.screenshotPath, m_drawW, m_drawH)) {
+                std::fprintf(stderr, "moneyhall: cannot write the screenshot to '%s'\n",
+                             m_o.screenshotPath.c_str());
+                exitCode = 2;
+            }
+            break;
+        }
+        SDL_GL_SwapWindow(m_gl.window);
+    }
+    engine.Quit();
+    plat::PlayerPrefs::Close();
+    return exitCode;
+}
+
+}  // namespace
+
+bool CanOpenWindow() {
+    Gl gl;
+    return gl.Open(64, 64, SDL_WINDOW_HIDDEN);
+}
+
+int RunWindow(const Options& o) {
+    int w = o.windowWidth, h = o.windowHeight;
+    Gl gl;
+    if (w <= 0 || h <= 0) {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) return kNoWindow;
+        if (!o.screenshotPath.empty()) {
+            w = kScreenshotWidth;
+            h = kScreenshotHeight;
+        } else {
+            PlaySize(w, h);
+        }
+        SDL_Quit();
+    }
+    if (!gl.Open(w, h, SDL_WINDOW_RESIZABLE)) {
+        std::fprintf(stderr, "moneyhall: no window: %s\n", SDL_GetError());
+        return kNoWindow;
+    }
+    SDL_GL_SetSwapInterval(o.screenshotPath.empty() ? 1 : 0);
+    Front front(o, gl);
+    return front.Run();
+}
+
+}  // namespace app

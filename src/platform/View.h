@@ -1,0 +1,59 @@
+#pragma once
+// How an object looks: a few coloured primitive shapes in the object's local
+// space, with an optional label and fill bar floating above it. The window
+// draws every active View with simple lighting; headless runs ignore them.
+//
+// A character body (View::Character) is a composite whose parts carry roles,
+// so the renderer can move them with the object's animation state: walking
+// swings the legs and arms, sitting lowers the body, working moves the arms,
+// scared shakes.
+
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Object.h"
+
+namespace plat {
+
+enum class ViewShape { Box, Sphere, Cylinder, Capsule };
+
+/// What a part of a character body is, for its motion.
+enum class BodyRole { None, Torso, Head, LeftArm, RightArm, LeftLeg, RightLeg };
+
+struct ViewPart {
+    ViewShape shape = ViewShape::Box;
+    Vec3 offset;              ///< centre, in the object's local space
+    Vec3 size = Vec3::one();  ///< full extent on each local axis
+    Vec3 euler;               ///< rotation in degrees
+    Color color = Color::white();
+    BodyRole role = BodyRole::None;
+};
+
+class View : public Component {
+  public:
+    std::vector<ViewPart> parts;
+    /// Text floating above the object; empty: none.
+    std::string label;
+    /// Icon name from the icon font ("account_balance", "savings" ...), drawn
+    /// before the label; empty: none.
+    std::string icon;
+    /// Where the label floats, in the object's local space.
+    Vec3 labelOffset{0, 4, 0};
+    /// A fill bar under the label, 0 to 1; negative: none.
+    float fill = -1;
+    Color fillColor{0.30f, 0.85f, 0.35f, 1};
+    /// The animation state a character body shows when its object has no
+    /// animator: "Idle", "Walk", "Sit", "Work" or "Scared".
+    std::string pose = "Idle";
+
+    View& Add(ViewShape shape, Vec3 offset, Vec3 size, Color color, Vec3 euler = {},
+              BodyRole role = BodyRole::None);
+    /// Adds a character body about `height` units tall standing on y = 0.
+    View& Character(Color shirt, Color skin = {0.96f, 0.80f, 0.65f, 1},
+                    Color legs = {0.20f, 0.22f, 0.30f, 1}, float height = 2.4f);
+
+    bool WantsUpdate() const override { return false; }
+};
+
+}  // namespace plat

@@ -1,0 +1,253 @@
+// The teller room: places, formulas, the day, hire and fire, robberies and
+// the money that reaches the cash.
+
+#include "rooms/TransactionOffice.h"
+
+#include "core/EventManager.h"
+#include "rooms/TransactionOfficeFixture.h"
+
+namespace mh {
+namespace {
+
+using test::TellerRoomFixture;
+
+class TellerRoom : public TellerRoomFixture {
+  protected:
+    /// The first customer standing at a counter slot being served.
+    AICustomer* WaitForServed(float seconds = 60) {
+        AICustomer* served = nullptr;
+        RunUntil(
+            [&] {
+                for (AICustomer* c : ActiveCustomers())
+                    if (c->m_isTrans && !c->m_isAtm) served = c;
+                return served != nullptr;
+            },
+            seconds);
+        return served;
+    }
+};
+
+TEST_F(TellerRoom, MoneyFlowsOverGameDaysWithHiredTellers) {
+    LoadTellerWorld();
+    ASSERT_TRUE(office);
+    ASSERT_TRUE(room);
+    HireTeller(0);
+    HireTeller(1);
+    gm->m_deltatime = gm->m_startDeltatime = 20;  // a day in 72 s
+    const auto coins = FlyCoin::CoinsCredited();
+    const BigNumber before = player->m_BTotalMoneyIncome;
+    const int day = player->m_Day;
+    int servedOnFirstDay = -1;
+    for (int frame = 0; frame < 60 * 72 * 4 && player->m_Day < day + 3; ++frame) {
+        Step();
+        if (servedOnFirstDay < 0 && player->m_Day > day)
+            servedOnFirstDay = office->m_customersServed;
+    }
+    EXPECT_GT(servedOnFirstDay, 3);
+    EXPECT_GT(office->m_customersServed, servedOnFirstDay);  // the next days serve too
+    EXPECT_GT(FlyCoin::CoinsCredited(), coins);
+    EXPECT_TRUE(player->m_BTotalMoneyIncome.IsBiggerAndNotEquals(before));
+}
+
+TEST_F(TellerRoom, CountersAreSpreadByLoadWithTheWorldsTieBreak) {
+    struct Case {
+        int world;
+        std::vector<bool> hired;
+        int expected;
+    };
+    for (const Case& c :
+         {Case{1, {true, true}, 1}, Case{2, {true, true}, 0}, Case{1, {true, false}, 0},
+          Case{2, {false, true}, 1}, Case{1, {false, false}, 0}}) {
+        LoadTellerWorld(c.world);
+        office->m_isWorking = false;
+        office->NightTime();
+        for (int i = 0; i < kCounters; ++i) {
+            office->m_arrEmployeeIsActive[i] = c.hired[i];
+            office->m_listStaff[i]->gameObject()->SetActive(true);
+        }
+        AICustomer* who = reinterpret_cast<AICustomer*>(office);  // only compared
+        EXPECT_EQ(office->GetId(who, true), c.expected) << "world " << c.world;
+        if (c.hired[0] && c.hired[1]) {
+            // The next one goes to the other, now less loaded counter.
+            EXPECT_EQ(office->GetId(who, true), 1 - c.expected);
+        }
+        office->RemoveCustomer(who);
+    }
+}
+
+TEST_F(TellerRoom, ServingTimeAndPaymentFollowTheRules) {
+    LoadTellerWorld();
+    office->m_timeTransaction = 5;
+    room->m_arrValueCardAbility[ToInt(CARD_ABILITY::PRODUCTION_SPEED_INCREASED)] = 0.5;
+    EXPECT_NEAR(office->GetTimeTransacition(), 3.333f, 1e-3f);
+    room->m_arrValueCardAbility[ToInt(CARD_ABILITY::PRODUCTION_SPEED_INCREASED)] = 0;
+    office->m_income.m_base = BigNumber(10, 0);
+    room->m_arrValueCardAbility[ToInt(CARD_ABILITY::INCOME_INCREASED)] = 0.5;
+    EXPECT_NEAR(office->GetMoneyTransaction(true).GetDoubleValue(), 15, 1e-6);
+    // A new value on every call: callers may change it.
+    BigNumber a = office->GetMoneyTransaction(false);
+    a.Times(2);
+    EXPECT_NEAR(office->GetMoneyTransaction(false).GetDoubleValue(), 15, 1e-6);
+}
+
+TEST_F(TellerRoom, PaymentLandsHalfASecondAfterServiceAsCustomerIncome) {
+    LoadTellerWorld();
+    HireTeller(0);
+    AICustomer* c = WaitForServed();
+    ASSERT_TRUE(c);
+    const BigNumber before = player->GetDayIncomeByRoom(TypeEarning::Income_ByCustomer);
+    const auto coins = FlyCoin::CoinsCredited();
+    ASSERT_TRUE(RunUntil([&] { return !c->m_isTrans; }, 10));
+    EXPECT_EQ(FlyCoin::CoinsCredited(), coins);  // the coin is still rising
+    RunUntil([&] { return FlyCoin::CoinsCredited() > coins; }, 0.6f);
+    EXPECT_EQ(FlyCoin::CoinsCredited(), coins + 1);
+    EXPECT_TRUE(
+        player->GetDayIncomeByRoom(TypeEarning::Income_ByCustomer).IsBiggerAndNotEquals(before));
+}
+
+TEST_F(TellerRoom, FiringATellerMidServiceSendsTheCustomerOutUnpaidAndFreesTheCounter) {
+    LoadTellerWorld();
+    HireTeller(0);
+    AICustomer* c = WaitForServed();
+    ASSERT_TRUE(c);
+    const int counter = c->m_idSlot;
+    const auto coins = FlyCoin::CoinsCredited();
+    room->OnFireEmployees(Employees_Type::Customers_Officer, counter);
+    EXPECT_FALSE(c->m_isTrans);
+    EXPECT_TRUE(c->m_movingOutSlot);
+    EXPECT_EQ(office->IndexInCounter(counter, c), -1);
+    EXPECT_FALSE(room->CheckIsHire(Employees_Type::Customers_Officer, counter));
+    // It reaches the exit and the pool; no coin was paid for it.
+    EXPECT_TRUE(RunUntil([&] { return !c->isActiveAndEnabled(); }, 30));
+    Step(60);
+    EXPECT_EQ(FlyCoin::CoinsCredited(), coins);
+}
+
+TEST_F(TellerRoom, NightSendsWaitingCustomersHomeAndTheTellerFollows) {
+    LoadTellerWorld();
+    HireTeller(0);
+    ASSERT_TRUE(RunUntil([&] { return ActiveCustomers().size() >= 3; }, 60));
+    EventManager::TriggerEvent("NightTime");
+    EXPECT_FALSE(office->m_isWorking);
+    for (AICustomer* c : ActiveCustomers())
+        EXPECT_TRUE(c->m_isTrans || c->m_movingOutSlot) << "a waiting customer stayed";
+    AIStaff* teller = office->m_listStaff[0];
+    // The teller leaves once its list is empty or after 10 s.
+    EXPECT_TRUE(
+        RunUntil([&] { return teller->m_movingOutBank || !teller->isActiveAndEnabled(); }, 11));
+}
+
+TEST_F(TellerRoom, RobberyEndRestartsTheRoomOnlyByDay) {
+    LoadTellerWorld();
+    HireTeller(0);
+    EventManager::TriggerEvent("StartEventRobbery");
+    EXPECT_FALSE(office->m_isWorking);
+    EventManager::TriggerEvent("EndEventRobbery");
+    EXPECT_TRUE(office->m_isWorking);
+
+    EventManager::TriggerEvent("StartEventRobbery");
+    RunToMinute(1081);  // the robbery outlasts 18:00
+    EventManager::TriggerEvent("EndEventRobbery");
+    EXPECT_FALSE(office->m_isWorking);
+}
+
+TEST_F(TellerRoom, ARobberyWhileServingEndsWithTheCustomerLeavingUnpaid) {
+    LoadTellerWorld();
+    HireTeller(0);
+    AICustomer* c = WaitForServed();
+    ASSERT_TRUE(c);
+    const auto coins = FlyCoin::CoinsCredited();
+    EventManager::TriggerEvent("StartEventRobbery");
+    Step(600);  // ten seconds: far beyond the serving time
+    EXPECT_EQ(FlyCoin::CoinsCredited(), coins);
+    EventManager::TriggerEvent("EndEventRobbery");
+    EXPECT_FALSE(c->m_isTrans);
+    EXPECT_TRUE(c->m_movingOutSlot);
+    EXPECT_EQ(office->IndexInCounter(c->m_idSlot, c), -1);
+}
+
+/// A walk-in parking lot that counts its places.
+struct WalkInLot : ICustomerArrivals {
+    int places = 0, carsOut = 0;
+    void SpawnCustomerCarMoveIn() override {
+        TransactionOffice::Find()->SpawnCustomer(1, "Customer");
+    }
+    void SpawnCarOut() override { ++carsOut; }
+    bool SkipParking() const override { return true; }
+    bool CheckCanParking(AICustomer*) override { return ++places, true; }
+    void RemoveCustomerParking(AICustomer*) override { --places; }
+    plat::Transform* PointGate() const override { return nullptr; }
+};
+
+TEST_F(TellerRoom, ACustomerFleeingARobberyFreesItsWalkInPlace) {
+    LoadTellerWorld();
+    WalkInLot lot;
+    office->m_arrivals = &lot;
+    HireTeller(0);
+    ASSERT_TRUE(RunUntil([&] { return lot.places >= 1; }, 30));
+    EventManager::TriggerEvent("StartEventRobbery");
+    int fleeing = 0;
+    for (AICustomer* c : ActiveCustomers()) fleeing += c->m_State == HUMAN_STATE::RUN_SCARE;
+    EXPECT_GT(fleeing, 0);  // the entrance lies within 15 units of the exit
+    RunUntil([&] { return ActiveCustomers().empty(); }, 30);
+    EXPECT_TRUE(ActiveCustomers().empty());
+    EXPECT_EQ(lot.places, 0);
+    office->m_arrivals = nullptr;
+}
+
+TEST_F(TellerRoom, PooledCustomersIgnoreTheBus) {
+    LoadTellerWorld();
+    HireTeller(0);
+    ASSERT_TRUE(RunUntil([&] { return ActiveCustomers().size() >= 1; }, 30));
+    AICustomer* c = ActiveCustomers().front();
+    plat::ObjectPool::Despawn(c->gameObject());
+    const int sadBefore = plat::ObjectPool::SpawnedCount("Sad1") +
+                          plat::ObjectPool::SpawnedCount("Sad2") +
+                          plat::ObjectPool::SpawnedCount("Sad3");
+    EventManager::TriggerEvent("NightTime");
+    EXPECT_FALSE(c->m_emoji);
+    EXPECT_FALSE(c->m_movingOutSlot);
+    EventManager::TriggerEvent("StartEventRobbery");
+    EXPECT_FALSE(c->m_event);
+    EXPECT_LE(plat::ObjectPool::SpawnedCount("Sad1") + plat::ObjectPool::SpawnedCount("Sad2") +
+                  plat::ObjectPool::SpawnedCount("Sad3"),
+              sadBefore + static_cast<int>(ActiveCustomers().size()));
+}
+
+TEST_F(TellerRoom, TheSceneCheckReportsCountersWithoutSlots) {
+    LoadTellerWorld();
+    EXPECT_TRUE(office->CheckScene().empty());
+    office->m_CustomerListSlot.pop_back();
+    auto problems = office->CheckScene();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("counter slots"), std::string::npos);
+}
+
+TEST_F(TellerRoom, ItemsRespectTheCapAndTheShelfShowsNineFiles) {
+    LoadTellerWorld();
+    // The appearance seeded ten of each; ten files: the tenth is hidden.
+    ASSERT_EQ(office->m_listStuffSend.size(), 20u);
+    int shownFiles = 0;
+    for (Stuff* s : office->m_listStuffSend)
+        if (s->m_idRoom == 0 && s->gameObject()->activeSelf()) ++shownFiles;
+    EXPECT_EQ(shownFiles, 9);
+    // Only the file room open: files until 20 wait, then no more.
+    gm->GetRoom(ROOM_TYPE::FileAssessment)->m_isOpen = true;
+    gm->GetRoom(ROOM_TYPE::ObjectEvaluation)->m_isOpen = false;
+    for (int i = 0; i < 15; ++i) office->SendStuff();
+    int files = 0;
+    for (Stuff* s : office->m_listStuffSend) files += s->m_idRoom == 0;
+    EXPECT_EQ(files, 20);
+    // The oldest unclaimed item is claimed first.
+    Stuff* first = office->GetObjStuff();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first, office->m_listStuffSend.front());
+    EXPECT_TRUE(first->m_isGet);
+    gm->GetRoom(ROOM_TYPE::FileAssessment)->m_isOpen = false;
+    const size_t n = office->m_listStuffSend.size();
+    office->SendStuff();  // neither room open: no item
+    EXPECT_EQ(office->m_listStuffSend.size(), n);
+}
+
+}  // namespace
+}  // namespace mh
