@@ -128,7 +128,8 @@ int RunHeadless(const Options& o) {
     };
 
     mh::EventManager::SetTriggerObserver([&](std::string_view name) {
-        if (name == "UpdateTextTime") return;
+        // The schedule, not the per-change refreshes (labels, quest progress).
+        if (name.starts_with("UpdateText") || name == "UpdateTaskComplete") return;
         auto* gm = mh::GameManager::Instance();
         if (!gm) return;
         if (name == "DayTime" && started) {
