@@ -11,7 +11,7 @@
 namespace mh {
 
 double RoomCardStat(const Room* room, CARD_ABILITY ability) {
-    return 0.0;
+    return room ? room->GetCardStat(ability) : 0.0;
 }
 
 std::optional<float> InternSpeedValue() {
