@@ -88,7 +88,7 @@ void LockRoom::UpdatePrice() {
         m_BpriceUnlock.Times(factor);
         m_BpriceUnlock.FixNumber();
     }
-    if (TextMesh* label = m_txtPrice.get())
+    if (plat::TextMesh* label = m_txtPrice.get())
         label->text = m_BpriceUnlock.IsBiggerAndNotEquals(BigNumber(0, 0))
                           ? m_BpriceUnlock.To3LengthString()
                           : std::string();

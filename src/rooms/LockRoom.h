@@ -7,8 +7,8 @@
 
 #include "core/BigNumber.h"
 #include "platform/Object.h"
+#include "platform/WorldDisplay.h"
 #include "rooms/RoomEnums.h"
-#include "rooms/RoomModels.h"
 
 namespace mh {
 
@@ -22,7 +22,7 @@ class LockRoom : public plat::Component {
     std::string m_strCanUnlock;
     std::string m_strCantUnlock;  ///< not read
     plat::Ref<Room> m_room;       ///< the scene's room of m_type, at "GameAppear"
-    plat::Ref<TextMesh> m_txtPrice;
+    plat::Ref<plat::TextMesh> m_txtPrice;
 
     /// What a tap offers: whether the unlock popup is called at all, and
     /// with which canOpen and text (the price is m_BpriceUnlock).

@@ -179,7 +179,8 @@ void Room::SetCanSelect(bool canSelect) {
     }
     if (lock) {
         if (!canSelect) StartCoroutine(LockAnim());
-        if (TextMesh* label = lock->m_txtPrice.get()) label->gameObject()->SetActive(!canSelect);
+        if (plat::TextMesh* label = lock->m_txtPrice.get())
+            label->gameObject()->SetActive(!canSelect);
         lock->gameObject()->SetActive(!canSelect);
     }
     if (canSelect) {

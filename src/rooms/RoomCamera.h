@@ -1,8 +1,8 @@
 #pragma once
 // What the rooms and their objects ask of the camera: fly to a point at a
-// zoom, and the two zoom bounds. The camera controller installs itself here;
-// without one the flights are skipped and the bounds are the camera's
-// defaults.
+// zoom, and the two zoom bounds. By default the scene's CameraHandler answers;
+// tests (or another camera) install their own here. Without either the
+// flights are skipped and the bounds are the camera's defaults.
 
 #include "platform/Math.h"
 
@@ -33,9 +33,9 @@ class RoomCamera {
     static float Zoom(int i);
 };
 
-/// A tap on a room (the camera's OnSelectedRoom without the flight): opens
-/// the room's popup when the room is open, else offers its lock for sale.
-/// Nothing for a null room.
+/// A tap on a room: the scene's CameraHandler.OnSelectedRoom when there is
+/// one (it flies there first), else at once: the room's popup when the room
+/// is open, or its lock's offer. Nothing for a null room.
 void SelectRoom(Room* room);
 
 }  // namespace mh

@@ -132,7 +132,7 @@ void RegisterRoomComponents() {
         .Field("m_listSpriteTech", &TechnologyControl::m_listSpriteTech);
     r.Register<MeshFilter>("MeshFilter").Field("mesh", &MeshFilter::mesh);
     r.Register<MeshRenderer>("MeshRenderer").Field("materials", &MeshRenderer::materials);
-    r.Register<TextMesh>("TextMesh").Field("text", &TextMesh::text);
+    r.Register<DespawnAfter>("DespawnAfter").Field("m_seconds", &DespawnAfter::m_seconds);
     r.Register<UIUpgradeItem>("UIUpgradeItem");
     r.Register<PopupUpgradeRoom>("PopupUpgradeRoom")
         .Field("m_infoShowUpgrade", &PopupUpgradeRoom::m_infoShowUpgrade);

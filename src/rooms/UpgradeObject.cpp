@@ -5,6 +5,7 @@
 #include "core/EventManager.h"
 #include "platform/Engine.h"
 #include "platform/Pool.h"
+#include "platform/Tween.h"
 #include "platform/Ui.h"
 #include "popups/PopupUpgradeRoom.h"
 #include "rooms/EffecUpgrade.h"
@@ -203,7 +204,9 @@ void UpgradeObject::Grow(GameObject* obj, float delay, bool zeroAsOne) {
     Vec3 scale = obj->transform()->localScale();
     if (zeroAsOne && scale == Vec3::zero()) scale = Vec3::one();
     obj->transform()->SetLocalScale(Vec3::zero());
-    ScaleTween::To(obj, scale, 0.75f, delay, Ease::InOutElastic);
+    plat::Tweens::Scale(obj->transform(), scale, 0.75f)
+        .SetDelay(delay)
+        .SetEase(plat::Ease::InOutElastic);
 }
 
 void UpgradeObject::OnUpgrade() {
@@ -255,8 +258,12 @@ plat::Routine UpgradeObject::CoChangeModel() {
         if (!filter || !filter->gameObject()->activeInHierarchy()) continue;
         SpawnFx(filter->transform()->position() + Vec3::up());
         Vec3 start = i < Count(m_startScale) ? m_startScale[i] : Vec3::one();
-        ScaleTween::Play(filter->gameObject(), {{Vec3::zero(), 0.25f, 0, Ease::Linear},
-                                                {start, 0.75f, 0.25f, Ease::InOutBack}});
+        plat::Transform* t = filter->transform();
+        // Down, then back up after a pause (a tween on a transform that is
+        // gone ends without its callback).
+        plat::Tweens::Scale(t, Vec3::zero(), 0.25f).OnComplete([t, start] {
+            plat::Tweens::Scale(t, start, 0.75f).SetDelay(0.25f).SetEase(plat::Ease::InOutBack);
+        });
     }
     co_await plat::WaitForSeconds(0.25f);
     SetMeshes(m_CurLevel);
@@ -269,7 +276,9 @@ plat::Routine UpgradeObject::CoAddChangeModel() {
         SpawnFx(filter->transform()->position() + Vec3::up());
         filter->transform()->SetLocalScale(Vec3::zero());
         Vec3 start = i < Count(m_startScale) ? m_startScale[i] : Vec3::one();
-        ScaleTween::To(filter->gameObject(), start, 0.75f, 0.25f, Ease::InOutBack);
+        plat::Tweens::Scale(filter->transform(), start, 0.75f)
+            .SetDelay(0.25f)
+            .SetEase(plat::Ease::InOutBack);
     }
     co_await plat::WaitForSeconds(0.25f);
     SetMeshes(m_CurLevel);

@@ -15,6 +15,7 @@
 #include "rooms/LoanControl.h"
 #include "rooms/LockRoom.h"
 #include "rooms/Room.h"
+#include "rooms/RoomFields.h"
 #include "ui/BankLook.h"
 #include "ui/CameraHandler.h"
 #include "ui/CameraScaler.h"
@@ -190,6 +191,7 @@ void RegisterGameComponents() {
     RegisterCore(r);
     RegisterUi(r);
     RegisterHudComponents(r);
+    RegisterRoomComponents();
 }
 
 void RegisterGameScenes() {

@@ -45,7 +45,7 @@ TEST_F(Locks, ThePriceComesFromTheBaseLessTheResearchAndIsRebuiltEachTime) {
     SetCost(BaseStats::CostUnlockVault, 1000);
     LoadAll(1);
     LockRoom* vault = RoomOf(ROOM_TYPE::Vault)->m_lock.get();
-    auto* label = plat::Engine::Get().CreateObject("Price")->AddComponent<TextMesh>();
+    auto* label = plat::Engine::Get().CreateObject("Price")->AddComponent<plat::TextMesh>();
     vault->m_txtPrice = label;
     vault->UpdatePrice();
     EXPECT_EQ(label->text, "1K");

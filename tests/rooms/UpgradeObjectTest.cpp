@@ -8,6 +8,7 @@
 #include "core/FileManagers.h"
 #include "platform/Application.h"
 #include "platform/TextAsset.h"
+#include "platform/Tween.h"
 #include "rooms/RoomFixture.h"
 #include "rooms/RoomPanel.h"
 
@@ -214,7 +215,7 @@ TEST_F(UpgradeObjects, BuyingAChangeObjectLevelSwapsTheGroupsAndGrowsTheNewOne) 
     Step(2);
     EXPECT_TRUE(g3[0]->activeSelf());
     EXPECT_TRUE(plat::ObjectPool::SpawnedCount("FxUpgrade") >= 2);
-    EXPECT_TRUE(ScaleTween::IsPlaying(g3[1].get())) << "growing";
+    EXPECT_EQ(plat::Tweens::CountOf(g3[1]->transform()), 1) << "growing";
     Step(60);
     EXPECT_EQ(g3[0]->transform()->localScale(), plat::Vec3::one()) << "grown to its scale";
 }
