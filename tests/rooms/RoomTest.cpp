@@ -491,6 +491,7 @@ TEST_F(RoomCard, TheSavedCardComesBackAndTheAvatarFollowsTheShifts) {
     plat::PlayerPrefs::SetInt("UR_C31", 1);
     plat::PlayerPrefs::SetInt("UR31", 1);
     Reload();
+    cards = CardManager::Instance();
     EXPECT_EQ(RoomOf(ROOM_TYPE::VIPLoan)->m_CardAssign, cards->GetCard(1));
     EXPECT_FALSE(RoomOf(ROOM_TYPE::VIPLoan)->m_AIManagerAssign);
 }
