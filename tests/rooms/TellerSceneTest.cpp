@@ -14,6 +14,7 @@
 #include "platform/NavigationSystem.h"
 #include "rooms/Room.h"
 #include "rooms/TransactionOffice.h"
+#include "rooms/UpgradeObject.h"
 #include "ui/FlyCoin.h"
 
 namespace mh {
@@ -96,22 +97,35 @@ TEST_P(EveryBank, AuthorsACompleteTellerRoomInsideTheRoomOnTheFloor) {
 
 INSTANTIATE_TEST_SUITE_P(Banks, EveryBank, ::testing::Values(1, 2, 3, 4));
 
-TEST_F(TellerScene, AnOpenedStaffedRoomInWorldTwoEarnsOverTwoDays) {
+TEST_F(TellerScene, BuyingCountersAndHiringTellersInWorldTwoEarnsOverTwoDays) {
     Boot(2);
     room->SetCanSelect(true);
+    plat::Engine::Get().Run(5);  // the objects load their saved levels after the world shows
+    player->m_BTotalMoney = BigNumber(1, 5);  // plenty for two counters
     for (int id = 0; id < 2; ++id) {
-        room->SetCanHireEmployees(Employees_Type::Customers_Officer, id, true);
+        plat::Transform* t = room->transform()->Find("Objects/TheCounter" + std::to_string(id));
+        ASSERT_TRUE(t);
+        auto* counter = t->gameObject()->GetComponent<UpgradeObject>();
+        ASSERT_TRUE(counter && counter->IsCanBuy());
+        const BigNumber cash = player->m_BTotalMoney;
+        counter->Upgrade();  // a purchase opens (or keeps open) the counter's teller slot
+        EXPECT_TRUE(cash.IsBiggerAndNotEquals(player->m_BTotalMoney));  // it was paid for
         room->OnHireEmployees(Employees_Type::Customers_Officer, id);
+        EXPECT_TRUE(room->CheckIsHire(Employees_Type::Customers_Officer, id));
+        EXPECT_TRUE(office->m_arrEmployeeIsActive[id]);
     }
     gm->m_deltatime = gm->m_startDeltatime = 20;  // a day in 72 s
     const auto coins = FlyCoin::CoinsCredited();
+    player->m_BTotalMoney = BigNumber(100, 0);  // an ordinary purse, so a day's earnings show
     BigNumber before = player->m_BTotalMoney;
+    const BigNumber income = player->m_BTotalMoneyIncome;
     const int day = player->m_Day;
     for (int frame = 0; frame < 60 * 72 * 3 && player->m_Day < day + 2; ++frame)
         plat::Engine::Get().Step();
     EXPECT_GE(player->m_Day, day + 2);
     EXPECT_GT(office->m_customersServed, 5);
     EXPECT_GT(FlyCoin::CoinsCredited(), coins);
+    EXPECT_TRUE(player->m_BTotalMoneyIncome.IsBiggerAndNotEquals(income));
     EXPECT_TRUE(player->m_BTotalMoney.IsBiggerAndNotEquals(before))
         << before.To3LengthString() << " -> " << player->m_BTotalMoney.To3LengthString();
     EXPECT_TRUE(world.errors.empty()) << world.errors.front();
