@@ -76,6 +76,14 @@ const Named kSprites[] = {
     {"btn_leave_event", {S::Rounded, {0.50f, 0.50f, 0.55f, 1}, "logout"}},
     {"coin", {S::Circle, {0.98f, 0.78f, 0.22f, 1}, "paid", {0.55f, 0.38f, 0.05f, 1}}},
     {"fill_bar", {S::Rounded, {0.35f, 0.85f, 0.35f, 1}}},
+    {"sad_1",
+     {S::Circle, {0.98f, 0.85f, 0.30f, 1}, "sentiment_dissatisfied", {0.45f, 0.20f, 0.05f, 1}}},
+    {"sad_2",
+     {S::Circle,
+      {0.98f, 0.60f, 0.25f, 1},
+      "sentiment_very_dissatisfied",
+      {0.45f, 0.15f, 0.05f, 1}}},
+    {"sad_3", {S::Circle, {0.95f, 0.35f, 0.25f, 1}, "mood_bad", {0.35f, 0.05f, 0.05f, 1}}},
 };
 
 /// A sprite's stand-in look: by name, else a button or icon by its prefix,

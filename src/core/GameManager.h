@@ -27,6 +27,7 @@ class RobberyEvent;
 class TutorialControl;
 class AIAssistant;
 class Room;
+class TransactionOffice;
 
 class GameManager : public plat::Component {
   public:
@@ -39,7 +40,7 @@ class GameManager : public plat::Component {
     PlayerInfo* m_PlayerInfo = nullptr;
     LoanControl* m_LoanControl = nullptr;
     RobberyEvent* m_RobberyEvent = nullptr;
-    plat::Component* m_TrOffice = nullptr;
+    TransactionOffice* m_TrOffice = nullptr;
     plat::Component* m_internControl = nullptr;
     plat::Component* m_objectEvaluation = nullptr;
     plat::Component* m_fileAssessment = nullptr;

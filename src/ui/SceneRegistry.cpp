@@ -16,6 +16,7 @@
 #include "rooms/LockRoom.h"
 #include "rooms/Room.h"
 #include "rooms/RoomFields.h"
+#include "rooms/TellerFields.h"
 #include "ui/BankLook.h"
 #include "ui/CameraHandler.h"
 #include "ui/CameraScaler.h"
@@ -37,6 +38,7 @@ void RegisterCore(plat::ComponentRegistry& r) {
         .Field("m_PlayerInfo", &GameManager::m_PlayerInfo)
         .Field("m_LoanControl", &GameManager::m_LoanControl)
         .Field("m_RobberyEvent", &GameManager::m_RobberyEvent)
+        .Field("m_TrOffice", &GameManager::m_TrOffice)
         .Field("m_tutorial", &GameManager::m_tutorial)
         .Field("m_listRoom", &GameManager::m_listRoom)
         .Field("m_Assistant", &GameManager::m_Assistant)
@@ -192,6 +194,7 @@ void RegisterGameComponents() {
     RegisterUi(r);
     RegisterHudComponents(r);
     RegisterRoomComponents();
+    RegisterTellerComponents(r);
 }
 
 void RegisterGameScenes() {
