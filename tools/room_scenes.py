@@ -337,14 +337,16 @@ def render(path, world):
     return header + "\n" + dump(doc) + "\n"
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+def rewrite_scenes(render_world, tool):
+    """Writes every bank scene as render_world(path, world) gives it; with
+    --check only reports the scenes that are out of date (exit 1)."""
+    ap = argparse.ArgumentParser(description=f"Writes the bank scenes' content ({tool}).")
     ap.add_argument("--check", action="store_true")
     args = ap.parse_args()
     stale = []
     for w in BANKS:
         path = os.path.join(SCENES, f"World{w}.json")
-        text = render(path, w)
+        text = render_world(path, w)
         with open(path, encoding="utf-8") as f:
             same = f.read() == text
         if args.check:
@@ -355,9 +357,13 @@ def main():
                 f.write(text)
             print("wrote", os.path.relpath(path, ROOT))
     if stale:
-        print("out of date (run tools/room_scenes.py):", *stale, sep="\n  ")
+        print(f"out of date (run {tool}):", *stale, sep="\n  ")
         return 1
     return 0
+
+
+def main():
+    return rewrite_scenes(render, "tools/room_scenes.py")
 
 
 if __name__ == "__main__":

@@ -22,13 +22,12 @@ room's bounds changed, or after another tool rewrote the scenes) brings the
 scenes in line. The text is laid out as tools/room_scenes.py lays it out.
 """
 
-import argparse
 import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from room_scenes import dump, split_header  # noqa: E402  (the scenes' shared text layout)
+from room_scenes import dump, rewrite_scenes, split_header  # noqa: E402  (the scenes' shared text layout)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENES = os.path.join(ROOT, "data", "scenes")
@@ -179,26 +178,7 @@ def render(path):
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--check", action="store_true")
-    args = ap.parse_args()
-    stale = []
-    for w in BANKS:
-        path = os.path.join(SCENES, f"World{w}.json")
-        text = render(path)
-        with open(path, encoding="utf-8") as f:
-            same = f.read() == text
-        if args.check:
-            if not same:
-                stale.append(path)
-        elif not same:
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(text)
-            print("wrote", os.path.relpath(path, ROOT))
-    if stale:
-        print("out of date (run tools/teller_scenes.py):", *stale, sep="\n  ")
-        return 1
-    return 0
+    return rewrite_scenes(lambda path, world: render(path), "tools/teller_scenes.py")
 
 
 if __name__ == "__main__":
