@@ -15,6 +15,7 @@
 #include "app/Boot.h"
 #include "app/Fonts.h"
 #include "app/Renderer.h"
+#include "app/RoomPanelDraw.h"
 #include "app/UiDraw.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -161,6 +162,10 @@ plat::Vec2 Front::ToView(int x, int y) const {
 
 void Front::HandleEvent(const SDL_Event& e) {
     auto& engine = plat::Engine::Get();
+    // The room panel takes the pointer while it is under it.
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    const bool panelHasMouse = ImGui::GetCurrentContext() && ImGui::GetIO().WantCaptureMouse;
+    if (panelHasMouse && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEWHEEL)) return;
     switch (e.type) {
         case SDL_QUIT:
             m_quit = true;
@@ -247,7 +252,10 @@ void Front::Draw() {
     ImGui::NewFrame();
     ImDrawList* list = ImGui::GetBackgroundDrawList();
     m_renderer.DrawLabels(list, m_view, static_cast<float>(m_drawH), m_font);
-    DrawUi(ImGui::GetForegroundDrawList(), m_view, static_cast<float>(m_drawH), m_font);
+    // The HUD goes on the same background list after the labels, so the room
+    // panel's ImGui window stands in front of both.
+    DrawUi(list, m_view, static_cast<float>(m_drawH), m_font);
+    DrawRoomPanel(static_cast<float>(m_drawH));
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
