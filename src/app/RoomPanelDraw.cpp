@@ -73,6 +73,22 @@ void DrawRoomPanel(float height) {
             }
             ImGui::PopID();
         }
+        if (!panel.staff.empty()) ImGui::Separator();
+        for (size_t i = 0; i < panel.staff.size(); ++i) {
+            const auto& st = panel.staff[i];
+            ImGui::PushID(1000 + static_cast<int>(i));
+            ImGui::TextUnformatted(st.name.c_str());
+            ImGui::SameLine();
+            if (st.hired) {
+                if (ImGui::SmallButton("Fire")) mh::FireFromPanel(*room, static_cast<int>(i));
+            } else {
+                ImGui::BeginDisabled(!st.canHire);
+                if (ImGui::SmallButton(("Hire " + st.hireCost).c_str()))
+                    mh::HireFromPanel(*room, static_cast<int>(i));
+                ImGui::EndDisabled();
+            }
+            ImGui::PopID();
+        }
     }
     ImGui::End();
 }

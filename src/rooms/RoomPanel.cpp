@@ -2,6 +2,8 @@
 
 #include "core/BigNumber.h"
 #include "core/GameManager.h"
+#include "core/InfoEmployee.h"
+#include "core/PlayerInfo.h"
 #include "platform/Engine.h"
 #include "popups/PopupUnlockRoom.h"
 #include "popups/PopupUpgradeRoom.h"
@@ -43,6 +45,22 @@ std::vector<std::string> RoomPanel::Lines() const {
     return lines;
 }
 
+namespace {
+
+std::vector<InfoEmployee*> OpenedSlots(const Room& room) {
+    std::vector<InfoEmployee*> out;
+    for (const auto& slot : room.m_listInfoEmployee)
+        if (slot && slot->m_canHire) out.push_back(slot.get());
+    return out;
+}
+
+BigNumber CashOf() {
+    GameManager* gm = GameManager::Instance();
+    return gm && gm->m_PlayerInfo ? gm->m_PlayerInfo->m_BTotalMoney : BigNumber(0, 0);
+}
+
+}  // namespace
+
 RoomPanel DescribeRoom(Room& room) {
     RoomPanel panel;
     panel.title = room.m_title;
@@ -81,7 +99,40 @@ RoomPanel DescribeRoom(Room& room) {
         }
         panel.items.push_back(item);
     }
+    const BigNumber cash = CashOf();
+    for (InfoEmployee* slot : OpenedSlots(room)) {
+        RoomPanel::Staff st;
+        st.name = EnumUtil::ToString(slot->m_Type) + " " + std::to_string(slot->m_Id);
+        st.hireCost = BigNumber(slot->m_HireCost).To3LengthString();
+        st.hired = slot->m_isHire;
+        st.canHire = !slot->m_isHire && cash.IsBiggerThan(slot->m_HireCost);
+        panel.staff.push_back(st);
+    }
     return panel;
+}
+
+bool HireFromPanel(Room& room, int index) {
+    auto slots = OpenedSlots(room);
+    if (!room.m_isOpen || index < 0 || index >= static_cast<int>(slots.size())) return false;
+    InfoEmployee* slot = slots[index];
+    GameManager* gm = GameManager::Instance();
+    PlayerInfo* player = gm ? gm->m_PlayerInfo : nullptr;
+    // Unlike the hire button this checks the cash first: the cash total never
+    // goes below zero, so an unchecked hire would be free.
+    if (slot->m_isHire || !player || !player->m_BTotalMoney.IsBiggerThan(slot->m_HireCost))
+        return false;
+    const BigNumber cost = slot->m_HireCost;
+    room.OnHireEmployees(slot->m_Type, slot->m_Id);
+    player->SaveMoney(BigNumber(-cost.number, cost.units), TypeEarning::UseMoney);
+    return room.CheckIsHire(slot->m_Type, slot->m_Id);
+}
+
+bool FireFromPanel(Room& room, int index) {
+    auto slots = OpenedSlots(room);
+    if (index < 0 || index >= static_cast<int>(slots.size()) || !slots[index]->m_isHire)
+        return false;
+    room.OnFireEmployees(slots[index]->m_Type, slots[index]->m_Id);
+    return !room.CheckIsHire(slots[index]->m_Type, slots[index]->m_Id);
 }
 
 bool UnlockFromPanel(Room& room) {

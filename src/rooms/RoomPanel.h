@@ -32,6 +32,14 @@ struct RoomPanel {
     std::vector<std::string> status;  ///< "icon: value" per status line
     int percentUpgrade = 0;           ///< 0 to 100
     std::vector<Item> items;
+    /// The room's opened staff slots, in slot-list order.
+    struct Staff {
+        std::string name;      ///< the staff kind and slot id
+        std::string hireCost;  ///< short money text
+        bool hired = false;
+        bool canHire = false;  ///< not hired and the cash covers the cost
+    };
+    std::vector<Staff> staff;
 
     /// The panel as lines of text.
     std::vector<std::string> Lines() const;
@@ -45,5 +53,11 @@ bool UnlockFromPanel(Room& room);
 /// Buys the next level of object `index` of an open room through the room
 /// popup's buy button. True when the level went up.
 bool BuyFromPanel(Room& room, int index);
+
+/// Hires the opened slot `index` of `staff` (the order DescribeRoom lists)
+/// when the cash covers its hire cost, and pays it. True when hired.
+bool HireFromPanel(Room& room, int index);
+/// Fires the hired slot `index` of `staff`. True when fired.
+bool FireFromPanel(Room& room, int index);
 
 }  // namespace mh

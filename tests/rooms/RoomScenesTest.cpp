@@ -129,5 +129,46 @@ TEST(RoomScenes, ALockedRoomIsBoughtAndAnOpenRoomsModelsChangeAsLevelsAreBought)
     EXPECT_TRUE(world.errors.empty()) << world.errors.front();
 }
 
+TEST(RoomScenes, ThePanelHiresATellerOnlyWhenTheCashCoversIt) {
+    test::UiTestWorld world;
+    GameManager* gm = ShowWorld(2);
+    ASSERT_TRUE(gm);
+    PlayerInfo* player = gm->m_PlayerInfo;
+    Room* tellers = gm->GetRoom(ROOM_TYPE::Customers);
+    ASSERT_TRUE(tellers && tellers->m_isOpen);
+    // Buying the first counter opens its teller's slot.
+    int counter = -1;
+    for (size_t i = 0; i < tellers->m_ArrObjUpgrade.size(); ++i)
+        if (tellers->m_ArrObjUpgrade[i]->m_UpgradeName == UPGRADE_NAME::Customers_TheCounter) {
+            counter = static_cast<int>(i);
+            break;
+        }
+    ASSERT_GE(counter, 0);
+    ASSERT_TRUE(BuyFromPanel(*tellers, counter));
+    RoomPanel panel = DescribeRoom(*tellers);
+    ASSERT_FALSE(panel.staff.empty());
+    EXPECT_FALSE(panel.staff[0].hired);
+
+    const BigNumber cash = player->m_BTotalMoney;
+    const BigNumber cost = tellers->m_listInfoEmployee.empty() ? BigNumber() : [&] {
+        for (auto& slot : tellers->m_listInfoEmployee)
+            if (slot->m_canHire) return slot->m_HireCost;
+        return BigNumber();
+    }();
+    ASSERT_TRUE(cash.IsBiggerThan(cost));
+    EXPECT_TRUE(HireFromPanel(*tellers, 0));
+    EXPECT_TRUE(DescribeRoom(*tellers).staff[0].hired);
+    BigNumber left = cash;
+    left.Add(BigNumber(-cost.number, cost.units));
+    EXPECT_EQ(player->m_BTotalMoney.To3LengthString(), left.To3LengthString());
+    EXPECT_FALSE(HireFromPanel(*tellers, 0)) << "already hired";
+
+    EXPECT_TRUE(FireFromPanel(*tellers, 0));
+    player->SaveMoney(BigNumber(-player->m_BTotalMoney.number, player->m_BTotalMoney.units),
+                      TypeEarning::UseMoney);
+    EXPECT_FALSE(DescribeRoom(*tellers).staff[0].canHire);
+    EXPECT_FALSE(HireFromPanel(*tellers, 0)) << "no cash, no free hire";
+}
+
 }  // namespace
 }  // namespace mh
