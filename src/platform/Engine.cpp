@@ -205,7 +205,7 @@ bool Engine::Resume(RoutineEntry& e) {
     return !e.stopped;
 }
 
-void Engine::ResumeRoutines(WaitKind phase, WaitKind) {
+void Engine::ResumeRoutines(WaitKind phase) {
     const double now = m_time, nowReal = m_unscaledTime;
     for (size_t i = 0, n = m_routines.size(); i < n; ++i) {
         RoutineEntry& e = *m_routines[i];

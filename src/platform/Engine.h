@@ -149,7 +149,8 @@ class Engine {
         bool stopped = false;
     };
 
-    void ResumeRoutines(WaitKind phaseA, WaitKind phaseB = WaitKind::None);
+    /// Resumes the routines whose wait ends in this phase of the frame.
+    void ResumeRoutines(WaitKind phase);
     bool Resume(RoutineEntry& e);
     void RunStarts();
     void RunSystems(SystemPhase p);

@@ -150,11 +150,12 @@ TEST(RoomScenes, ThePanelHiresATellerOnlyWhenTheCashCoversIt) {
     EXPECT_FALSE(panel.staff[0].hired);
 
     const BigNumber cash = player->m_BTotalMoney;
-    const BigNumber cost = tellers->m_listInfoEmployee.empty() ? BigNumber() : [&] {
-        for (auto& slot : tellers->m_listInfoEmployee)
-            if (slot->m_canHire) return slot->m_HireCost;
-        return BigNumber();
-    }();
+    BigNumber cost;
+    for (auto& slot : tellers->m_listInfoEmployee)
+        if (slot->m_canHire) {
+            cost = slot->m_HireCost;
+            break;
+        }
     ASSERT_TRUE(cash.IsBiggerThan(cost));
     EXPECT_TRUE(HireFromPanel(*tellers, 0));
     EXPECT_TRUE(DescribeRoom(*tellers).staff[0].hired);
