@@ -262,7 +262,7 @@ def tech_object():
         "m_listSpriteTech": [{"m_researchName": n, "m_sprite": f"tech_{n}"} for n in names]}]}
 
 
-# RESEARCH_NAME members in value order (src/rooms/RoomEnums.h).
+# RESEARCH_NAME members in value order (src/state/core/RoomEnums.h).
 RESEARCH_NAMES = [(n, i) for i, n in enumerate([
     "Default", "Increase_Income_Office", "Increase_Income_MoneyPrint", "Increase_Income_VipLoan",
     "Increase_Income_SafeKeeping", "Increase_CustommerSpeed", "Increase_EmployeesSpeed",

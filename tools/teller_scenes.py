@@ -14,8 +14,7 @@ For every bank scene this writes:
     the right, the shelf of nine item places behind the counters, the staff
     door and rest point, and the four tellers (inactive until hired);
   * the object "Navigation": a NavMeshSurface with one floor box covering
-    every room of the bank, so customers, tellers and managers walk on it;
-  * GameManager.m_TrOffice pointing at the teller room.
+    every room of the bank, so customers, tellers and managers walk on it.
 
 Everything it writes it also removes first, so running it again (after a
 room's bounds changed, or after another tool rewrote the scenes) brings the
@@ -162,7 +161,7 @@ def fill_scene(doc):
     put(customers.setdefault("children", []), teller_room(box["size"][0], box["size"][2]), "Lock")
     gm = next(c for o in objects if o.get("name") == "GameManager"
               for c in o["components"] if c.get("type") == "GameManager")
-    gm["m_TrOffice"] = OFFICE
+    gm.pop("m_TrOffice", None)  # the office is reached through its Instance
     put(objects, navigation(rooms), "Rooms")
 
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "app/SceneRegistry.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
-#include "ui/SceneRegistry.h"
 
 namespace app {
 

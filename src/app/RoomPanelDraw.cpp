@@ -1,14 +1,13 @@
 #include "app/RoomPanelDraw.h"
 
 #include <imgui.h>
-
 #include <string>
 
 #include "core/EnumUtil.h"
 #include "core/GameManager.h"
 #include "popups/PopupUnlockRoom.h"
+#include "popups/RoomPanel.h"
 #include "rooms/Room.h"
-#include "rooms/RoomPanel.h"
 #include "ui/UIManager.h"
 
 namespace app {
@@ -21,7 +20,7 @@ mh::Room* PanelRoom() {
     if (ui->IsOpen(mh::PopupName::PopupUnlockRoom))
         if (mh::PopupUnlockRoom* offer = mh::PopupUnlockRoom::Instance())
             return gm->GetRoom(offer->m_curTypeRoom);
-    if (ui->IsOpen(mh::PopupName::PopupUpgradeRoom)) return gm->m_currentRoomSelected;
+    if (ui->IsOpen(mh::PopupName::PopupUpgradeRoom)) return mh::Room::Selected();
     return nullptr;
 }
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <set>
 #include <string>
 #include <utility>
@@ -7,11 +6,11 @@
 
 #include "characters/CharacterEnums.h"
 #include "core/EconomyEnums.h"
-#include "events/EventEnums.h"
-#include "progression/ProgressionEnums.h"
-#include "rooms/RoomEnums.h"
+#include "core/EventEnums.h"
+#include "core/ProgressionEnums.h"
+#include "core/RoomEnums.h"
+#include "core/UiEnums.h"
 #include "services/ServiceEnums.h"
-#include "ui/UiEnums.h"
 
 namespace mh {
 namespace {

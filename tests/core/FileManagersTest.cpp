@@ -1,16 +1,14 @@
-#include "core/FileManagers.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include "core/FileManagers.h"
 #include "core/GameManager.h"
+#include "core/LocalizeManager.h"
 #include "platform/Engine.h"
 #include "rooms/Room.h"
 #include "support/DecimalCommaLocale.h"
 #include "support/TempDataRoot.h"
-#include "ui/LocalizeManager.h"
 
 namespace mh {
 namespace {
@@ -267,7 +265,7 @@ TEST_F(TablesTest, QuestObjectsComeFromTheRoomModel) {
         "Quest_Upgrade_Item,Upgrade {1} {2} in the {0} {3} times\n"
         "Quest_Upgrade_Manager,Raise {0} to rank {1}\n");
     auto* fake = reinterpret_cast<UpgradeObject*>(0x1000);
-    FileManagers::Queries().upgradeObject = [&](Room*, UPGRADE_NAME name, int index) {
+    FileManagers::Queries().upgradeObject = [&](RoomBase*, UPGRADE_NAME name, int index) {
         return name == UPGRADE_NAME::Customers_TheCounter && index == 1 ? fake : nullptr;
     };
     FileManagers::Queries().cardName = [](int id) { return "Card " + std::to_string(id); };

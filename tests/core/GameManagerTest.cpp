@@ -115,8 +115,9 @@ TEST_F(GameClock, DayScheduleFollowsWorldDayAndEventState) {
         RecordEvents();
         RunToMinute(721);
         EXPECT_EQ(gm->m_lastDayIncident, c.noon);
-        EXPECT_EQ(gm->m_LoanControl->m_visitsStarted, c.noon == I::VipLoan ? 1 : 0);
-        EXPECT_EQ(gm->m_RobberyEvent->m_started, c.noon == I::Robbery ? 1 : 0);
+        EXPECT_EQ(LoanControl::Instance()->m_visitsStarted, c.noon == I::VipLoan ? 1 : 0);
+        EXPECT_EQ(dynamic_cast<RobberyEvent*>(gm->m_RobberyEvent)->m_started,
+                  c.noon == I::Robbery ? 1 : 0);
         RunToMinute(1351);
         EXPECT_TRUE(Fired("EndMoneyPrint", 1350));
         EXPECT_EQ(gm->CanNightEvent(), c.intruder);
@@ -298,7 +299,7 @@ TEST_F(StartOfPlay, FocusComeBackWaitsWhileTheLoanOfferHoldsTheClock) {
 TEST_F(StartOfPlay, TutorialRunsInWorldOneUpToDayFive) {
     LoadWorld(1);
     EXPECT_TRUE(gm->m_onTutorial);
-    EXPECT_EQ(gm->m_tutorial->m_lastDay, 1);
+    EXPECT_EQ(dynamic_cast<TutorialControl*>(gm->m_tutorial)->m_lastDay, 1);
     plat::PlayerPrefs::SetInt("Day1", 6);
     test::ResetGameState();
     plat::PlayerPrefs::SetInt("Day1", 6);

@@ -1,7 +1,7 @@
 // Manager cards in the player state: assignment to rooms, bonuses, records.
 
+#include "core/CardManager.h"
 #include "core/GameManager.h"
-#include "progression/CardManager.h"
 #include "rooms/Room.h"
 #include "support/SaveFixture.h"
 

@@ -2,8 +2,8 @@
 // from which thresholds, the defaults of an empty store, and the bulk writer.
 
 #include "core/CloudDocument.h"
+#include "core/QuestControl.h"
 #include "core/SaveKeys.h"
-#include "progression/QuestControl.h"
 #include "support/SaveFixture.h"
 
 namespace mh {

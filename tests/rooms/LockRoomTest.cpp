@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/KeyLocalize.h"
+#include "core/LocalizeManager.h"
 #include "popups/PopupUnlockRoom.h"
+#include "popups/RoomPanel.h"
 #include "rooms/RoomFixture.h"
-#include "rooms/RoomPanel.h"
-#include "ui/LocalizeManager.h"
 
 namespace mh {
 namespace {

@@ -3,7 +3,6 @@
 // rooms asked of them, for the room tests.
 
 #include <gtest/gtest.h>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -11,16 +10,16 @@
 #include <utility>
 #include <vector>
 
+#include "app/WorldSetup.h"
+#include "characters/AIManager.h"
+#include "core/CardManager.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/PlayerInfo.h"
-#include "core/WorldSetup.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Pool.h"
 #include "popups/PopupUpgradeRoom.h"
-#include "progression/AIManager.h"
-#include "progression/CardManager.h"
 #include "rooms/EffecUpgrade.h"
 #include "rooms/LoanControl.h"
 #include "rooms/LockRoom.h"

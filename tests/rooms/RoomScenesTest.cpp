@@ -1,16 +1,15 @@
 // The rooms as the bank scenes author them, against the worlds' tables.
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <set>
 
 #include "core/FileManagers.h"
 #include "core/GameManager.h"
 #include "core/PlayerInfo.h"
+#include "popups/RoomPanel.h"
 #include "rooms/LockRoom.h"
 #include "rooms/Room.h"
-#include "rooms/RoomPanel.h"
 #include "rooms/TechnologyControl.h"
 #include "rooms/UpgradeObject.h"
 #include "ui/UiTestWorld.h"
@@ -55,7 +54,8 @@ TEST(RoomScenes, EveryTableRowHasItsObjectAndEveryLevelItsModels) {
                                                   ROOM_TYPE::NightSecurity};
         for (size_t i = 0; i < firstFive.size(); ++i)
             EXPECT_EQ(gm->m_listRoom[i]->m_type, firstFive[i]);
-        for (Room* room : gm->m_listRoom) {
+        for (RoomBase* base : gm->m_listRoom) {
+            Room* room = static_cast<Room*>(base);
             const std::string kind = EnumUtil::ToString(room->m_type);
             SCOPED_TRACE(kind);
             std::map<std::pair<UPGRADE_NAME, int>, int> tableLevels;

@@ -140,7 +140,7 @@ class RoomStaff : public RoomWorld {
         row(Employees_Type::Customers_Officer, 0, 10, ROOM_TYPE::Customers);
         row(Employees_Type::Customers_Officer, 1, 20, ROOM_TYPE::Customers);
         row(Employees_Type::MoneyPrint_Drive, 0, 40, ROOM_TYPE::MoneyPrint);
-        for (Room* r : gm->m_listRoom) r->StartGetEmployees();
+        for (RoomBase* r : gm->m_listRoom) static_cast<Room*>(r)->StartGetEmployees();
     }
     std::vector<BigNumber> Wages() const {
         std::vector<BigNumber> w;
@@ -364,8 +364,8 @@ TEST_F(RoomOpening, KindsWithoutAControllerForwardNothingAndStillCount) {
     Room* vip = RoomOf(ROOM_TYPE::VIPLoan);
     vip->OnUpgrade(UPGRADE_NAME::VIPLoan_Sofa, 1, guards->m_ArrObjUpgrade[0]);
     vip->OnHireEmployees(Employees_Type::VIPLoan_Secretary, 0);
-    EXPECT_EQ(gm->m_LoanControl->m_upgrades, 1);
-    EXPECT_EQ(gm->m_LoanControl->m_hires, 1);
+    EXPECT_EQ(LoanControl::Instance()->m_upgrades, 1);
+    EXPECT_EQ(LoanControl::Instance()->m_hires, 1);
 }
 
 // ---- upgrade progress and status --------------------------------------------------------------

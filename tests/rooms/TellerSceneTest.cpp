@@ -2,7 +2,6 @@
 // World2 file, opened and staffed through the room model, it earns money.
 
 #include <gtest/gtest.h>
-
 #include <cmath>
 #include <vector>
 
@@ -47,7 +46,7 @@ class EveryBank : public TellerScene, public ::testing::WithParamInterface<int> 
 
 TEST_P(EveryBank, AuthorsACompleteTellerRoomInsideTheRoomOnTheFloor) {
     Boot(GetParam());
-    EXPECT_EQ(gm->m_TrOffice, office);
+    EXPECT_EQ(TransactionOffice::Find(), office);
     EXPECT_TRUE(office->CheckScene().empty()) << office->CheckScene().front();
     EXPECT_EQ(office->m_listStaff.size(), 4u);
     EXPECT_EQ(office->m_CustomerListSlot.size(), office->m_listStaff.size());

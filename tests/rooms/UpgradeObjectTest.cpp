@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -9,8 +8,8 @@
 #include "platform/Application.h"
 #include "platform/TextAsset.h"
 #include "platform/Tween.h"
+#include "popups/RoomPanel.h"
 #include "rooms/RoomFixture.h"
-#include "rooms/RoomPanel.h"
 
 namespace mh {
 namespace {
@@ -109,9 +108,9 @@ TEST_F(UpgradeObjects, TheSavedLevelLoadsAndReplaysIntoTheControllerOfAnOpenRoom
     ASSERT_EQ(office->Count("replay"), 2) << "the world start's own replay, then the loaded level";
     EXPECT_EQ(office->calls[0].level, 0) << "before the load: nothing to replay";
     EXPECT_EQ(office->calls[1].level, 4);
-    EXPECT_EQ(gm->m_LoanControl->m_replays, 0) << "a locked room replays when it opens";
+    EXPECT_EQ(LoanControl::Instance()->m_replays, 0) << "a locked room replays when it opens";
     RoomOf(ROOM_TYPE::VIPLoan)->SetCanSelect(true);
-    EXPECT_EQ(gm->m_LoanControl->m_replays, 1);
+    EXPECT_EQ(LoanControl::Instance()->m_replays, 1);
 }
 
 // ---- load setup by style ----------------------------------------------------------------------

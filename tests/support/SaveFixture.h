@@ -3,7 +3,6 @@
 // base-stats table, for tests of the player state and its records.
 
 #include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,9 +10,9 @@
 
 #include "core/BaseStatsSource.h"
 #include "core/EventManager.h"
+#include "core/IELeaderboardManager.h"
+#include "core/IngameEventManager.h"
 #include "core/PlayerInfo.h"
-#include "events/IELeaderboardManager.h"
-#include "events/IngameEventManager.h"
 #include "platform/Application.h"
 #include "platform/DateText.h"
 #include "platform/Engine.h"

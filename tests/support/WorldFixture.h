@@ -2,16 +2,15 @@
 // A fresh engine with one bank world loaded and shown, for game tests.
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/WorldSetup.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "core/IngameEventManager.h"
 #include "core/PlayerInfo.h"
-#include "core/WorldSetup.h"
-#include "events/IngameEventManager.h"
 #include "platform/Engine.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"

@@ -1,7 +1,6 @@
-#include "ui/CameraHandler.h"
-
 #include <gtest/gtest.h>
 
+#include "app/SceneRegistry.h"
 #include "core/GameManager.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -13,9 +12,9 @@
 #include "rooms/LockRoom.h"
 #include "rooms/Room.h"
 #include "support/WorldFixture.h"
+#include "ui/CameraHandler.h"
 #include "ui/CameraScaler.h"
 #include "ui/PlayScene.h"
-#include "ui/SceneRegistry.h"
 #include "ui/UIManager.h"
 
 namespace mh {

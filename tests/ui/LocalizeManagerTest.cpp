@@ -1,12 +1,10 @@
-#include "ui/LocalizeManager.h"
-
 #include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/LocalizeManager.h"
 #include "platform/Engine.h"
 #include "support/TempDataRoot.h"
 #include "ui/LocalizeText.h"

@@ -44,7 +44,7 @@ TEST(SceneData, EachWorldHasItsRoomsInRoomKindOrderWithBoundsAndLocks) {
         EXPECT_EQ(gm->m_startTime, 410);
         EXPECT_NE(gm->m_PlayerInfo, nullptr);
         std::vector<std::string> kinds;
-        for (Room* r : gm->m_listRoom) {
+        for (RoomBase* r : gm->m_listRoom) {
             ASSERT_NE(r, nullptr);
             kinds.push_back(EnumUtil::ToString(r->m_type));
             EXPECT_EQ(r->gameObject()->name(), kinds.back());

@@ -1,11 +1,10 @@
-#include "ui/SoundManager.h"
-
 #include <gtest/gtest.h>
 
+#include "core/IngameEventManager.h"
 #include "core/KeyString.h"
-#include "events/IngameEventManager.h"
 #include "platform/Engine.h"
 #include "platform/PlayerPrefs.h"
+#include "ui/SoundManager.h"
 
 namespace {
 

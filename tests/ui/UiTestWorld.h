@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "events/IngameEventManager.h"
+#include "app/SceneRegistry.h"
+#include "core/IngameEventManager.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -16,7 +17,6 @@
 #include "platform/SceneFile.h"
 #include "ui/GameAppearSteps.h"
 #include "ui/PlayScene.h"
-#include "ui/SceneRegistry.h"
 #include "ui/StartupTrace.h"
 
 namespace mh::test {

@@ -1,0 +1,89 @@
+#pragma once
+// Inside the navigation layer: the Detour objects behind a NavMesh. Only the
+// navigation sources include this; game code sees NavigationMesh.h.
+
+#include <DetourLocalBoundary.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourPathCorridor.h>
+#include <memory>
+
+#include "platform/NavigationMesh.h"
+
+namespace plat {
+
+namespace nav {
+/// Longest polygon corridor a path or an agent holds.
+inline constexpr int kMaxPathPolys = 1024;
+/// Most corners a computed path lists.
+inline constexpr int kMaxPathCorners = 512;
+/// Search nodes of a mesh's query.
+inline constexpr int kQueryNodes = 8192;
+/// Where a path's end may lie off the mesh (half extents).
+inline constexpr float kTargetExtents[3] = {1.0f, 2.0f, 1.0f};
+/// Where an agent or a path start may lie off the mesh: seats stand up to
+/// 0.6 above the floor.
+inline constexpr float kPlaceExtents[3] = {1.0f, 1.0f, 1.0f};
+
+inline const float* Ptr(const Vec3& v) {
+    return &v.x;
+}
+inline Vec3 ToVec(const float* p) {
+    return {p[0], p[1], p[2]};
+}
+}  // namespace nav
+
+struct NavMesh::Impl {
+    dtNavMesh* nav = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    NavBuildSettings settings;
+    float areaCost[kNavAreaCount];
+    std::uint64_t serial = 0;
+    std::uint64_t hash = 0;
+    bool fromCache = false;
+    double buildMs = 0;
+    int tiles = 0;
+    int polys = 0;
+
+    Impl();
+    ~Impl();
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    /// A filter that passes exactly the areas of `areaMask`, with the mesh's costs.
+    void MakeFilter(std::uint32_t areaMask, dtQueryFilter& filter) const;
+    /// Nearest polygon and point inside the box `p` ± `ext`; 0 when none.
+    dtPolyRef Nearest(const float* p, const float* ext, const dtQueryFilter& filter,
+                      float* out) const;
+    /// A path from a known start polygon and point (see NavMesh::CalculatePath).
+    bool PathFrom(dtPolyRef startRef, const float* startPos, const Vec3& to, std::uint32_t areaMask,
+                  NavPath& path) const;
+};
+
+/// The moving state of one agent, stepped by the navigation system.
+struct NavAgentState {
+    static constexpr int kMaxNeighbours = 8;
+
+    NavAgentState() { corridor.init(nav::kMaxPathPolys); }
+
+    std::shared_ptr<NavMesh> mesh;  ///< the mesh it stands on; null = off the mesh
+    bool registered = false;        ///< enabled and active (on a mesh or waiting for one)
+    bool hasTarget = false;
+    NavPathStatus status = NavPathStatus::Invalid;
+    dtPathCorridor corridor;  ///< its polygon, position and, with a target, the path
+    dtLocalBoundary boundary;
+    std::uint64_t objectVersion = 0;  ///< the object's transform version last written or read
+
+    // Per step.
+    float vel[3] = {0, 0, 0};   ///< current velocity
+    float dvel[3] = {0, 0, 0};  ///< wanted velocity along the path
+    float nvel[3] = {0, 0, 0};  ///< wanted velocity after avoidance
+    float npos[3] = {0, 0, 0};  ///< position being integrated
+    float disp[3] = {0, 0, 0};
+    float yaw = 0;        ///< facing, degrees about the vertical
+    bool turned = false;  ///< the facing changed this frame
+    int neighbours[kMaxNeighbours];
+    int neighbourCount = 0;
+};
+
+}  // namespace plat

@@ -1,0 +1,519 @@
+#include "platform/NavigationSystem.h"
+
+#include <DetourCommon.h>
+#include <DetourObstacleAvoidance.h>
+#include <DetourProximityGrid.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/Log.h"
+#include "platform/NavigationAgent.h"
+#include "platform/NavigationDetour.h"
+
+namespace plat {
+
+namespace {
+
+Ref<NavigationSystem>& Slot() {
+    static Ref<NavigationSystem> slot;
+    return slot;
+}
+
+constexpr float kDeg2Rad = 3.14159265358979323846f / 180.0f;
+/// Closer than this to its target an agent has arrived.
+constexpr float kArriveDistance = 0.01f;
+/// Corners looked at when steering.
+constexpr int kSteerCorners = 4;
+/// Rounds of pushing overlapping agents apart per step.
+constexpr int kSeparationRounds = 4;
+constexpr float kGridCell = 2.0f;
+
+float Length2D(const float* v) {
+    return std::sqrt(v[0] * v[0] + v[2] * v[2]);
+}
+
+float WrapDegrees(float d) {
+    while (d > 180) d -= 360;
+    while (d < -180) d += 360;
+    return d;
+}
+
+/// How far an agent looks for neighbours and walls.
+float QueryRange(const NavAgent& a) {
+    return std::max(2.5f, a.radius * 8);
+}
+
+int Priority(const NavAgent& a) {
+    return std::clamp(a.avoidancePriority, 0, 99);
+}
+
+float Speed(const NavAgent& a) {
+    return std::isfinite(a.speed) && a.speed > 0 ? a.speed : 0;
+}
+
+float Acceleration(const NavAgent& a) {
+    return std::isfinite(a.acceleration) && a.acceleration > 0 ? a.acceleration : 0;
+}
+
+float Radius(const NavAgent& a) {
+    return std::isfinite(a.radius) && a.radius > 0 ? a.radius : 0.01f;
+}
+
+}  // namespace
+
+struct NavigationSystem::Internals {
+    dtProximityGrid* grid = nullptr;
+    int gridPool = 0;
+    dtObstacleAvoidanceQuery* avoid = nullptr;
+    dtObstacleAvoidanceParams params{};
+    std::vector<NavAgent*> active;
+    std::vector<unsigned short> found;
+
+    Internals() {
+        avoid = dtAllocObstacleAvoidanceQuery();
+        avoid->init(NavAgentState::kMaxNeighbours, 8);
+        params.velBias = 0.4f;
+        params.weightDesVel = 2.0f;
+        params.weightCurVel = 0.75f;
+        params.weightSide = 0.75f;
+        params.weightToi = 2.5f;
+        params.horizTime = 2.5f;
+        params.gridSize = 33;
+        params.adaptiveDivs = 7;
+        params.adaptiveRings = 2;
+        params.adaptiveDepth = 3;
+    }
+    ~Internals() {
+        dtFreeProximityGrid(grid);
+        dtFreeObstacleAvoidanceQuery(avoid);
+    }
+    void EnsureGrid(int agents) {
+        int pool = std::max(64, agents * 8);
+        if (grid && pool <= gridPool) return;
+        dtFreeProximityGrid(grid);
+        grid = dtAllocProximityGrid();
+        grid->init(pool, kGridCell);
+        gridPool = pool;
+    }
+};
+
+// ---- the system -------------------------------------------------------------------------
+
+NavigationSystem* NavigationSystem::Find() {
+    return Slot().get();
+}
+
+NavigationSystem& NavigationSystem::Get() {
+    if (NavigationSystem* s = Find()) return *s;
+    Engine& engine = Engine::Get();
+    GameObject* obj = engine.persistentScene()->CreateObject("NavigationSystem");
+    auto* sys = obj->AddComponent<NavigationSystem>();
+    sys->m_internals = std::make_shared<Internals>();
+    sys->m_system =
+        engine.AddSystem(SystemPhase::Agents, [sys] { sys->Simulate(Time::deltaTime()); });
+    Slot() = sys;
+    return *sys;
+}
+
+void NavigationSystem::OnDestroy() {
+    if (m_system) Engine::Get().RemoveSystem(m_system);
+    m_system = 0;
+    for (NavAgent* a : m_agents) {
+        a->state().registered = false;
+        a->TakeOff();
+    }
+    m_agents.clear();
+}
+
+void NavigationSystem::AddMesh(std::shared_ptr<NavMesh> mesh, int agentTypeID) {
+    if (!mesh) return;
+    m_meshes.push_back({mesh, agentTypeID});
+    for (NavAgent* a : m_agents)
+        if (!a->state().mesh && a->agentTypeID == agentTypeID && a->transform())
+            a->Place(a->transform()->position());
+}
+
+void NavigationSystem::RemoveMesh(const NavMesh* mesh) {
+    if (!mesh) return;
+    std::erase_if(m_meshes, [&](const MeshEntry& e) { return e.mesh.get() == mesh; });
+    for (NavAgent* a : m_agents)
+        if (a->state().mesh.get() == mesh) {
+            a->TakeOff();
+            if (MeshFor(a->agentTypeID) && a->transform()) a->Place(a->transform()->position());
+        }
+}
+
+std::shared_ptr<NavMesh> NavigationSystem::MeshFor(int agentTypeID) const {
+    for (auto it = m_meshes.rbegin(); it != m_meshes.rend(); ++it)
+        if (it->agentTypeID == agentTypeID) return it->mesh;
+    return nullptr;
+}
+
+bool NavigationSystem::SamplePosition(const Vec3& p, float maxDistance, std::uint32_t areaMask,
+                                      NavHit& hit, int agentTypeID) const {
+    hit = {};
+    auto mesh = MeshFor(agentTypeID);
+    return mesh && mesh->SamplePosition(p, maxDistance, areaMask, hit);
+}
+
+bool NavigationSystem::CalculatePath(const Vec3& from, const Vec3& to, std::uint32_t areaMask,
+                                     NavPath& path, int agentTypeID) const {
+    path.Clear();
+    auto mesh = MeshFor(agentTypeID);
+    return mesh && mesh->CalculatePath(from, to, areaMask, path);
+}
+
+int NavigationSystem::SnapWayPoints(const std::vector<Transform*>& points, float tolerance,
+                                    int agentTypeID) const {
+    auto mesh = MeshFor(agentTypeID);
+    int reported = 0;
+    for (Transform* t : points) {
+        if (!t) continue;
+        const std::string path = t->gameObject()->Path();
+        Vec3 at;
+        if (!mesh || !mesh->FindNearest(
+                         t->position(),
+                         {nav::kTargetExtents[0], nav::kTargetExtents[1], nav::kTargetExtents[2]},
+                         kNavAllAreas, at)) {
+            Log::Warning("way point '" + path + "' has no navigation mesh point near it");
+            ++reported;
+            continue;
+        }
+        float moved = Vec3::Distance(at, t->position());
+        if (moved > tolerance) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.3f", moved);
+            Log::Warning("way point '" + path + "' moved " + buf +
+                         " onto the navigation mesh; place it on the floor");
+            ++reported;
+        }
+        if (moved > 0) t->SetPosition(at);
+    }
+    return reported;
+}
+
+void NavigationSystem::Register(NavAgent* agent) {
+    NavAgentState& st = agent->state();
+    if (st.registered) return;
+    st.registered = true;
+    m_agents.push_back(agent);
+    if (agent->transform()) agent->Place(agent->transform()->position());
+}
+
+void NavigationSystem::Unregister(NavAgent* agent) {
+    NavAgentState& st = agent->state();
+    if (!st.registered) return;
+    st.registered = false;
+    std::erase(m_agents, agent);
+    agent->TakeOff();
+}
+
+// ---- movement -----------------------------------------------------------------------------
+
+void NavigationSystem::Simulate(float dt) {
+    for (NavAgent* a : m_agents) a->SyncFromObject();
+    if (!(dt > 0) || !std::isfinite(dt)) return;
+
+    Internals& in = *m_internals;
+    in.active.clear();
+    for (NavAgent* a : m_agents)
+        if (a->state().mesh && in.active.size() < 0xFFFF) {
+            in.active.push_back(a);
+            Vec3 f = a->transform()->forward();
+            a->state().yaw = std::atan2(f.x, f.z) / kDeg2Rad;
+            a->state().turned = false;
+        }
+    if (in.active.empty()) return;
+
+    int steps = std::max(1, static_cast<int>(std::ceil(dt / kMaxStep - 1e-4f)));
+    for (int i = 0; i < steps; ++i) Step(dt / steps);
+
+    for (NavAgent* a : in.active) {
+        NavAgentState& st = a->state();
+        Transform* t = a->transform();
+        t->SetPosition(nav::ToVec(st.corridor.getPos()));
+        if (st.turned) t->SetRotation(Quat::Euler(0, st.yaw, 0));
+        st.objectVersion = t->version();
+    }
+}
+
+void NavigationSystem::Step(float dt) {
+    Internals& in = *m_internals;
+    auto& act = in.active;
+    const int n = static_cast<int>(act.size());
+
+    // Neighbours: the nearest agents in reach that overlap in height.
+    in.EnsureGrid(n);
+    in.grid->clear();
+    for (int i = 0; i < n; ++i) {
+        const float* p = act[i]->state().corridor.getPos();
+        float r = Radius(*act[i]);
+        in.grid->addItem(static_cast<unsigned short>(i), p[0] - r, p[2] - r, p[0] + r, p[2] + r);
+    }
+    in.found.resize(512);
+    for (int i = 0; i < n; ++i) {
+        NavAgent& a = *act[i];
+        NavAgentState& st = a.state();
+        const float* p = st.corridor.getPos();
+        float range = QueryRange(a);
+        int nf = in.grid->queryItems(p[0] - range, p[2] - range, p[0] + range, p[2] + range,
+                                     in.found.data(), static_cast<int>(in.found.size()));
+        float dist[NavAgentState::kMaxNeighbours];
+        st.neighbourCount = 0;
+        for (int k = 0; k < nf; ++k) {
+            int j = in.found[k];
+            if (j == i) continue;
+            const NavAgent& b = *act[j];
+            const float* q = b.state().corridor.getPos();
+            if (std::fabs(p[1] - q[1]) >= (a.height + b.height) * 0.5f) continue;
+            float d2 = dtVdist2DSqr(p, q);
+            if (d2 > range * range) continue;
+            // Keep the nearest few, ordered by distance and then by index.
+            int at = st.neighbourCount;
+            while (at > 0 &&
+                   (dist[at - 1] > d2 || (dist[at - 1] == d2 && st.neighbours[at - 1] > j)))
+                --at;
+            if (at >= NavAgentState::kMaxNeighbours) continue;
+            int last = std::min(st.neighbourCount, NavAgentState::kMaxNeighbours - 1);
+            for (int m = last; m > at; --m) {
+                dist[m] = dist[m - 1];
+                st.neighbours[m] = st.neighbours[m - 1];
+            }
+            dist[at] = d2;
+            st.neighbours[at] = j;
+            st.neighbourCount = std::min(st.neighbourCount + 1, NavAgentState::kMaxNeighbours);
+        }
+    }
+
+    // Wanted velocity along the path, braking so the agent stops on its target.
+    for (int i = 0; i < n; ++i) {
+        NavAgent& a = *act[i];
+        NavAgentState& st = a.state();
+        dtVset(st.dvel, 0, 0, 0);
+        if (!st.hasTarget) continue;
+        dtQueryFilter filter;
+        st.mesh->impl().MakeFilter(a.areaMask, filter);
+        float corners[kSteerCorners * 3];
+        unsigned char flags[kSteerCorners];
+        dtPolyRef refs[kSteerCorners];
+        int nc = st.corridor.findCorners(corners, flags, refs, kSteerCorners, st.mesh->impl().query,
+                                         &filter);
+        const float* p = st.corridor.getPos();
+        const float* target = st.corridor.getTarget();
+        if (nc == 0 || dtVdist(p, target) < kArriveDistance) {
+            st.hasTarget = false;
+            continue;
+        }
+        float toEnd = 1e30f;
+        if (flags[nc - 1] & DT_STRAIGHTPATH_END) {
+            toEnd = dtVdist2D(p, corners);
+            for (int k = 1; k < nc; ++k) toEnd += dtVdist2D(&corners[(k - 1) * 3], &corners[k * 3]);
+        }
+        float dir[3];
+        dtVsub(dir, corners, p);
+        dir[1] = 0;
+        float len = Length2D(dir);
+        if (len < 1e-6f) continue;
+        dtVscale(dir, dir, 1.0f / len);
+        float speed = a.isStopped ? 0.0f : Speed(a);
+        if (toEnd < 1e29f) {
+            speed = std::min(speed, std::sqrt(2 * 0.9f * Acceleration(a) * toEnd));
+            speed = std::min(speed, toEnd / dt);
+        }
+        dtVscale(st.dvel, dir, speed);
+    }
+
+    // Avoidance: each agent steers around the walls near it and around the
+    // neighbours that are at least as important as itself.
+    for (int i = 0; i < n; ++i) {
+        NavAgent& a = *act[i];
+        NavAgentState& st = a.state();
+        dtVcopy(st.nvel, st.dvel);
+        float want = Length2D(st.dvel);
+        if (!a.obstacleAvoidance || want < 1e-4f) continue;
+        const float* p = st.corridor.getPos();
+        dtQueryFilter filter;
+        st.mesh->impl().MakeFilter(a.areaMask, filter);
+        in.avoid->reset();
+        const int prio = Priority(a);
+        for (int k = 0; k < st.neighbourCount; ++k) {
+            const NavAgent& b = *act[st.neighbours[k]];
+            if (Priority(b) > prio) continue;
+            in.avoid->addCircle(b.state().corridor.getPos(), Radius(b), b.state().vel,
+                                b.state().dvel);
+        }
+        // Alone, the path itself keeps the agent on the floor.
+        if (in.avoid->getObstacleCircleCount() == 0) continue;
+        float range = QueryRange(a);
+        if (dtVdist2DSqr(p, st.boundary.getCenter()) > (range * 0.25f) * (range * 0.25f) ||
+            !st.boundary.isValid(st.mesh->impl().query, &filter))
+            st.boundary.update(st.corridor.getFirstPoly(), p, range, st.mesh->impl().query,
+                               &filter);
+        const float* target = st.corridor.getTarget();
+        for (int k = 0; k < st.boundary.getSegmentCount(); ++k) {
+            const float* s = st.boundary.getSegment(k);
+            // Walls the agent stands behind do not matter, nor the edge its
+            // target lies on (a partial path ends on one).
+            if (dtTriArea2D(p, s, s + 3) < 0) continue;
+            float t;
+            if (dtDistancePtSegSqr2D(target, s, s + 3, t) < 0.05f * 0.05f) continue;
+            in.avoid->addSegment(s, s + 3);
+        }
+        in.avoid->sampleVelocityAdaptive(p, Radius(a), want, st.vel, st.dvel, st.nvel, &in.params);
+    }
+
+    // Integrate with the acceleration limit.
+    for (int i = 0; i < n; ++i) {
+        NavAgent& a = *act[i];
+        NavAgentState& st = a.state();
+        float dv[3];
+        dtVsub(dv, st.nvel, st.vel);
+        dv[1] = 0;
+        float len = Length2D(dv), most = Acceleration(a) * dt;
+        if (len > most) dtVscale(dv, dv, most / len);
+        dtVadd(st.vel, st.vel, dv);
+        st.vel[1] = 0;
+        if (Length2D(st.vel) < 1e-4f) dtVset(st.vel, 0, 0, 0);
+        dtVmad(st.npos, st.corridor.getPos(), st.vel, dt);
+    }
+
+    // Push overlapping agents apart. An agent yields fully to a more
+    // important one, shares with an equal one and never yields to a lesser one.
+    for (int round = 0; round < kSeparationRounds; ++round) {
+        for (int i = 0; i < n; ++i) {
+            NavAgent& a = *act[i];
+            NavAgentState& st = a.state();
+            dtVset(st.disp, 0, 0, 0);
+            if (!a.obstacleAvoidance) continue;  // it neither avoids nor makes way
+            const int prio = Priority(a);
+            for (int k = 0; k < st.neighbourCount; ++k) {
+                int j = st.neighbours[k];
+                const NavAgent& b = *act[j];
+                int pb = Priority(b);
+                if (pb > prio) continue;
+                float rr = Radius(a) + Radius(b);
+                float diff[3];
+                dtVsub(diff, st.npos, b.state().npos);
+                diff[1] = 0;
+                float d = Length2D(diff);
+                if (d >= rr) continue;
+                float push = rr - d;
+                if (d < 1e-4f) {
+                    // Exactly on top of each other: part along a fixed side.
+                    dtVset(diff, i < j ? 1.0f : -1.0f, 0, 0);
+                } else {
+                    dtVscale(diff, diff, 1.0f / d);
+                }
+                const float* bv = b.state().vel;
+                float bs = Length2D(bv);
+                if (pb < prio && bs > 1e-3f) {
+                    // Making way for a more important agent on the move: step
+                    // to the side of its way as well as away, or it would
+                    // push this one ahead of it all the way.
+                    float side = bv[0] * diff[2] - bv[2] * diff[0];  // across its way
+                    float sign = side > 1e-6f    ? 1.0f
+                                 : side < -1e-6f ? -1.0f
+                                                 : (i < j ? 1.0f : -1.0f);
+                    diff[0] -= sign * bv[2] / bs;
+                    diff[2] += sign * bv[0] / bs;
+                    float len = Length2D(diff);
+                    if (len > 1e-6f) dtVscale(diff, diff, 1.0f / len);
+                }
+                dtVmad(st.disp, st.disp, diff, push * (pb < prio ? 1.0f : 0.5f));
+            }
+        }
+        for (int i = 0; i < n; ++i) {
+            NavAgentState& st = act[i]->state();
+            dtVadd(st.npos, st.npos, st.disp);
+        }
+    }
+
+    // Keep to the mesh surface, finish arrivals and turn.
+    for (int i = 0; i < n; ++i) {
+        NavAgent& a = *act[i];
+        NavAgentState& st = a.state();
+        dtQueryFilter filter;
+        st.mesh->impl().MakeFilter(a.areaMask, filter);
+        st.corridor.movePosition(st.npos, st.mesh->impl().query, &filter);
+        if (st.hasTarget &&
+            dtVdist(st.corridor.getPos(), st.corridor.getTarget()) < kArriveDistance) {
+            st.corridor.movePosition(st.corridor.getTarget(), st.mesh->impl().query, &filter);
+            st.hasTarget = false;
+            dtVset(st.vel, 0, 0, 0);
+        }
+        if (a.updateRotation && Length2D(st.vel) > 0.05f) {
+            float want = std::atan2(st.vel[0], st.vel[2]) / kDeg2Rad;
+            float delta = WrapDegrees(want - st.yaw);
+            float most = std::max(0.0f, a.angularSpeed) * dt;
+            st.yaw = std::fabs(delta) <= most ? want : st.yaw + (delta > 0 ? most : -most);
+            st.turned = st.turned || delta != 0;
+        }
+    }
+}
+
+// ---- scene components ----------------------------------------------------------------------
+
+bool NavMeshSurface::Build() {
+    return BuildNow(false);
+}
+
+bool NavMeshSurface::BuildNow(bool quietWhenEmpty) {
+    std::vector<NavShape> all = shapes;
+    if (collectSources && gameObject())
+        for (NavSource* s : gameObject()->GetComponentsInChildren<NavSource>())
+            all.push_back(s->Shape());
+    if (all.empty() && quietWhenEmpty) return false;
+    std::string error;
+    auto mesh = NavMesh::Build(all, settings, &error);
+    if (!mesh) {
+        Log::Warning("navigation mesh of '" + (gameObject() ? gameObject()->Path() : "") +
+                     "' not built: " + error);
+        return false;
+    }
+    NavigationSystem& sys = NavigationSystem::Get();
+    if (m_mesh) sys.RemoveMesh(m_mesh.get());
+    m_mesh = std::move(mesh);
+    if (isActiveAndEnabled()) sys.AddMesh(m_mesh, agentTypeID);
+    return true;
+}
+
+void NavMeshSurface::OnEnable() {
+    if (!m_mesh)
+        BuildNow(true);
+    else
+        NavigationSystem::Get().AddMesh(m_mesh, agentTypeID);
+}
+
+void NavMeshSurface::OnDisable() {
+    if (NavigationSystem* sys = NavigationSystem::Find(); sys && m_mesh)
+        sys->RemoveMesh(m_mesh.get());
+}
+
+NavShape NavSource::Shape() const {
+    NavShape s;
+    s.kind = kind;
+    s.area = area;
+    if (Transform* t = transform()) {
+        s.center = t->position();
+        s.rotation = t->rotation();
+        s.size = Vec3::Scale(size, t->lossyScale());
+    } else {
+        s.size = size;
+    }
+    return s;
+}
+
+void NavWayPoints::Start() {
+    std::vector<Transform*> points;
+    std::vector<Transform*> open(transform()->children().begin(), transform()->children().end());
+    while (!open.empty()) {
+        Transform* t = open.back();
+        open.pop_back();
+        points.push_back(t);
+        open.insert(open.end(), t->children().begin(), t->children().end());
+    }
+    NavigationSystem::Get().SnapWayPoints(points, tolerance, agentTypeID);
+}
+
+}  // namespace plat

@@ -1,0 +1,69 @@
+#include "ui/HudScreen.h"
+
+#include "platform/Ui.h"
+#include "ui/PlayScene.h"
+#include "ui/UIManager.h"
+
+namespace mh {
+namespace {
+
+/// The object the HUD shows the boost timer with: the timer text's parent.
+plat::GameObject* TimerObject() {
+    UIManager* ui = UIManager::Instance();
+    if (!ui || !ui->m_txtShowTimeX2) return nullptr;
+    plat::Transform* parent = ui->m_txtShowTimeX2->transform()->parent();
+    return parent ? parent->gameObject() : ui->m_txtShowTimeX2->gameObject();
+}
+
+}  // namespace
+
+void HudScreen::Install() {
+    static HudScreen hud;
+    GameScreen::Install(&hud);
+}
+
+void HudScreen::ShowGame() {
+    PlayScene::GameAppear();
+}
+
+void HudScreen::ShowPopup(PopupName id) {
+    if (UIManager* ui = UIManager::Instance()) ui->ShowPopup(id);
+}
+
+void HudScreen::HidePopup(PopupName id) {
+    if (UIManager* ui = UIManager::Instance()) ui->HidePopup(id);
+}
+
+void HudScreen::HideAll(PopupName exception) {
+    if (UIManager* ui = UIManager::Instance()) ui->HideAll(exception);
+}
+
+void HudScreen::ShowMessage(bool isDay) {
+    if (UIManager* ui = UIManager::Instance()) ui->ShowMessage(isDay);
+}
+
+plat::GameObject* HudScreen::AdsButton() {
+    UIManager* ui = UIManager::Instance();
+    return ui ? ui->m_Ads : nullptr;
+}
+
+void HudScreen::ShowBoostTimer(bool shown) {
+    if (plat::GameObject* timer = TimerObject()) timer->SetActive(shown);
+}
+
+bool HudScreen::BoostTimerShown() const {
+    plat::GameObject* timer = TimerObject();
+    return timer && timer->activeSelf();
+}
+
+void HudScreen::SetBoostTimerText(std::string_view text) {
+    if (UIManager* ui = UIManager::Instance(); ui && ui->m_txtShowTimeX2)
+        ui->m_txtShowTimeX2->text = std::string(text);
+}
+
+void HudScreen::ShowBoostNotice(bool shown) {
+    if (UIManager* ui = UIManager::Instance(); ui && ui->m_NotiX2Income)
+        ui->m_NotiX2Income->SetActive(shown);
+}
+
+}  // namespace mh

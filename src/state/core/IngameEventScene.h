@@ -1,0 +1,23 @@
+#pragma once
+// What the event worlds' scene controllers share: the tree the camera first
+// looks at, and the tap on the gift machine.
+
+#include "platform/Object.h"
+#include "platform/SceneSingleton.h"
+
+namespace mh {
+
+class IngameEventScene : public plat::Component {
+  public:
+    /// The event world's scene controller, or null outside an event world.
+    static IngameEventScene* Instance() {
+        return plat::SceneSingleton<IngameEventScene>::GetOrFindInactive();
+    }
+    /// The event's tree, the camera's first target in the event world.
+    plat::Transform* m_Tree = nullptr;
+    /// The player tapped the gift machine (IngameEventManager::m_IEMachine).
+    virtual void OnChooseIEMachine() {}
+    bool WantsUpdate() const override { return false; }
+};
+
+}  // namespace mh

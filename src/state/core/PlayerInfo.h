@@ -1,0 +1,224 @@
+#pragma once
+// The player's state: the loaded world's economy, quests and records, plus
+// what all worlds share (light, diamonds, chest keys, research, identity).
+//
+// Write-through: every change operation updates its field and at once writes
+// the affected preference keys (SaveKeys.h lists the families). The store
+// commits them at the end of the frame. Load fills the state when the world
+// starts; SaveToLocal writes a whole restored cloud copy. The public fields
+// below m_TotalMoney .. m_UserAvatar, then m_idScene, in this order, are the
+// cloud document (ToJsonString).
+//
+// All money passes through SaveMoney, which applies double earnings, keeps
+// the lifetime income, the day's income per earning kind and the money-based
+// random-quest counters, and never lets cash fall below zero. Light,
+// diamonds, chest keys and pity counters have no floor: callers test first.
+//
+// One PlayerInfo per world scene, reached through GameManager::m_PlayerInfo.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/BaseStatsSource.h"
+#include "core/BigNumber.h"
+#include "core/CardInfo.h"
+#include "core/EconomyEnums.h"
+#include "core/IngameEventData.h"
+#include "core/ProgressionEnums.h"
+#include "core/RoomEnums.h"
+#include "core/SaveRecords.h"
+#include "platform/Object.h"
+
+namespace mh {
+
+class PlayerInfo : public plat::Component {
+  public:
+    static constexpr int kEarningKinds = 16;
+    static constexpr int kTechLevels = 28;  ///< research ids 0 to 27
+
+    // ---- the cloud document, in declaration order ------------------------------------
+    double m_TotalMoney = 0;  ///< mirror of m_BTotalMoney
+    int m_TotalMoneyUnit = 0;
+    double m_TotalMoneyIncome = 0;  ///< mirror of m_BTotalMoneyIncome
+    int m_TotalMoneyIncomeUnit = 0;
+    int m_TotalLight = 0;    ///< research currency, all worlds
+    int m_TotalDiamond = 0;  ///< premium currency, all worlds
+    int m_Day = 1;
+    int m_RobberLevel = 0;
+    int m_ThiefLevel = 0;
+    int m_currIdInfoLoan = 0;    ///< next VIP-loan offer index
+    double m_lastDayIncome = 0;  ///< mirror of m_BLastDayIncome
+    int m_lastDayIncomeUnit = 0;
+    int m_KeyEpic = 0, m_KeyLegend = 0;
+    int m_NumReachEpic = 0, m_NumReachLegend = 0;  ///< chests left before a sure card (10)
+    int m_LastLoginDay = 0;        ///< day of the month of the last daily reset; -1 before
+    int m_FreeChestAvailable = 0;  ///< free chests left today
+    std::vector<UpgradeObjectData> m_UpgradeObjects;
+    std::vector<RoomData> m_Rooms;
+    std::vector<EmployeeData> m_Employees;
+    std::vector<int> m_TechLevels;  ///< by research id, kTechLevels entries after Load
+    int m_TechUpgrading = -1;       ///< research being researched, -1 none
+    std::string m_TechUpgradingTime;
+    std::vector<int> m_QuestInfos;        ///< linear: claimed flags, by table row
+    std::vector<int> m_QuestProgress;     ///< linear: counters
+    std::vector<int> m_QuestRandomInfos;  ///< random quest 0 to 14: level (from 1)
+    std::vector<QuestData> m_CurrentQuests;
+    std::vector<double> m_QuestRandomProgress;  ///< random quest 0 to 14: progress mantissa
+    std::vector<int> m_QuestRandomProgressUnit;
+    std::vector<LoanData> m_LoanAccepts;  ///< loans of worlds 0 to 4
+    std::vector<CardInfo> m_CardInfos;    ///< card id n at n - 1
+    WorldData m_World2Data, m_World3Data, m_World4Data;
+    IngameEventData m_IngameEvent;
+    std::string m_UserName;
+    int m_UserAvatar = 2;
+
+    // ---- working values (not in the document) -----------------------------------------
+    BigNumber m_BTotalMoney;
+    BigNumber m_BTotalMoneyIncome;
+    const BigNumber m_BNumberZero;
+    BigNumber m_BLastDayIncome;
+    BaseStatsArray m_arrBaseStats{};
+    std::array<BigNumber, kEarningKinds> m_arrDayIncomeByRoom{};       ///< today, by kind
+    std::array<BigNumber, kEarningKinds> m_arrDayIncomeByRoomSaved{};  ///< last finished day
+    int m_idScene = 1;  ///< 1 to 4, 101 in the event world (in the document, last)
+    bool m_FetchedSuccess = false;
+
+    // ---- money and currencies ------------------------------------------------------------
+    /// The one entry for every cash change; positive earns, negative spends.
+    /// Dropped without trace while the VIP-loan offer is open. Writes
+    /// "TotalMoney", "TotalMoneyUnit", "TotalMoneyIncome", "TotalMoneyIncomeUnit"
+    /// (and for room incomes the quest slot's "QRP"/"QRPU") and fires
+    /// "UpdateTextCoin" (room incomes first "UpdateTaskComplete").
+    void SaveMoney(BigNumber valueEarn, TypeEarning typeEarning);
+    void SaveLight(int value);
+    void SaveDiamond(int value);
+    /// The world's base value, a zero for a member without a row.
+    BigNumber GetBaseStats(BaseStats type) const;
+    /// Today's running total of a kind (a zero for a kind outside the array).
+    const BigNumber& GetDayIncomeByRoom(TypeEarning type) const;
+    /// The last finished day's income of the room's earning kind (zero for
+    /// kinds that earn nothing).
+    BigNumber GetRoomIncome(ROOM_TYPE type) const;
+    /// The last finished day's wages (zero or negative).
+    BigNumber GetLastDayWageCost() const;
+    /// Last day's income plus its wages.
+    BigNumber GetLastDayProfit() const;
+    /// Any world's last finished day's income, from its keys.
+    BigNumber GetDayEarnMoneyInScene(int idScene) const;
+    int GetTotalEmployees() const { return 0; }
+
+    // ---- day ---------------------------------------------------------------------------
+    /// Day + 1, saved, then the cloud push.
+    void SaveDay();
+    /// Closes the day: the nine room incomes' buckets become the saved figures
+    /// and their sum the last day's income; wages are kept apart; the running
+    /// buckets restart at zero.
+    void SaveDailyInfo();
+    void SaveAssitantManager(int num);
+
+    // ---- chest keys and pity counters -------------------------------------------------
+    int GetKey(CARD_RARITY rarity) const;
+    /// Negative amounts add keys. RARE with a positive amount takes one free chest.
+    void UseKey(CARD_RARITY rarity, int amount);
+    int GetNumReach(CARD_RARITY rarity) const;
+    void ResetNumReach(CARD_RARITY rarity);
+    void ConsumeNumReach(CARD_RARITY rarity);
+
+    // ---- cards --------------------------------------------------------------------------
+    /// The record of card `id`: the event copy inside an event when it holds
+    /// one, else m_CardInfos[id - 1]. An id without a record gives a fresh
+    /// default record (changes to it are not kept).
+    CardInfo& GetCardInfo(int id);
+    int IsReadyForRankUp();
+    bool IsOwnedOneCard() const;
+    bool IsOwned2StarsCard() const;
+    int GetAmountCardOwned() const;
+    /// The bonus card `cardId` gives a room of that kind for that ability, in
+    /// per cent (20 means +20 %); the room's own GetCardStat is a fraction.
+    double GetCardStat(ROOM_TYPE roomType, int cardId, CARD_ABILITY ability);
+
+    // ---- rooms and manager cards ------------------------------------------------------------
+    int GetRoomUnlocked(ROOM_TYPE type, int scene, int unlockedDefault) const;
+    void SetRoomUnlocked(ROOM_TYPE type, int scene, int unlocked);
+    int GetAssignedCardFromRoom(ROOM_TYPE type, int scene, int cardDefault) const;
+    /// The kind of the first room of that world holding the card, DEFAULT for none.
+    ROOM_TYPE GetRoomAssiningCard(int scene, int cardId) const;
+    /// Moves the card to that room (from any other room of the world); nothing
+    /// when the room has no record.
+    void AssignCardToRoom(ROOM_TYPE type, int scene, int cardId);
+    void UnAssignCard(int scene, int cardId);
+
+    // ---- staff and upgradeable objects ---------------------------------------------------------
+    int GetEmployeeData(Employees_Type type, int id, int scene) const;
+    void SetEmployeeData(Employees_Type type, int id, int scene, int hire);
+    int GetUpgradeObjectLevel(UPGRADE_NAME name, int id, int scene, int startLevel) const;
+    void SetUpgradeObjectLevel(UPGRADE_NAME name, int id, int scene, int level);
+
+    // ---- research ---------------------------------------------------------------------------
+    int GetTechLevel(int id) const;
+    void SetTechLevel(int id, int level);
+
+    // ---- quests -----------------------------------------------------------------------------
+    /// The record of slot `pos` (a default record for a slot that does not exist).
+    QuestData GetQuestData(int pos) const;
+    /// Replaces slot `pos` (0 to 2) and writes it; other positions are ignored.
+    void SetQuestData(int pos, QuestData data);
+    /// +1 on the counter of every slot's linear quest of that type; then
+    /// fires "UpdateTaskComplete".
+    void SetQuestProgress(QuestType questType);
+    /// Stores random quest `id`'s progress (id 0 to 14; others ignored).
+    void SetRandomQuestProgress(int id, BigNumber progress);
+
+    // ---- loans ------------------------------------------------------------------------------
+    /// Updates every record of the loaded world with day `_oldDay`, or
+    /// appends one under `_day`; `_idInfo` -1 frees a record.
+    void SetLoanData(int _oldDay, int _idInfo, int _day, BigNumber _amount, int _period,
+                     float _risk, BigNumber _payout, int _checkFail);
+
+    // ---- identity ---------------------------------------------------------------------------
+    /// "Player#" + the last 6 characters of the device id.
+    std::string GetDefaultUserName() const;
+
+    // ---- loading and bulk saving --------------------------------------------------------------
+    /// Fills the state for the loaded world (GameManager::m_idScene), then
+    /// continues the start-up (InitCallback).
+    void Load();
+    void StartLoadDayIncome();
+    void GetAllRoomData();
+    void GetAllUpgradeObjectLevel();
+    void GetAllEmployeeData();
+    /// Loans of worlds 0 to 4, up to the later of day 199 and the latest day
+    /// a saved world has reached.
+    void GetAllLoanData();
+    void GetAllCardData();
+    /// (Re)builds m_IngameEvent for the current event, if any.
+    void LoadIngameEvent();
+    /// Writes the whole model after a cloud restore. The copy's top level is
+    /// world 1. Its room, object, staff and loan records replace the stored
+    /// ones: those of worlds 0 to 4 are deleted first.
+    void SaveToLocal();
+    /// Writes one world's record under world `scene`, linear-quest counters included.
+    void SaveWorldToLocal(const WorldData& worldData, int scene);
+
+    // ---- cloud ------------------------------------------------------------------------------
+    /// The end of Load: shows the game (the cloud read joins here once there
+    /// is a cloud service).
+    void InitCallback();
+    /// Pushes the cloud document; nothing until there is a cloud service.
+    void SaveUserDataToCloud() {}
+    /// The cloud document (see CloudDocument.h).
+    std::string ToJsonString() const;
+
+    /// Quitting in world 1 on days 1 to 4 closes the day once more.
+    void OnApplicationQuit() override;
+    bool WantsUpdate() const override { return false; }
+
+  private:
+    plat::Routine CoShowWorld();
+    /// The integer part of a base stat (robber and thief defaults).
+    int BaseStatInt(BaseStats type) const;
+    int LoadedWorld() const { return m_idScene; }
+};
+
+}  // namespace mh

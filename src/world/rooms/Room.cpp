@@ -1,0 +1,532 @@
+#include "rooms/Room.h"
+
+#include <algorithm>
+
+#include "characters/AIManager.h"
+#include "core/CardManager.h"
+#include "core/EventManager.h"
+#include "core/FileManagers.h"
+#include "core/GameManager.h"
+#include "core/LocalizeManager.h"
+#include "core/NumberFormat.h"
+#include "core/TimeCountEvent.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Pool.h"
+#include "rooms/EffecUpgrade.h"
+#include "rooms/LockRoom.h"
+#include "rooms/RoomControllers.h"
+#include "rooms/RoomPopups.h"
+#include "rooms/RoomRecords.h"
+#include "rooms/UpgradeObject.h"
+#include "ui/UIManager.h"
+
+namespace mh {
+namespace {
+
+/// Stores `value` at `level` of a per-level list, or appends it (after the
+/// placeholder when the list is empty) when that index does not exist yet.
+template <typename T>
+void SetLevelEntry(std::vector<T>& list, int level, const T& value, const T& placeholder) {
+    if (level < static_cast<int>(list.size())) {
+        list[level] = value;
+        return;
+    }
+    if (list.empty()) list.push_back(placeholder);
+    list.push_back(value);
+}
+
+/// The number of value lines before the hired count, and whether the kind
+/// shows the hired count.
+struct StatusShape {
+    int values = 1;
+    bool hired = true;
+};
+
+StatusShape StatusShapeOf(ROOM_TYPE type) {
+    switch (type) {
+        case ROOM_TYPE::DaySecurity:
+        case ROOM_TYPE::VIPLoan:
+            return {2, true};
+        case ROOM_TYPE::NightSecurity:
+        case ROOM_TYPE::Vault:
+            return {1, false};
+        default:
+            return {1, true};
+    }
+}
+
+void InstallObjectQuery() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    FileManagers::Queries().upgradeObject = [](RoomBase* room, UPGRADE_NAME name,
+                                               int index) -> UpgradeObject* {
+        int n = 0;
+        for (UpgradeObject* obj : static_cast<Room*>(room)->m_ArrObjUpgrade)
+            if (obj && obj->m_UpgradeName == name && n++ == index) return obj;
+        return nullptr;
+    };
+}
+
+IRoomPopup* ShowingPopup() {
+    IRoomPopup* popup = IRoomPopup::Find();
+    return popup && popup->IsShowing() ? popup : nullptr;
+}
+
+}  // namespace
+
+// ---- load -------------------------------------------------------------------------------------
+
+void Room::Awake() {
+    InstallObjectQuery();
+    Init();
+    Subscribe();
+}
+
+void Room::Init() {
+    m_ArrObjUpgrade = gameObject()->GetComponentsInChildren<UpgradeObject>(true);
+    for (UpgradeObject* obj : m_ArrObjUpgrade)
+        if (!obj->m_Room) obj->m_Room = this;
+    m_box = gameObject()->GetComponents<plat::BoxCollider>();
+}
+
+void Room::Subscribe() {
+    EventManager::StartListening("EndMoneyPrint", this, [this] { DailyWageCost(); });
+    EventManager::StartListening("GameAppear", this, [this] { GameAppear(); });
+    EventManager::StartListening("NightTime", this, [this] { OnNight(); });
+    EventManager::StartListening("DayTime", this, [this] { OnDay(); });
+    EventManager::StartListening("StartMoveWorking", this, [this] { StartWorking(); });
+    EventManager::StartListening("StartWorking", this, [this] { StartMoneyPrintWorking(); });
+    EventManager::StartListening("CardAbilityChanged", this, [this] { OnCardAbilityChanged(); });
+}
+
+void Room::GameAppear() {
+    Init();
+    if (plat::GameObject* sign = m_objClosed.get()) sign->SetActive(false);
+    LoadDataRoom();
+    StartGetEmployees();
+    GetAssign();
+    StartCoroutine(coAppear());
+}
+
+plat::Routine Room::coAppear() {
+    co_await plat::WaitForSeconds(0.5f);
+    CheckClosed();
+}
+
+void Room::LoadDataRoom() {
+    m_title = LocalizeManager::Text(FileManagers::RoomTitleId(m_type, FileManagers::WorldFolder()));
+    const std::string& table = EnumUtil::ToString(m_type);
+    if (table.empty()) return;
+    LoadTableRows(FileManagers::GetInfoFromCsv(table, m_type));
+}
+
+void Room::LoadTableRows(std::vector<InfoRoom> rows) {
+    _listInfo = std::move(rows);
+    for (const InfoRoom& row : _listInfo) {
+        // Levels start at 1; a row below would overwrite the placeholder.
+        if (row.Level < 1) {
+            plat::Log::Warning("upgrade table " + EnumUtil::ToString(m_type) + ": row of " +
+                               EnumUtil::ToString(row.Item) + " " + std::to_string(row.ID) +
+                               " has level " + std::to_string(row.Level) + "; skipped");
+            continue;
+        }
+        for (UpgradeObject* obj : m_ArrObjUpgrade) {
+            if (!obj || obj->m_UpgradeName != row.Item || obj->m_id != row.ID) continue;
+            SetLevelEntry(obj->m_BPrice, row.Level, row.Cost, BigNumber(0, 0));
+            SetLevelEntry(obj->m_BValueUpgrade, row.Level, row.Value, BigNumber(0, 0));
+            if (!row.Title.empty()) {
+                SetLevelEntry(obj->m_ListTitle, row.Level, row.Title, std::string());
+                obj->m_Title = row.Title;
+            }
+            if (!row.Description.empty()) {
+                SetLevelEntry(obj->m_ListDescription, row.Level, row.Description, std::string());
+                obj->m_Description = row.Description;
+            }
+        }
+    }
+}
+
+void Room::StartGetEmployees() {
+    m_listInfoEmployee.clear();
+    if (FileManagers* fm = FileManagers::Instance()) {
+        const int world = RoomRecords::World();
+        for (const auto& row : fm->m_listEmployees) {
+            if (!row || row->m_Room != this) continue;
+            row->m_isHire = RoomRecords::Get().GetEmployeeData(row->m_Type, row->m_Id, world) == 1;
+            row->m_idOnlist = static_cast<int>(m_listInfoEmployee.size());
+            m_listInfoEmployee.push_back(row);
+        }
+    }
+    CheckClosed();
+}
+
+// ---- unlocking --------------------------------------------------------------------------------
+
+void Room::SetCanSelect(bool canSelect) {
+    LockRoom* lock = m_lock.get();
+    if (!lock) canSelect = true;
+    m_isOpen = canSelect;
+    if (m_box.empty()) m_box = gameObject()->GetComponents<plat::BoxCollider>();
+    for (plat::BoxCollider* box : m_box)
+        if (box) box->SetEnabled(canSelect);
+    if (!m_listProps.empty()) {
+        for (const auto& p : m_listProps)
+            if (plat::GameObject* prop = p.get()) prop->SetActive(canSelect);
+        for (const auto& h : m_listObjHidden)
+            if (plat::GameObject* hidden = h.get()) hidden->SetActive(!canSelect);
+    }
+    if (lock) {
+        if (!canSelect) StartCoroutine(LockAnim());
+        if (plat::TextMesh* label = lock->m_txtPrice.get())
+            label->gameObject()->SetActive(!canSelect);
+        lock->gameObject()->SetActive(!canSelect);
+    }
+    if (canSelect) {
+        RoomRecords::Get().SetRoomUnlocked(m_type, RoomRecords::World(), 1);
+        if (!m_activated) {
+            m_activated = true;
+            StartCoroutine(WaitActive());
+        }
+    }
+    CheckClosed();
+}
+
+plat::Routine Room::LockAnim() {
+    while (true) {
+        co_await plat::EndOfFrame();
+        LockRoom* lock = m_lock.get();
+        if (!lock || !lock->gameObject()->activeInHierarchy()) co_return;
+        plat::Transform* t = lock->transform();
+        float degrees = m_speedRotateLock * plat::Time::deltaTime();
+        t->SetLocalRotation(t->localRotation() *
+                            plat::Quat::AngleAxis(degrees, plat::Vec3::forward()));
+    }
+}
+
+plat::Routine Room::WaitActive() {
+    for (UpgradeObject* obj : m_ArrObjUpgrade)
+        if (obj) StartSetup(obj->m_UpgradeName, obj->m_CurLevel, obj);
+    co_await plat::EndOfFrame();
+    GameManager* gm = GameManager::Instance();
+    RoomController* controller = RoomControllers::ForRoom(m_type);
+    switch (m_type) {
+        case ROOM_TYPE::Intern:
+        case ROOM_TYPE::FileAssessment:
+        case ROOM_TYPE::ObjectEvaluation:
+            if (gm && gm->m_isDay && RoomControllers::IsActive(controller))
+                controller->StartMoveWorking();
+            break;
+        case ROOM_TYPE::MoneyLaundry:
+            if (gm && (gm->m_TimeCount > TimeCountEvent::m_Start_Night_Time ||
+                       gm->m_TimeCount < TimeCountEvent::m_Start_day_Time - 120)) {
+                gm->m_deltatime = gm->m_startDeltatime;
+                if (controller) controller->StartMoveWorking();
+            }
+            OnHireEmployees(Employees_Type::MoneyLaundry_Washer, 0);
+            OnHireEmployees(Employees_Type::MoneyLaundry_Drive, 0);
+            if (controller) controller->OnRoomOpened(*this);
+            break;
+        case ROOM_TYPE::OilRig:
+            OnHireEmployees(Employees_Type::OilRig_Engineer, 0);
+            break;
+        case ROOM_TYPE::OilComplex:
+            OnHireEmployees(Employees_Type::OilComplex_Engineer, 0);
+            break;
+        case ROOM_TYPE::Cruise:
+            if (controller) controller->OnRoomOpened(*this);
+            if (!controller || controller->IsCruise())
+                OnHireEmployees(Employees_Type::Cruise_Captain, 0);
+            break;
+        default:
+            break;
+    }
+    co_await plat::EndOfFrame();
+}
+
+void Room::OnSelected() {
+    if (GameManager* gm = GameManager::Instance()) gm->m_currentRoomSelected = this;
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->HideAll(PopupName::PopupMainMenu);
+        ui->HidePopup(PopupName::PopupMainMenu);
+        ui->ShowPopup(PopupName::PopupUpgradeRoom);
+    }
+    PlayEffectChooseRoom();
+}
+
+Room* Room::Selected() {
+    GameManager* gm = GameManager::Instance();
+    return gm ? static_cast<Room*>(gm->m_currentRoomSelected) : nullptr;
+}
+
+void Room::OnSelectedLocked() {
+    if (LockRoom* lock = m_lock.get()) lock->OnSelected();
+}
+
+void Room::PlayEffectChooseRoom() {
+    if (EffecUpgrade* fx = m_effectChooseRoom.get(); fx && fx->isActiveAndEnabled())
+        fx->PlayEffectRoom();
+}
+
+// ---- upgrades ---------------------------------------------------------------------------------
+
+void Room::OnUpgrade(UPGRADE_NAME name, int level, UpgradeObject* obj) {
+    ++m_curUpgrade;
+    if (RoomController* c = RoomControllers::ForRoom(m_type)) c->UpgradeObject(name, level, obj);
+    // The controller's base income just changed: its cached income with
+    // bonuses may still be above the new base and would not rebuild itself.
+    RoomIncome::Invalidate(m_type);
+    if (m_type == ROOM_TYPE::NightSecurity) RoomIncome::Invalidate(ROOM_TYPE::MoneyPrint);
+}
+
+void Room::StartSetup(UPGRADE_NAME name, int level, UpgradeObject* obj) {
+    if (RoomController* c = RoomControllers::ForRoom(m_type))
+        c->StartSetupUpgradeObject(name, level, obj);
+}
+
+void Room::StartGetInfoRoom() {
+    m_curUpgrade = 0;
+    m_maxUpgrade = 0;
+    for (UpgradeObject* obj : m_ArrObjUpgrade) {
+        if (!obj) continue;
+        // An object without rows has no placeholder: it adds nothing rather
+        // than taking one level off the room.
+        m_curUpgrade += std::max(0, obj->m_CurLevel - 1);
+        m_maxUpgrade += std::max(0, static_cast<int>(obj->m_BPrice.size()) - 1);
+    }
+}
+
+float Room::GetPercentUpgrade() {
+    if (m_maxUpgrade <= 0) return 0;
+    float ratio = static_cast<float>(m_curUpgrade) / static_cast<float>(m_maxUpgrade);
+    return static_cast<float>(NumberFormat::RoundHalfEven(ratio, 2));
+}
+
+// ---- staff ------------------------------------------------------------------------------------
+
+InfoEmployee* Room::FindSlot(Employees_Type type, int id) const {
+    for (const auto& slot : m_listInfoEmployee)
+        if (slot && slot->m_Type == type && slot->m_Id == id) return slot.get();
+    return nullptr;
+}
+
+int Room::GetTotalEmployeeActive() const {
+    return static_cast<int>(std::count_if(m_listInfoEmployee.begin(), m_listInfoEmployee.end(),
+                                          [](const auto& s) { return s && s->m_isHire; }));
+}
+
+int Room::GetTotalEmployeeCanHire() const {
+    return static_cast<int>(std::count_if(m_listInfoEmployee.begin(), m_listInfoEmployee.end(),
+                                          [](const auto& s) { return s && s->m_canHire; }));
+}
+
+InfoEmployee* Room::GetInfoEmployees(Employees_Type type, int id) const {
+    return FindSlot(type, id);
+}
+
+void Room::SetCanHireEmployees(Employees_Type type, int id, bool value) {
+    InfoEmployee* slot = FindSlot(type, id);
+    if (!slot) return;
+    slot->m_canHire = value;
+    if (value)
+        if (IRoomPopup* popup = ShowingPopup()) popup->OnShowNoti(true);
+}
+
+void Room::SetHireEmployees(Employees_Type type, int id, bool value) {
+    InfoEmployee* slot = FindSlot(type, id);
+    if (!slot) return;
+    slot->m_isHire = value;
+    RoomRecords::Get().SetEmployeeData(type, id, RoomRecords::World(), value ? 1 : 0);
+}
+
+bool Room::CheckIsHire(Employees_Type type, int id) const {
+    InfoEmployee* slot = FindSlot(type, id);
+    return slot && slot->m_isHire;
+}
+
+void Room::OnHireEmployees(Employees_Type type, int id) {
+    SetHireEmployees(type, id, true);
+    if (RoomController* c = RoomControllers::ForStaff(type)) c->OnHireStaff(type, id);
+    CheckClosed();
+}
+
+void Room::OnFireEmployees(Employees_Type type, int id) {
+    SetHireEmployees(type, id, false);
+    if (RoomController* c = RoomControllers::ForStaff(type)) c->OnFireStaff(type, id);
+    CheckClosed();
+}
+
+void Room::DailyWageCost() {
+    BigNumber sum(0, 0);
+    for (const auto& slot : m_listInfoEmployee)
+        if (slot && slot->m_canHire && slot->m_isHire) sum.Add(slot->m_WageCost);
+    sum.number = -sum.number;
+    RoomRecords::Get().SaveMoney(sum, TypeEarning::UseMoney_Wage);
+    if (m_type == ROOM_TYPE::MoneyPrint) MoveManagerOut();
+}
+
+void Room::CheckClosed() {
+    plat::GameObject* sign = m_objClosed.get();
+    if (!sign) return;
+    if (!m_isOpen) {
+        sign->SetActive(false);
+        return;
+    }
+    m_isClosed = GetTotalEmployeeActive() == 0;
+    sign->SetActive(m_isClosed);
+}
+
+// ---- manager card -----------------------------------------------------------------------------
+
+void Room::GetAssign() {
+    int id = RoomRecords::Get().GetAssignedCardFromRoom(m_type, RoomRecords::World(), 0);
+    if (id <= 0) return;
+    CardManager* cards = CardManager::Instance();
+    if (const Card* card = cards ? cards->GetCard(id) : nullptr) OnStartLoadAssign(card);
+}
+
+void Room::OnStartLoadAssign(const Card* card) {
+    m_CardAssign = card;
+    if (SpawnManager(card)) m_AIManagerAssign->OnMovingToRoom(this, card);
+    SetCardAbility();
+}
+
+bool Room::SpawnManager(const Card* card) {
+    plat::Transform* start = m_ManagerTransform.m_posStartAssign;
+    if (!start) return false;
+    plat::GameObject* avatar =
+        plat::ObjectPool::Spawn("Manager", start->position(), start->rotation());
+    m_AIManagerAssign = avatar ? avatar->GetComponent<AIManager>() : nullptr;
+    return static_cast<bool>(m_AIManagerAssign);
+}
+
+void Room::ReturnManager() {
+    if (AIManager* avatar = m_AIManagerAssign.get();
+        avatar && avatar->gameObject()->activeInHierarchy()) {
+        avatar->StopAllCoroutines();
+        plat::ObjectPool::Despawn(avatar->gameObject());
+    }
+    m_AIManagerAssign = nullptr;
+}
+
+void Room::OnAssign(const Card* card) {
+    ReturnManager();
+    m_CardAssign = card;
+    if (SpawnManager(card)) m_AIManagerAssign->OnStartAssign(this, card);
+    SetCardAbility();
+}
+
+void Room::OnUnAssign() {
+    ReturnManager();
+    m_CardAssign = nullptr;
+    SetCardAbility();
+}
+
+void Room::RebuildCardBonuses() {
+    m_arrValueCardAbility.assign(kCardAbilities, 0.0);
+    if (!m_CardAssign) return;
+    for (CARD_ABILITY ability : EnumUtil::GetValues<CARD_ABILITY>()) {
+        int i = ToInt(ability);
+        if (i >= 0 && i < kCardAbilities)
+            m_arrValueCardAbility[i] =
+                RoomRecords::Get().GetCardStat(m_type, m_CardAssign->m_Id, ability) / 100;
+    }
+}
+
+void Room::SetCardAbility() {
+    RebuildCardBonuses();
+    RefreshPopupForCard();
+}
+
+void Room::RefreshPopupForCard() {
+    IRoomPopup* popup = ShowingPopup();
+    if (!popup) return;
+    popup->OnSetStatus(this);
+    popup->UpdatePrice();
+}
+
+void Room::OnCardAbilityChanged() {
+    RebuildCardBonuses();
+    GameManager* gm = GameManager::Instance();
+    RoomBase* selected = gm ? gm->m_currentRoomSelected : nullptr;
+    if (selected && selected->m_type == m_type) RefreshPopupForCard();
+    OnUpdateStatus();
+}
+
+double Room::GetCardStat(CARD_ABILITY ability) const {
+    int i = ToInt(ability);
+    if (i < 0 || i >= static_cast<int>(m_arrValueCardAbility.size())) return 0;
+    return m_arrValueCardAbility[i];
+}
+
+// ---- the avatar and the clock -----------------------------------------------------------------
+
+bool Room::ManagerActive() const {
+    AIManager* avatar = m_AIManagerAssign.get();
+    return avatar && avatar->isActiveAndEnabled();
+}
+
+void Room::MoveManagerIn() {
+    if (ManagerActive()) m_AIManagerAssign->OnMovingToRoom();
+}
+
+void Room::MoveManagerOut() {
+    if (ManagerActive()) m_AIManagerAssign->OnMovingOutBank();
+}
+
+void Room::OnNight() {
+    switch (m_type) {
+        case ROOM_TYPE::MoneyPrint:
+        case ROOM_TYPE::OilRig:
+        case ROOM_TYPE::OilComplex:
+        case ROOM_TYPE::Cruise:
+            break;
+        case ROOM_TYPE::MoneyLaundry:
+            MoveManagerIn();
+            break;
+        default:
+            MoveManagerOut();
+            break;
+    }
+}
+
+void Room::OnDay() {
+    if (m_type == ROOM_TYPE::MoneyLaundry) MoveManagerOut();
+}
+
+void Room::StartWorking() {
+    switch (m_type) {
+        case ROOM_TYPE::DaySecurity:
+        case ROOM_TYPE::Customers:
+        case ROOM_TYPE::VIPLoan:
+        case ROOM_TYPE::Intern:
+        case ROOM_TYPE::Vault:
+        case ROOM_TYPE::FileAssessment:
+        case ROOM_TYPE::ObjectEvaluation:
+            MoveManagerIn();
+            break;
+        default:
+            break;
+    }
+}
+
+void Room::StartMoneyPrintWorking() {
+    if (m_type == ROOM_TYPE::MoneyPrint) MoveManagerIn();
+}
+
+// ---- status -----------------------------------------------------------------------------------
+
+void Room::OnUpdateStatus() {
+    if (m_type == ROOM_TYPE::DEFAULT) return;
+    StatusShape shape = StatusShapeOf(m_type);
+    std::vector<std::string> lines;
+    if (RoomController* c = RoomControllers::ForRoom(m_type)) lines = c->StatusValues(m_type);
+    lines.resize(shape.values);
+    if (shape.hired)
+        lines.push_back(m_listInfoEmployee.empty() ? std::string()
+                                                   : std::to_string(GetTotalEmployeeActive()));
+    m_arrValueStatus = std::move(lines);
+}
+
+}  // namespace mh

@@ -1,0 +1,153 @@
+#pragma once
+// The room kinds' controllers as the generic room reaches them, and the rules
+// every earning controller shares.
+//
+// Generic room code never calls a kind's behaviour directly: it forwards by
+// ROOM_TYPE (purchases, load replays, status lines, first activation) and by
+// Employees_Type (hire and fire) through the fixed tables below to the kind's
+// controller, one per scene. A controller implements RoomController and
+// registers itself when it is created:
+//
+//   void TransactionOffice::Awake() {
+//       RoomControllers::Register(ControllerKind::TransactionOffice, this);
+//   }
+//
+// A kind whose controller the scene does not have (or that is not written
+// yet) forwards nothing: the room still counts its purchases and saves its
+// staff.
+
+#include <string>
+#include <vector>
+
+#include "core/BigNumber.h"
+#include "core/RoomEnums.h"
+#include "platform/Object.h"
+
+namespace mh {
+
+class Room;
+class UpgradeObject;
+
+/// The controllers of the room kinds.
+MH_ENUM(ControllerKind, None = 0, MoneyPrint, SecurityControl, TransactionOffice, LoanControl,
+        InternControl, VaultControl, FileAssessmentControl, ObjectEvaluationControl,
+        ParkingLotControl, MoneyLaundering, OilRig, OilRigComplex, CruiseControl)
+
+/// Room kind -> its controller (None for DEFAULT and values outside the table).
+ControllerKind ControllerOfRoom(ROOM_TYPE type);
+
+/// One row of the staff table: the controller and the names of its hire and
+/// fire operations for that staff kind.
+struct StaffRoute {
+    ControllerKind controller = ControllerKind::None;
+    const char* hire = "";
+    const char* fire = "";
+};
+/// Staff kind -> its row (controller None for a value outside the table).
+StaffRoute StaffRouteOf(Employees_Type type);
+
+/// What a kind's controller does for the generic room. Every operation has a
+/// do-nothing default, so a controller implements only what its kind uses.
+class RoomController {
+  public:
+    virtual ~RoomController() = default;
+
+    /// A purchase of object `obj`; `level` is the level being left, L. The
+    /// contract: apply `obj->m_BValueUpgrade[L]` when that index exists; a
+    /// slot object opens its staff slot (`Room.SetCanHireEmployees`) when L
+    /// is 1.
+    virtual void UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {}
+    /// A replay of a loaded level: re-add the entries 1 .. level - 1 the
+    /// purchases would have added, and reopen a bought slot (its saved hire
+    /// flag through `Room.CheckIsHire`).
+    virtual void StartSetupUpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {}
+
+    /// Staff hired into / fired from slot `id` (the operation of the staff
+    /// table row: OnHireForkLift, HireEmployee, ...).
+    virtual void OnHireStaff(Employees_Type type, int id) {}
+    virtual void OnFireStaff(Employees_Type type, int id) {}
+
+    /// The value lines of a room of kind `kind` for the status panel, without
+    /// the hired count (the room adds it): incomes with the cache rebuilt.
+    virtual std::vector<std::string> StatusValues(ROOM_TYPE kind) { return {}; }
+
+    /// The room's first activation starts its day's work (intern, file
+    /// assessment, object evaluation by day; laundry by night).
+    virtual void StartMoveWorking() {}
+    /// The kind's own part of a room's first activation (laundry: hide the
+    /// wall; cruise: spawn the guests and bring the tender in).
+    virtual void OnRoomOpened(Room& room) {}
+    /// The room was bought through its lock (the print room's OnUnlock).
+    virtual void OnRoomBought(Room& room) {}
+    /// The cruise venue runs as a cruise (hires its captain on opening)
+    /// rather than as the event scene's party.
+    virtual bool IsCruise() const { return true; }
+
+    /// The controller's component (for the active-and-enabled test).
+    virtual plat::Component* AsComponent() = 0;
+};
+
+/// The scene's controllers by kind.
+struct RoomControllers {
+    /// Registers `controller` as the scene's controller of `kind`; it is
+    /// forgotten when its component is destroyed.
+    static void Register(ControllerKind kind, RoomController* controller);
+    /// The registered, live controller of `kind`, or null.
+    static RoomController* Get(ControllerKind kind);
+    static RoomController* ForRoom(ROOM_TYPE type) { return Get(ControllerOfRoom(type)); }
+    static RoomController* ForStaff(Employees_Type type) {
+        return Get(StaffRouteOf(type).controller);
+    }
+    /// The controller exists and its component is active and enabled.
+    static bool IsActive(RoomController* controller);
+    /// Forgets every controller (tests).
+    static void Clear();
+};
+
+/// The room income rule, shared by every earning controller.
+///
+/// The income is the base (before bonuses, raised by upgrades) times
+/// (card INCOME_INCREASED + (room research + Increase_GlobalIncome + 1)),
+/// the two research bonuses added in single precision, the card bonus in
+/// double precision, normalised. It is cached: Get rebuilds when asked
+/// (isSet), while the cache is not strictly above the base, and after the
+/// rooms' incomes were invalidated (a research level changed, or an object
+/// of that room kind was bought); otherwise the cache is returned as it is.
+class RoomIncome {
+  public:
+    RoomIncome(ROOM_TYPE kind, RESEARCH_NAME roomResearch)
+        : m_kind(kind), m_research(roomResearch) {}
+
+    BigNumber m_base;   ///< income before bonuses
+    BigNumber m_cache;  ///< income with bonuses, as last built
+
+    /// A copy of the income with bonuses; `room` gives the card bonus (none
+    /// when null).
+    BigNumber Get(bool isSet, const Room* room);
+
+    /// Every cached income of that room kind rebuilds at its next Get.
+    static void Invalidate(ROOM_TYPE kind);
+    /// Every cached income rebuilds at its next Get.
+    static void InvalidateAll();
+
+  private:
+    ROOM_TYPE m_kind;
+    RESEARCH_NAME m_research;
+    unsigned m_builtEpoch = 0;
+};
+
+/// The cycle-time rule: `baseTime` ÷ (`research` + 1 + card
+/// PRODUCTION_SPEED_INCREASED of `room`), in single precision. Only the teller
+/// counters pass a research bonus (Increase_Customers_Serving_Speed).
+float RoomCycleTime(float baseTime, const Room* room, float research = 0);
+
+/// Status-line texts.
+struct StatusText {
+    /// A number rounded to 2 decimals, halves to even, in the default
+    /// number text ("1.25", "3").
+    static std::string Rounded2(double value);
+    /// Two digits with a leading zero ("05").
+    static std::string TwoDigits(int value);
+};
+
+}  // namespace mh
