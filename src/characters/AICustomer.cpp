@@ -297,16 +297,8 @@ plat::Routine AICustomer::Serve(bool atAtm) {
     MoveOutBank(false);
     if (!atAtm && office->GetRateSendStuff() >= plat::Random::Range(0, 100)) office->SendStuff();
     GameManager* gm = GameManager::Instance();
-    if (PlayerInfo* p = gm ? gm->m_PlayerInfo : nullptr) {
-        const int slot = ToInt(QuestRandomId::CustomersServed);
-        double mantissa = slot < static_cast<int>(p->m_QuestRandomProgress.size())
-                              ? p->m_QuestRandomProgress[slot]
-                              : 0;
-        int unit = slot < static_cast<int>(p->m_QuestRandomProgressUnit.size())
-                       ? p->m_QuestRandomProgressUnit[slot]
-                       : 0;
-        p->SetRandomQuestProgress(slot, BigNumber(mantissa + 1, unit));
-    }
+    if (PlayerInfo* p = gm ? gm->m_PlayerInfo : nullptr)
+        p->AddRandomQuestCount(QuestRandomId::CustomersServed);
     EventManager::TriggerEvent("UpdateTaskComplete");
 }
 
