@@ -89,6 +89,31 @@ TEST_F(Money, EveryEarningKindCreditsCashIncomeBucketAndQuestAsItsFlagsSay) {
     }
 }
 
+TEST_F(Money, RandomQuestMoneyAddsWithItsUnitWhileACountStaysInTheMantissa) {
+    PlayerInfo& p = Player();
+    p.SetRandomQuestProgress(ToInt(QuestRandomId::MoneyVault), BigNumber(999, 0));
+    p.AddRandomQuestProgress(QuestRandomId::MoneyVault, BigNumber(2, 0));
+    EXPECT_DOUBLE_EQ(p.m_QuestRandomProgress[9], 1.001);
+    EXPECT_EQ(p.m_QuestRandomProgressUnit[9], 1) << "normalised up";
+    EXPECT_EQ(PlayerPrefs::GetInt("QRPU91", -1), 1);
+
+    p.SetRandomQuestProgress(ToInt(QuestRandomId::CustomersServed), BigNumber(999, 0));
+    p.AddRandomQuestCount(QuestRandomId::CustomersServed);
+    EXPECT_EQ(p.m_QuestRandomProgress[0], 1000);
+    EXPECT_EQ(p.m_QuestRandomProgressUnit[0], 0) << "a count is never normalised";
+    EXPECT_EQ(PlayerPrefs::GetFloat("QRP01", -1), 1000);
+
+    // Without stored progress a quest starts from zero; ids past the table
+    // store nothing.
+    PlayerInfo& fresh = NewPlayer(1);
+    fresh.AddRandomQuestCount(QuestRandomId::CustomersServed);
+    EXPECT_EQ(fresh.m_QuestRandomProgress.at(0), 1);
+    const std::vector<std::string> before = Keys();
+    fresh.AddRandomQuestProgress(static_cast<QuestRandomId>(15), BigNumber(5, 0));
+    fresh.AddRandomQuestCount(static_cast<QuestRandomId>(-1));
+    EXPECT_EQ(Keys(), before);
+}
+
 TEST_F(Money, ASpendLargerThanTheCashLeavesExactlyZeroAndTheIncomeAlone) {
     PlayerInfo& p = Player();
     p.m_BTotalMoney = BigNumber(1.5, 1);  // 1,500

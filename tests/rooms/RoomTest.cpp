@@ -84,6 +84,20 @@ TEST_F(IncomeRule, RebuildsWhenAskedWhileNotAboveTheBaseAndAfterAnInvalidation) 
     EXPECT_EQ(income.Get(false, room).number, 400);
 }
 
+TEST_F(IncomeRule, ANightSecurityPurchaseRebuildsThePrintRoomsIncome) {
+    Load(1, [](plat::Scene& s) { s.CreateObject("Tech")->AddComponent<TechnologyControl>(); });
+    auto* tech = TechnologyControl::Instance();
+    RoomIncome print(ROOM_TYPE::MoneyPrint, RESEARCH_NAME::Increase_Income_Office);
+    print.m_base = BigNumber(100, 0);
+    tech->m_arrValueTech[ToInt(RESEARCH_NAME::Increase_Income_Office)] = 0.5f;
+    EXPECT_EQ(print.Get(false, nullptr).number, 150);
+    tech->m_arrValueTech[ToInt(RESEARCH_NAME::Increase_Income_Office)] = 1.0f;
+    RoomOf(ROOM_TYPE::VIPLoan)->OnUpgrade(UPGRADE_NAME::VIPLoan_Sofa, 1, nullptr);
+    EXPECT_EQ(print.Get(false, nullptr).number, 150) << "another room's purchase";
+    RoomOf(ROOM_TYPE::NightSecurity)->OnUpgrade(UPGRADE_NAME::NightSecurity_Laser, 1, nullptr);
+    EXPECT_EQ(print.Get(false, nullptr).number, 200);
+}
+
 TEST_F(IncomeRule, AddsTheResearchInSinglePrecisionAndTheCardInDouble) {
     Load(1, [](plat::Scene& s) { s.CreateObject("Tech")->AddComponent<TechnologyControl>(); });
     auto* tech = TechnologyControl::Instance();
@@ -297,6 +311,7 @@ TEST_F(RoomOpening, FirstActivationStartsTheKindsWorkByTheClock) {
         bool day;
         int startWork;
         std::vector<Employees_Type> hires;
+        bool cruise = true;  ///< the controller's IsCruise
     };
     using E = Employees_Type;
     const Case cases[] = {
@@ -316,6 +331,15 @@ TEST_F(RoomOpening, FirstActivationStartsTheKindsWorkByTheClock) {
          {E::MoneyLaundry_Washer, E::MoneyLaundry_Drive}},
         {ROOM_TYPE::OilRig, ControllerKind::OilRig, 600, true, 0, {E::OilRig_Engineer}},
         {ROOM_TYPE::Cruise, ControllerKind::CruiseControl, 600, true, 0, {E::Cruise_Captain}},
+        {ROOM_TYPE::Cruise, ControllerKind::CruiseControl, 600, true, 0, {}, false},  // a party
+        {ROOM_TYPE::ObjectEvaluation, ControllerKind::ObjectEvaluationControl, 600, true, 1, {}},
+        {ROOM_TYPE::OilComplex,
+         ControllerKind::OilRigComplex,
+         600,
+         true,
+         0,
+         {E::OilComplex_Engineer}},
+        {ROOM_TYPE::Vault, ControllerKind::VaultControl, 600, true, 0, {}},
     };
     for (const Case& c : cases) {
         WorldSetup setup;
@@ -327,12 +351,14 @@ TEST_F(RoomOpening, FirstActivationStartsTheKindsWorkByTheClock) {
             },
             setup);
         auto* ctl = dynamic_cast<FakeController*>(RoomControllers::Get(c.controller));
+        ctl->cruise = c.cruise;
         gm->m_TimeCount = c.minute;
         gm->m_isDay = c.day;
         gm->m_deltatime = 0;
         RoomOf(c.kind)->SetCanSelect(true);
         Step(2);
         EXPECT_EQ(ctl->startWork, c.startWork) << EnumUtil::ToString(c.kind) << " " << c.minute;
+        EXPECT_EQ(ctl->opened, 1) << EnumUtil::ToString(c.kind) << ": the controller's hook";
         ASSERT_EQ(ctl->hired.size(), c.hires.size()) << EnumUtil::ToString(c.kind);
         for (size_t i = 0; i < c.hires.size(); ++i) EXPECT_EQ(ctl->hired[i].first, c.hires[i]);
         if (c.startWork && c.kind == ROOM_TYPE::MoneyLaundry)
@@ -494,6 +520,59 @@ TEST_F(RoomCard, TheSavedCardComesBackAndTheAvatarFollowsTheShifts) {
     cards = CardManager::Instance();
     EXPECT_EQ(RoomOf(ROOM_TYPE::VIPLoan)->m_CardAssign, cards->GetCard(1));
     EXPECT_FALSE(RoomOf(ROOM_TYPE::VIPLoan)->m_AIManagerAssign);
+}
+
+TEST_F(RoomCard, EveryKindsAvatarFollowsItsKindsShifts) {
+    // Per kind, the move at "NightTime", "DayTime", "StartMoveWorking",
+    // "StartWorking" and "EndMoneyPrint": i in, o out, - stays.
+    using R = ROOM_TYPE;
+    const std::pair<R, const char*> expected[] = {
+        {R::MoneyPrint, "---io"}, {R::DaySecurity, "o-i--"},    {R::Customers, "o-i--"},
+        {R::VIPLoan, "o-i--"},    {R::NightSecurity, "o----"},  {R::Intern, "o-i--"},
+        {R::Vault, "o-i--"},      {R::FileAssessment, "o-i--"}, {R::ObjectEvaluation, "o-i--"},
+        {R::ParkingLot, "o----"}, {R::DEFAULT, "o----"},        {R::MoneyLaundry, "io---"},
+        {R::OilRig, "-----"},     {R::OilComplex, "-----"},     {R::Cruise, "-----"},
+    };
+    const char* moments[] = {"NightTime", "DayTime", "StartMoveWorking", "StartWorking",
+                             "EndMoneyPrint"};
+    WorldSetup setup;
+    setup.rooms.clear();
+    for (const auto& [kind, shifts] : expected) setup.rooms.push_back(kind);
+    Load(
+        1,
+        [&setup](plat::Scene& s) {
+            auto* catalogue = s.CreateObject("Cards")->AddComponent<CardManager>();
+            catalogue->m_Cards.resize(1);
+            catalogue->m_Cards[0].m_Id = 1;
+            for (ROOM_TYPE kind : setup.rooms) {
+                Room* room = BuiltRoom(s, kind);
+                room->m_ManagerTransform.m_posStartAssign =
+                    s.CreateObject("ManagerStart", room->transform())->transform();
+            }
+        },
+        setup);
+    cards = CardManager::Instance();
+    for (const auto& [kind, shifts] : expected) {
+        ASSERT_EQ(RoomKindOf(kind).type, kind) << "the table's rows are in enumeration order";
+        Room* room = RoomOf(kind);
+        room->OnAssign(cards->GetCard(1));
+        ASSERT_TRUE(room->m_AIManagerAssign) << EnumUtil::ToString(kind);
+    }
+    for (int m = 0; m < 5; ++m) {
+        std::vector<bool> movedIn, stayedIn;
+        for (bool inRoom : {false, true}) {
+            for (const auto& [kind, shifts] : expected)
+                RoomOf(kind)->m_AIManagerAssign->m_inRoom = inRoom;
+            EventManager::TriggerEvent(moments[m]);
+            for (const auto& [kind, shifts] : expected)
+                (inRoom ? stayedIn : movedIn).push_back(RoomOf(kind)->m_AIManagerAssign->m_inRoom);
+        }
+        for (size_t k = 0; k < std::size(expected); ++k) {
+            const char move = movedIn[k] ? 'i' : (stayedIn[k] ? '-' : 'o');
+            EXPECT_EQ(move, expected[k].second[m])
+                << EnumUtil::ToString(expected[k].first) << " at " << moments[m];
+        }
+    }
 }
 
 }  // namespace

@@ -75,6 +75,48 @@ TEST_F(TellerRoom, CountersAreSpreadByLoadWithTheWorldsTieBreak) {
     }
 }
 
+TEST_F(TellerRoom, ChairsMachinesAndCountersAreTakenAndFreedThroughTheOffice) {
+    LoadTellerWorld();
+    office->m_isWorking = false;
+    office->NightTime();
+    // Stand-ins, only compared.
+    AICustomer* a = reinterpret_cast<AICustomer*>(office);
+    AICustomer* b = reinterpret_cast<AICustomer*>(room);
+    int chair = -1;
+    EXPECT_EQ(office->GetPointChair(a, chair), nullptr) << "no sofa bought";
+    EXPECT_EQ(chair, -1);
+    EXPECT_FALSE(office->CanQueueAtAtm()) << "no machine bought";
+
+    office->UpgradeObject(UPGRADE_NAME::Customers_Sofa, 1, nullptr);
+    office->UpgradeObject(UPGRADE_NAME::Customers_ATM, 1, nullptr);
+    EXPECT_EQ(office->GetPointChair(a, chair), office->m_listChairPoint[0]);
+    EXPECT_EQ(chair, 0);
+    int other = -1;
+    EXPECT_EQ(office->GetPointChair(b, other), office->m_listChairPoint[1]);
+    EXPECT_EQ(other, 1);
+    office->FreeChair(0, a);
+    office->FreeChair(7, a);  // no such chair: nothing
+    int again = -1;
+    office->GetPointChair(a, again);
+    EXPECT_EQ(again, 0) << "the freed chair is the first free one again";
+
+    EXPECT_TRUE(office->CanQueueAtAtm());
+    office->GetId(a, false);
+    EXPECT_TRUE(office->CanQueueAtAtm()) << "one waiting";
+    office->GetId(b, false);
+    EXPECT_FALSE(office->CanQueueAtAtm()) << "two waiting at the machine";
+
+    EXPECT_FALSE(office->HasCustomersAtCounter(0));
+    office->GetId(a, true);
+    EXPECT_TRUE(office->HasCustomersAtCounter(0));
+    EXPECT_FALSE(office->HasCustomersAtCounter(kCounters));
+    office->RemoveCustomer(a);
+    office->RemoveCustomer(b);
+    EXPECT_FALSE(office->HasCustomersAtCounter(0));
+    EXPECT_TRUE(office->CanQueueAtAtm());
+    EXPECT_EQ(office->GetPointChair(a, chair), office->m_listChairPoint[0]) << "all chairs freed";
+}
+
 TEST_F(TellerRoom, ServingTimeAndPaymentFollowTheRules) {
     LoadTellerWorld();
     office->m_timeTransaction = 5;

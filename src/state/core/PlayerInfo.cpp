@@ -103,12 +103,7 @@ void PlayerInfo::SaveMoney(BigNumber valueEarn, TypeEarning typeEarning) {
             if (x2) credited.Times(2);
             m_BTotalMoneyIncome.Add(credited);
             if (slot >= 0) {
-                BigNumber sum;
-                if (slot < static_cast<int>(m_QuestRandomProgress.size()) &&
-                    slot < static_cast<int>(m_QuestRandomProgressUnit.size()))
-                    sum = BigNumber(m_QuestRandomProgress[slot], m_QuestRandomProgressUnit[slot]);
-                sum.Add(credited);
-                SetRandomQuestProgress(slot, sum);
+                AddRandomQuestProgress(static_cast<QuestRandomId>(slot), credited);
                 EventManager::TriggerEvent("UpdateTaskComplete");
             }
             break;
@@ -449,6 +444,16 @@ void PlayerInfo::SetTechLevel(int id, int level) {
     PlayerPrefs::SetInt(Key("UpgradeTech", id), level);
 }
 
+void PlayerInfo::SetTechUpgrading(int id) {
+    m_TechUpgrading = id;
+    PlayerPrefs::SetInt("TechUpgrading", id);
+}
+
+void PlayerInfo::SetTechUpgradingTime(std::int64_t utcMs) {
+    TimeControl::WriteTimestamp("TechUpgradingTime", utcMs);
+    m_TechUpgradingTime = PlayerPrefs::GetString("TechUpgradingTime", "0");
+}
+
 // ---- quests -----------------------------------------------------------------------------
 
 QuestData PlayerInfo::GetQuestData(int pos) const {
@@ -489,6 +494,27 @@ void PlayerInfo::SetRandomQuestProgress(int id, BigNumber progress) {
     m_QuestRandomProgressUnit[id] = progress.units;
     SaveIO::WriteMoney(Key("QRP", id, LoadedWorld()), Key("QRPU", id, LoadedWorld()),
                        progress.number, progress.units);
+}
+
+BigNumber PlayerInfo::RandomQuestProgress(int id) const {
+    if (id < 0 || id >= static_cast<int>(m_QuestRandomProgress.size()) ||
+        id >= static_cast<int>(m_QuestRandomProgressUnit.size()))
+        return BigNumber();
+    return BigNumber(m_QuestRandomProgress[id], m_QuestRandomProgressUnit[id]);
+}
+
+void PlayerInfo::AddRandomQuestProgress(QuestRandomId id, const BigNumber& amount) {
+    BigNumber progress = RandomQuestProgress(ToInt(id));
+    progress.Add(amount);
+    SetRandomQuestProgress(ToInt(id), progress);
+}
+
+void PlayerInfo::AddRandomQuestCount(QuestRandomId id) {
+    // A count adds to the mantissa alone: Add would normalise 1000 into 1K
+    // and then count in thousandths.
+    BigNumber progress = RandomQuestProgress(ToInt(id));
+    progress.number += 1;
+    SetRandomQuestProgress(ToInt(id), progress);
 }
 
 // ---- loans ------------------------------------------------------------------------------

@@ -9,6 +9,11 @@
 // below m_TotalMoney .. m_UserAvatar, then m_idScene, in this order, are the
 // cloud document (ToJsonString).
 //
+// PlayerInfo is the only writer of its records, quest progress and research
+// state: other code reads the fields below and changes them through the
+// methods (the fields stay public because they are the cloud document, and a
+// restored copy is written into them before SaveToLocal).
+//
 // All money passes through SaveMoney, which applies double earnings, keeps
 // the lifetime income, the day's income per earning kind and the money-based
 // random-quest counters, and never lets cash fall below zero. Light,
@@ -17,6 +22,7 @@
 // One PlayerInfo per world scene, reached through GameManager::m_PlayerInfo.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -158,6 +164,11 @@ class PlayerInfo : public plat::Component {
     // ---- research ---------------------------------------------------------------------------
     int GetTechLevel(int id) const;
     void SetTechLevel(int id, int level);
+    /// The research being researched (-1 none), saved under "TechUpgrading".
+    void SetTechUpgrading(int id);
+    /// The running research's end: writes "TechUpgradingTime" (date text of
+    /// `utcMs`, milliseconds of UTC) and keeps the document's copy of that text.
+    void SetTechUpgradingTime(std::int64_t utcMs);
 
     // ---- quests -----------------------------------------------------------------------------
     /// The record of slot `pos` (a default record for a slot that does not exist).
@@ -169,6 +180,14 @@ class PlayerInfo : public plat::Component {
     void SetQuestProgress(QuestType questType);
     /// Stores random quest `id`'s progress (id 0 to 14; others ignored).
     void SetRandomQuestProgress(int id, BigNumber progress);
+    /// Adds `amount` to random quest `id`'s progress (BigNumber::Add: at the
+    /// larger unit, normalised up) and stores it; ids outside 0 to 14 are
+    /// ignored. A quest without a stored progress starts from zero.
+    void AddRandomQuestProgress(QuestRandomId id, const BigNumber& amount);
+    /// One more on a counting random quest (customers served): +1 on the
+    /// stored mantissa, its unit kept and nothing normalised, so a count stays
+    /// a whole number in the mantissa. Stored as AddRandomQuestProgress does.
+    void AddRandomQuestCount(QuestRandomId id);
 
     // ---- loans ------------------------------------------------------------------------------
     /// Updates every record of the loaded world with day `_oldDay`, or
@@ -218,6 +237,8 @@ class PlayerInfo : public plat::Component {
     plat::Routine CoShowWorld();
     /// The integer part of a base stat (robber and thief defaults).
     int BaseStatInt(BaseStats type) const;
+    /// Random quest `id`'s stored progress; zero for an id without one.
+    BigNumber RandomQuestProgress(int id) const;
     int LoadedWorld() const { return m_idScene; }
 };
 

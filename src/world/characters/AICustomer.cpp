@@ -178,14 +178,7 @@ void AICustomer::MoveQueueSlot() {
     TransactionOffice* office = Office();
     m_State = HUMAN_STATE::MOVE;
     // The machine rule: tried once, 20 % while no machine has two waiting.
-    for (int i = 0; i < static_cast<int>(office->m_arrAtmIsActive.size()); ++i) {
-        if (!office->m_arrAtmIsActive[i]) continue;
-        bool crowded =
-            std::any_of(office->m_arrCustommerWaitAtm.begin(), office->m_arrCustommerWaitAtm.end(),
-                        [](const CustommerWait& w) { return w.m_listCustomer.size() > 1; });
-        if (!crowded && plat::Random::Range(0, 100) < 20) m_isAtm = true;
-        break;
-    }
+    if (office->CanQueueAtAtm() && plat::Random::Range(0, 100) < 20) m_isAtm = true;
     if (m_isAtm) {
         m_idSlot = office->GetId(this, false);
         m_AtmPoint = office->m_listAtmPoint[m_idSlot];
@@ -199,7 +192,7 @@ void AICustomer::MoveQueueSlot() {
                                ? office->m_listQueuePoint[m_idSlot]
                                : nullptr;
         if (office->IndexInCounter(m_idSlot, this) >= kStandingPlaces) {
-            if (plat::Transform* chair = office->GetPointChair(this)) {
+            if (plat::Transform* chair = office->GetPointChair(this, m_idChair)) {
                 m_ChairPoint = chair;
                 MoveToChair();
                 return;
@@ -233,11 +226,7 @@ void AICustomer::MoveToChair() {
 }
 
 void AICustomer::LeaveChair() {
-    TransactionOffice* office = Office();
-    if (m_idChair >= 0 && m_idChair < static_cast<int>(office->m_arrCustommerWaitOnchair.size())) {
-        auto& l = office->m_arrCustommerWaitOnchair[m_idChair].m_listCustomer;
-        l.erase(std::remove(l.begin(), l.end(), this), l.end());
-    }
+    Office()->FreeChair(m_idChair, this);
     m_idChair = -1;
     m_onChair = false;
 }
@@ -293,20 +282,12 @@ plat::Routine AICustomer::Serve(bool atAtm) {
             f->Fly(transform()->position() + plat::Vec3::up() * kCoinRise, amount,
                    TypeEarning::Income_ByCustomer);
     }
-    ++office->m_customersServed;
+    office->CountServed();
     MoveOutBank(false);
     if (!atAtm && office->GetRateSendStuff() >= plat::Random::Range(0, 100)) office->SendStuff();
     GameManager* gm = GameManager::Instance();
-    if (PlayerInfo* p = gm ? gm->m_PlayerInfo : nullptr) {
-        const int slot = ToInt(QuestRandomId::CustomersServed);
-        double mantissa = slot < static_cast<int>(p->m_QuestRandomProgress.size())
-                              ? p->m_QuestRandomProgress[slot]
-                              : 0;
-        int unit = slot < static_cast<int>(p->m_QuestRandomProgressUnit.size())
-                       ? p->m_QuestRandomProgressUnit[slot]
-                       : 0;
-        p->SetRandomQuestProgress(slot, BigNumber(mantissa + 1, unit));
-    }
+    if (PlayerInfo* p = gm ? gm->m_PlayerInfo : nullptr)
+        p->AddRandomQuestCount(QuestRandomId::CustomersServed);
     EventManager::TriggerEvent("UpdateTaskComplete");
 }
 
@@ -437,7 +418,7 @@ void AICustomer::ChangeIDSlot() {
                                : nullptr;
         plat::Transform* chair = nullptr;
         if (office->IndexInCounter(m_idSlot, this) >= kStandingPlaces)
-            chair = office->GetPointChair(this);
+            chair = office->GetPointChair(this, m_idChair);
         if (chair) {
             m_ChairPoint = chair;
             MoveToChair();

@@ -144,12 +144,7 @@ plat::Routine AIStaff::CoNightTime() {
     if (!m_isLeader) {
         TransactionOffice* office = TransactionOffice::Instance();
         float waited = 0;
-        auto waiting = [&] {
-            return m_idStaff >= 0 &&
-                   m_idStaff < static_cast<int>(office->m_arrCustommerWaitCounter.size()) &&
-                   !office->m_arrCustommerWaitCounter[m_idStaff].m_listCustomer.empty();
-        };
-        while (waiting() && waited <= kNightWait) {
+        while (office->HasCustomersAtCounter(m_idStaff) && waited <= kNightWait) {
             co_await plat::NextFrame();
             waited += plat::Engine::Get().deltaTime();
         }

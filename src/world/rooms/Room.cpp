@@ -36,26 +36,6 @@ void SetLevelEntry(std::vector<T>& list, int level, const T& value, const T& pla
     list.push_back(value);
 }
 
-/// The number of value lines before the hired count, and whether the kind
-/// shows the hired count.
-struct StatusShape {
-    int values = 1;
-    bool hired = true;
-};
-
-StatusShape StatusShapeOf(ROOM_TYPE type) {
-    switch (type) {
-        case ROOM_TYPE::DaySecurity:
-        case ROOM_TYPE::VIPLoan:
-            return {2, true};
-        case ROOM_TYPE::NightSecurity:
-        case ROOM_TYPE::Vault:
-            return {1, false};
-        default:
-            return {1, true};
-    }
-}
-
 void InstallObjectQuery() {
     static bool installed = false;
     if (installed) return;
@@ -209,40 +189,33 @@ plat::Routine Room::WaitActive() {
     for (UpgradeObject* obj : m_ArrObjUpgrade)
         if (obj) StartSetup(obj->m_UpgradeName, obj->m_CurLevel, obj);
     co_await plat::EndOfFrame();
-    GameManager* gm = GameManager::Instance();
+    const RoomKind& kind = RoomKindOf(m_type);
     RoomController* controller = RoomControllers::ForRoom(m_type);
-    switch (m_type) {
-        case ROOM_TYPE::Intern:
-        case ROOM_TYPE::FileAssessment:
-        case ROOM_TYPE::ObjectEvaluation:
-            if (gm && gm->m_isDay && RoomControllers::IsActive(controller))
+    StartFirstWork(kind.firstWork, controller);
+    if (controller) controller->OnRoomOpened(*this);
+    if (!kind.firstHiresOnCruiseOnly || !controller || controller->IsCruise())
+        for (Employees_Type staff : kind.firstHires) OnHireEmployees(staff, 0);
+    co_await plat::EndOfFrame();
+}
+
+void Room::StartFirstWork(WorkStart when, RoomController* controller) {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    switch (when) {
+        case WorkStart::ByDay:
+            if (gm->m_isDay && RoomControllers::IsActive(controller))
                 controller->StartMoveWorking();
             break;
-        case ROOM_TYPE::MoneyLaundry:
-            if (gm && (gm->m_TimeCount > TimeCountEvent::m_Start_Night_Time ||
-                       gm->m_TimeCount < TimeCountEvent::m_Start_day_Time - 120)) {
+        case WorkStart::ByNight:
+            if (gm->m_TimeCount > TimeCountEvent::m_Start_Night_Time ||
+                gm->m_TimeCount < TimeCountEvent::m_Start_day_Time - 120) {
                 gm->m_deltatime = gm->m_startDeltatime;
                 if (controller) controller->StartMoveWorking();
             }
-            OnHireEmployees(Employees_Type::MoneyLaundry_Washer, 0);
-            OnHireEmployees(Employees_Type::MoneyLaundry_Drive, 0);
-            if (controller) controller->OnRoomOpened(*this);
             break;
-        case ROOM_TYPE::OilRig:
-            OnHireEmployees(Employees_Type::OilRig_Engineer, 0);
-            break;
-        case ROOM_TYPE::OilComplex:
-            OnHireEmployees(Employees_Type::OilComplex_Engineer, 0);
-            break;
-        case ROOM_TYPE::Cruise:
-            if (controller) controller->OnRoomOpened(*this);
-            if (!controller || controller->IsCruise())
-                OnHireEmployees(Employees_Type::Cruise_Captain, 0);
-            break;
-        default:
+        case WorkStart::None:
             break;
     }
-    co_await plat::EndOfFrame();
 }
 
 void Room::OnSelected() {
@@ -277,7 +250,8 @@ void Room::OnUpgrade(UPGRADE_NAME name, int level, UpgradeObject* obj) {
     // The controller's base income just changed: its cached income with
     // bonuses may still be above the new base and would not rebuild itself.
     RoomIncome::Invalidate(m_type);
-    if (m_type == ROOM_TYPE::NightSecurity) RoomIncome::Invalidate(ROOM_TYPE::MoneyPrint);
+    if (ROOM_TYPE other = RoomKindOf(m_type).alsoInvalidates; other != ROOM_TYPE::DEFAULT)
+        RoomIncome::Invalidate(other);
 }
 
 void Room::StartSetup(UPGRADE_NAME name, int level, UpgradeObject* obj) {
@@ -363,7 +337,7 @@ void Room::DailyWageCost() {
         if (slot && slot->m_canHire && slot->m_isHire) sum.Add(slot->m_WageCost);
     sum.number = -sum.number;
     RoomRecords::Get().SaveMoney(sum, TypeEarning::UseMoney_Wage);
-    if (m_type == ROOM_TYPE::MoneyPrint) MoveManagerOut();
+    MoveManager(RoomKindOf(m_type).manager.printEnd);
 }
 
 void Room::CheckClosed() {
@@ -475,55 +449,38 @@ void Room::MoveManagerOut() {
     if (ManagerActive()) m_AIManagerAssign->OnMovingOutBank();
 }
 
+void Room::MoveManager(ManagerMove move) {
+    if (move == ManagerMove::In)
+        MoveManagerIn();
+    else if (move == ManagerMove::Out)
+        MoveManagerOut();
+}
+
 void Room::OnNight() {
-    switch (m_type) {
-        case ROOM_TYPE::MoneyPrint:
-        case ROOM_TYPE::OilRig:
-        case ROOM_TYPE::OilComplex:
-        case ROOM_TYPE::Cruise:
-            break;
-        case ROOM_TYPE::MoneyLaundry:
-            MoveManagerIn();
-            break;
-        default:
-            MoveManagerOut();
-            break;
-    }
+    MoveManager(RoomKindOf(m_type).manager.night);
 }
 
 void Room::OnDay() {
-    if (m_type == ROOM_TYPE::MoneyLaundry) MoveManagerOut();
+    MoveManager(RoomKindOf(m_type).manager.day);
 }
 
 void Room::StartWorking() {
-    switch (m_type) {
-        case ROOM_TYPE::DaySecurity:
-        case ROOM_TYPE::Customers:
-        case ROOM_TYPE::VIPLoan:
-        case ROOM_TYPE::Intern:
-        case ROOM_TYPE::Vault:
-        case ROOM_TYPE::FileAssessment:
-        case ROOM_TYPE::ObjectEvaluation:
-            MoveManagerIn();
-            break;
-        default:
-            break;
-    }
+    MoveManager(RoomKindOf(m_type).manager.workStart);
 }
 
 void Room::StartMoneyPrintWorking() {
-    if (m_type == ROOM_TYPE::MoneyPrint) MoveManagerIn();
+    MoveManager(RoomKindOf(m_type).manager.printStart);
 }
 
 // ---- status -----------------------------------------------------------------------------------
 
 void Room::OnUpdateStatus() {
     if (m_type == ROOM_TYPE::DEFAULT) return;
-    StatusShape shape = StatusShapeOf(m_type);
+    const RoomKind& kind = RoomKindOf(m_type);
     std::vector<std::string> lines;
     if (RoomController* c = RoomControllers::ForRoom(m_type)) lines = c->StatusValues(m_type);
-    lines.resize(shape.values);
-    if (shape.hired)
+    lines.resize(kind.statusValues);
+    if (kind.statusHired)
         lines.push_back(m_listInfoEmployee.empty() ? std::string()
                                                    : std::to_string(GetTotalEmployeeActive()));
     m_arrValueStatus = std::move(lines);

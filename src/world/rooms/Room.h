@@ -6,7 +6,9 @@
 // state and wages, the manager card with its bonuses and walking avatar, the
 // status lines and the closed sign. What is specific to a kind (what an
 // upgrade changes, what hiring does, how the room earns) is the kind's
-// controller's; the room forwards to it by m_type (rooms/RoomControllers.h).
+// controller's; the room forwards to it by m_type, and reads what it does
+// differently by kind (manager shifts, first activation, status lines) from
+// the kind's row of the table of room kinds (rooms/RoomControllers.h).
 //
 // Lifecycle: Init collects the objects and colliders (at creation, again at
 // "GameAppear"); GameManager.GameAppear opens or locks the room from the
@@ -20,6 +22,7 @@
 // scene: opening an open room again (the tutorial does) must not add the
 // controllers' additive replays a second time.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,7 +43,10 @@ class UpgradeObject;
 class LockRoom;
 class EffecUpgrade;
 class AIManager;
+class RoomController;
 struct Card;
+enum class ManagerMove : std::uint8_t;
+enum class WorkStart : std::uint8_t;
 
 /// Where a manager avatar goes; Room reads only the start point.
 struct GroupManagerTrasform {
@@ -174,6 +180,10 @@ class Room : public RoomBase, public IRoomHighlight {
     bool ManagerActive() const;
     void MoveManagerIn();
     void MoveManagerOut();
+    /// The avatar's move of the kind's schedule (RoomKind::manager).
+    void MoveManager(ManagerMove move);
+    /// The first activation's start of the kind's work (RoomKind::firstWork).
+    void StartFirstWork(WorkStart when, RoomController* controller);
     void OnNight();
     void OnDay();
     void StartWorking();

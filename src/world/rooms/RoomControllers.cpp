@@ -32,38 +32,63 @@ unsigned EpochOf(ROOM_TYPE kind) {
 
 }  // namespace
 
+const RoomKind& RoomKindOf(ROOM_TYPE type) {
+    using R = ROOM_TYPE;
+    using E = Employees_Type;
+    constexpr ManagerMove I = ManagerMove::In, O = ManagerMove::Out, S = ManagerMove::Stay;
+    // Manager shifts: night, day, work start, print start, print end.
+    constexpr ManagerShifts kOffice{O, S, I, S, S};    // in at 06:05, out at night
+    constexpr ManagerShifts kNightOut{O, S, S, S, S};  // out at night only
+    // In enumeration order: the row of kind k is kinds[k].
+    static const std::vector<RoomKind> kinds = {
+        {.type = R::MoneyPrint, .controller = K::MoneyPrint, .manager = {S, S, S, I, O}},
+        {.type = R::DaySecurity,
+         .controller = K::SecurityControl,
+         .manager = kOffice,
+         .statusValues = 2},
+        {.type = R::Customers, .controller = K::TransactionOffice, .manager = kOffice},
+        {.type = R::VIPLoan, .controller = K::LoanControl, .manager = kOffice, .statusValues = 2},
+        {.type = R::NightSecurity,
+         .controller = K::MoneyPrint,
+         .manager = kNightOut,
+         .statusHired = false,
+         .alsoInvalidates = R::MoneyPrint},
+        {.type = R::Intern,
+         .controller = K::InternControl,
+         .manager = kOffice,
+         .firstWork = WorkStart::ByDay},
+        {.type = R::Vault, .controller = K::VaultControl, .manager = kOffice, .statusHired = false},
+        {.type = R::FileAssessment,
+         .controller = K::FileAssessmentControl,
+         .manager = kOffice,
+         .firstWork = WorkStart::ByDay},
+        {.type = R::ObjectEvaluation,
+         .controller = K::ObjectEvaluationControl,
+         .manager = kOffice,
+         .firstWork = WorkStart::ByDay},
+        {.type = R::ParkingLot, .controller = K::ParkingLotControl, .manager = kNightOut},
+        {.type = R::DEFAULT, .controller = K::None, .manager = kNightOut},
+        {.type = R::MoneyLaundry,
+         .controller = K::MoneyLaundering,
+         .manager = {I, O, S, S, S},
+         .firstWork = WorkStart::ByNight,
+         .firstHires = {E::MoneyLaundry_Washer, E::MoneyLaundry_Drive}},
+        {.type = R::OilRig, .controller = K::OilRig, .firstHires = {E::OilRig_Engineer}},
+        {.type = R::OilComplex,
+         .controller = K::OilRigComplex,
+         .firstHires = {E::OilComplex_Engineer}},
+        {.type = R::Cruise,
+         .controller = K::CruiseControl,
+         .firstHires = {E::Cruise_Captain},
+         .firstHiresOnCruiseOnly = true},
+    };
+    const int i = ToInt(type);
+    if (i < 0 || i >= static_cast<int>(kinds.size())) return kinds[ToInt(R::DEFAULT)];
+    return kinds[i];
+}
+
 ControllerKind ControllerOfRoom(ROOM_TYPE type) {
-    switch (type) {
-        case ROOM_TYPE::MoneyPrint:
-        case ROOM_TYPE::NightSecurity:
-            return K::MoneyPrint;
-        case ROOM_TYPE::DaySecurity:
-            return K::SecurityControl;
-        case ROOM_TYPE::Customers:
-            return K::TransactionOffice;
-        case ROOM_TYPE::VIPLoan:
-            return K::LoanControl;
-        case ROOM_TYPE::Intern:
-            return K::InternControl;
-        case ROOM_TYPE::Vault:
-            return K::VaultControl;
-        case ROOM_TYPE::FileAssessment:
-            return K::FileAssessmentControl;
-        case ROOM_TYPE::ObjectEvaluation:
-            return K::ObjectEvaluationControl;
-        case ROOM_TYPE::ParkingLot:
-            return K::ParkingLotControl;
-        case ROOM_TYPE::MoneyLaundry:
-            return K::MoneyLaundering;
-        case ROOM_TYPE::OilRig:
-            return K::OilRig;
-        case ROOM_TYPE::OilComplex:
-            return K::OilRigComplex;
-        case ROOM_TYPE::Cruise:
-            return K::CruiseControl;
-        default:
-            return K::None;
-    }
+    return RoomKindOf(type).controller;
 }
 
 StaffRoute StaffRouteOf(Employees_Type type) {

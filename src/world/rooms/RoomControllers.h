@@ -15,7 +15,13 @@
 // A kind whose controller the scene does not have (or that is not written
 // yet) forwards nothing: the room still counts its purchases and saves its
 // staff.
+//
+// What the generic room does differently by kind without asking the
+// controller (the manager avatar's shifts, the first activation's start of
+// work and opening hires, the status lines) is one row of the table of room
+// kinds, RoomKindOf; Room reads the row rather than testing its kind.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,6 +41,58 @@ MH_ENUM(ControllerKind, None = 0, MoneyPrint, SecurityControl, TransactionOffice
 
 /// Room kind -> its controller (None for DEFAULT and values outside the table).
 ControllerKind ControllerOfRoom(ROOM_TYPE type);
+
+/// What a manager avatar does at one moment of the day.
+enum class ManagerMove : std::uint8_t {
+    Stay,  ///< nothing
+    In,    ///< walks into its room (AIManager::OnMovingToRoom)
+    Out,   ///< walks out of the bank (AIManager::OnMovingOutBank)
+};
+
+/// A kind's manager schedule: the move at each bus event of the day.
+struct ManagerShifts {
+    ManagerMove night = ManagerMove::Stay;       ///< "NightTime"
+    ManagerMove day = ManagerMove::Stay;         ///< "DayTime"
+    ManagerMove workStart = ManagerMove::Stay;   ///< "StartMoveWorking" (06:05)
+    ManagerMove printStart = ManagerMove::Stay;  ///< "StartWorking" (the print shift)
+    ManagerMove printEnd = ManagerMove::Stay;    ///< "EndMoneyPrint", after the wages are paid
+};
+
+/// When a room's first activation starts its kind's work (the controller's
+/// StartMoveWorking).
+enum class WorkStart : std::uint8_t {
+    None,
+    /// While it is day, when the controller is active.
+    ByDay,
+    /// At night (after the night starts or more than two hours before the
+    /// day): the clock step goes back to its start value, then the work
+    /// starts when there is a controller.
+    ByNight,
+};
+
+/// One row of the table of room kinds.
+struct RoomKind {
+    ROOM_TYPE type = ROOM_TYPE::DEFAULT;
+    ControllerKind controller = ControllerKind::None;
+    ManagerShifts manager{};
+    WorkStart firstWork = WorkStart::None;
+    /// Staff hired into slot 0 at the first activation, in this order (saved
+    /// and forwarded as any hire, with or without a controller).
+    std::vector<Employees_Type> firstHires{};
+    /// The first hires are a cruise's crew: none when the controller runs
+    /// the venue as the event scene's party (IsCruise false).
+    bool firstHiresOnCruiseOnly = false;
+    /// Value lines of the status panel before the hired count, and whether
+    /// the hired count is shown.
+    int statusValues = 1;
+    bool statusHired = true;
+    /// The kind whose cached income this kind's purchases change besides its
+    /// own (the night security's upgrades raise the print room's income);
+    /// DEFAULT for none.
+    ROOM_TYPE alsoInvalidates = ROOM_TYPE::DEFAULT;
+};
+/// The row of `type`; values outside the enumeration get DEFAULT's row.
+const RoomKind& RoomKindOf(ROOM_TYPE type);
 
 /// One row of the staff table: the controller and the names of its hire and
 /// fire operations for that staff kind.
@@ -71,11 +129,14 @@ class RoomController {
     /// the hired count (the room adds it): incomes with the cache rebuilt.
     virtual std::vector<std::string> StatusValues(ROOM_TYPE kind) { return {}; }
 
-    /// The room's first activation starts its day's work (intern, file
-    /// assessment, object evaluation by day; laundry by night).
+    /// The room's first activation starts its day's work, when its row's
+    /// firstWork says (intern, file assessment, object evaluation by day;
+    /// laundry by night).
     virtual void StartMoveWorking() {}
-    /// The kind's own part of a room's first activation (laundry: hide the
-    /// wall; cruise: spawn the guests and bring the tender in).
+    /// The first-activation hook: the kind's own part of a room's first
+    /// activation (laundry: hide the wall; cruise: spawn the guests and bring
+    /// the tender in). Called for every kind with a controller, once per
+    /// scene, after the start of work and before the row's first hires.
     virtual void OnRoomOpened(Room& room) {}
     /// The room was bought through its lock (the print room's OnUnlock).
     virtual void OnRoomBought(Room& room) {}

@@ -101,8 +101,10 @@ int RoomRecords::GetTechUpgrading() {
 }
 
 void RoomRecords::SetTechUpgrading(int id) {
-    if (PlayerInfo* p = Player()) p->m_TechUpgrading = id;
-    plat::PlayerPrefs::SetInt("TechUpgrading", id);
+    if (PlayerInfo* p = Player())
+        p->SetTechUpgrading(id);
+    else
+        plat::PlayerPrefs::SetInt("TechUpgrading", id);
 }
 
 std::int64_t RoomRecords::ReadTimestamp(std::string_view key, std::int64_t def) {
@@ -110,22 +112,15 @@ std::int64_t RoomRecords::ReadTimestamp(std::string_view key, std::int64_t def) 
 }
 
 void RoomRecords::WriteTimestamp(std::string_view key, std::int64_t utcMs) {
-    TimeControl::WriteTimestamp(key, utcMs);
-    if (key == "TechUpgradingTime")
-        if (PlayerInfo* p = Player())
-            p->m_TechUpgradingTime = plat::PlayerPrefs::GetString(key, "0");
+    // The player state keeps a copy of the research end for its document.
+    if (PlayerInfo* p = Player(); p && key == "TechUpgradingTime")
+        p->SetTechUpgradingTime(utcMs);
+    else
+        TimeControl::WriteTimestamp(key, utcMs);
 }
 
 void RoomRecords::AddRandomQuestProgress(QuestRandomId slot, const BigNumber& amount) {
-    PlayerInfo* p = Player();
-    int s = ToInt(slot);
-    if (!p || s < 0) return;
-    BigNumber progress;
-    if (s < static_cast<int>(p->m_QuestRandomProgress.size()) &&
-        s < static_cast<int>(p->m_QuestRandomProgressUnit.size()))
-        progress = BigNumber(p->m_QuestRandomProgress[s], p->m_QuestRandomProgressUnit[s]);
-    progress.Add(amount);
-    p->SetRandomQuestProgress(s, progress);
+    if (PlayerInfo* p = Player()) p->AddRandomQuestProgress(slot, amount);
 }
 
 BigNumber RoomRecords::GetBaseStats(BaseStats type) {

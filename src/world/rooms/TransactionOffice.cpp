@@ -265,15 +265,20 @@ int TransactionOffice::GetId(AICustomer* customer, bool onCounter) {
     return best;
 }
 
-plat::Transform* TransactionOffice::GetPointChair(AICustomer* customer) {
+plat::Transform* TransactionOffice::GetPointChair(AICustomer* customer, int& idChair) {
     for (int i = 0; i < static_cast<int>(m_arrCustommerWaitOnchair.size()); ++i) {
         if (!Flag(m_arrChairIsActive, i) || !m_arrCustommerWaitOnchair[i].m_listCustomer.empty())
             continue;
         m_arrCustommerWaitOnchair[i].m_listCustomer.push_back(customer);
-        customer->m_idChair = i;
+        idChair = i;
         return At(m_listChairPoint, i);
     }
     return nullptr;
+}
+
+void TransactionOffice::FreeChair(int id, const AICustomer* customer) {
+    if (id >= 0 && id < static_cast<int>(m_arrCustommerWaitOnchair.size()))
+        Erase(m_arrCustommerWaitOnchair[id], customer);
 }
 
 void TransactionOffice::RemoveCustomer(AICustomer* customer) {
@@ -287,6 +292,18 @@ int TransactionOffice::IndexInCounter(int id, const AICustomer* customer) const 
     const auto& l = m_arrCustommerWaitCounter[id].m_listCustomer;
     auto it = std::find(l.begin(), l.end(), customer);
     return it == l.end() ? -1 : static_cast<int>(it - l.begin());
+}
+
+bool TransactionOffice::HasCustomersAtCounter(int id) const {
+    return id >= 0 && id < static_cast<int>(m_arrCustommerWaitCounter.size()) &&
+           !m_arrCustommerWaitCounter[id].m_listCustomer.empty();
+}
+
+bool TransactionOffice::CanQueueAtAtm() const {
+    if (std::find(m_arrAtmIsActive.begin(), m_arrAtmIsActive.end(), true) == m_arrAtmIsActive.end())
+        return false;
+    return std::none_of(m_arrCustommerWaitAtm.begin(), m_arrCustommerWaitAtm.end(),
+                        [](const CustommerWait& w) { return w.m_listCustomer.size() > 1; });
 }
 
 int TransactionOffice::TotalEmployeeActive() const {

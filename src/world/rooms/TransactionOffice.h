@@ -110,20 +110,17 @@ class TransactionOffice : public plat::Component, public RoomController {
     std::vector<ChairLedList> m_listChairLed;
     std::vector<plat::Transform*> m_arrPosStuff;  ///< shelf: 0-2 files, 3-8 objects
 
-    // ---- state ------------------------------------------------------------------------
-    std::vector<CustommerWait> m_arrCustommerWaitCounter;
-    std::vector<CustommerWait> m_arrCustommerWaitAtm;
-    std::vector<CustommerWait> m_arrCustommerWaitOnchair;
+    // ---- state (the wait lists and the machines' and chairs' flags are private:
+    // customers take and leave their places through the operations below) ---------------
     std::vector<bool> m_arrEmployeeIsActive;
-    std::vector<bool> m_arrAtmIsActive;
-    std::vector<bool> m_arrChairIsActive;
     bool m_isWorking = false;
     std::vector<Stuff*> m_listStuffSend;
     Room* m_room = nullptr;
     /// The parking lot; null: each arrival is one walk-in customer.
     ICustomerArrivals* m_arrivals = nullptr;
 
-    /// Customers paid and income credited since the scene loaded (reports).
+    /// Customers paid and income credited since the scene loaded (reports);
+    /// counted by CountServed.
     int m_customersServed = 0;
 
     // ---- start of play and the day ----------------------------------------------------
@@ -141,12 +138,24 @@ class TransactionOffice : public plat::Component, public RoomController {
     // ---- places ---------------------------------------------------------------------
     /// A counter (true) or cash machine (false) for the customer, appended to its list.
     int GetId(AICustomer* customer, bool onCounter);
-    /// Reserves the first free active chair; null when none.
-    plat::Transform* GetPointChair(AICustomer* customer);
+    /// Reserves the first free active chair for the customer and sets
+    /// `idChair` to it; null (and `idChair` unchanged) when none is free. The
+    /// chair's way point may be null while the chair is still reserved.
+    plat::Transform* GetPointChair(AICustomer* customer, int& idChair);
+    /// Frees chair `id` of the customer; nothing for an id outside the chairs.
+    void FreeChair(int id, const AICustomer* customer);
     /// Removes the customer from every wait list and chair it is in.
     void RemoveCustomer(AICustomer* customer);
     /// Its position in counter `id`'s list, -1 when absent.
     int IndexInCounter(int id, const AICustomer* customer) const;
+    /// Counter `id` has a customer waiting or being served (false for an id
+    /// outside the counters).
+    bool HasCustomersAtCounter(int id) const;
+    /// Some cash machine is active and none has two or more customers
+    /// waiting: an arriving customer may choose a machine.
+    bool CanQueueAtAtm() const;
+    /// One more customer paid (m_customersServed).
+    void CountServed() { ++m_customersServed; }
     int TotalEmployeeActive() const;
 
     // ---- formulas -----------------------------------------------------------------------
@@ -188,6 +197,13 @@ class TransactionOffice : public plat::Component, public RoomController {
     bool WantsUpdate() const override { return false; }
 
   private:
+    /// The customers of each counter, cash machine and chair, in arrival order.
+    std::vector<CustommerWait> m_arrCustommerWaitCounter;
+    std::vector<CustommerWait> m_arrCustommerWaitAtm;
+    std::vector<CustommerWait> m_arrCustommerWaitOnchair;
+    std::vector<bool> m_arrAtmIsActive;
+    std::vector<bool> m_arrChairIsActive;
+
     plat::Routine CoSpawnCustomerCar(float timeWait);
     plat::Routine CoStartIfDay();
     plat::Routine StartSpawnStaff();
