@@ -67,10 +67,11 @@ void AICustomer::Subscribe() {
     // not started yet.
     if (m_subscribed) return;
     m_subscribed = true;
-    EventManager::StartListening("StartEventRobbery", this, [this] { StartEventRobbery(); });
-    EventManager::StartListening("EndEventRobbery", this, [this] { EndEventRobbery(); });
-    EventManager::StartListening("NightTime", this, [this] { NightTime(); });
-    EventManager::StartListening("OfficeAddStaff", this, [this] { OnAddStaff(); });
+    EventManager::StartListening(GameEvents::StartEventRobbery, this,
+                                 [this] { StartEventRobbery(); });
+    EventManager::StartListening(GameEvents::EndEventRobbery, this, [this] { EndEventRobbery(); });
+    EventManager::StartListening(GameEvents::NightTime, this, [this] { NightTime(); });
+    EventManager::StartListening(GameEvents::OfficeAddStaff, this, [this] { OnAddStaff(); });
 }
 
 void AICustomer::OnEnable() {
@@ -307,7 +308,7 @@ plat::Routine AICustomer::Serve(bool atAtm) {
                        : 0;
         p->SetRandomQuestProgress(slot, BigNumber(mantissa + 1, unit));
     }
-    EventManager::TriggerEvent("UpdateTaskComplete");
+    EventManager::TriggerEvent(GameEvents::UpdateTaskComplete);
 }
 
 void AICustomer::MoveOutBank(bool showEmoji) {

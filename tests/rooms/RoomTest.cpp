@@ -170,7 +170,7 @@ TEST_F(RoomStaff, WagesCountOpenAndHiredSlotsInLockedRoomsTooAndAZeroSumIsPaid) 
 
     print->SetCanHireEmployees(Employees_Type::MoneyPrint_Drive, 0, true);
     records.payments.clear();
-    EventManager::TriggerEvent("EndMoneyPrint");
+    EventManager::TriggerEvent(GameEvents::EndMoneyPrint);
     ASSERT_EQ(Wages().size(), 5u);  // every room of the world pays
     BigNumber total;
     for (const BigNumber& w : Wages()) total.Add(w);
@@ -483,9 +483,9 @@ TEST_F(RoomCard, TheSavedCardComesBackAndTheAvatarFollowsTheShifts) {
     ASSERT_EQ(tellers->m_CardAssign, cards->GetCard(1));
     AIManager* avatar = tellers->m_AIManagerAssign.get();
     ASSERT_TRUE(avatar);
-    EventManager::TriggerEvent("NightTime");
+    EventManager::TriggerEvent(GameEvents::NightTime);
     EXPECT_FALSE(avatar->m_inRoom);
-    EventManager::TriggerEvent("StartMoveWorking");
+    EventManager::TriggerEvent(GameEvents::StartMoveWorking);
     EXPECT_TRUE(avatar->m_inRoom);
     // A room without way points restores the card's bonus, not an avatar.
     plat::PlayerPrefs::SetInt("UR_C31", 1);
