@@ -129,10 +129,11 @@ int RunHeadless(const Options& o) {
 
     mh::EventManager::SetTriggerObserver([&](std::string_view name) {
         // The schedule, not the per-change refreshes (labels, quest progress).
-        if (name.starts_with("UpdateText") || name == "UpdateTaskComplete") return;
+        if (name.starts_with("UpdateText") || name == mh::GameEvents::UpdateTaskComplete.Name())
+            return;
         auto* gm = mh::GameManager::Instance();
         if (!gm) return;
-        if (name == "DayTime" && started) {
+        if (name == mh::GameEvents::DayTime.Name() && started) {
             closeDay();
             current.events.clear();
             current.day = gm->m_PlayerInfo ? gm->m_PlayerInfo->m_Day + 1 : current.day + 1;

@@ -1,13 +1,34 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/EventManager.h"
 #include "platform/Engine.h"
+#include "support/BusEventsForTests.h"
 
 namespace mh {
 namespace {
+
+// Events of these tests alone, so no game listener could take part.
+constexpr BusEvent kE = BusEventsForTests::Make("E");
+constexpr BusEvent kInner = BusEventsForTests::Make("Inner");
+constexpr BusEvent kOuter = BusEventsForTests::Make("Outer");
+constexpr BusEvent kSwitch = BusEventsForTests::Make("Switch");
+constexpr BusEvent kUnheard = BusEventsForTests::Make("Unheard");
+
+// Only GameEvents (and the tests' maker) name an event: no string reaches the bus.
+template <typename T>
+concept Triggerable = requires(T name) {
+    EventManager::TriggerEvent(name);
+};
+static_assert(Triggerable<BusEvent>);
+static_assert(!Triggerable<const char*>);
+static_assert(!Triggerable<std::string>);
+static_assert(!Triggerable<std::string_view>);
+static_assert(!std::is_constructible_v<BusEvent, const char*>);
 
 class Bus : public ::testing::Test {
   protected:
@@ -27,80 +48,80 @@ class Bus : public ::testing::Test {
 
 TEST_F(Bus, CallsListenersInSubscriptionOrderAndTwiceWhenSubscribedTwice) {
     auto a = [&] { log.push_back("a"); };
-    EventManager::StartListening("NightTime", a);
-    EventManager::StartListening("NightTime", [&] { log.push_back("b"); });
-    EventManager::StartListening("NightTime", a);
-    EventManager::TriggerEvent("NightTime");
+    EventManager::StartListening(GameEvents::NightTime, a);
+    EventManager::StartListening(GameEvents::NightTime, [&] { log.push_back("b"); });
+    EventManager::StartListening(GameEvents::NightTime, a);
+    EventManager::TriggerEvent(GameEvents::NightTime);
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "a"}));
 }
 
 TEST_F(Bus, NestedTriggersRunDepthFirst) {
-    EventManager::StartListening("Outer", [&] {
+    EventManager::StartListening(kOuter, [&] {
         log.push_back("outer1");
-        EventManager::TriggerEvent("Inner");
+        EventManager::TriggerEvent(kInner);
         log.push_back("outer2");
     });
-    EventManager::StartListening("Outer", [&] { log.push_back("outer3"); });
-    EventManager::StartListening("Inner", [&] { log.push_back("inner"); });
-    EventManager::TriggerEvent("Outer");
+    EventManager::StartListening(kOuter, [&] { log.push_back("outer3"); });
+    EventManager::StartListening(kInner, [&] { log.push_back("inner"); });
+    EventManager::TriggerEvent(kOuter);
     EXPECT_EQ(log, (std::vector<std::string>{"outer1", "inner", "outer2", "outer3"}));
 }
 
 TEST_F(Bus, ListenerAddedDuringATriggerWaitsForTheNextOne) {
-    EventManager::StartListening("E", [&] {
+    EventManager::StartListening(kE, [&] {
         log.push_back("first");
-        EventManager::StartListening("E", [&] { log.push_back("late"); });
+        EventManager::StartListening(kE, [&] { log.push_back("late"); });
     });
-    EventManager::TriggerEvent("E");
+    EventManager::TriggerEvent(kE);
     EXPECT_EQ(log, (std::vector<std::string>{"first"}));
     log.clear();
-    EventManager::TriggerEvent("E");
+    EventManager::TriggerEvent(kE);
     EXPECT_EQ(log, (std::vector<std::string>{"first", "late"}));
 }
 
 TEST_F(Bus, UnknownNamesAndMissingBusDoNothing) {
-    EventManager::TriggerEvent("LanguageChanged");
+    EventManager::TriggerEvent(GameEvents::LanguageChanged);
     plat::Engine::Get().RegisterScene(3, "NoBus", [](plat::Scene&) {});
     plat::Engine::Get().LoadScene(3);
     EXPECT_EQ(EventManager::Find(), nullptr);
-    EventManager::TriggerEvent("OnFacebookLogin");
+    EventManager::TriggerEvent(kUnheard);
 }
 
 TEST_F(Bus, NeverCallsADestroyedComponent) {
     auto* obj = plat::Engine::Get().CreateObject("Listener");
     auto* comp = obj->AddComponent<plat::Component>();
-    EventManager::StartListening("DayTime", comp, [&] { log.push_back("called"); });
-    EventManager::TriggerEvent("DayTime");
+    EventManager::StartListening(GameEvents::DayTime, comp, [&] { log.push_back("called"); });
+    EventManager::TriggerEvent(GameEvents::DayTime);
     plat::Engine::Get().DestroyImmediate(obj);
-    EventManager::TriggerEvent("DayTime");
+    EventManager::TriggerEvent(GameEvents::DayTime);
     EXPECT_EQ(log, (std::vector<std::string>{"called"}));
-    EXPECT_EQ(EventManager::Find()->ListenerCount("DayTime"), 0);
+    EXPECT_EQ(EventManager::Find()->ListenerCount(GameEvents::DayTime), 0);
 }
 
 TEST_F(Bus, InactiveListenersAreStillCalled) {
     auto* obj = plat::Engine::Get().CreateObject("Pooled");
     auto* comp = obj->AddComponent<plat::Component>();
-    EventManager::StartListening("NightTime", comp, [&] { log.push_back("pooled"); });
+    EventManager::StartListening(GameEvents::NightTime, comp, [&] { log.push_back("pooled"); });
     obj->SetActive(false);
-    EventManager::TriggerEvent("NightTime");
+    EventManager::TriggerEvent(GameEvents::NightTime);
     EXPECT_EQ(log, (std::vector<std::string>{"pooled"}));
 }
 
 TEST_F(Bus, SceneChangeStartsAFreshBus) {
-    EventManager::StartListening("DayTime", [&] { log.push_back("old"); });
+    EventManager::StartListening(GameEvents::DayTime, [&] { log.push_back("old"); });
     plat::Engine::Get().LoadScene(2);
-    EventManager::TriggerEvent("DayTime");
+    EventManager::TriggerEvent(GameEvents::DayTime);
     EXPECT_TRUE(log.empty());
-    EXPECT_EQ(EventManager::Find()->ListenerCount("DayTime"), 0);
+    EXPECT_EQ(EventManager::Find()->ListenerCount(GameEvents::DayTime), 0);
 }
 
 TEST_F(Bus, ACallbackThatChangesTheSceneEndsTheTrigger) {
-    EventManager::StartListening("Switch", [&] {
+    EventManager::StartListening(kSwitch, [&] {
         log.push_back("switch");
         plat::Engine::Get().LoadScene(2);
     });
-    EventManager::StartListening("Switch", [&] { log.push_back("stale"); });
-    EventManager::TriggerEvent("Switch");
+    EventManager::StartListening(kSwitch, [&] { log.push_back("stale"); });
+    EventManager::TriggerEvent(kSwitch);
     EXPECT_EQ(log, (std::vector<std::string>{"switch"}));
 }
 

@@ -199,7 +199,7 @@ TEST_F(GameClock, DayStartSavesTheDayBeforeAdvancingIt) {
     std::string quitAtDayTime;
     int dayAtDayTime = 0;
     double savedIncomeAtDayTime = -1;
-    EventManager::StartListening("DayTime", [&] {
+    EventManager::StartListening(GameEvents::DayTime, [&] {
         quitAtDayTime = plat::PlayerPrefs::GetString("TimeQuit1", "");
         dayAtDayTime = player->m_Day;
         savedIncomeAtDayTime =

@@ -51,8 +51,8 @@ TEST_F(Locks, ThePriceComesFromTheBaseLessTheResearchAndIsRebuiltEachTime) {
     EXPECT_EQ(label->text, "1K");
     TechnologyControl::Instance()->m_arrValueTech[ToInt(RESEARCH_NAME::Decrease_PriceUnLock)] =
         0.1f;
-    EventManager::TriggerEvent("UpgradeTechVip");
-    EventManager::TriggerEvent("UpgradeTechVip");
+    EventManager::TriggerEvent(GameEvents::UpgradeTechVip);
+    EventManager::TriggerEvent(GameEvents::UpgradeTechVip);
     EXPECT_EQ(label->text, "900") << "from the base each time, not compounded";
     EXPECT_NEAR(vault->m_BpriceUnlock.GetDoubleValue(), 900, 1e-3);
     // A kind not sold through its lock: price 0, no label.

@@ -184,7 +184,7 @@ TEST_F(RoomStaff, WagesCountOpenAndHiredSlotsInLockedRoomsTooAndAZeroSumIsPaid) 
 
     print->SetCanHireEmployees(Employees_Type::MoneyPrint_Drive, 0, true);
     records.payments.clear();
-    EventManager::TriggerEvent("EndMoneyPrint");
+    EventManager::TriggerEvent(GameEvents::EndMoneyPrint);
     ASSERT_EQ(Wages().size(), 5u);  // every room of the world pays
     BigNumber total;
     for (const BigNumber& w : Wages()) total.Add(w);
@@ -509,9 +509,9 @@ TEST_F(RoomCard, TheSavedCardComesBackAndTheAvatarFollowsTheShifts) {
     ASSERT_EQ(tellers->m_CardAssign, cards->GetCard(1));
     AIManager* avatar = tellers->m_AIManagerAssign.get();
     ASSERT_TRUE(avatar);
-    EventManager::TriggerEvent("NightTime");
+    EventManager::TriggerEvent(GameEvents::NightTime);
     EXPECT_FALSE(avatar->m_inRoom);
-    EventManager::TriggerEvent("StartMoveWorking");
+    EventManager::TriggerEvent(GameEvents::StartMoveWorking);
     EXPECT_TRUE(avatar->m_inRoom);
     // A room without way points restores the card's bonus, not an avatar.
     plat::PlayerPrefs::SetInt("UR_C31", 1);
@@ -533,8 +533,9 @@ TEST_F(RoomCard, EveryKindsAvatarFollowsItsKindsShifts) {
         {R::ParkingLot, "o----"}, {R::DEFAULT, "o----"},        {R::MoneyLaundry, "io---"},
         {R::OilRig, "-----"},     {R::OilComplex, "-----"},     {R::Cruise, "-----"},
     };
-    const char* moments[] = {"NightTime", "DayTime", "StartMoveWorking", "StartWorking",
-                             "EndMoneyPrint"};
+    const BusEvent moments[] = {GameEvents::NightTime, GameEvents::DayTime,
+                                GameEvents::StartMoveWorking, GameEvents::StartWorking,
+                                GameEvents::EndMoneyPrint};
     WorldSetup setup;
     setup.rooms.clear();
     for (const auto& [kind, shifts] : expected) setup.rooms.push_back(kind);
@@ -570,7 +571,7 @@ TEST_F(RoomCard, EveryKindsAvatarFollowsItsKindsShifts) {
         for (size_t k = 0; k < std::size(expected); ++k) {
             const char move = movedIn[k] ? 'i' : (stayedIn[k] ? '-' : 'o');
             EXPECT_EQ(move, expected[k].second[m])
-                << EnumUtil::ToString(expected[k].first) << " at " << moments[m];
+                << EnumUtil::ToString(expected[k].first) << " at " << moments[m].Name();
         }
     }
 }

@@ -169,7 +169,7 @@ TEST_F(TellerRoom, NightSendsWaitingCustomersHomeAndTheTellerFollows) {
     LoadTellerWorld();
     HireTeller(0);
     ASSERT_TRUE(RunUntil([&] { return ActiveCustomers().size() >= 3; }, 60));
-    EventManager::TriggerEvent("NightTime");
+    EventManager::TriggerEvent(GameEvents::NightTime);
     EXPECT_FALSE(office->m_isWorking);
     for (AICustomer* c : ActiveCustomers())
         EXPECT_TRUE(c->m_isTrans || c->m_movingOutSlot) << "a waiting customer stayed";
@@ -182,14 +182,14 @@ TEST_F(TellerRoom, NightSendsWaitingCustomersHomeAndTheTellerFollows) {
 TEST_F(TellerRoom, RobberyEndRestartsTheRoomOnlyByDay) {
     LoadTellerWorld();
     HireTeller(0);
-    EventManager::TriggerEvent("StartEventRobbery");
+    EventManager::TriggerEvent(GameEvents::StartEventRobbery);
     EXPECT_FALSE(office->m_isWorking);
-    EventManager::TriggerEvent("EndEventRobbery");
+    EventManager::TriggerEvent(GameEvents::EndEventRobbery);
     EXPECT_TRUE(office->m_isWorking);
 
-    EventManager::TriggerEvent("StartEventRobbery");
+    EventManager::TriggerEvent(GameEvents::StartEventRobbery);
     RunToMinute(1081);  // the robbery outlasts 18:00
-    EventManager::TriggerEvent("EndEventRobbery");
+    EventManager::TriggerEvent(GameEvents::EndEventRobbery);
     EXPECT_FALSE(office->m_isWorking);
 }
 
@@ -199,10 +199,10 @@ TEST_F(TellerRoom, ARobberyWhileServingEndsWithTheCustomerLeavingUnpaid) {
     AICustomer* c = WaitForServed();
     ASSERT_TRUE(c);
     const auto coins = FlyCoin::CoinsCredited();
-    EventManager::TriggerEvent("StartEventRobbery");
+    EventManager::TriggerEvent(GameEvents::StartEventRobbery);
     Step(600);  // ten seconds: far beyond the serving time
     EXPECT_EQ(FlyCoin::CoinsCredited(), coins);
-    EventManager::TriggerEvent("EndEventRobbery");
+    EventManager::TriggerEvent(GameEvents::EndEventRobbery);
     EXPECT_FALSE(c->m_isTrans);
     EXPECT_TRUE(c->m_movingOutSlot);
     EXPECT_EQ(office->IndexInCounter(c->m_idSlot, c), -1);
@@ -227,7 +227,7 @@ TEST_F(TellerRoom, ACustomerFleeingARobberyFreesItsWalkInPlace) {
     office->m_arrivals = &lot;
     HireTeller(0);
     ASSERT_TRUE(RunUntil([&] { return lot.places >= 1; }, 30));
-    EventManager::TriggerEvent("StartEventRobbery");
+    EventManager::TriggerEvent(GameEvents::StartEventRobbery);
     int fleeing = 0;
     for (AICustomer* c : ActiveCustomers()) fleeing += c->m_State == HUMAN_STATE::RUN_SCARE;
     EXPECT_GT(fleeing, 0);  // the entrance lies within 15 units of the exit
@@ -246,10 +246,10 @@ TEST_F(TellerRoom, PooledCustomersIgnoreTheBus) {
     const int sadBefore = plat::ObjectPool::SpawnedCount("Sad1") +
                           plat::ObjectPool::SpawnedCount("Sad2") +
                           plat::ObjectPool::SpawnedCount("Sad3");
-    EventManager::TriggerEvent("NightTime");
+    EventManager::TriggerEvent(GameEvents::NightTime);
     EXPECT_FALSE(c->m_emoji);
     EXPECT_FALSE(c->m_movingOutSlot);
-    EventManager::TriggerEvent("StartEventRobbery");
+    EventManager::TriggerEvent(GameEvents::StartEventRobbery);
     EXPECT_FALSE(c->m_event);
     EXPECT_LE(plat::ObjectPool::SpawnedCount("Sad1") + plat::ObjectPool::SpawnedCount("Sad2") +
                   plat::ObjectPool::SpawnedCount("Sad3"),

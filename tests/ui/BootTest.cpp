@@ -113,7 +113,7 @@ TEST(GameAppear, RunsEveryPresentStepOnceInOrderThenAnnouncesIt) {
     plat::Engine::Get().CreateObject("Bus")->AddComponent<EventManager>();
     int announced = 0;
     bool appearedWhenAnnounced = true;
-    EventManager::StartListening("GameAppear", [&] {
+    EventManager::StartListening(GameEvents::GameAppear, [&] {
         ++announced;
         appearedWhenAnnounced = PlayScene::isAppear;
     });

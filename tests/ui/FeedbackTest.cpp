@@ -51,7 +51,7 @@ TEST_F(CoinFly, CreditsOnceHalfAScaledSecondAfterFlyThenReturnsToThePool) {
     player->m_BTotalMoney = BigNumber(0, 0);
     const auto creditedBefore = FlyCoin::CoinsCredited();
     int moneyEvents = 0;
-    EventManager::StartListening("UpdateTextCoin", [&] { ++moneyEvents; });
+    EventManager::StartListening(GameEvents::UpdateTextCoin, [&] { ++moneyEvents; });
     plat::Time::SetTimeScale(2);  // 0.5 s of scaled time is 15 frames
 
     coin->Fly({0, 5.5f, 0}, BigNumber(1.5, 1), TypeEarning::Income_ByCustomer);

@@ -157,7 +157,7 @@ TEST_F(HudWidgets, TooFewDiamondsLeadToTheShopOrForTheTimeWarpToNotEnoughDiamond
     EXPECT_EQ(player->m_TotalDiamond, 40);
 
     int notEnough = 0;
-    EventManager::StartListening("NotEnoughDiamond", [&] { ++notEnough; });
+    EventManager::StartListening(GameEvents::NotEnoughDiamond, [&] { ++notEnough; });
     ui->HideAll(PopupName::PopupMainMenu);
     ui->ShowPopup(PopupName::PopupTimeWarp);
     auto* warp = Widget<UIButtonBuy>("Warp", [](UIButtonBuy& b) {
@@ -371,8 +371,8 @@ TEST_F(HudWidgets, LabelsShowTheirCounterAndFollowTheBus) {
     EXPECT_EQ(light->text, "40");
     EXPECT_EQ(tokens->text, "");  // outside an event the text is left as it is
     IngameEventManager::m_Playing = true;
-    EventManager::TriggerEvent("UpdateTextLight");
-    EventManager::TriggerEvent("UpdateTextIEToken");
+    EventManager::TriggerEvent(GameEvents::UpdateTextLight);
+    EventManager::TriggerEvent(GameEvents::UpdateTextIEToken);
     EXPECT_EQ(light->text, "5");
     EXPECT_EQ(tokens->text, "12");
     IngameEventManager::m_Playing = false;
@@ -407,7 +407,7 @@ TEST_F(HudWidgets, TheDayIconFollowsTheClockAndTheDayEvents) {
         icon->m_IconNightTime = "moon";
         Step();
         EXPECT_EQ(image->sprite, minute == 410 ? "sun" : "moon") << minute;
-        EventManager::TriggerEvent(minute == 410 ? "NightTime" : "DayTime");
+        EventManager::TriggerEvent(minute == 410 ? GameEvents::NightTime : GameEvents::DayTime);
         EXPECT_EQ(image->sprite, minute == 410 ? "moon" : "sun") << minute;
         Engine::Get().Destroy(obj);
     }

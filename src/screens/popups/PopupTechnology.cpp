@@ -30,7 +30,7 @@ void UIInfoUpgradeTech::OnClickReseach() {
         tech->OnClaimTechEvent(node);
     else
         tech->OnStartReseach(node);
-    EventManager::TriggerEvent("UpdateTextLight");
+    EventManager::TriggerEvent(GameEvents::UpdateTextLight);
     Refresh();
 }
 

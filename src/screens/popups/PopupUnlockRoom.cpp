@@ -23,7 +23,7 @@ void PopupUnlockRoom::Awake() {
 }
 
 void PopupUnlockRoom::Start() {
-    EventManager::StartListening("UpdateTextCoin", this, [this] { CheckBuy(); });
+    EventManager::StartListening(GameEvents::UpdateTextCoin, this, [this] { CheckBuy(); });
 }
 
 void PopupUnlockRoom::StartSetup(bool free) {
@@ -61,7 +61,7 @@ void PopupUnlockRoom::OnClickUnlock() {
     GameManager* gm = GameManager::Instance();
     Room* room = gm ? gm->GetRoom(m_curTypeRoom) : nullptr;
     if (!room) return;
-    EventManager::TriggerEvent("UnlockRoom");
+    EventManager::TriggerEvent(GameEvents::UnlockRoom);
     BigNumber pay = m_Bprice;
     pay.number = -pay.number;
     RoomRecords::Get().SaveMoney(pay, TypeEarning::UseMoney);
@@ -72,7 +72,7 @@ void PopupUnlockRoom::OnClickUnlock() {
     switch (m_curTypeRoom) {
         case ROOM_TYPE::FileAssessment:
         case ROOM_TYPE::ObjectEvaluation:
-            EventManager::TriggerEvent("SendStuff");
+            EventManager::TriggerEvent(GameEvents::SendStuff);
             break;
         case ROOM_TYPE::MoneyPrint:
             if (RoomController* c = RoomControllers::ForRoom(ROOM_TYPE::MoneyPrint))

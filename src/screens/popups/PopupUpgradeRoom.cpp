@@ -45,7 +45,7 @@ void UIUpgradeItem::UpdatePrice() {
 void UIUpgradeItem::OnClickUpgrade() {
     UpgradeObject* obj = m_objectUpgrade.get();
     if (!obj || obj->IsUpgadeFull() || !obj->IsCanBuy()) return;
-    EventManager::TriggerEvent("OnUpgrade");
+    EventManager::TriggerEvent(GameEvents::OnUpgrade);
     obj->Upgrade();
     UpdatePrice();
     if (PopupUpgradeRoom* popup = PopupUpgradeRoom::Instance())

@@ -60,7 +60,7 @@ void PlayScene::GameAppear() {
         if (ui->m_UIIEMilestones) ui->m_UIIEMilestones->SetActive(inEvent);
     }
     GameAppearSteps::RunAll();
-    EventManager::TriggerEvent("GameAppear");
+    EventManager::TriggerEvent(GameEvents::GameAppear);
     isAppear = true;
     StartupTrace::Add("world shown");
 }

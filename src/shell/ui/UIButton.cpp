@@ -23,7 +23,7 @@ void HideAllButMainMenu() {
 /// The tutorial waits for the quest and loan-book buttons.
 void TellTutorial() {
     GameManager* gm = GameManager::Instance();
-    if (gm && gm->m_onTutorial) EventManager::TriggerEvent("ClickButtonSelect");
+    if (gm && gm->m_onTutorial) EventManager::TriggerEvent(GameEvents::ClickButtonSelect);
 }
 
 void OpenShop(int section, bool assistantFirst) {
@@ -180,7 +180,7 @@ void UIButton::OnClick() {
             Call(&ILoanOffer::OnDeny);
             break;
         case ButtonName::ButtonUnlockRoomFree:
-            EventManager::TriggerEvent("UnlockRoom");
+            EventManager::TriggerEvent(GameEvents::UnlockRoom);
             break;
         case ButtonName::ButtonLoanBook:
             TellTutorial();

@@ -45,9 +45,9 @@ void UIButtonBuy::Awake() {
 }
 
 void UIButtonBuy::Start() {
-    const char* event = m_Type == Money_Type::Coin    ? "UpdateTextCoin"
-                        : m_Type == Money_Type::Light ? "UpdateTextLight"
-                                                      : "UpdateTextDiamond";
+    const BusEvent event = m_Type == Money_Type::Coin    ? GameEvents::UpdateTextCoin
+                           : m_Type == Money_Type::Light ? GameEvents::UpdateTextLight
+                                                         : GameEvents::UpdateTextDiamond;
     EventManager::StartListening(event, this, [this] { UpdatePrice(); });
 }
 
@@ -130,7 +130,7 @@ void UIButtonBuy::OnNotEnough() {
             break;
         case BtnBuyName::Diamond_BuyTimeWarp:
             if (UIManager* ui = UIManager::Instance()) ui->HidePopup(PopupName::PopupTimeWarp);
-            EventManager::TriggerEvent("NotEnoughDiamond");
+            EventManager::TriggerEvent(GameEvents::NotEnoughDiamond);
             break;
         default:
             OpenShop(true);

@@ -7,8 +7,8 @@ namespace mh {
 
 void UIImage::Start() {
     if (!m_image) m_image = GetComponent<plat::Image>();
-    EventManager::StartListening("DayTime", this, [this] { DayTime(); });
-    EventManager::StartListening("NightTime", this, [this] { NightTime(); });
+    EventManager::StartListening(GameEvents::DayTime, this, [this] { DayTime(); });
+    EventManager::StartListening(GameEvents::NightTime, this, [this] { NightTime(); });
     GameManager* gm = GameManager::Instance();
     if (gm && IsDayMinute(gm->m_TimeCount))
         DayTime();

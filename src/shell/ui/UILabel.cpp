@@ -16,13 +16,13 @@ namespace {
 constexpr float kRefreshDelay = 0.1f;
 
 /// The bus event each counter refreshes on.
-constexpr std::pair<LabelName, const char*> kRefreshEvents[] = {
-    {LabelName::LabelAllGold, "UpdateTextCoin"},
-    {LabelName::LabelTime, "UpdateTextTime"},
-    {LabelName::LabelAllLight, "UpdateTextLight"},
-    {LabelName::LabelAllDiamond, "UpdateTextDiamond"},
-    {LabelName::LabelAllIEToken, "UpdateTextIEToken"},
-    {LabelName::LabelAllCardPiece, "UpdateTextCardPiece"},
+constexpr std::pair<LabelName, BusEvent> kRefreshEvents[] = {
+    {LabelName::LabelAllGold, GameEvents::UpdateTextCoin},
+    {LabelName::LabelTime, GameEvents::UpdateTextTime},
+    {LabelName::LabelAllLight, GameEvents::UpdateTextLight},
+    {LabelName::LabelAllDiamond, GameEvents::UpdateTextDiamond},
+    {LabelName::LabelAllIEToken, GameEvents::UpdateTextIEToken},
+    {LabelName::LabelAllCardPiece, GameEvents::UpdateTextCardPiece},
 };
 
 bool ShowsLoss(LabelName n) {
@@ -51,10 +51,10 @@ void UILabel::OnEnable() {
 }
 
 void UILabel::Start() {
-    const char* event = nullptr;
+    const BusEvent* event = nullptr;
     for (const auto& [name, refreshOn] : kRefreshEvents)
-        if (name == m_LabelName) event = refreshOn;
-    if (event) EventManager::StartListening(event, this, [this] { UpdateText(); });
+        if (name == m_LabelName) event = &refreshOn;
+    if (event) EventManager::StartListening(*event, this, [this] { UpdateText(); });
     StartCoroutine(CoRefresh(&UILabel::UpdateText));
 }
 

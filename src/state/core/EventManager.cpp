@@ -40,7 +40,7 @@ EventManager* EventManager::Instance() {
     return bus;
 }
 
-void EventManager::StartListening(std::string_view eventName, plat::Component* owner, Callback cb) {
+void EventManager::StartListening(BusEvent event, plat::Component* owner, Callback cb) {
     EventManager* bus = Instance();
     if (!bus || !cb) return;
     Listener l;
@@ -49,31 +49,31 @@ void EventManager::StartListening(std::string_view eventName, plat::Component* o
         l.owner = owner->LivenessToken();
         l.hasOwner = true;
     }
-    auto it = bus->m_eventDictionary.find(eventName);
+    auto it = bus->m_eventDictionary.find(event.Name());
     if (it == bus->m_eventDictionary.end())
-        it = bus->m_eventDictionary.emplace(std::string(eventName), std::vector<Listener>{}).first;
+        it = bus->m_eventDictionary.emplace(event.Name(), std::vector<Listener>{}).first;
     it->second.push_back(std::move(l));
 }
 
-void EventManager::StopListening(std::string_view eventName, plat::Component* owner) {
+void EventManager::StopListening(BusEvent event, plat::Component* owner) {
     EventManager* bus = Find();
     if (!bus) return;
-    auto it = bus->m_eventDictionary.find(eventName);
+    auto it = bus->m_eventDictionary.find(event.Name());
     if (it == bus->m_eventDictionary.end()) return;
     auto token = owner ? owner->LivenessToken() : nullptr;
     for (auto& l : it->second)
         if (l.hasOwner && l.owner.lock() == token) l.cb = nullptr;
 }
 
-void EventManager::TriggerEvent(std::string_view eventName) {
+void EventManager::TriggerEvent(BusEvent event) {
     EventManager* bus = Find();
     if (bus) {
-        auto it = bus->m_eventDictionary.find(eventName);
+        auto it = bus->m_eventDictionary.find(event.Name());
         if (it != bus->m_eventDictionary.end()) {
             // Walk by index over the count at the start: listeners added by a
             // callback wait for the next trigger, and growth cannot invalidate us.
             auto busLive = bus->LivenessToken();
-            std::string name(eventName);
+            std::string name(event.Name());
             const size_t count = it->second.size();
             bool prune = false;
             for (size_t i = 0; i < count; ++i) {
@@ -95,11 +95,11 @@ void EventManager::TriggerEvent(std::string_view eventName) {
             }
         }
     }
-    if (auto& obs = Observer()) obs(eventName);
+    if (auto& obs = Observer()) obs(event.Name());
 }
 
-int EventManager::ListenerCount(std::string_view eventName) const {
-    auto it = m_eventDictionary.find(eventName);
+int EventManager::ListenerCount(BusEvent event) const {
+    auto it = m_eventDictionary.find(event.Name());
     if (it == m_eventDictionary.end()) return 0;
     int n = 0;
     for (auto& l : it->second)

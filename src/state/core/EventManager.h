@@ -1,5 +1,6 @@
 #pragma once
-// The event bus of the loaded scene: string names to parameterless listeners.
+// The event bus of the loaded scene: named events (core/GameEvents.h) to
+// parameterless listeners.
 //
 // - A listener runs synchronously inside TriggerEvent, in subscription order;
 //   a listener that triggers another event runs that one to completion first.
@@ -10,7 +11,7 @@
 //   destroyed; the subscription is dropped.
 // - The bus is a component of the scene: a scene change starts a fresh, empty
 //   bus, so subscriptions never outlive their scene.
-// - Triggering a name nobody subscribed to, or with no bus, does nothing.
+// - Triggering an event nobody subscribed to, or with no bus, does nothing.
 
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/GameEvents.h"
 #include "platform/Object.h"
 
 namespace mh {
@@ -33,17 +35,18 @@ class EventManager : public plat::Component {
     static EventManager* Instance();
 
     /// Subscribes `cb`; with an owner the subscription ends when the owner is destroyed.
-    static void StartListening(std::string_view eventName, plat::Component* owner, Callback cb);
-    static void StartListening(std::string_view eventName, Callback cb) {
-        StartListening(eventName, nullptr, std::move(cb));
+    static void StartListening(BusEvent event, plat::Component* owner, Callback cb);
+    static void StartListening(BusEvent event, Callback cb) {
+        StartListening(event, nullptr, std::move(cb));
     }
-    /// Removes the owner's subscriptions to that name.
-    static void StopListening(std::string_view eventName, plat::Component* owner);
-    static void TriggerEvent(std::string_view eventName);
+    /// Removes the owner's subscriptions to that event.
+    static void StopListening(BusEvent event, plat::Component* owner);
+    static void TriggerEvent(BusEvent event);
 
-    /// Listeners of a name still live (for tests and debug panels).
-    int ListenerCount(std::string_view eventName) const;
-    /// Called after every trigger of any name (the headless report records them).
+    /// Listeners of an event still live (for tests and debug panels).
+    int ListenerCount(BusEvent event) const;
+    /// Called with the event's name after every trigger of any event (the
+    /// headless report records them).
     static void SetTriggerObserver(std::function<void(std::string_view)> fn);
 
     bool WantsUpdate() const override { return false; }

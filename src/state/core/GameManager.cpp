@@ -56,7 +56,7 @@ void GameManager::Start() {
     FileManagers* files = FileManagers::Instance();
     if (!files) files = gameObject()->AddComponent<FileManagers>();
     files->LoadData();
-    EventManager::StartListening("UpgradeTechVip", this, [this] { ChangeTimeScale(); });
+    EventManager::StartListening(GameEvents::UpgradeTechVip, this, [this] { ChangeTimeScale(); });
     if (m_PlayerInfo) m_PlayerInfo->Load();
 }
 
@@ -108,7 +108,7 @@ plat::Routine GameManager::coStart() {
         m_tutorial->OnTutChrismassEvent();
     if (plat::PlayerPrefs::GetInt("AssitantManager", 0) == 1) {
         BringInAssistant();
-        EventManager::TriggerEvent("ShopRefresh");
+        EventManager::TriggerEvent(GameEvents::ShopRefresh);
     }
     m_roomMoneyPrint = FindRoom(ROOM_TYPE::MoneyPrint);
     m_roomMoneyLaudry = FindRoom(ROOM_TYPE::MoneyLaundry);
@@ -192,27 +192,27 @@ void GameManager::CountTime() {
     if (t < 60) return;
     t = 0;
     ++m_TimeCount;
-    EventManager::TriggerEvent("UpdateTextTime");
+    EventManager::TriggerEvent(GameEvents::UpdateTextTime);
     const int day = m_PlayerInfo ? m_PlayerInfo->m_Day : 1;
     switch (m_TimeCount) {
         case TimeCountEvent::m_Start_Event_Night:
-            if (m_canNightEvent) EventManager::TriggerEvent("StartIntruder");
+            if (m_canNightEvent) EventManager::TriggerEvent(GameEvents::StartIntruder);
             break;
         case TimeCountEvent::m_End_Event_Night:
-            if (m_canNightEvent) EventManager::TriggerEvent("EndIntruder");
+            if (m_canNightEvent) EventManager::TriggerEvent(GameEvents::EndIntruder);
             break;
         case TimeCountEvent::m_Start_day_Time:
             DayStart();
             break;
         case TimeCountEvent::m_Start_Move_Working:
             m_isDay = true;
-            EventManager::TriggerEvent("StartMoveWorking");
+            EventManager::TriggerEvent(GameEvents::StartMoveWorking);
             break;
         case TimeCountEvent::m_Start_Working:
-            if (day > 2 || !m_onTutorial) EventManager::TriggerEvent("StartWorking");
+            if (day > 2 || !m_onTutorial) EventManager::TriggerEvent(GameEvents::StartWorking);
             break;
         case TimeCountEvent::m_Return_Items:
-            EventManager::TriggerEvent("ReturnItems");
+            EventManager::TriggerEvent(GameEvents::ReturnItems);
             if (!m_onTutorial &&
                 plat::PlayerPrefs::GetInt(WorldKey("watch_ads_at_", m_idScene), -1) != day) {
                 ++m_countAds;
@@ -226,12 +226,12 @@ void GameManager::CountTime() {
             NightStart();
             break;
         case TimeCountEvent::m_End_Print_Money:
-            EventManager::TriggerEvent("EndMoneyPrint");
+            EventManager::TriggerEvent(GameEvents::EndMoneyPrint);
             if (RoomOpen(ROOM_TYPE::MoneyPrint)) ShowNightEvent();
             break;
         case TimeCountEvent::m_Reset_Time:
             m_TimeCount = 0;
-            EventManager::TriggerEvent("ResetTime");
+            EventManager::TriggerEvent(GameEvents::ResetTime);
             break;
         default:
             break;
@@ -246,7 +246,7 @@ void GameManager::DayStart() {
     GameScreen& screen = GameScreen::Get();
     screen.ShowMessage(true);
     m_isDay = true;
-    EventManager::TriggerEvent("DayTime");
+    EventManager::TriggerEvent(GameEvents::DayTime);
     if (m_PlayerInfo) m_PlayerInfo->SaveDay();
     if (m_onTutorial) PlayTutorial();
     if (!m_canNightEvent) m_deltatime = m_startDeltatime;
@@ -263,7 +263,7 @@ void GameManager::NightStart() {
     m_CurrentTimeScale = scale;
     GameScreen::Get().ShowMessage(false);
     m_isDay = false;
-    EventManager::TriggerEvent("NightTime");
+    EventManager::TriggerEvent(GameEvents::NightTime);
     if (m_btnAds) m_btnAds->SetActive(false);
     SetX5TimeNight();
 }
@@ -367,7 +367,7 @@ std::string GameManager::ChangeValue(float value, bool ischange) {
 
 void GameManager::RemoveAds() {
     AdsController::RemoveAds();
-    EventManager::TriggerEvent("ShopRefresh");
+    EventManager::TriggerEvent(GameEvents::ShopRefresh);
     if (m_PlayerInfo) m_PlayerInfo->SaveUserDataToCloud();
 }
 
@@ -380,7 +380,7 @@ void GameManager::BringInAssistant() {
 void GameManager::OnBuyAssitantManager() {
     if (m_PlayerInfo) m_PlayerInfo->SaveAssitantManager(1);
     BringInAssistant();
-    EventManager::TriggerEvent("ShopRefresh");
+    EventManager::TriggerEvent(GameEvents::ShopRefresh);
     if (m_PlayerInfo) m_PlayerInfo->SaveUserDataToCloud();
 }
 

@@ -156,19 +156,19 @@ void IngameEventData::ClaimReward() {
 void IngameEventData::AddToken(int num) {
     m_Token += num;
     PlayerPrefs::SetInt(KeyString::KEY_IE_TOKEN, m_Token);
-    EventManager::TriggerEvent("UpdateTextIEToken");
+    EventManager::TriggerEvent(GameEvents::UpdateTextIEToken);
 }
 
 void IngameEventData::AddLight(int num) {
     m_Light += num;
     PlayerPrefs::SetInt(KeyString::KEY_IE_LIGHT, m_Light);
-    EventManager::TriggerEvent("UpdateTextLight");
+    EventManager::TriggerEvent(GameEvents::UpdateTextLight);
 }
 
 void IngameEventData::AddCardPiece(int num) {
     m_CardPiece += num;
     PlayerPrefs::SetInt(KeyString::KEY_IE_CARD_PIECE, m_CardPiece);
-    EventManager::TriggerEvent("UpdateTextCardPiece");
+    EventManager::TriggerEvent(GameEvents::UpdateTextCardPiece);
 }
 
 void IngameEventData::ConsumeFreeToken() {
@@ -179,7 +179,7 @@ void IngameEventData::ConsumeFreeToken() {
 void IngameEventData::LevelUpMachine(int num) {
     m_RNGMachineLevel += num;
     PlayerPrefs::SetInt(KeyString::KEY_IE_RNG_MACHINE_LEVEL, m_RNGMachineLevel);
-    EventManager::TriggerEvent("UpdateTaskComplete");
+    EventManager::TriggerEvent(GameEvents::UpdateTaskComplete);
 }
 
 int IngameEventData::GetTechLevel(int id) const {

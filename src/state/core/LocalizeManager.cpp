@@ -144,7 +144,7 @@ void LocalizeManager::ChangeLanguage(std::string_view code) {
     m_CurrentLanguage = std::string(code);
     LoadCurrentLanguage();
     plat::PlayerPrefs::SetString("Language", m_CurrentLanguage);
-    EventManager::TriggerEvent("LanguageChanged");
+    EventManager::TriggerEvent(GameEvents::LanguageChanged);
 }
 
 void LocalizeManager::Awake() {

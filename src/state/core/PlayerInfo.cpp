@@ -104,7 +104,7 @@ void PlayerInfo::SaveMoney(BigNumber valueEarn, TypeEarning typeEarning) {
             m_BTotalMoneyIncome.Add(credited);
             if (slot >= 0) {
                 AddRandomQuestProgress(static_cast<QuestRandomId>(slot), credited);
-                EventManager::TriggerEvent("UpdateTaskComplete");
+                EventManager::TriggerEvent(GameEvents::UpdateTaskComplete);
             }
             break;
     }
@@ -120,19 +120,19 @@ void PlayerInfo::SaveMoney(BigNumber valueEarn, TypeEarning typeEarning) {
     m_TotalMoneyUnit = m_BTotalMoney.units;
     m_TotalMoneyIncome = m_BTotalMoneyIncome.number;
     m_TotalMoneyIncomeUnit = m_BTotalMoneyIncome.units;
-    EventManager::TriggerEvent("UpdateTextCoin");
+    EventManager::TriggerEvent(GameEvents::UpdateTextCoin);
 }
 
 void PlayerInfo::SaveLight(int value) {
     m_TotalLight += value;
     PlayerPrefs::SetInt("TotalLight", m_TotalLight);
-    EventManager::TriggerEvent("UpdateTextLight");
+    EventManager::TriggerEvent(GameEvents::UpdateTextLight);
 }
 
 void PlayerInfo::SaveDiamond(int value) {
     m_TotalDiamond += value;
     PlayerPrefs::SetInt("TotalDiamond", m_TotalDiamond);
-    EventManager::TriggerEvent("UpdateTextDiamond");
+    EventManager::TriggerEvent(GameEvents::UpdateTextDiamond);
 }
 
 BigNumber PlayerInfo::GetBaseStats(BaseStats type) const {
@@ -481,7 +481,7 @@ void PlayerInfo::SetQuestProgress(QuestType questType) {
         ++m_QuestProgress[id];
         PlayerPrefs::SetInt(Key("QP", id, LoadedWorld()), m_QuestProgress[id]);
     }
-    EventManager::TriggerEvent("UpdateTaskComplete");
+    EventManager::TriggerEvent(GameEvents::UpdateTaskComplete);
 }
 
 void PlayerInfo::SetRandomQuestProgress(int id, BigNumber progress) {

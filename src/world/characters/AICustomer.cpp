@@ -67,10 +67,11 @@ void AICustomer::Subscribe() {
     // not started yet.
     if (m_subscribed) return;
     m_subscribed = true;
-    EventManager::StartListening("StartEventRobbery", this, [this] { StartEventRobbery(); });
-    EventManager::StartListening("EndEventRobbery", this, [this] { EndEventRobbery(); });
-    EventManager::StartListening("NightTime", this, [this] { NightTime(); });
-    EventManager::StartListening("OfficeAddStaff", this, [this] { OnAddStaff(); });
+    EventManager::StartListening(GameEvents::StartEventRobbery, this,
+                                 [this] { StartEventRobbery(); });
+    EventManager::StartListening(GameEvents::EndEventRobbery, this, [this] { EndEventRobbery(); });
+    EventManager::StartListening(GameEvents::NightTime, this, [this] { NightTime(); });
+    EventManager::StartListening(GameEvents::OfficeAddStaff, this, [this] { OnAddStaff(); });
 }
 
 void AICustomer::OnEnable() {
@@ -288,7 +289,7 @@ plat::Routine AICustomer::Serve(bool atAtm) {
     GameManager* gm = GameManager::Instance();
     if (PlayerInfo* p = gm ? gm->m_PlayerInfo : nullptr)
         p->AddRandomQuestCount(QuestRandomId::CustomersServed);
-    EventManager::TriggerEvent("UpdateTaskComplete");
+    EventManager::TriggerEvent(GameEvents::UpdateTaskComplete);
 }
 
 void AICustomer::MoveOutBank(bool showEmoji) {

@@ -23,10 +23,11 @@ void AIStaff::Awake() {
 void AIStaff::Start() {
     if (m_subscribed) return;
     m_subscribed = true;
-    EventManager::StartListening("StartEventRobbery", this, [this] { StartEventRobbery(); });
-    EventManager::StartListening("EndEventRobbery", this, [this] { EndEventRobbery(); });
-    EventManager::StartListening("NightTime", this, [this] { OnNightTime(); });
-    EventManager::StartListening("StartMoveWorking", this, [this] { MoveToWork(); });
+    EventManager::StartListening(GameEvents::StartEventRobbery, this,
+                                 [this] { StartEventRobbery(); });
+    EventManager::StartListening(GameEvents::EndEventRobbery, this, [this] { EndEventRobbery(); });
+    EventManager::StartListening(GameEvents::NightTime, this, [this] { OnNightTime(); });
+    EventManager::StartListening(GameEvents::StartMoveWorking, this, [this] { MoveToWork(); });
 }
 
 void AIStaff::OnEnable() {

@@ -28,8 +28,8 @@ std::string Text(std::string_view id) {
 void LockRoom::Awake() {
     // At creation rather than at the first frame: the world may be shown in
     // the frame it was built in.
-    EventManager::StartListening("GameAppear", this, [this] { GameAppear(); });
-    EventManager::StartListening("UpgradeTechVip", this, [this] { UpdatePrice(); });
+    EventManager::StartListening(GameEvents::GameAppear, this, [this] { GameAppear(); });
+    EventManager::StartListening(GameEvents::UpgradeTechVip, this, [this] { UpdatePrice(); });
 }
 
 void LockRoom::GameAppear() {

@@ -72,13 +72,15 @@ void Room::Init() {
 }
 
 void Room::Subscribe() {
-    EventManager::StartListening("EndMoneyPrint", this, [this] { DailyWageCost(); });
-    EventManager::StartListening("GameAppear", this, [this] { GameAppear(); });
-    EventManager::StartListening("NightTime", this, [this] { OnNight(); });
-    EventManager::StartListening("DayTime", this, [this] { OnDay(); });
-    EventManager::StartListening("StartMoveWorking", this, [this] { StartWorking(); });
-    EventManager::StartListening("StartWorking", this, [this] { StartMoneyPrintWorking(); });
-    EventManager::StartListening("CardAbilityChanged", this, [this] { OnCardAbilityChanged(); });
+    EventManager::StartListening(GameEvents::EndMoneyPrint, this, [this] { DailyWageCost(); });
+    EventManager::StartListening(GameEvents::GameAppear, this, [this] { GameAppear(); });
+    EventManager::StartListening(GameEvents::NightTime, this, [this] { OnNight(); });
+    EventManager::StartListening(GameEvents::DayTime, this, [this] { OnDay(); });
+    EventManager::StartListening(GameEvents::StartMoveWorking, this, [this] { StartWorking(); });
+    EventManager::StartListening(GameEvents::StartWorking, this,
+                                 [this] { StartMoneyPrintWorking(); });
+    EventManager::StartListening(GameEvents::CardAbilityChanged, this,
+                                 [this] { OnCardAbilityChanged(); });
 }
 
 void Room::GameAppear() {

@@ -54,13 +54,13 @@ void TechnologyControl::Awake() {
     // build then see the bonuses. Should the step be replaced, the bus (or
     // the first lock) still loads it.
     GameAppearSteps::Set(GameAppearStep::TechnologyControl, [] { EnsureLoaded(); });
-    EventManager::StartListening("GameAppear", this, [] { EnsureLoaded(); });
+    EventManager::StartListening(GameEvents::GameAppear, this, [] { EnsureLoaded(); });
 }
 
 void TechnologyControl::Start() {
     if (!m_objNoti)
         if (UIManager* ui = UIManager::Instance()) m_objNoti = ui->m_NotiTech;
-    EventManager::StartListening("UpdateTextLight", this, [this] { CheckCanResearch(); });
+    EventManager::StartListening(GameEvents::UpdateTextLight, this, [this] { CheckCanResearch(); });
 }
 
 void TechnologyControl::OnDestroy() {
@@ -318,7 +318,7 @@ void TechnologyControl::OnCompleteReSeach() {
     SetNotice(true);
     m_isReseach = false;
     m_isCompleteReseach = true;
-    EventManager::TriggerEvent("CompleteReseach");
+    EventManager::TriggerEvent(GameEvents::CompleteReseach);
 }
 
 void TechnologyControl::RaiseLevel(int id, bool eventRecords) {
@@ -344,7 +344,7 @@ void TechnologyControl::OnClaimTechReseached() {
     m_curIdReseach = -1;
     RoomRecords::Get().SetTechUpgrading(-1);
     RoomRecords::Get().AddRandomQuestProgress(QuestRandomId::TechReseach, BigNumber(1, 0));
-    EventManager::TriggerEvent("UpdateTaskComplete");
+    EventManager::TriggerEvent(GameEvents::UpdateTaskComplete);
     OnUpdateValue();
     CheckCanResearch();
 }
@@ -354,8 +354,8 @@ void TechnologyControl::OnClaimTechVip(ResearchInfo* node) {
     RaiseLevel(node->m_id, false);
     OnUpdateValue();
     RoomRecords::Get().AddRandomQuestProgress(QuestRandomId::TechReseach, BigNumber(1, 0));
-    EventManager::TriggerEvent("UpdateTaskComplete");
-    EventManager::TriggerEvent("UpgradeTechVip");
+    EventManager::TriggerEvent(GameEvents::UpdateTaskComplete);
+    EventManager::TriggerEvent(GameEvents::UpgradeTechVip);
 }
 
 void TechnologyControl::OnClaimTechEvent(ResearchInfo* node) {

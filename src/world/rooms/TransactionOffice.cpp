@@ -87,10 +87,11 @@ void TransactionOffice::Awake() {
 }
 
 void TransactionOffice::Start() {
-    EventManager::StartListening("StartMoveWorking", this, [this] { StartWorking(); });
-    EventManager::StartListening("NightTime", this, [this] { NightTime(); });
-    EventManager::StartListening("StartEventRobbery", this, [this] { StartEventRobbery(); });
-    EventManager::StartListening("EndEventRobbery", this, [this] { EndEventRobbery(); });
+    EventManager::StartListening(GameEvents::StartMoveWorking, this, [this] { StartWorking(); });
+    EventManager::StartListening(GameEvents::NightTime, this, [this] { NightTime(); });
+    EventManager::StartListening(GameEvents::StartEventRobbery, this,
+                                 [this] { StartEventRobbery(); });
+    EventManager::StartListening(GameEvents::EndEventRobbery, this, [this] { EndEventRobbery(); });
 }
 
 void TransactionOffice::OnDestroy() {
@@ -362,7 +363,7 @@ void TransactionOffice::SpawnStuff(int idStuff) {
     stuff->OnStartShowOnCustomerRoom(idStuff, m_rateAccept[idStuff == 1 ? 1 : 0]);
     m_listStuffSend.push_back(stuff);
     SortTransform();
-    EventManager::TriggerEvent("SendStuff");
+    EventManager::TriggerEvent(GameEvents::SendStuff);
 }
 
 void TransactionOffice::SortTransform() {
@@ -441,7 +442,7 @@ void TransactionOffice::OnHireEmployee(int id) {
     m_arrEmployeeIsActive[id] = true;
     if (!m_isWorking) return;
     OnLed(id);
-    EventManager::TriggerEvent("OfficeAddStaff");
+    EventManager::TriggerEvent(GameEvents::OfficeAddStaff);
     if (AIStaff* staff = At(m_listStaff, id)) {
         staff->m_idStaff = id;
         staff->OnStartMove(m_posStaffStartPoint, At(m_listSlotStaff, id), m_WcPos, true);

@@ -81,9 +81,9 @@ void UpgradeObject::Upgrade() {
     if (Room* room = OwnRoom()) room->OnUpgrade(m_UpgradeName, m_CurLevel, this);
     ++m_CurLevel;
     OnUpgrade();
-    EventManager::TriggerEvent("UpgradeDone");
+    EventManager::TriggerEvent(GameEvents::UpgradeDone);
     RoomRecords::Get().SetUpgradeObjectLevel(m_UpgradeName, m_id, RoomRecords::World(), m_CurLevel);
-    EventManager::TriggerEvent("UpdateTaskComplete");
+    EventManager::TriggerEvent(GameEvents::UpdateTaskComplete);
 }
 
 // ---- load -------------------------------------------------------------------------------------
@@ -91,7 +91,7 @@ void UpgradeObject::Upgrade() {
 void UpgradeObject::Awake() {
     // At creation rather than at the first frame: the world may be shown in
     // the frame it was built in.
-    EventManager::StartListening("GameAppear", this, [this] { GameAppear(); });
+    EventManager::StartListening(GameEvents::GameAppear, this, [this] { GameAppear(); });
 }
 
 void UpgradeObject::GameAppear() {
