@@ -239,11 +239,20 @@ void NavigationSystem::Simulate(float dt) {
 }
 
 void NavigationSystem::Step(float dt) {
+    FindNeighbours();
+    SteerAlongPaths(dt);
+    AvoidOthersAndWalls();
+    Accelerate(dt);
+    SeparateOverlaps();
+    SettleOnMesh(dt);
+}
+
+void NavigationSystem::FindNeighbours() {
     Internals& in = *m_internals;
     auto& act = in.active;
     const int n = static_cast<int>(act.size());
 
-    // Neighbours: the nearest agents in reach that overlap in height.
+    // The nearest agents in reach that overlap in height.
     in.EnsureGrid(n);
     in.grid->clear();
     for (int i = 0; i < n; ++i) {
@@ -285,8 +294,13 @@ void NavigationSystem::Step(float dt) {
             st.neighbourCount = std::min(st.neighbourCount + 1, NavAgentState::kMaxNeighbours);
         }
     }
+}
 
-    // Wanted velocity along the path, braking so the agent stops on its target.
+void NavigationSystem::SteerAlongPaths(float dt) {
+    auto& act = m_internals->active;
+    const int n = static_cast<int>(act.size());
+
+    // Towards the next corner, braking to stop on the target.
     for (int i = 0; i < n; ++i) {
         NavAgent& a = *act[i];
         NavAgentState& st = a.state();
@@ -323,9 +337,15 @@ void NavigationSystem::Step(float dt) {
         }
         dtVscale(st.dvel, dir, speed);
     }
+}
 
-    // Avoidance: each agent steers around the walls near it and around the
-    // neighbours that are at least as important as itself.
+void NavigationSystem::AvoidOthersAndWalls() {
+    Internals& in = *m_internals;
+    auto& act = in.active;
+    const int n = static_cast<int>(act.size());
+
+    // Each agent steers around the walls near it and around the neighbours
+    // that are at least as important as itself.
     for (int i = 0; i < n; ++i) {
         NavAgent& a = *act[i];
         NavAgentState& st = a.state();
@@ -362,8 +382,11 @@ void NavigationSystem::Step(float dt) {
         }
         in.avoid->sampleVelocityAdaptive(p, Radius(a), want, st.vel, st.dvel, st.nvel, &in.params);
     }
+}
 
-    // Integrate with the acceleration limit.
+void NavigationSystem::Accelerate(float dt) {
+    auto& act = m_internals->active;
+    const int n = static_cast<int>(act.size());
     for (int i = 0; i < n; ++i) {
         NavAgent& a = *act[i];
         NavAgentState& st = a.state();
@@ -377,9 +400,14 @@ void NavigationSystem::Step(float dt) {
         if (Length2D(st.vel) < 1e-4f) dtVset(st.vel, 0, 0, 0);
         dtVmad(st.npos, st.corridor.getPos(), st.vel, dt);
     }
+}
 
-    // Push overlapping agents apart. An agent yields fully to a more
-    // important one, shares with an equal one and never yields to a lesser one.
+void NavigationSystem::SeparateOverlaps() {
+    auto& act = m_internals->active;
+    const int n = static_cast<int>(act.size());
+
+    // An agent yields fully to a more important one, shares with an equal
+    // one and never yields to a lesser one.
     for (int round = 0; round < kSeparationRounds; ++round) {
         for (int i = 0; i < n; ++i) {
             NavAgent& a = *act[i];
@@ -428,8 +456,11 @@ void NavigationSystem::Step(float dt) {
             dtVadd(st.npos, st.npos, st.disp);
         }
     }
+}
 
-    // Keep to the mesh surface, finish arrivals and turn.
+void NavigationSystem::SettleOnMesh(float dt) {
+    auto& act = m_internals->active;
+    const int n = static_cast<int>(act.size());
     for (int i = 0; i < n; ++i) {
         NavAgent& a = *act[i];
         NavAgentState& st = a.state();

@@ -71,7 +71,21 @@ class NavigationSystem : public Component {
     friend class NavAgent;
     void Register(NavAgent* agent);
     void Unregister(NavAgent* agent);
+    /// One movement step of every agent on a mesh: the phases below, in order, each
+    /// over all agents before the next, as each reads what the earlier ones wrote.
     void Step(float dt);
+    /// 1. Each agent's nearest neighbours, at the step's start; phases 3 and 5 use them.
+    void FindNeighbours();
+    /// 2. The velocity each agent wants along its path; avoidance (3) starts from it.
+    void SteerAlongPaths(float dt);
+    /// 3. Bends that around walls and neighbours; needs their 2, and their velocity before 4.
+    void AvoidOthersAndWalls();
+    /// 4. Velocity towards 3 within the acceleration limit, and the new position it gives 5.
+    void Accelerate(float dt);
+    /// 5. Pushes the new positions of overlapping agents apart, before 6 puts them on the mesh.
+    void SeparateOverlaps();
+    /// 6. Moves each agent along the mesh to its new position, ends arrivals and turns it.
+    void SettleOnMesh(float dt);
 
     struct MeshEntry {
         std::shared_ptr<NavMesh> mesh;

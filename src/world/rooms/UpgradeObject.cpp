@@ -357,138 +357,173 @@ Vec3 UpgradeObject::CentreOfMeshes() const {
 
 plat::Routine UpgradeObject::CoPlayEffect() {
     co_await plat::NextFrame();
-    const int L = m_CurLevel;
+    plat::Routine preview = PreviewOfStyle();
+    co_await preview;
+}
+
+plat::Routine UpgradeObject::PreviewOfStyle() {
+    switch (m_StyleUpgrade) {
+        case STYLE_UPGRADE::ADD:
+            return CoPreviewAdd();
+        case STYLE_UPGRADE::CHANGE_MODEL:
+            return CoPreviewChangeModel();
+        case STYLE_UPGRADE::POWER_UP:
+            return {};  // nothing visible
+        case STYLE_UPGRADE::ADD_AND_CHANGE_MODEL:
+            return CoPreviewAddChangeModel();
+        case STYLE_UPGRADE::ADD_AND_CHANGE_OBJECT:
+            return CoPreviewAddChangeObject();
+        case STYLE_UPGRADE::CHANGE_OBJECT:
+            return CoPreviewChangeObject();
+    }
+    return {};
+}
+
+plat::Routine UpgradeObject::ShowGhost(EffecUpgrade* ghost, std::function<void()> placeShown) {
+    ghost->gameObject()->SetActive(true);
+    if (placeShown) placeShown();
+    co_await plat::EndOfFrame();
+    if (ghost->isActiveAndEnabled()) ghost->Play(this);
+}
+
+plat::WaitUntil UpgradeObject::WhilePopupShowsThis() {
+    return plat::WaitWhile([this] { return PopupShowsThis(); });
+}
+
+plat::Routine UpgradeObject::CoPreviewAdd() {
+    const int k = m_CurLevel - 1;  // the entry the next purchase reveals
     const int entries = Count(m_listObjectInLevel);
     const int ghosts = Count(m_listObjStartAdd);
-    switch (m_StyleUpgrade) {
-        case STYLE_UPGRADE::ADD: {
-            const int k = L - 1;  // the entry the next purchase reveals
-            if (k >= 0 && k < entries) {
-                const auto& objs = m_listObjectInLevel[k].m_ListObjectLevel;
-                for (const auto& o : objs) {
-                    GameObject* obj = o.get();
-                    if (!obj || ghosts == 0) continue;
-                    EffecUpgrade* ghost = m_listObjStartAdd[k >= 1 && k < ghosts ? k : 0].get();
-                    if (!ghost) continue;
-                    plat::Transform* g = ghost->transform();
-                    g->SetPosition(obj->transform()->position());
-                    g->SetRotation(obj->transform()->rotation());
-                    g->SetLocalScale(obj->transform()->localScale());
-                    ghost->gameObject()->SetActive(true);
-                    co_await plat::EndOfFrame();
-                    if (ghost->isActiveAndEnabled()) ghost->Play(this);
+    if (k >= 0 && k < entries) {
+        const auto& objs = m_listObjectInLevel[k].m_ListObjectLevel;
+        for (const auto& o : objs) {
+            GameObject* obj = o.get();
+            if (!obj || ghosts == 0) continue;
+            EffecUpgrade* ghost = m_listObjStartAdd[k >= 1 && k < ghosts ? k : 0].get();
+            if (!ghost) continue;
+            plat::Transform* g = ghost->transform();
+            g->SetPosition(obj->transform()->position());
+            g->SetRotation(obj->transform()->rotation());
+            g->SetLocalScale(obj->transform()->localScale());
+            plat::Routine show = ShowGhost(ghost);
+            co_await show;
+        }
+        if (!objs.empty())
+            if (GameObject* last = objs.back().get()) {
+                Vec3 p = last->transform()->position();
+                if (m_UpgradeName == UPGRADE_NAME::Cruise_Rooms) p.z += 10;
+                LookAt(p, m_CheckViewRoom);
+            }
+    } else if (entries > 0) {
+        const auto& lastEntry = m_listObjectInLevel.back().m_ListObjectLevel;
+        if (!lastEntry.empty())
+            if (GameObject* first = lastEntry.front().get())
+                LookAt(first->transform()->position(), false);
+        Vec3 sum;
+        int n = 0;
+        for (const auto& entry : m_listObjectInLevel)
+            for (const auto& o : entry.m_ListObjectLevel)
+                if (GameObject* obj = o.get()) {
+                    sum += obj->transform()->position();
+                    ++n;
                 }
-                if (!objs.empty())
-                    if (GameObject* last = objs.back().get()) {
-                        Vec3 p = last->transform()->position();
-                        if (m_UpgradeName == UPGRADE_NAME::Cruise_Rooms) p.z += 10;
-                        LookAt(p, m_CheckViewRoom);
-                    }
-            } else if (entries > 0) {
-                const auto& lastEntry = m_listObjectInLevel.back().m_ListObjectLevel;
-                if (!lastEntry.empty())
-                    if (GameObject* first = lastEntry.front().get())
-                        LookAt(first->transform()->position(), false);
-                Vec3 sum;
-                int n = 0;
-                for (const auto& entry : m_listObjectInLevel)
-                    for (const auto& o : entry.m_ListObjectLevel)
-                        if (GameObject* obj = o.get()) {
-                            sum += obj->transform()->position();
-                            ++n;
-                        }
-                if (n) LookAt(sum / static_cast<float>(n), true);
-                BlinkParts();
-            }
-            co_await plat::WaitWhile([this] { return PopupShowsThis(); });
-            HideGhosts();
-            break;
-        }
-        case STYLE_UPGRADE::CHANGE_MODEL: {
-            const int meshes = Count(m_ListMeshChange);
-            if (m_CheckViewRoom) {
-                if (Room* room = m_Room.get()) LookAt(room->transform()->position(), true);
-            } else if (meshes > 0 && meshes < 3) {
-                if (MeshFilter* first = m_ListMeshChange[0].get())
-                    LookAt(first->transform()->position(), false);
-            } else if (meshes >= 3) {
-                LookAt(CentreOfMeshes(), true);
-            }
-            BlinkParts();
-            break;
-        }
-        case STYLE_UPGRADE::POWER_UP:
-            break;
-        case STYLE_UPGRADE::ADD_AND_CHANGE_MODEL: {
-            const int meshes = Count(m_ListMeshChange);
-            if (meshes >= 3) {
-                LookAt(CentreOfMeshes(), true);
-                if (L >= 2)
-                    for (const auto& f : m_ListMeshChange)
-                        if (MeshFilter* filter = f.get())
-                            filter->transform()->SetLocalScale(Vec3::one());
-            } else if (!m_ListObjectUpgradeModel.empty()) {
-                if (GameObject* first = m_ListObjectUpgradeModel[0].get())
-                    LookAt(first->transform()->position(), m_CheckViewRoom);
-            }
-            if (L <= 1 && ghosts > 0) {
-                GameObject* model0 =
-                    m_ListObjectUpgradeModel.empty() ? nullptr : m_ListObjectUpgradeModel[0].get();
-                for (int i = 0; i < ghosts; ++i) {
-                    EffecUpgrade* ghost = m_listObjStartAdd[i].get();
-                    if (!ghost) continue;
-                    ghost->gameObject()->SetActive(true);
-                    if (i < Count(m_ListObjectUpgradeModel))
-                        if (GameObject* model = m_ListObjectUpgradeModel[i].get())
-                            ghost->transform()->SetPosition(model->transform()->position());
-                    if (model0)
-                        ghost->transform()->SetLocalRotation(model0->transform()->localRotation());
-                    co_await plat::EndOfFrame();
-                    if (ghost->isActiveAndEnabled()) ghost->Play(this);
-                }
-            }
-            BlinkParts();
-            co_await plat::WaitWhile([this] { return PopupShowsThis(); });
-            for (int i = 0; i < Count(m_ListMeshChange); ++i) {
-                if (MeshFilter* filter = m_ListMeshChange[i].get(); filter && m_CurLevel < 2)
-                    filter->transform()->SetLocalScale(Vec3::zero());
-                if (i < ghosts)
-                    if (EffecUpgrade* ghost = m_listObjStartAdd[i].get())
-                        ghost->gameObject()->SetActive(false);
-            }
-            break;
-        }
-        case STYLE_UPGRADE::ADD_AND_CHANGE_OBJECT: {
-            const int k = L - 1 == 0 ? 1 : L - 1;
-            if (k >= 0 && k < entries) LookAt(CentreOfEntry(k), m_CheckViewRoom);
-            if (L <= 1 && ghosts > 0 && k >= 0 && k < entries) {
-                const auto& objs = m_listObjectInLevel[k].m_ListObjectLevel;
-                GameObject* first = objs.empty() ? nullptr : objs[0].get();
-                for (const auto& g : m_listObjStartAdd) {
-                    EffecUpgrade* ghost = g.get();
-                    if (!ghost) continue;
-                    if (first) {
-                        ghost->transform()->SetPosition(first->transform()->position());
-                        ghost->transform()->SetRotation(first->transform()->rotation());
-                    }
-                    ghost->gameObject()->SetActive(true);
-                    co_await plat::EndOfFrame();
-                    if (ghost->isActiveAndEnabled()) ghost->Play(this);
-                }
-            }
-            BlinkParts();
-            co_await plat::WaitWhile([this] { return PopupShowsThis(); });
-            if (L <= 1) HideGhosts();
-            break;
-        }
-        case STYLE_UPGRADE::CHANGE_OBJECT: {
-            const int k = L - 1;
-            if (k >= 0 && k < entries) LookAt(CentreOfEntry(k), true);
-            BlinkParts();
-            co_await plat::WaitWhile([this] { return PopupShowsThis(); });
-            break;
+        if (n) LookAt(sum / static_cast<float>(n), true);
+        BlinkParts();
+    }
+    plat::WaitUntil popupMovedOn = WhilePopupShowsThis();
+    co_await popupMovedOn;
+    HideGhosts();
+}
+
+plat::Routine UpgradeObject::CoPreviewChangeModel() {
+    const int meshes = Count(m_ListMeshChange);
+    if (m_CheckViewRoom) {
+        if (Room* room = m_Room.get()) LookAt(room->transform()->position(), true);
+    } else if (meshes > 0 && meshes < 3) {
+        if (MeshFilter* first = m_ListMeshChange[0].get())
+            LookAt(first->transform()->position(), false);
+    } else if (meshes >= 3) {
+        LookAt(CentreOfMeshes(), true);
+    }
+    BlinkParts();
+    co_return;  // a routine like the others, with no wait
+}
+
+plat::Routine UpgradeObject::CoPreviewAddChangeModel() {
+    const int L = m_CurLevel;
+    const int ghosts = Count(m_listObjStartAdd);
+    const int meshes = Count(m_ListMeshChange);
+    if (meshes >= 3) {
+        LookAt(CentreOfMeshes(), true);
+        if (L >= 2)
+            for (const auto& f : m_ListMeshChange)
+                if (MeshFilter* filter = f.get()) filter->transform()->SetLocalScale(Vec3::one());
+    } else if (!m_ListObjectUpgradeModel.empty()) {
+        if (GameObject* first = m_ListObjectUpgradeModel[0].get())
+            LookAt(first->transform()->position(), m_CheckViewRoom);
+    }
+    if (L <= 1 && ghosts > 0) {
+        GameObject* model0 =
+            m_ListObjectUpgradeModel.empty() ? nullptr : m_ListObjectUpgradeModel[0].get();
+        for (int i = 0; i < ghosts; ++i) {
+            EffecUpgrade* ghost = m_listObjStartAdd[i].get();
+            if (!ghost) continue;
+            // This style places its ghosts once they are shown: on their
+            // model, turned as the first model.
+            plat::Routine show = ShowGhost(ghost, [this, ghost, i, model0] {
+                if (i < Count(m_ListObjectUpgradeModel))
+                    if (GameObject* model = m_ListObjectUpgradeModel[i].get())
+                        ghost->transform()->SetPosition(model->transform()->position());
+                if (model0)
+                    ghost->transform()->SetLocalRotation(model0->transform()->localRotation());
+            });
+            co_await show;
         }
     }
+    BlinkParts();
+    plat::WaitUntil popupMovedOn = WhilePopupShowsThis();
+    co_await popupMovedOn;
+    for (int i = 0; i < Count(m_ListMeshChange); ++i) {
+        if (MeshFilter* filter = m_ListMeshChange[i].get(); filter && m_CurLevel < 2)
+            filter->transform()->SetLocalScale(Vec3::zero());
+        if (i < ghosts)
+            if (EffecUpgrade* ghost = m_listObjStartAdd[i].get())
+                ghost->gameObject()->SetActive(false);
+    }
+}
+
+plat::Routine UpgradeObject::CoPreviewAddChangeObject() {
+    const int L = m_CurLevel;
+    const int k = L - 1 == 0 ? 1 : L - 1;
+    const int entries = Count(m_listObjectInLevel);
+    const int ghosts = Count(m_listObjStartAdd);
+    if (k >= 0 && k < entries) LookAt(CentreOfEntry(k), m_CheckViewRoom);
+    if (L <= 1 && ghosts > 0 && k >= 0 && k < entries) {
+        const auto& objs = m_listObjectInLevel[k].m_ListObjectLevel;
+        GameObject* first = objs.empty() ? nullptr : objs[0].get();
+        for (const auto& g : m_listObjStartAdd) {
+            EffecUpgrade* ghost = g.get();
+            if (!ghost) continue;
+            if (first) {
+                ghost->transform()->SetPosition(first->transform()->position());
+                ghost->transform()->SetRotation(first->transform()->rotation());
+            }
+            plat::Routine show = ShowGhost(ghost);
+            co_await show;
+        }
+    }
+    BlinkParts();
+    plat::WaitUntil popupMovedOn = WhilePopupShowsThis();
+    co_await popupMovedOn;
+    if (L <= 1) HideGhosts();
+}
+
+plat::Routine UpgradeObject::CoPreviewChangeObject() {
+    const int k = m_CurLevel - 1;
+    if (k >= 0 && k < Count(m_listObjectInLevel)) LookAt(CentreOfEntry(k), true);
+    BlinkParts();
+    plat::WaitUntil popupMovedOn = WhilePopupShowsThis();
+    co_await popupMovedOn;
 }
 
 // ---- popup helpers ----------------------------------------------------------------------------

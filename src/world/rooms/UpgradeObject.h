@@ -14,6 +14,7 @@
 // with one mesh per level (CHANGE_MODEL and ADD_AND_CHANGE_MODEL), preview
 // ghosts, icons and button texts.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -113,7 +114,30 @@ class UpgradeObject : public plat::Component {
     /// Hides the objects of entry k - 1 that entry k does not share, then
     /// shows and grows entry k's hidden objects.
     plat::Routine RevealEntry(int k, bool fxAbove, float delay, bool zeroAsOne);
+    /// The preview: after a frame, the routine of the style (below), which
+    /// frames the next level and shows its ghosts while the popup shows this.
     plat::Routine CoPlayEffect();
+    /// The preview routine of m_StyleUpgrade (none for POWER_UP).
+    plat::Routine PreviewOfStyle();
+    /// ADD: a ghost on each object of the next entry, the camera on the
+    /// last; when full, the whole object framed and blinking.
+    plat::Routine CoPreviewAdd();
+    /// CHANGE_MODEL: the camera on the room or the models, which blink.
+    plat::Routine CoPreviewChangeModel();
+    /// ADD_AND_CHANGE_MODEL: the camera on the models; before the first
+    /// purchase a ghost on each model. Once the popup moves on the ghosts
+    /// hide and models not bought yet shrink back to nothing.
+    plat::Routine CoPreviewAddChangeModel();
+    /// ADD_AND_CHANGE_OBJECT: the camera on the next entry; before the first
+    /// purchase the ghosts on its first object.
+    plat::Routine CoPreviewAddChangeObject();
+    /// CHANGE_OBJECT: the camera on the next entry, which blinks.
+    plat::Routine CoPreviewChangeObject();
+    /// One ghost of the preview: shows it, then `placeShown` (when given)
+    /// places it, and at the end of the frame it blinks if still shown.
+    plat::Routine ShowGhost(EffecUpgrade* ghost, std::function<void()> placeShown = {});
+    /// Waits until the room popup no longer shows this object.
+    plat::WaitUntil WhilePopupShowsThis();
     plat::Routine TestSelect();
 
     Room* OwnRoom();
