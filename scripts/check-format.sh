@@ -3,8 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if ! command -v clang-format >/dev/null 2>&1; then
-  echo "check-format: clang-format not installed, skipped"
-  exit 0
+  echo "check-format: clang-format is not installed; run 'make setup' (scripts/setup.sh installs it)" >&2
+  exit 1
 fi
 files=$(find src tests bench $( [ -d tools ] && echo tools ) -name '*.cpp' -o -name '*.h' 2>/dev/null)
 [ -z "$files" ] && exit 0

@@ -62,7 +62,9 @@ TEST(HeadlessRun, WritesOneReportLinePerDayWithTheSchedule) {
         EXPECT_TRUE(HasEvent(d, "NightTime", 1080));
         EXPECT_TRUE(HasEvent(d, "EndMoneyPrint", 1350));
         EXPECT_TRUE(HasEvent(d, "ResetTime", 0));
-        if (i > 0) EXPECT_TRUE(HasEvent(d, "DayTime", 330));
+        if (i > 0) {
+            EXPECT_TRUE(HasEvent(d, "DayTime", 330));
+        }
     }
     EXPECT_NE(r.out.find("Day 3 (world 2)"), std::string::npos);
     fs::remove_all(dir);

@@ -102,7 +102,7 @@ TEST_F(PhysicsQueryTest, RaysMeetRotatedScaledBoxesSpheresAndCapsules) {
 TEST_F(PhysicsQueryTest, OverlapTestsFindEveryShapeTheVolumeTouches) {
     auto* box = Add<BoxCollider>("Box", {0, 0, 0}, room);
     box->size = {2, 2, 2};
-    auto* ball = Add<SphereCollider>("Ball", {5, 0, 0}, room);
+    Add<SphereCollider>("Ball", {5, 0, 0}, room);
     auto* pill = Add<CapsuleCollider>("Pill", {0, 0, 5}, lock);
     pill->direction = 0;  // along x, from x = -0.5 to 0.5 at its axis ends
     pill->height = 3;

@@ -103,7 +103,9 @@ TEST_F(Locks, ATapOffersTheRoomByKindWorldAndPrerequisites) {
         EXPECT_EQ(popup->m_canOpen, c.canOpen) << label;
         EXPECT_EQ(popup->m_priceShown, c.canOpen) << label;
         EXPECT_TRUE(UIManager::Instance()->IsOpen(PopupName::PopupUnlockRoom)) << label;
-        if (c.kind == ROOM_TYPE::MoneyPrint) EXPECT_EQ(popup->m_txtAmount, "500") << label;
+        if (c.kind == ROOM_TYPE::MoneyPrint) {
+            EXPECT_EQ(popup->m_txtAmount, "500") << label;
+        }
     }
 }
 

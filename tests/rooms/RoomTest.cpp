@@ -361,8 +361,9 @@ TEST_F(RoomOpening, FirstActivationStartsTheKindsWorkByTheClock) {
         EXPECT_EQ(ctl->opened, 1) << EnumUtil::ToString(c.kind) << ": the controller's hook";
         ASSERT_EQ(ctl->hired.size(), c.hires.size()) << EnumUtil::ToString(c.kind);
         for (size_t i = 0; i < c.hires.size(); ++i) EXPECT_EQ(ctl->hired[i].first, c.hires[i]);
-        if (c.startWork && c.kind == ROOM_TYPE::MoneyLaundry)
+        if (c.startWork && c.kind == ROOM_TYPE::MoneyLaundry) {
             EXPECT_EQ(gm->m_deltatime, gm->m_startDeltatime) << "the night clock step is reset";
+        }
     }
 }
 
@@ -372,9 +373,11 @@ TEST_F(RoomOpening, KindsWithoutAControllerForwardNothingAndStillCount) {
     Load(1, [](plat::Scene& s) {
         AddObject(s, BuiltRoom(s, ROOM_TYPE::DaySecurity), UPGRADE_NAME::DaySecurity_Guns, 0);
     });
-    for (ROOM_TYPE t : EnumUtil::GetValues<ROOM_TYPE>())
-        if (t != ROOM_TYPE::VIPLoan)  // the world's loan office is registered
+    for (ROOM_TYPE t : EnumUtil::GetValues<ROOM_TYPE>()) {
+        if (t != ROOM_TYPE::VIPLoan) {  // the world's loan office is registered
             EXPECT_EQ(RoomControllers::ForRoom(t), nullptr) << EnumUtil::ToString(t);
+        }
+    }
     EXPECT_EQ(ControllerOfRoom(ROOM_TYPE::DEFAULT), ControllerKind::None);
     EXPECT_EQ(ControllerOfRoom(ROOM_TYPE::NightSecurity), ControllerKind::MoneyPrint);
     EXPECT_EQ(StaffRouteOf(Employees_Type::VIPLoan_Security).controller,

@@ -422,10 +422,11 @@ namespace {
 TEST(ButtonAnim, APressPlaysPressedAndTheReleaseNormal) {
     plat::Engine::Reset();
     auto ctrl = std::make_shared<plat::AnimatorController>();
-    ctrl->parameters = {{"Pressed"}, {"Normal"}};
-    ctrl->states = {{"Normal"}, {"Pressed"}};
+    ctrl->parameters = {{.name = "Pressed"}, {.name = "Normal"}};
+    ctrl->states = {{.name = "Normal"}, {.name = "Pressed"}};
     ctrl->defaultState = "Normal";
-    ctrl->transitions = {{"Any", "Pressed", "Pressed"}, {"Any", "Normal", "Normal"}};
+    ctrl->transitions = {{.from = "Any", .to = "Pressed", .trigger = "Pressed"},
+                         {.from = "Any", .to = "Normal", .trigger = "Normal"}};
     auto* obj = plat::Engine::Get().CreateObject("Btn");
     auto* button = obj->AddComponent<plat::Button>();
     obj->AddComponent<plat::Animator>()->SetController(ctrl);

@@ -45,21 +45,21 @@ struct AnimatorController {
         enum class Kind { Trigger, Bool };
         std::string name;
         Kind kind = Kind::Trigger;
-        std::vector<std::string> cancels;  ///< triggers cleared when this one is set
+        std::vector<std::string> cancels{};  ///< triggers cleared when this one is set
     };
     struct State {
         std::string name;
-        std::string clip;   ///< empty: no clip
-        float speed = 1;    ///< multiplies the animator's speed in this state
-        bool loop = false;  ///< informational: a looping clip keeps counting past 1
-        std::string next;   ///< state entered when the time reaches exitTime
+        std::string clip{};  ///< empty: no clip
+        float speed = 1;     ///< multiplies the animator's speed in this state
+        bool loop = false;   ///< informational: a looping clip keeps counting past 1
+        std::string next{};  ///< state entered when the time reaches exitTime
         float exitTime = 1;
     };
     struct Transition {
         std::string from;  ///< a state name or "Any"
         std::string to;
-        std::string trigger;   ///< empty: no trigger condition
-        std::string boolName;  ///< empty: no bool condition
+        std::string trigger{};   ///< empty: no trigger condition
+        std::string boolName{};  ///< empty: no bool condition
         bool boolValue = true;
     };
 

@@ -176,8 +176,8 @@ class Component {
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
-    virtual void OnApplicationFocus(bool hasFocus) {}
-    virtual void OnApplicationPause(bool paused) {}
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
     /// Whether this type overrides Update/LateUpdate/FixedUpdate; the engine
     /// skips components that have nothing to do per frame.

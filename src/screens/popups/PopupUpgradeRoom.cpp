@@ -100,7 +100,7 @@ void PopupUpgradeRoom::OnShowNoti(bool canShow) {
     m_notiEmployees = show;
 }
 
-void PopupUpgradeRoom::OnClickSelect(int id, bool isAuto) {
+void PopupUpgradeRoom::OnClickSelect(int id, bool /*isAuto*/) {
     UIUpgradeItem* item = m_infoShowUpgrade.get();
     if (!item) return;
     item->m_id = id;

@@ -28,19 +28,19 @@ class GameScreen {
 
     /// Shows the world and runs the start of play (once per play scene).
     virtual void ShowGame() {}
-    virtual void ShowPopup(PopupName id) {}
-    virtual void HidePopup(PopupName id) {}
-    virtual void HideAll(PopupName exception) {}
+    virtual void ShowPopup(PopupName /*id*/) {}
+    virtual void HidePopup(PopupName /*id*/) {}
+    virtual void HideAll(PopupName /*exception*/) {}
     /// The day (true) or night banner.
-    virtual void ShowMessage(bool isDay) {}
+    virtual void ShowMessage(bool /*isDay*/) {}
     /// The HUD's free-money ads button, or null.
     virtual plat::GameObject* AdsButton() { return nullptr; }
     /// The double-earnings timer (its text's holder), shown or hidden.
-    virtual void ShowBoostTimer(bool shown) {}
+    virtual void ShowBoostTimer(bool /*shown*/) {}
     virtual bool BoostTimerShown() const { return false; }
-    virtual void SetBoostTimerText(std::string_view text) {}
+    virtual void SetBoostTimerText(std::string_view /*text*/) {}
     /// The notice that invites to a double-earnings boost.
-    virtual void ShowBoostNotice(bool shown) {}
+    virtual void ShowBoostNotice(bool /*shown*/) {}
 };
 
 }  // namespace mh

@@ -28,7 +28,7 @@ class RoomBase : public plat::Component {
     /// The room was tapped while locked: its lock's offer.
     virtual void OnSelectedLocked() {}
     /// A manager card was assigned to the room, or taken from it.
-    virtual void OnAssign(const Card* card) {}
+    virtual void OnAssign(const Card* /*card*/) {}
     virtual void OnUnAssign() {}
 };
 

@@ -632,7 +632,7 @@ std::vector<TableIssue> TableValidator::CheckAll() {
     for (const char* path : {"MissingIdReal", "MissingIdExchange", "FakeIdToId"})
         if (plat::TextAsset::ResolvePath(path).empty())
             out.push_back({path, 0, "list is missing (it reads as empty)"});
-    for (const std::string& code : {"EN", "CNS", "CNT", "JP", "KR", "RU"})
+    for (const char* code : {"EN", "CNS", "CNT", "JP", "KR", "RU"})
         for (std::string_view path :
              {LocalizeManager::FontFor(code).font, LocalizeManager::FontFor(code).meshFont}) {
             plat::FontAsset font = plat::FontAsset::Load(path);

@@ -368,7 +368,7 @@ void Room::OnStartLoadAssign(const Card* card) {
     SetCardAbility();
 }
 
-bool Room::SpawnManager(const Card* card) {
+bool Room::SpawnManager(const Card* /*card*/) {
     plat::Transform* start = m_ManagerTransform.m_posStartAssign;
     if (!start) return false;
     plat::GameObject* avatar =

@@ -114,20 +114,21 @@ class RoomController {
     /// contract: apply `obj->m_BValueUpgrade[L]` when that index exists; a
     /// slot object opens its staff slot (`Room.SetCanHireEmployees`) when L
     /// is 1.
-    virtual void UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {}
+    virtual void UpgradeObject(UPGRADE_NAME /*name*/, int /*level*/, mh::UpgradeObject* /*obj*/) {}
     /// A replay of a loaded level: re-add the entries 1 .. level - 1 the
     /// purchases would have added, and reopen a bought slot (its saved hire
     /// flag through `Room.CheckIsHire`).
-    virtual void StartSetupUpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {}
+    virtual void StartSetupUpgradeObject(UPGRADE_NAME /*name*/, int /*level*/,
+                                         mh::UpgradeObject* /*obj*/) {}
 
     /// Staff hired into / fired from slot `id` (the operation of the staff
     /// table row: OnHireForkLift, HireEmployee, ...).
-    virtual void OnHireStaff(Employees_Type type, int id) {}
-    virtual void OnFireStaff(Employees_Type type, int id) {}
+    virtual void OnHireStaff(Employees_Type /*type*/, int /*id*/) {}
+    virtual void OnFireStaff(Employees_Type /*type*/, int /*id*/) {}
 
     /// The value lines of a room of kind `kind` for the status panel, without
     /// the hired count (the room adds it): incomes with the cache rebuilt.
-    virtual std::vector<std::string> StatusValues(ROOM_TYPE kind) { return {}; }
+    virtual std::vector<std::string> StatusValues(ROOM_TYPE /*kind*/) { return {}; }
 
     /// The room's first activation starts its day's work, when its row's
     /// firstWork says (intern, file assessment, object evaluation by day;
@@ -137,9 +138,9 @@ class RoomController {
     /// activation (laundry: hide the wall; cruise: spawn the guests and bring
     /// the tender in). Called for every kind with a controller, once per
     /// scene, after the start of work and before the row's first hires.
-    virtual void OnRoomOpened(Room& room) {}
+    virtual void OnRoomOpened(Room& /*room*/) {}
     /// The room was bought through its lock (the print room's OnUnlock).
-    virtual void OnRoomBought(Room& room) {}
+    virtual void OnRoomBought(Room& /*room*/) {}
     /// The cruise venue runs as a cruise (hires its captain on opening)
     /// rather than as the event scene's party.
     virtual bool IsCruise() const { return true; }
