@@ -6,6 +6,7 @@
 #include "progression/TutorialControl.h"
 #include "rooms/LoanControl.h"
 #include "rooms/Room.h"
+#include "rooms/TechnologyControl.h"
 #include "support/WorldFixture.h"
 #include "ui/UIManager.h"
 
@@ -60,6 +61,14 @@ TEST_F(GameClock, DoesNotRunBeforeTheWorldIsShown) {
     int minute = gm->m_TimeCount;
     Step(100);
     EXPECT_EQ(gm->m_TimeCount, minute);
+}
+
+TEST_F(GameClock, NightRunsFasterByTheResearchedSpeedUp) {
+    LoadWorld(2);
+    auto* tree = gm->gameObject()->AddComponent<TechnologyControl>();
+    tree->m_arrValueTech[ToInt(RESEARCH_NAME::NightTime_Speedup)] = 0.5f;
+    RunToMinute(1081);
+    EXPECT_FLOAT_EQ(plat::Time::timeScale(), 1.5f) << "18:00 sets 1 + the night speed-up";
 }
 
 // One row per situation: what the schedule does at noon, 22:30, 01:00, 04:30.

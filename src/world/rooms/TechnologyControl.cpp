@@ -42,13 +42,17 @@ TechnologyControl* TechnologyControl::Instance() {
 
 float TechnologyControl::GetValueTech(RESEARCH_NAME name) {
     TechnologyControl* tech = Instance();
-    int i = ToInt(name);
-    if (!tech || i < 0 || i >= static_cast<int>(tech->m_arrValueTech.size())) return 0;
-    return tech->m_arrValueTech[i];
+    return tech ? tech->ValueOfTech(name) : 0;
+}
+
+float TechnologyControl::ValueOfTech(RESEARCH_NAME name) const {
+    const int i = ToInt(name);
+    return i >= 0 && i < static_cast<int>(m_arrValueTech.size()) ? m_arrValueTech[i] : 0;
 }
 
 void TechnologyControl::Awake() {
     plat::SceneSingleton<TechnologyControl>::Publish(this, this);
+    plat::SceneSingleton<IResearchBonuses>::Publish(this, this);
     // Start of play reaches the tree in its place among the controllers'
     // steps, before the bus announces "GameAppear", so the prices the locks
     // build then see the bonuses. Should the step be replaced, the bus (or

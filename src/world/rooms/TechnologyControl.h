@@ -51,13 +51,14 @@
 
 #include "core/ResearchInfo.h"
 #include "core/RoomEnums.h"
+#include "core/WorldSeams.h"
 #include "platform/Object.h"
 
 namespace mh {
 
 class Room;
 
-class TechnologyControl : public plat::Component {
+class TechnologyControl : public plat::Component, public IResearchBonuses {
   public:
     /// Entries of the bonus table: one per RESEARCH_NAME value, 0 to 28.
     static constexpr int kBonusCount = 29;
@@ -67,6 +68,8 @@ class TechnologyControl : public plat::Component {
     /// The bonus of `name` as a fraction (0.05 = +5 %); 0 without a tree
     /// or for a name past the table.
     static float GetValueTech(RESEARCH_NAME name);
+    /// This tree's bonus (what GetValueTech reads), for the clock.
+    float ValueOfTech(RESEARCH_NAME name) const override;
 
     plat::Ref<plat::GameObject> m_objNoti;  ///< the HUD's research notice
     std::vector<ResearchSpriteList> m_listSpriteTech;
