@@ -148,6 +148,14 @@ void Engine::RunUpdates(UpdateList& list) {
     list.walking = false;
 }
 
+Engine::UpdateCounts Engine::updateCounts() const {
+    auto live = [](const UpdateList& list) {
+        return static_cast<int>(std::count_if(list.entries.begin(), list.entries.end(),
+                                              [](const auto& e) { return e.second != nullptr; }));
+    };
+    return {live(m_fixedUpdates), live(m_updates), live(m_lateUpdates)};
+}
+
 void Engine::ListForUpdates(Component* c) {
     if (!c->m_started || !c->m_onEnableCalled || !c->isActiveAndEnabled()) return;
     for (UpdateList* list : {&m_fixedUpdates, &m_updates, &m_lateUpdates}) {

@@ -46,6 +46,12 @@ class Engine {
         for (int i = 0; i < frames; ++i) Step();
     }
     bool inFrame() const { return m_inFrame; }
+    /// Components a frame visits in each update phase (a component drops out
+    /// of a phase its type does not override after its first visit).
+    struct UpdateCounts {
+        int fixedUpdate = 0, update = 0, lateUpdate = 0;
+    };
+    UpdateCounts updateCounts() const;
 
     // ---- time ----------------------------------------------------------------
     static constexpr double kFrameSeconds = 1.0 / 60.0;
