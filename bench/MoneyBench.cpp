@@ -1,5 +1,6 @@
 // Money arithmetic, comparisons and short text; items_per_second in the
-// output is operations per second.
+// output is operations per second, `goal` the rate each should reach (three
+// times what the large-number library of script idle games does here).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -11,6 +12,10 @@ namespace {
 
 using mh::BigNumber;
 
+constexpr double kCompareGoal = 603e6;  // 3 x 201 M/s
+constexpr double kTimesGoal = 420e6;    // 3 x 140 M/s
+constexpr double kTextGoal = 35.4e6;    // 3 x 11.8 M/s
+
 /// Amounts across the units the game reaches, in stored (partly unnormalised)
 /// forms: zero and sub-1 mantissas at high units, unnormalised, negative.
 std::vector<BigNumber> SampleAmounts() {
@@ -18,6 +23,13 @@ std::vector<BigNumber> SampleAmounts() {
     const double mantissas[] = {0.0, 0.0004, 1.5, 12.34, 250.0, 999.6, 1500.0, -105.0};
     for (int units = 0; units <= 28; units += 2)
         for (double m : mantissas) out.emplace_back(m, units);
+    return out;
+}
+
+/// Amounts as the game holds them after its operations: normalised.
+std::vector<BigNumber> NormalisedAmounts() {
+    std::vector<BigNumber> out;
+    for (const BigNumber& b : SampleAmounts()) out.push_back(b.Normalized());
     return out;
 }
 
@@ -49,12 +61,13 @@ void BM_Times(benchmark::State& state) {
         benchmark::DoNotOptimize(price);
     }
     state.SetItemsProcessed(state.iterations() * 2);
+    state.counters["goal"] = kTimesGoal;
 }
 BENCHMARK(BM_Times);
 
-template <bool (BigNumber::*Compare)(const BigNumber&) const>
+template <bool (BigNumber::*Compare)(const BigNumber&) const, bool Normalised>
 void BM_Compare(benchmark::State& state) {
-    const auto amounts = SampleAmounts();
+    const auto amounts = Normalised ? NormalisedAmounts() : SampleAmounts();
     size_t i = 0;
     for (auto _ : state) {
         const BigNumber& a = amounts[i % amounts.size()];
@@ -63,11 +76,14 @@ void BM_Compare(benchmark::State& state) {
         ++i;
     }
     state.SetItemsProcessed(state.iterations());
+    state.counters["goal"] = kCompareGoal;
 }
-BENCHMARK(BM_Compare<&BigNumber::IsBiggerThan>)->Name("BM_IsBiggerThan");
-BENCHMARK(BM_Compare<&BigNumber::IsBiggerAndNotEquals>)->Name("BM_IsBiggerAndNotEquals");
-BENCHMARK(BM_Compare<&BigNumber::IsBiggerAndNotEqualsRelative>)
+BENCHMARK(BM_Compare<&BigNumber::IsBiggerThan, true>)->Name("BM_IsBiggerThan");
+BENCHMARK(BM_Compare<&BigNumber::IsBiggerAndNotEquals, true>)->Name("BM_IsBiggerAndNotEquals");
+BENCHMARK(BM_Compare<&BigNumber::IsBiggerAndNotEqualsRelative, true>)
     ->Name("BM_IsBiggerAndNotEqualsRelative");
+// The stored forms, many of them unnormalised (a spend's 0 at a high unit).
+BENCHMARK(BM_Compare<&BigNumber::IsBiggerThan, false>)->Name("BM_IsBiggerThan_Stored");
 
 void BM_Percent(benchmark::State& state) {
     const BigNumber cash(1500, 0), target(2, 1);
@@ -84,6 +100,7 @@ void BM_To3LengthString(benchmark::State& state) {
         ++i;
     }
     state.SetItemsProcessed(state.iterations());
+    state.counters["goal"] = kTextGoal;
 }
 BENCHMARK(BM_To3LengthString);
 

@@ -159,6 +159,7 @@ void BM_AgentFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetLabel(std::to_string(count) + " agents");
+    if (count == 200) state.counters["goal_us"] = 500;  // 200 walking agents under 0.5 ms
     plat::Engine::Reset();
 }
 BENCHMARK(BM_AgentFrame)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMicrosecond);

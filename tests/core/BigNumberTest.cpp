@@ -104,6 +104,13 @@ TEST(BigNumber, ComparisonTable) {
         {{1500, 0}, {1.5, 1}, true, false, false},
         {{2, 1}, {2, 1}, true, false, false},
         {{1000, 2}, {999, 3}, false, false, false},
+        // Around the edges of the normal form, where no normalising is needed.
+        {{999.5, 0}, {1, 1}, false, false, false},
+        {{1, 1}, {999.5, 0}, true, true, true},
+        {{0.5, 1}, {500, 0}, true, false, false},
+        {{0.25, 0}, {0.5, 0}, false, false, false},
+        {{-0.25, 0}, {-0.5, 0}, true, true, true},
+        {{1, -1}, {0.001, 0}, true, false, false},
         // Signs decide before units.
         {{-1, 2}, {5, 0}, false, false, false},
         {{0, 0}, {-1, 3}, true, true, true},

@@ -80,24 +80,15 @@ void Engine::Step() {
     MainThreadDispatcher::Drain();
 
     // Physics step.
-    for (size_t i = 0, n = m_components.size(); i < n; ++i) {
-        Component* c = m_components[i];
-        if (c && c->m_started && c->isActiveAndEnabled()) c->FixedUpdate();
-    }
+    RunUpdates(m_fixedUpdates);
     RunSystems(SystemPhase::Physics);
     ResumeRoutines(WaitKind::PhysicsStep);
 
     RunStarts();
-    for (size_t i = 0, n = m_components.size(); i < n; ++i) {
-        Component* c = m_components[i];
-        if (c && c->m_started && c->isActiveAndEnabled()) c->Update();
-    }
+    RunUpdates(m_updates);
     ResumeRoutines(WaitKind::NextFrame);
     RunSystems(SystemPhase::Agents);
-    for (size_t i = 0, n = m_components.size(); i < n; ++i) {
-        Component* c = m_components[i];
-        if (c && c->m_started && c->isActiveAndEnabled()) c->LateUpdate();
-    }
+    RunUpdates(m_lateUpdates);
     RunSystems(SystemPhase::Late);
     ResumeRoutines(WaitKind::EndOfFrame);
     RunSystems(SystemPhase::EndOfFrame);
@@ -137,10 +128,67 @@ void Engine::RunStarts() {
         c->m_startQueued = false;
         if (c->m_started || !c->isActiveAndEnabled()) continue;  // queued again when enabled
         c->m_started = true;
+        // Listed before Start, so a Start that disables it unlists it again.
+        ListForUpdates(c);
         c->Start();
     }
     m_pendingStart.erase(m_pendingStart.begin(),
                          m_pendingStart.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+void Engine::RunUpdates(UpdateList& list) {
+    list.walking = true;
+    for (list.cursor = 0; list.cursor < list.entries.size(); ++list.cursor) {
+        Component* c = list.entries[list.cursor].second;
+        if (!c) continue;
+        (c->*list.call)();
+        // The call may have destroyed it at once; its entry is null then.
+        if (list.entries[list.cursor].second == c && (c->m_noPhases & list.phase)) Unlist(list, c);
+    }
+    list.walking = false;
+}
+
+Engine::UpdateCounts Engine::updateCounts() const {
+    auto live = [](const UpdateList& list) {
+        return static_cast<int>(std::count_if(list.entries.begin(), list.entries.end(),
+                                              [](const auto& e) { return e.second != nullptr; }));
+    };
+    return {live(m_fixedUpdates), live(m_updates), live(m_lateUpdates)};
+}
+
+void Engine::ListForUpdates(Component* c) {
+    if (!c->m_started || !c->m_onEnableCalled || !c->isActiveAndEnabled()) return;
+    for (UpdateList* list : {&m_fixedUpdates, &m_updates, &m_lateUpdates}) {
+        if ((c->m_noPhases | c->m_listedPhases) & list->phase) continue;
+        c->m_listedPhases |= list->phase;
+        auto& entries = list->entries;
+        auto at =
+            std::lower_bound(entries.begin(), entries.end(), c->m_order,
+                             [](const auto& e, std::uint64_t order) { return e.first < order; });
+        if (at != entries.end() && at->first == c->m_order) {
+            at->second = c;  // its place, left when it was unlisted
+            continue;
+        }
+        const size_t pos = static_cast<size_t>(at - entries.begin());
+        entries.insert(at, {c->m_order, c});
+        if (list->walking && pos <= list->cursor) ++list->cursor;
+    }
+}
+
+void Engine::Unlist(UpdateList& list, Component* c) {
+    if (!(c->m_listedPhases & list.phase)) return;
+    c->m_listedPhases &= static_cast<std::uint8_t>(~list.phase);
+    auto& entries = list.entries;
+    auto at = std::lower_bound(entries.begin(), entries.end(), c->m_order,
+                               [](const auto& e, std::uint64_t order) { return e.first < order; });
+    if (at != entries.end() && at->second == c) at->second = nullptr;
+    list.dirty = true;
+    m_componentsDirty = true;
+}
+
+void Engine::UnlistForUpdates(Component* c) {
+    if (!c->m_listedPhases) return;
+    for (UpdateList* list : {&m_fixedUpdates, &m_updates, &m_lateUpdates}) Unlist(*list, c);
 }
 
 void Engine::RunSystems(SystemPhase p) {
@@ -292,10 +340,12 @@ void Engine::ActivateComponent(Component* c) {
             c->m_startQueued = true;
             m_pendingStart.push_back(c);
         }
+        ListForUpdates(c);
     }
 }
 
 void Engine::DeactivateComponent(Component* c) {
+    UnlistForUpdates(c);
     if (c->m_onEnableCalled) {
         c->m_onEnableCalled = false;
         c->OnDisable();
@@ -342,6 +392,7 @@ void Engine::Destroy(Component* c) {
         return;
     }
     c->m_destroyPending = true;
+    UnlistForUpdates(c);
     m_destroyComponents.push_back(c);
 }
 
@@ -418,6 +469,7 @@ void Engine::DestroyObjectNow(GameObject* obj) {
 
 void Engine::ForgetComponent(Component* c) {
     c->m_live->alive = false;
+    UnlistForUpdates(c);
     for (auto* list : {&m_components, &m_pendingStart, &m_pendingAwake, &m_destroyComponents})
         for (auto& p : *list)
             if (p == c) p = nullptr;
@@ -428,6 +480,11 @@ void Engine::CompactComponents() {
     if (!m_componentsDirty) return;
     std::erase(m_components, nullptr);
     std::erase(m_pendingStart, nullptr);
+    for (UpdateList* list : {&m_fixedUpdates, &m_updates, &m_lateUpdates})
+        if (list->dirty && !list->walking) {
+            std::erase_if(list->entries, [](const auto& e) { return e.second == nullptr; });
+            list->dirty = false;
+        }
     m_componentsDirty = false;
 }
 

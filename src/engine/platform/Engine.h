@@ -46,6 +46,12 @@ class Engine {
         for (int i = 0; i < frames; ++i) Step();
     }
     bool inFrame() const { return m_inFrame; }
+    /// Components a frame visits in each update phase (a component drops out
+    /// of a phase its type does not override after its first visit).
+    struct UpdateCounts {
+        int fixedUpdate = 0, update = 0, lateUpdate = 0;
+    };
+    UpdateCounts updateCounts() const;
 
     // ---- time ----------------------------------------------------------------
     static constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -159,6 +165,26 @@ class Engine {
     void DestroyObjectNow(GameObject* obj);
     void DestroyComponentNow(Component* c);
     void CompactComponents();
+
+    // An update list: the started components, active and enabled, that have
+    // the phase, in creation order. Entries leave by turning null (their
+    // order stays, so a component that comes back finds its place) and are
+    // compacted outside the walks; the walk's cursor moves with insertions
+    // before it, so a component enabled during a walk is visited exactly
+    // when it sits after the one being updated.
+    struct UpdateList {
+        std::uint8_t phase;
+        void (Component::*call)();
+        std::vector<std::pair<std::uint64_t, Component*>> entries;
+        size_t cursor = 0;
+        bool walking = false;
+        bool dirty = false;
+    };
+    /// Lists `c` in the phases it has, once it is started, enabled and active.
+    void ListForUpdates(Component* c);
+    void UnlistForUpdates(Component* c);
+    void Unlist(UpdateList& list, Component* c);
+    void RunUpdates(UpdateList& list);
     friend class Component;
     /// Drops every engine list's pointer to a component that is going away.
     void ForgetComponent(Component* c);
@@ -190,6 +216,9 @@ class Engine {
     std::vector<Component*> m_components;  // every live component, attach order
     std::vector<Component*> m_pendingStart;
     std::vector<Component*> m_pendingAwake;
+    UpdateList m_fixedUpdates{Component::kFixedPhase, &Component::FixedUpdate, {}};
+    UpdateList m_updates{Component::kUpdatePhase, &Component::Update, {}};
+    UpdateList m_lateUpdates{Component::kLatePhase, &Component::LateUpdate, {}};
     std::vector<GameObject*> m_destroyObjects;
     std::vector<Component*> m_destroyComponents;
     bool m_componentsDirty = false;

@@ -2,9 +2,9 @@
 
 #include <DetourCommon.h>
 #include <DetourObstacleAvoidance.h>
-#include <DetourProximityGrid.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/Log.h"
@@ -27,8 +27,6 @@ constexpr float kArriveDistance = 0.01f;
 constexpr int kSteerCorners = 4;
 /// Rounds of pushing overlapping agents apart per step.
 constexpr int kSeparationRounds = 4;
-constexpr float kGridCell = 2.0f;
-
 float Length2D(const float* v) {
     return std::sqrt(v[0] * v[0] + v[2] * v[2]);
 }
@@ -62,13 +60,71 @@ float Radius(const NavAgent& a) {
 
 }  // namespace
 
+/// The agents bucketed by the cell of their centre, rebuilt every step by a
+/// counting sort, so a neighbour query reads only the cells around an agent.
+/// Each agent sits in exactly one cell and a query visits each cell once, so
+/// no candidate comes twice; within a bucket they stay in agent order.
+class AgentGrid {
+  public:
+    /// Buckets the n positions (x, z of each) in square cells of `cell` metres.
+    void Build(const std::vector<const float*>& pos, float cell) {
+        const int n = static_cast<int>(pos.size());
+        m_inv = cell > 0 ? 1.0f / cell : 1.0f;
+        int buckets = 64;
+        while (buckets < 2 * n) buckets *= 2;
+        m_mask = buckets - 1;
+        m_x.resize(n);
+        m_z.resize(n);
+        m_start.assign(static_cast<size_t>(buckets) + 1, 0);
+        m_items.resize(n);
+        for (int i = 0; i < n; ++i) {
+            m_x[i] = Cell(pos[i][0]);
+            m_z[i] = Cell(pos[i][2]);
+            ++m_start[Bucket(m_x[i], m_z[i]) + 1];
+        }
+        for (int b = 0; b < buckets; ++b) m_start[b + 1] += m_start[b];
+        m_fill.assign(m_start.begin(), m_start.end() - 1);
+        for (int i = 0; i < n; ++i) m_items[m_fill[Bucket(m_x[i], m_z[i])]++] = i;
+    }
+
+    /// Calls fn(j) for every agent whose centre lies in a cell that the
+    /// square of half-width `reach` around (x, z) touches.
+    template <typename Fn>
+    void Query(float x, float z, float reach, Fn&& fn) const {
+        const int x0 = Cell(x - reach), x1 = Cell(x + reach);
+        const int z0 = Cell(z - reach), z1 = Cell(z + reach);
+        for (int cz = z0; cz <= z1; ++cz)
+            for (int cx = x0; cx <= x1; ++cx) {
+                const int b = Bucket(cx, cz);
+                for (int k = m_start[b]; k < m_start[b + 1]; ++k) {
+                    const int j = m_items[k];
+                    if (m_x[j] == cx && m_z[j] == cz) fn(j);
+                }
+            }
+    }
+
+  private:
+    int Cell(float v) const {
+        // Clamped, so a far or corrupt position still has a cell.
+        const float c = std::floor(v * m_inv);
+        return c > -1e9f ? (c < 1e9f ? static_cast<int>(c) : 1000000000) : -1000000000;
+    }
+    int Bucket(int cx, int cz) const {
+        const auto h =
+            static_cast<std::uint32_t>(cx) * 73856093u ^ static_cast<std::uint32_t>(cz) * 19349663u;
+        return static_cast<int>(h & static_cast<std::uint32_t>(m_mask));
+    }
+    float m_inv = 1;
+    int m_mask = 0;
+    std::vector<int> m_x, m_z, m_start, m_fill, m_items;
+};
+
 struct NavigationSystem::Internals {
-    dtProximityGrid* grid = nullptr;
-    int gridPool = 0;
+    AgentGrid grid;
+    std::vector<const float*> positions;
     dtObstacleAvoidanceQuery* avoid = nullptr;
     dtObstacleAvoidanceParams params{};
     std::vector<NavAgent*> active;
-    std::vector<unsigned short> found;
 
     Internals() {
         avoid = dtAllocObstacleAvoidanceQuery();
@@ -84,18 +140,7 @@ struct NavigationSystem::Internals {
         params.adaptiveRings = 2;
         params.adaptiveDepth = 3;
     }
-    ~Internals() {
-        dtFreeProximityGrid(grid);
-        dtFreeObstacleAvoidanceQuery(avoid);
-    }
-    void EnsureGrid(int agents) {
-        int pool = std::max(64, agents * 8);
-        if (grid && pool <= gridPool) return;
-        dtFreeProximityGrid(grid);
-        grid = dtAllocProximityGrid();
-        grid->init(pool, kGridCell);
-        gridPool = pool;
-    }
+    ~Internals() { dtFreeObstacleAvoidanceQuery(avoid); }
 };
 
 // ---- the system -------------------------------------------------------------------------
@@ -252,38 +297,38 @@ void NavigationSystem::FindNeighbours() {
     auto& act = in.active;
     const int n = static_cast<int>(act.size());
 
-    // The nearest agents in reach that overlap in height.
-    in.EnsureGrid(n);
-    in.grid->clear();
+    // The nearest agents in reach that overlap in height. Cells as wide as
+    // the longest reach keep every query within three by three cells.
+    in.positions.resize(n);
+    float cell = 0;
     for (int i = 0; i < n; ++i) {
-        const float* p = act[i]->state().corridor.getPos();
-        float r = Radius(*act[i]);
-        in.grid->addItem(static_cast<unsigned short>(i), p[0] - r, p[2] - r, p[0] + r, p[2] + r);
+        in.positions[i] = act[i]->state().corridor.getPos();
+        cell = std::max(cell, QueryRange(*act[i]));
     }
-    in.found.resize(512);
+    in.grid.Build(in.positions, cell);
     for (int i = 0; i < n; ++i) {
         NavAgent& a = *act[i];
         NavAgentState& st = a.state();
         const float* p = st.corridor.getPos();
         float range = QueryRange(a);
-        int nf = in.grid->queryItems(p[0] - range, p[2] - range, p[0] + range, p[2] + range,
-                                     in.found.data(), static_cast<int>(in.found.size()));
         float dist[NavAgentState::kMaxNeighbours];
         st.neighbourCount = 0;
-        for (int k = 0; k < nf; ++k) {
-            int j = in.found[k];
-            if (j == i) continue;
+        // A little past the reach, so rounding cannot drop an agent right at it;
+        // the distance test below decides.
+        in.grid.Query(p[0], p[2], range * 1.001f + 1e-3f, [&](int j) {
+            if (j == i) return;
             const NavAgent& b = *act[j];
-            const float* q = b.state().corridor.getPos();
-            if (std::fabs(p[1] - q[1]) >= (a.height + b.height) * 0.5f) continue;
+            const float* q = in.positions[j];
+            if (std::fabs(p[1] - q[1]) >= (a.height + b.height) * 0.5f) return;
             float d2 = dtVdist2DSqr(p, q);
-            if (d2 > range * range) continue;
-            // Keep the nearest few, ordered by distance and then by index.
+            if (d2 > range * range) return;
+            // Keep the nearest few, ordered by distance and then by index, so
+            // the order the cells are read in does not matter.
             int at = st.neighbourCount;
             while (at > 0 &&
                    (dist[at - 1] > d2 || (dist[at - 1] == d2 && st.neighbours[at - 1] > j)))
                 --at;
-            if (at >= NavAgentState::kMaxNeighbours) continue;
+            if (at >= NavAgentState::kMaxNeighbours) return;
             int last = std::min(st.neighbourCount, NavAgentState::kMaxNeighbours - 1);
             for (int m = last; m > at; --m) {
                 dist[m] = dist[m - 1];
@@ -292,7 +337,7 @@ void NavigationSystem::FindNeighbours() {
             dist[at] = d2;
             st.neighbours[at] = j;
             st.neighbourCount = std::min(st.neighbourCount + 1, NavAgentState::kMaxNeighbours);
-        }
+        });
     }
 }
 

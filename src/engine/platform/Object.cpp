@@ -27,6 +27,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     } else if (scene) {
         scene->m_roots.push_back(this);
     }
+    m_owner->InvalidateActive();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -176,16 +177,24 @@ GameObject::~GameObject() {
     m_live->alive = false;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &m_transform; t; t = t->parent())
-        if (!t->gameObject()->m_activeSelf) return false;
-    return true;
+bool GameObject::ComputeActiveInHierarchy() const {
+    const Transform* parent = m_transform.parent();
+    const bool on = m_activeSelf && (!parent || parent->gameObject()->activeInHierarchy());
+    m_activeCache = on ? 1 : 0;
+    return on;
+}
+
+void GameObject::InvalidateActive() {
+    if (m_activeCache < 0) return;
+    m_activeCache = -1;
+    for (Transform* child : m_transform.children()) child->gameObject()->InvalidateActive();
 }
 
 void GameObject::SetActive(bool on) {
     if (m_activeSelf == on) return;
     bool was = activeInHierarchy();
     m_activeSelf = on;
+    InvalidateActive();
     bool now = activeInHierarchy();
     if (was != now) PropagateActivation(now);
 }

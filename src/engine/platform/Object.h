@@ -171,16 +171,19 @@ class Component {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base FixedUpdate, Update and LateUpdate do nothing but tell the
+    // engine that the type has none of its own: the component leaves that
+    // phase's update list after its first visit and never joins it again.
+    virtual void FixedUpdate() { m_noPhases |= kFixedPhase; }
+    virtual void Update() { m_noPhases |= kUpdatePhase; }
+    virtual void LateUpdate() { m_noPhases |= kLatePhase; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
-    /// Whether this type overrides Update/LateUpdate/FixedUpdate; the engine
-    /// skips components that have nothing to do per frame.
+    /// Whether this type overrides Update/LateUpdate/FixedUpdate. The engine
+    /// does not read it: it learns per phase from the base functions above.
     virtual bool WantsUpdate() const { return true; }
 
   private:
@@ -197,6 +200,11 @@ class Component {
     bool m_startQueued = false;
     bool m_awakeQueued = false;
     std::uint64_t m_order = 0;  // creation order, for deterministic walks
+    // Update phases, as bits: those whose base function ran (the type has
+    // none), and the engine's update lists the component is in.
+    static constexpr std::uint8_t kFixedPhase = 1, kUpdatePhase = 2, kLatePhase = 4;
+    std::uint8_t m_noPhases = 0;
+    std::uint8_t m_listedPhases = 0;
 };
 
 class GameObject {
@@ -213,7 +221,11 @@ class GameObject {
     Scene* scene() const { return m_scene; }
 
     bool activeSelf() const { return m_activeSelf; }
-    bool activeInHierarchy() const;
+    /// Active itself and every parent. Cached; SetActive and SetParent
+    /// invalidate the cache down the subtree.
+    bool activeInHierarchy() const {
+        return m_activeCache >= 0 ? m_activeCache != 0 : ComputeActiveInHierarchy();
+    }
     void SetActive(bool on);
 
     int layer() const { return m_layer; }
@@ -261,6 +273,9 @@ class GameObject {
     friend class Transform;
     friend class Component;
     void PropagateActivation(bool becameActive);
+    bool ComputeActiveInHierarchy() const;
+    /// Forgets the cached activeInHierarchy of this object and its subtree.
+    void InvalidateActive();
     std::string m_name;
     Scene* m_scene;
     Transform m_transform;
@@ -268,6 +283,9 @@ class GameObject {
     std::shared_ptr<Liveness> m_live = std::make_shared<Liveness>();
     bool m_activeSelf = true;
     bool m_destroyPending = false;
+    // activeInHierarchy: -1 unknown, else 0 or 1. A known value's parent is
+    // known too, so an invalidation stops at the first unknown object.
+    mutable std::int8_t m_activeCache = -1;
     int m_layer = 0;
     std::string m_tag = "Untagged";
 };

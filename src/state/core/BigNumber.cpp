@@ -54,6 +54,13 @@ int CompareNormalized(const BigNumber& a, const BigNumber& b) {
     return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
 }
 
+/// Whether Normalized() would return `b` unchanged: |number| in [1, 1000) at
+/// units above 0, or below 1000 at units 0. False for NaN and infinities.
+bool IsNormalized(const BigNumber& b) {
+    const double m = std::fabs(b.number);
+    return m < kStep && (b.units == 0 || (b.units > 0 && m >= 1));
+}
+
 }  // namespace
 
 double BigNumber::FixNumber() {
@@ -87,6 +94,8 @@ BigNumber BigNumber::Normalized() const {
 }
 
 int BigNumber::CompareTo(const BigNumber& other) const {
+    // Most amounts in play are normalised: then they compare as they stand.
+    if (IsNormalized(*this) && IsNormalized(other)) return CompareNormalized(*this, other);
     return CompareNormalized(Normalized(), other.Normalized());
 }
 
@@ -99,7 +108,8 @@ bool BigNumber::IsBiggerAndNotEquals(const BigNumber& other) const {
 }
 
 bool BigNumber::IsBiggerAndNotEqualsRelative(const BigNumber& other) const {
-    const BigNumber a = Normalized(), b = other.Normalized();
+    const bool normal = IsNormalized(*this) && IsNormalized(other);
+    const BigNumber a = normal ? *this : Normalized(), b = normal ? other : other.Normalized();
     if (a.units != b.units) return CompareNormalized(a, b) > 0;
     return NumberFormat::RoundHalfEven(a.number, 2) > NumberFormat::RoundHalfEven(b.number, 2);
 }
@@ -182,32 +192,58 @@ double BigNumber::GetDoubleValue() const {
     return v;
 }
 
-std::string BigNumber::GetDanWei() const {
-    if (units < 1) return "";
-    if (units > kLetteredUnits) return std::to_string(units - 1);
-    return EnumUtil::ToString(static_cast<CharacterNumberFormat>(units - 1));
+namespace {
+
+/// Appends the unit letters of `units` (see GetDanWei).
+void AppendUnit(std::string& out, int units) {
+    if (units < 1) return;
+    if (units > kLetteredUnits)
+        out += std::to_string(units - 1);
+    else
+        out += EnumUtil::ToString(static_cast<CharacterNumberFormat>(units - 1));
 }
 
-std::string BigNumber::Get3LengthNum() {
-    const double whole = std::trunc(number);
-    numberTemp = std::isnan(whole)
-                     ? 0
-                     : static_cast<int>(std::clamp(whole, static_cast<double>(INT_MIN),
-                                                   static_cast<double>(INT_MAX)));
-    const double n = std::fabs(number);
+/// Appends the mantissa text (see Get3LengthNum) and writes b.numberTemp.
+void AppendMantissa(std::string& out, BigNumber& b) {
+    const double whole = std::trunc(b.number);
+    b.numberTemp = std::isnan(whole)
+                       ? 0
+                       : static_cast<int>(std::clamp(whole, static_cast<double>(INT_MIN),
+                                                     static_cast<double>(INT_MAX)));
+    const double n = std::fabs(b.number);
     const double fraction = n - std::trunc(n);
     int decimals = 0;
     if (n < 10)
         decimals = fraction < 0.05 ? 0 : 2;
     else if (n < 100)
         decimals = fraction < 0.05 ? 0 : 1;
-    std::string text = NumberFormat::FormatPattern(n, decimals);
-    if (number < 0 && text != "0") text.insert(0, "-");
+    const size_t start = out.size();
+    if (b.number < 0) out += '-';
+    const size_t digits = out.size();
+    NumberFormat::AppendPattern(out, n, decimals);
+    // No sign before a bare "0".
+    if (digits != start && out.size() == digits + 1 && out[digits] == '0') out.erase(start, 1);
+}
+
+}  // namespace
+
+std::string BigNumber::GetDanWei() const {
+    std::string text;
+    AppendUnit(text, units);
+    return text;
+}
+
+std::string BigNumber::Get3LengthNum() {
+    std::string text;
+    AppendMantissa(text, *this);
     return text;
 }
 
 std::string BigNumber::To3LengthString() {
-    return Get3LengthNum() + GetDanWei();
+    std::string text;
+    AppendMantissa(text, *this);
+    AppendUnit(text, units);
+    return text;
 }
 
 }  // namespace mh

@@ -12,28 +12,32 @@ namespace {
 /// A non-negative finite double as its shortest round-trip decimal digits:
 /// the first digit stands at 10^exponent. Zero is the single digit "0".
 struct Decimal {
-    std::string digits;
+    char buf[24] = {};  // at most 17 significant digits
+    int count = 0;
     int exponent = 0;
 
+    std::string_view digits() const { return {buf, static_cast<size_t>(count)}; }
     char DigitAt(int power) const {
         int i = exponent - power;
-        return i >= 0 && i < static_cast<int>(digits.size()) ? digits[i] : '0';
+        return i >= 0 && i < count ? buf[i] : '0';
     }
 };
 
 Decimal ShortestDecimal(double magnitude) {
     // Scientific form puts every significant digit before the exponent, so
     // the digits and the exponent can be read back without locale concerns.
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
-    std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
+    char text[64];
+    const auto res =
+        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific);
     Decimal d;
-    size_t e = text.find('e');
-    for (char c : text.substr(0, e))
-        if (c != '.') d.digits += c;
-    std::string_view exp = text.substr(e + 1);
-    if (!exp.empty() && exp.front() == '+') exp.remove_prefix(1);
-    std::from_chars(exp.data(), exp.data() + exp.size(), d.exponent);
+    const char* p = text;
+    for (; p < res.ptr && *p != 'e'; ++p)
+        if (*p != '.' && d.count < static_cast<int>(sizeof d.buf)) d.buf[d.count++] = *p;
+    if (p < res.ptr) {
+        ++p;
+        if (p < res.ptr && *p == '+') ++p;
+        std::from_chars(p, res.ptr, d.exponent);
+    }
     return d;
 }
 
@@ -67,36 +71,47 @@ double RoundHalfEven(double value, int decimals) {
 }
 
 std::string FormatPattern(double value, int decimals) {
-    if (std::string special = NonFiniteText(value); !special.empty()) return special;
+    std::string out;
+    AppendPattern(out, value, decimals);
+    return out;
+}
+
+void AppendPattern(std::string& out, double value, int decimals) {
+    if (!std::isfinite(value)) {
+        out += NonFiniteText(value);
+        return;
+    }
     decimals = std::clamp(decimals, 0, 17);
     const Decimal d = ShortestDecimal(std::fabs(value));
 
-    // The kept digits, from the highest integer position (at least 10^0)
-    // down to 10^-decimals, then rounded on the first dropped digit: on
-    // shortest text a dropped 5 is a tie or more, and either way goes up.
+    // The kept digits from the highest integer position (at least 10^0) down
+    // to 10^-decimals, rounded on the first dropped digit: on shortest text a
+    // dropped 5 is a tie or more, and either way goes up. One slot in front
+    // takes a carry out of the top digit.
     const int top = std::max(d.exponent, 0);
-    std::string kept;
-    kept.reserve(static_cast<size_t>(top + decimals + 2));
-    for (int p = top; p >= -decimals; --p) kept += d.DigitAt(p);
+    char kept[340];
+    char* first = kept + 1;
+    int len = 0;
+    for (int pw = top; pw >= -decimals; --pw) first[len++] = d.DigitAt(pw);
     if (d.DigitAt(-decimals - 1) >= '5') {
-        size_t i = kept.size();
-        while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
-        if (i == 0)
-            kept.insert(kept.begin(), '1');
-        else
-            ++kept[i - 1];
+        int i = len;
+        while (i > 0 && first[i - 1] == '9') first[--i] = '0';
+        if (i == 0) {
+            *--first = '1';
+            ++len;
+        } else {
+            ++first[i - 1];
+        }
     }
 
-    std::string out;
-    const bool allZero = kept.find_first_not_of('0') == std::string::npos;
+    bool allZero = true;
+    for (int i = 0; i < len && allZero; ++i) allZero = first[i] == '0';
     if (std::signbit(value) && !allZero) out += '-';
-    const std::string_view all(kept);
-    AppendGrouped(out, all.substr(0, all.size() - static_cast<size_t>(decimals)));
+    AppendGrouped(out, std::string_view(first, static_cast<size_t>(len - decimals)));
     if (decimals > 0) {
         out += '.';
-        out += all.substr(all.size() - static_cast<size_t>(decimals));
+        out.append(first + (len - decimals), static_cast<size_t>(decimals));
     }
-    return out;
 }
 
 std::string FormatShortest(double value) {
@@ -104,7 +119,7 @@ std::string FormatShortest(double value) {
     if (value == 0.0) return "0";
     const Decimal d = ShortestDecimal(std::fabs(value));
     const int x = d.exponent;
-    const std::string& digits = d.digits;
+    const std::string_view digits = d.digits();
     std::string out = value < 0 ? "-" : "";
 
     if (x >= 15 || x < -4) {

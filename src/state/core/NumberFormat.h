@@ -27,6 +27,8 @@ double RoundHalfEven(double value, int decimals);
 /// sign on a value that rounds to zero). NaN gives "NaN", infinities
 /// "Infinity" and "-Infinity".
 std::string FormatPattern(double value, int decimals);
+/// FormatPattern's text appended to `out`, with no temporary strings.
+void AppendPattern(std::string& out, double value, int decimals);
 
 /// The shortest text that reads back as the same double: "2.5", "1000",
 /// "0.1", "-3". Plain digits while the leading digit's power of ten lies in
