@@ -96,7 +96,7 @@ TEST_F(UpdateLists, ChangesDuringUpdateApplyFromTheComponentAfterTheOneBeingUpda
         {"a deactivated object", nullptr, 0, [](auto& v) { v[1]->gameObject()->SetActive(false); },
          Tags{"a", "c"}, Tags{"a", "c"}, Tags{"a", "c"}},
         {"reparented under an inactive object",
-         [](auto& v) { Engine::Get().CreateObject("off")->SetActive(false); }, 0,
+         [](auto& /*v*/) { Engine::Get().CreateObject("off")->SetActive(false); }, 0,
          [](auto& v) {
              v[2]->transform()->SetParent(Engine::Get().activeScene()->Find("off")->transform());
          },
