@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -86,6 +87,30 @@ TEST(HeadlessRun, RejectsBadFlagsWithAMessage) {
     r = RunGame("--data-dir ''", TempDir("flags"));
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.out.find("--data-dir needs a folder"), std::string::npos) << r.out;
+}
+
+TEST(HeadlessRun, ATableWithACellMissingStopsTheGameNamingItsFileAndLine) {
+    auto dir = TempDir("table-fault");
+    const fs::path data = dir / "game-data";
+    fs::create_directories(dir);
+    fs::copy(MH_DATA_ROOT, data, fs::copy_options::recursive);
+    const fs::path staff = data / "World_1" / "InfoEmployees.csv";
+    std::string text;
+    {
+        std::ifstream in(staff, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string row = "Customers_Officer,1,2.52,31.5,";
+    const size_t at = text.find(row);
+    ASSERT_NE(at, std::string::npos);
+    text.erase(at + row.size() - 1, 1);  // the note's cell
+    std::ofstream(staff, std::ios::binary) << text;
+    GameRun r = RunGame("--days 1 --world 1 --data-root '" + data.string() + "'", dir);
+    EXPECT_EQ(r.exitCode, 4) << r.out;
+    EXPECT_NE(r.out.find("World_1/InfoEmployees:3: row has 4 cells, needs 5"), std::string::npos)
+        << r.out;
+    EXPECT_TRUE(r.report.empty()) << "no day was played";
+    fs::remove_all(dir);
 }
 
 TEST(HeadlessRun, ASecondRunContinuesFromTheSavedState) {
