@@ -1,8 +1,11 @@
 #include "app/Boot.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/SceneRegistry.h"
+#include "core/FileManagers.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/PlayerPrefs.h"
@@ -16,6 +19,17 @@ void SetUpFolders(const Options& o) {
     plat::Random::InitState(o.seed);
     // Without a store the game still runs, in memory; Open says why.
     plat::PlayerPrefs::OpenDefault();
+    // A world never plays from a faulty table: the game stops at its start,
+    // naming the file and line. Nothing has been loaded or changed yet, so
+    // the store is closed as it was and the process ends at once.
+    mh::FileManagers::CheckTablesOnLoad([](const mh::TableIssue& issue) {
+        std::fprintf(stderr, "moneyhall: data table %s; the game cannot start\n",
+                     issue.ToString().c_str());
+        plat::PlayerPrefs::Close();
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(kTableFaultExit);
+    });
 }
 
 bool BootSceneFiles(const Options& o) {

@@ -6,7 +6,12 @@
 
 namespace app {
 
-/// Sets the data folders and the seed.
+/// Exit code of a game stopped by a faulty data table (the message names its
+/// file and line).
+inline constexpr int kTableFaultExit = 4;
+
+/// Sets the data folders and the seed, opens the store, and turns on the
+/// table check of every world start.
 void SetUpFolders(const Options& options);
 /// SetUpFolders, then boots the scene files as the game does (boot scene,
 /// MainScene, the saved world); --world N becomes the saved world first.

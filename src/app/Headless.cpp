@@ -35,6 +35,16 @@ std::string ClockText(int minute) {
     return buf;
 }
 
+// Which field holds the game clock still, for the message of a run that stops.
+std::string StillClockField() {
+    auto* gm = mh::GameManager::Instance();
+    if (!gm) return "no GameManager in the scene";
+    const std::string at = " at " + ClockText(gm->m_TimeCount);
+    if (gm->m_deltatime == 0) return "GameManager m_deltatime is 0" + at;
+    if (plat::Time::timeScale() == 0) return "the engine time scale is 0" + at;
+    return "GameManager m_TimeCount stayed" + at;
+}
+
 const char* IncidentName(mh::GameManager::DayIncident i) {
     switch (i) {
         case mh::GameManager::DayIncident::VipLoan:
@@ -177,14 +187,15 @@ int RunHeadless(const Options& o) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const std::int64_t frames = plat::Time::frameCount() - frame0;
+    const std::string stillField = daysDone < o.days ? StillClockField() : std::string();
 
     mh::EventManager::SetTriggerObserver(nullptr);
     engine.Quit();
     plat::PlayerPrefs::Close();
 
     if (daysDone < o.days) {
-        std::fprintf(stderr, "moneyhall: the clock stood still; %d of %d days ran\n", daysDone,
-                     o.days);
+        std::fprintf(stderr, "moneyhall: the clock stood still (%s); %d of %d days ran\n",
+                     stillField.c_str(), daysDone, o.days);
         return 3;
     }
     if (o.bench)

@@ -77,6 +77,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             }
         } else if (a == "--data-dir") {
             if (!value(v)) return std::nullopt;
+            // An empty path would quietly mean the default folder (or the
+            // working directory to the store): say so instead.
+            if (v.empty()) {
+                error = "--data-dir needs a folder; leave the flag out for the default";
+                return std::nullopt;
+            }
             o.dataDir = v;
         } else if (a == "--data-root") {
             if (!value(v)) return std::nullopt;

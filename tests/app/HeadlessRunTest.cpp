@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "platform/PlayerPrefs.h"
 #include "support/RunBinary.h"
 
 namespace {
@@ -84,6 +86,33 @@ TEST(HeadlessRun, RejectsBadFlagsWithAMessage) {
     EXPECT_NE(r.out.find("--days takes a whole number"), std::string::npos);
     r = RunGame("--world 9", TempDir("flags"));
     EXPECT_EQ(r.exitCode, 2);
+    r = RunGame("--data-dir ''", TempDir("flags"));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.out.find("--data-dir needs a folder"), std::string::npos) << r.out;
+}
+
+TEST(HeadlessRun, ATableWithACellMissingStopsTheGameNamingItsFileAndLine) {
+    auto dir = TempDir("table-fault");
+    const fs::path data = dir / "game-data";
+    fs::create_directories(dir);
+    fs::copy(MH_DATA_ROOT, data, fs::copy_options::recursive);
+    const fs::path staff = data / "World_1" / "InfoEmployees.csv";
+    std::string text;
+    {
+        std::ifstream in(staff, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string row = "Customers_Officer,1,2.52,31.5,";
+    const size_t at = text.find(row);
+    ASSERT_NE(at, std::string::npos);
+    text.erase(at + row.size() - 1, 1);  // the note's cell
+    std::ofstream(staff, std::ios::binary) << text;
+    GameRun r = RunGame("--days 1 --world 1 --data-root '" + data.string() + "'", dir);
+    EXPECT_EQ(r.exitCode, 4) << r.out;
+    EXPECT_NE(r.out.find("World_1/InfoEmployees:3: row has 4 cells, needs 5"), std::string::npos)
+        << r.out;
+    EXPECT_TRUE(r.report.empty()) << "no day was played";
+    fs::remove_all(dir);
 }
 
 TEST(HeadlessRun, ASecondRunContinuesFromTheSavedState) {
@@ -91,14 +120,22 @@ TEST(HeadlessRun, ASecondRunContinuesFromTheSavedState) {
     GameRun first = RunGame("--days 2 --world 3", dir);
     ASSERT_EQ(first.exitCode, 0) << first.out;
     ASSERT_EQ(first.report.size(), 2u);
+    // The first run leaves the starting money: put an amount in the store
+    // that no default has, so that only a loaded save can show it.
+    ASSERT_TRUE(plat::PlayerPrefs::Open((dir / "data").string()));
+    ASSERT_EQ(plat::PlayerPrefs::GetInt("Day3", 0), 3) << "two days ended";
+    plat::PlayerPrefs::SetFloat("TotalMoney3", 7.25f);
+    plat::PlayerPrefs::SetInt("TotalMoneyUnit3", 2);
+    plat::PlayerPrefs::Close();
+    plat::PlayerPrefs::DeleteAll();
     // No --world: the saved world is played again.
     GameRun second = RunGame("--days 1", dir);
     ASSERT_EQ(second.exitCode, 0) << second.out;
     ASSERT_EQ(second.report.size(), 1u);
     EXPECT_EQ(second.report[0]["world"], 3);
     EXPECT_EQ(second.report[0]["day"], 3);
-    EXPECT_EQ(second.report[0]["money"]["text"], first.report[1]["money"]["text"]);
-    EXPECT_EQ(second.report[0]["income"], first.report[1]["income"]);
+    EXPECT_NE(second.out.find("world 3, day 3, money 7.25M"), std::string::npos) << second.out;
+    EXPECT_NE(second.report[0]["money"]["text"], first.report[1]["money"]["text"]);
     EXPECT_NE(second.out.find("scene manager: opening world 3"), std::string::npos);
     fs::remove_all(dir);
 }

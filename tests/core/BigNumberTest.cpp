@@ -10,6 +10,7 @@ namespace mh {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 void ExpectAmount(const BigNumber& b, double number, int units, const char* what) {
     EXPECT_EQ(b.units, units) << what;
@@ -65,7 +66,12 @@ TEST(BigNumber, ArithmeticTable) {
         {"times -1 negates and keeps the unit", {105, 0}, Op::Times, none, -1, -105, 0},
         {"growing normalises up", {999, 0}, Op::Times, none, 2, 1.998, 1},
         {"an overflowing product carries into units", {999, 0}, Op::Times, none, 1e308, 99.9, 103},
-        {"a NaN factor gives zero", {5, 2}, Op::Times, none, kNaN, 0, 0},
+        // A corrupt operand leaves a valid amount as it was (5K + NaN is 5K).
+        {"a NaN factor changes nothing", {5, 2}, Op::Times, none, kNaN, 5, 2},
+        {"an infinite factor changes nothing", {5, 2}, Op::Times, none, -kInf, 5, 2},
+        {"adding NaN changes nothing", {5, 1}, Op::Add, {kNaN, 0}, 0, 5, 1},
+        {"adding an infinite amount changes nothing", {5, 1}, Op::Add, {kInf, 3}, 0, 5, 1},
+        {"subtracting NaN changes nothing", {5, 1}, Op::Minus, {kNaN, 1}, 0, 5, 1},
     };
     for (const auto& c : cases) {
         BigNumber b = c.start;

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/FileManagers.h"
 #include "core/GameManager.h"
 #include "core/LocalizeManager.h"
+#include "platform/Application.h"
 #include "platform/Engine.h"
 #include "rooms/Room.h"
 #include "support/DecimalCommaLocale.h"
@@ -292,6 +297,65 @@ TEST(FileManagersTables, BaseStatsTakeTheLastRowAndDropUnknownNames) {
     ExpectBig(stats[ToInt(BaseStats::BaseStartingMoney)], 0, 0, "starting");
     ExpectBig(stats[ToInt(BaseStats::BaseIncome_Customer)], 0, 0, "customer");
     ExpectBig(stats[ToInt(BaseStats::None)], 0, 0, "none");
+}
+
+}  // namespace
+}  // namespace mh
+
+namespace mh {
+namespace {
+
+// The shipped tables, one of them cut short, checked as a world start does.
+TEST(FileManagersCheck, AWorldStartStopsAtTheFirstFaultOfItsTables) {
+    const std::filesystem::path game = plat::Application::dataRoot();
+    struct Case {
+        const char* table;     // under World_1/
+        const char* from;      // a line of the shipped table...
+        const char* to;        // ...with a cell cut off
+        const char* expected;  // the fault, or "" for none
+    } cases[] = {
+        {"InfoEmployees.csv", "Customers_Officer,1,2.52,31.5,", "Customers_Officer,1,2.52,31.5",
+         "World_1/InfoEmployees:3: row has 4 cells, needs 5"},
+        {"ListBaseStats.csv", "CostUnlockDaySecurity,3K", "CostUnlockDaySecurity",
+         "World_1/ListBaseStats:3: row has 1 cells, needs 2"},
+        {"InfoEmployees.csv", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        plat::Engine::Reset();
+        test::TempDataRoot root;
+        for (const char* dir : {"World_1", "Translated", "Font"})
+            std::filesystem::copy(game / dir, root.dir() / dir,
+                                  std::filesystem::copy_options::recursive);
+        std::filesystem::copy(game / "Technology.csv", root.dir() / "Technology.csv");
+        const auto file = root.dir() / "World_1" / c.table;
+        std::string text;
+        {
+            std::ifstream in(file, std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        if (*c.from) {
+            const size_t at = text.find(c.from);
+            ASSERT_NE(at, std::string::npos) << c.table << " no longer holds " << c.from;
+            text.replace(at, std::strlen(c.from), c.to);
+            std::ofstream(file, std::ios::binary) << text;
+        }
+        std::vector<std::string> stopped;
+        FileManagers::CheckTablesOnLoad(
+            [&](const TableIssue& issue) { stopped.push_back(issue.ToString()); });
+        plat::Engine::Get().RegisterScene(1, "World", [](plat::Scene& s) {
+            s.CreateObject("FileManagers")->AddComponent<FileManagers>();
+        });
+        plat::Engine::Get().LoadScene(1);
+        FileManagers::Instance()->LoadData();
+        FileManagers::CheckTablesOnLoad(nullptr);
+        if (*c.expected) {
+            ASSERT_EQ(stopped.size(), 1u) << c.expected;
+            EXPECT_EQ(stopped[0], c.expected);
+        } else {
+            EXPECT_TRUE(stopped.empty()) << stopped[0];
+        }
+    }
+    plat::Engine::Reset();
 }
 
 }  // namespace

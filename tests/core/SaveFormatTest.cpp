@@ -1,8 +1,11 @@
 // The save format: key texts of every family, what the loaders read back and
 // from which thresholds, the defaults of an empty store, and the bulk writer.
 
+#include <limits>
+
 #include "core/CloudDocument.h"
 #include "core/QuestControl.h"
+#include "core/SaveIO.h"
 #include "core/SaveKeys.h"
 #include "support/SaveFixture.h"
 
@@ -222,6 +225,49 @@ TEST_F(SaveFormat, OldSavesWithIntegerAmountsReadTheIntegers) {
     EXPECT_EQ(p.GetLastDayWageCost().GetDoubleValue(), -12);
     ASSERT_EQ(p.m_LoanAccepts.size(), 1u);
     EXPECT_EQ(p.m_LoanAccepts[0].m_Amount, 500);
+}
+
+TEST_F(SaveFormat, StoredValuesOutOfTheirRangeLoadAtTheNearerLimit) {
+    // The starting money of the fixture's table is 1.5K.
+    struct Case {
+        const char* what;
+        std::function<void()> store;
+        int day;
+        double money;
+        int unit;
+    } cases[] = {
+        {"a negative day", [] { PlayerPrefs::SetInt("Day1", -100); }, 1, 1.5, 1},
+        {"a day that overflows when it ends",
+         [] { PlayerPrefs::SetInt("Day1", std::numeric_limits<int>::max()); }, SaveIO::kMaxDay, 1.5,
+         1},
+        {"negative money",
+         [] {
+             PlayerPrefs::SetFloat("TotalMoney1", -500);
+             PlayerPrefs::SetInt("TotalMoneyUnit1", 0);
+         },
+         1, 0, 0},
+        {"a unit past any amount",
+         [] {
+             PlayerPrefs::SetFloat("TotalMoney1", 5);
+             PlayerPrefs::SetInt("TotalMoneyUnit1", std::numeric_limits<int>::max());
+         },
+         1, 5, SaveIO::kMaxMoneyUnits},
+        // The store drops a NaN or a value past a float's range: the unit it
+        // leaves behind must not scale the default mantissa.
+        {"a unit without its mantissa", [] { PlayerPrefs::SetInt("TotalMoneyUnit1", 2); }, 1, 1.5,
+         1},
+    };
+    for (const Case& c : cases) {
+        PlayerPrefs::DeleteAll();
+        c.store();
+        PlayerInfo& p = LoadedPlayer(1);
+        EXPECT_EQ(p.m_Day, c.day) << c.what;
+        EXPECT_DOUBLE_EQ(p.m_BTotalMoney.number, c.money) << c.what;
+        EXPECT_EQ(p.m_BTotalMoney.units, c.unit) << c.what;
+        p.SaveDay();
+        EXPECT_GE(p.m_Day, c.day) << c.what << ": ending a day never wraps";
+        EXPECT_GT(LoanDayLimit(p.m_Day), 0) << c.what;
+    }
 }
 
 TEST_F(SaveFormat, TheDailyResetComparesTheLocalDayOfTheMonth) {

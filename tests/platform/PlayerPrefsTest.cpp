@@ -3,7 +3,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -187,6 +194,118 @@ TEST_F(PlayerPrefsTest, AFileThatIsNoDatabaseIsSetAsideAndAFreshStoreStarts) {
     EXPECT_TRUE(std::filesystem::exists(DbFile() + ".corrupt"));
     ASSERT_FALSE(m_log.empty());
     EXPECT_NE(m_log.back().find(".corrupt"), std::string::npos) << m_log.back();
+}
+
+// Integrity of a file on disk, as `PRAGMA integrity_check` reports it.
+std::string IntegrityOnDisk(const std::string& file) {
+    sqlite3* db = nullptr;
+    std::string out = "cannot open";
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+class DamagedStore : public PlayerPrefsTest {
+  protected:
+    static constexpr int kKeys = 3000;
+    static std::string KeyOf(int i) { return "key" + std::to_string(i); }
+    /// A closed store of kKeys keys, each holding its number; the file's size.
+    std::uintmax_t WriteStore() {
+        EXPECT_TRUE(PlayerPrefs::Open(m_dir.path()));
+        for (int i = 0; i < kKeys; ++i) PlayerPrefs::SetInt(KeyOf(i), i);
+        PlayerPrefs::Close();
+        PlayerPrefs::DeleteAll();
+        return std::filesystem::file_size(DbFile());
+    }
+    /// Opens the damaged store, writes over every key as a run would, and
+    /// checks what a second opening finds.
+    void ExpectRepairedAndWritable(const char* what, int minKept) {
+        ASSERT_TRUE(PlayerPrefs::Open(m_dir.path())) << what;
+        EXPECT_EQ(PlayerPrefs::OpenStatus(), PlayerPrefs::Status::Repaired) << what;
+        EXPECT_TRUE(std::filesystem::exists(DbFile() + ".corrupt")) << what;
+        ASSERT_FALSE(m_log.empty()) << what;
+        EXPECT_NE(m_log.back().find("damaged"), std::string::npos) << m_log.back();
+        const int kept = PlayerPrefs::Count();
+        EXPECT_GE(kept, minKept) << what << ": the rows that still read are kept";
+        for (const std::string& key : PlayerPrefs::KeysWithPrefix("key"))
+            ASSERT_EQ(KeyOf(PlayerPrefs::GetInt(key, -1)), key) << what;
+        for (int i = 0; i < kKeys; ++i) PlayerPrefs::SetInt(KeyOf(i), i + 1);
+        PlayerPrefs::Close();
+        EXPECT_EQ(IntegrityOnDisk(DbFile()), "ok") << what;
+        PlayerPrefs::DeleteAll();
+        ASSERT_TRUE(PlayerPrefs::Open(m_dir.path())) << what;
+        EXPECT_EQ(PlayerPrefs::OpenStatus(), PlayerPrefs::Status::Open) << what;
+        EXPECT_EQ(PlayerPrefs::KeysWithPrefix("key").size(), static_cast<size_t>(kKeys))
+            << what << ": no key lost or doubled";
+        for (int i = 0; i < kKeys; i += 97) EXPECT_EQ(PlayerPrefs::GetInt(KeyOf(i)), i + 1) << what;
+    }
+};
+
+TEST_F(DamagedStore, AFileCutShortIsSetAsideAndItsReadableRowsKept) {
+    const std::uintmax_t size = WriteStore();
+    ASSERT_GT(size, 20000u);
+    std::filesystem::resize_file(DbFile(), 16000);
+    // The leaves of the table mostly lie past the cut: few rows, if any, read.
+    ExpectRepairedAndWritable("cut at 16,000 bytes", 0);
+}
+
+TEST_F(DamagedStore, APageThatStillReadsButIsOutOfOrderIsFoundWhenItOpens) {
+    WriteStore();
+    {
+        // One key's text changed in place: every row still reads, but the
+        // page is no longer in key order, so lookups and writes go astray.
+        std::fstream f(DbFile(), std::ios::in | std::ios::out | std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        const size_t at = bytes.find("key1500");
+        ASSERT_NE(at, std::string::npos);
+        f.seekp(static_cast<std::streamoff>(at + 2));
+        f.put('z');
+    }
+    ASSERT_NE(IntegrityOnDisk(DbFile()), "ok") << "the fixture damages the file";
+    ExpectRepairedAndWritable("a key out of order", kKeys - 1);
+}
+
+// Sets or clears the file's immutable flag: even root cannot write it then.
+bool SetImmutable(const std::string& path, bool on) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+TEST_F(PlayerPrefsTest, AStoreThatReadsButCannotBeWrittenIsLoadedAndSaysProgressIsNotKept) {
+    ASSERT_TRUE(PlayerPrefs::Open(m_dir.path()));
+    PlayerPrefs::SetInt("day", 12);
+    PlayerPrefs::Close();
+    PlayerPrefs::DeleteAll();
+    if (!SetImmutable(DbFile(), true) || !SetImmutable(m_dir.path(), true))
+        GTEST_SKIP() << "this file system cannot make a file read-only for this user";
+    const bool opened = PlayerPrefs::Open(m_dir.path());
+    PlayerPrefs::SetInt("day", 13);
+    PlayerPrefs::Save();
+    SetImmutable(m_dir.path(), false);
+    SetImmutable(DbFile(), false);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(PlayerPrefs::OpenStatus(), PlayerPrefs::Status::ReadOnly);
+    EXPECT_EQ(PlayerPrefs::GetInt("day"), 13) << "play goes on in memory";
+    ASSERT_FALSE(m_log.empty());
+    EXPECT_NE(m_log.front().find("progress will not be kept"), std::string::npos) << m_log.front();
+    EXPECT_FALSE(std::filesystem::exists(DbFile() + ".corrupt")) << "a sound file stays";
+    PlayerPrefs::DeleteAll();
+    ASSERT_TRUE(PlayerPrefs::Open(m_dir.path()));
+    EXPECT_EQ(PlayerPrefs::GetInt("day"), 12);
 }
 
 TEST_F(PlayerPrefsTest, AFolderThatCannotBeMadeLeavesTheStoreInMemory) {

@@ -113,6 +113,24 @@ TEST_F(UpgradeObjects, TheSavedLevelLoadsAndReplaysIntoTheControllerOfAnOpenRoom
     EXPECT_EQ(LoanControl::Instance()->m_replays, 1);
 }
 
+TEST_F(UpgradeObjects, ASavedLevelPastTheTableLoadsAsTheTablesLast) {
+    FreshSave();
+    m_data->Write("World_1/Customers.csv",
+                  "Item,ID,Level,Value,Cost,Role,Note\n"
+                  "Sofa,0,1,0,10,,\nSofa,0,2,1,20,,\nSofa,0,3,2,30,,\n");
+    plat::PlayerPrefs::SetInt("UO1301", 1000000);
+    Load(
+        1,
+        [](plat::Scene& s) {
+            AddObject(s, BuiltRoom(s, ROOM_TYPE::Customers), UPGRADE_NAME::Customers_Sofa, 0);
+        },
+        {}, true);
+    UpgradeObject* obj = RoomOf(ROOM_TYPE::Customers)->m_ArrObjUpgrade.at(0);
+    ASSERT_EQ(obj->m_BPrice.size(), 4u) << "the table loaded";
+    EXPECT_EQ(obj->m_CurLevel, 4) << "full, not a million levels of value";
+    EXPECT_TRUE(obj->IsUpgadeFull());
+}
+
 // ---- load setup by style ----------------------------------------------------------------------
 
 TEST_F(UpgradeObjects, LoadSetupShowsTheLevelsGroupsByStyle) {

@@ -44,6 +44,7 @@ struct State {
     bool hooked = false;        // commit hooked into the current engine
     bool commitFailed = false;  // last commit failed (logged once until it succeeds)
     bool atexitRegistered = false;
+    PlayerPrefs::Status status = PlayerPrefs::Status::MemoryOnly;
 };
 
 // Never destroyed: engine hooks may run during static destruction.
@@ -162,11 +163,15 @@ void Commit() {
     s.clearAll = false;
 }
 
-// Reads every row into memory. Returns false when the file is not a usable
-// database (reading it failed part-way).
-bool LoadRows(sqlite3* db, std::map<std::string, Value, std::less<>>& out) {
+// Reads rows into memory in key order, ascending or descending. Returns false
+// when reading failed part-way; `out` holds every row read until then.
+bool ScanRows(sqlite3* db, bool descending, std::map<std::string, Value, std::less<>>& out) {
     Stmt q;
-    if (!Prepare(db, "SELECT key, type, value FROM prefs", q)) return false;
+    if (!Prepare(db,
+                 descending ? "SELECT key, type, value FROM prefs ORDER BY key DESC"
+                            : "SELECT key, type, value FROM prefs ORDER BY key",
+                 q))
+        return false;
     int rc;
     int skipped = 0;
     while ((rc = sqlite3_step(q.s)) == SQLITE_ROW) {
@@ -201,9 +206,57 @@ bool LoadRows(sqlite3* db, std::map<std::string, Value, std::less<>>& out) {
     return rc == SQLITE_DONE;
 }
 
+// Reads every row into memory. Returns false when the file is not a usable
+// database (reading it failed part-way); `out` then holds what still read:
+// the rows before the first damaged page and, read from the other end, those
+// after the last.
+bool LoadRows(sqlite3* db, std::map<std::string, Value, std::less<>>& out) {
+    if (ScanRows(db, false, out)) return true;
+    ScanRows(db, true, out);
+    return false;
+}
+
+// The first problem `PRAGMA integrity_check` reports, or empty when the file
+// is sound. A file whose pages are damaged can still answer queries, wrongly
+// (rows missed or read twice), so a clean read alone proves nothing.
+std::string IntegrityProblem(sqlite3* db) {
+    Stmt q;
+    if (!Prepare(db, "PRAGMA integrity_check(1)", q)) return DbError(db);
+    const int rc = sqlite3_step(q.s);
+    if (rc != SQLITE_ROW) return DbError(db);
+    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0));
+    std::string result = t ? t : "";
+    return result == "ok" ? std::string() : result;
+}
+
+// Reads what still reads from a file that cannot be written: first honouring
+// its write-ahead log, else the main file alone (a log needs a writable
+// folder). Returns false when nothing could be read.
+bool LoadReadOnly(const std::string& file, std::map<std::string, Value, std::less<>>& rows) {
+    for (const char* query : {"?mode=ro", "?immutable=1"}) {
+        sqlite3* db = nullptr;
+        const std::string uri = "file:" + file + query;
+        const int rc =
+            sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        rows.clear();
+        // Probe quietly: the first way fails whenever the folder is read-only.
+        const bool ok = rc == SQLITE_OK &&
+                        sqlite3_exec(db, "SELECT 1 FROM prefs LIMIT 1", nullptr, nullptr,
+                                     nullptr) == SQLITE_OK &&
+                        LoadRows(db, rows);
+        sqlite3_close(db);
+        if (ok) return true;
+    }
+    rows.clear();
+    return false;
+}
+
 // Opens and prepares the database at `file`; on success `s` holds it and its
-// rows. Returns an SQLite result code.
-int OpenFile(const std::string& file, State& s, std::map<std::string, Value, std::less<>>& rows) {
+// rows. Returns an SQLite result code: SQLITE_CORRUPT as well for a file that
+// reads but fails its integrity check (`rows` then holds what still read),
+// SQLITE_READONLY for one that opens but cannot be written.
+int OpenFile(const std::string& file, State& s, std::map<std::string, Value, std::less<>>& rows,
+             std::string& problem) {
     sqlite3* db = nullptr;
     int rc =
         sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -214,6 +267,7 @@ int OpenFile(const std::string& file, State& s, std::map<std::string, Value, std
         return code == SQLITE_OK ? SQLITE_ERROR : code;
     };
     if (rc != SQLITE_OK) return fail(rc);
+    if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY);
     sqlite3_busy_timeout(db, 2000);
     // A file that is not a database fails on its first read: the journal mode.
     if (!Exec(db, "PRAGMA journal_mode=WAL") || !Exec(db, "PRAGMA synchronous=NORMAL") ||
@@ -221,7 +275,12 @@ int OpenFile(const std::string& file, State& s, std::map<std::string, Value, std
               "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
               "type INTEGER NOT NULL, value) WITHOUT ROWID"))
         return fail(sqlite3_errcode(db));
-    if (!LoadRows(db, rows)) return fail(sqlite3_errcode(db));
+    if (!LoadRows(db, rows)) {
+        problem = DbError(db);
+        return fail(sqlite3_errcode(db));
+    }
+    problem = IntegrityProblem(db);
+    if (!problem.empty()) return fail(SQLITE_CORRUPT);
     if (!Prepare(db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)",
                  s.upsert) ||
         !Prepare(db, "DELETE FROM prefs WHERE key = ?1", s.erase) ||
@@ -295,22 +354,45 @@ bool PlayerPrefs::Open(const std::string& folder) {
     fs::create_directories(folder, ec);
     const std::string file = (fs::path(folder) / kFileName).string();
     std::map<std::string, Value, std::less<>> rows;
-    int rc = OpenFile(file, s, rows);
+    std::string problem;
+    s.status = Status::MemoryOnly;
+    int rc = OpenFile(file, s, rows, problem);
+    bool repaired = false;
     if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) {
-        // Keep the unreadable file for inspection and start afresh, rather
-        // than refusing to save anything.
+        // Keep the damaged file for inspection and start afresh with the rows
+        // that still read, rather than writing on into broken pages (which
+        // loses and doubles keys) or refusing to save anything.
         const std::string aside = file + ".corrupt";
-        Log::Error("preferences store: " + file + " is not a readable database; moved to " + aside +
-                   " and started afresh");
         fs::remove(aside, ec);
         fs::rename(file, aside, ec);
         for (const char* suffix : {"-wal", "-shm"}) fs::remove(file + suffix, ec);
-        rows.clear();
-        rc = OpenFile(file, s, rows);
+        Log::Error("preferences store: " + file + " is damaged (" +
+                   (problem.empty() ? std::string(sqlite3_errstr(rc)) : problem) + "); moved to " +
+                   aside + ", " + std::to_string(rows.size()) +
+                   " keys that still read are kept in a fresh store");
+        std::map<std::string, Value, std::less<>> none;
+        rc = OpenFile(file, s, none, problem);
+        repaired = true;
+    }
+    if (rc != SQLITE_OK && !repaired) {
+        // A file that reads but cannot be written (a read-only folder or
+        // file): play from it, and say that nothing will be kept.
+        std::map<std::string, Value, std::less<>> readable;
+        if (fs::exists(file, ec) && LoadReadOnly(file, readable)) {
+            s.values = std::move(readable);
+            s.pending.clear();
+            s.clearAll = false;
+            s.status = Status::ReadOnly;
+            Log::Error("preferences store: " + file +
+                       " can be read but not written; the game is loaded from it, and progress "
+                       "will not be kept");
+            return false;
+        }
     }
     if (rc != SQLITE_OK) {
         Log::Error("preferences store: cannot open " + file + " (" + sqlite3_errstr(rc) +
                    "); the game keeps its state in memory only");
+        if (repaired) s.values = std::move(rows);
         return false;
     }
     s.path = file;
@@ -318,7 +400,13 @@ bool PlayerPrefs::Open(const std::string& folder) {
     s.pending.clear();
     s.clearAll = false;
     s.commitFailed = false;
+    s.status = repaired ? Status::Repaired : Status::Open;
     Hook();
+    if (repaired) {
+        // Every kept key goes into the fresh file at once.
+        for (const auto& [key, value] : s.values) s.pending.emplace(key, value);
+        Commit();
+    }
     if (!s.atexitRegistered) {
         s.atexitRegistered = true;
         std::atexit([] { PlayerPrefs::Close(); });
@@ -339,9 +427,14 @@ void PlayerPrefs::Close() {
     s.wipe.reset();
     sqlite3_close(s.db);
     s.db = nullptr;
+    s.status = Status::MemoryOnly;
     s.path.clear();
     s.pending.clear();
     s.clearAll = false;
+}
+
+PlayerPrefs::Status PlayerPrefs::OpenStatus() {
+    return S().status;
 }
 
 bool PlayerPrefs::IsOpen() {

@@ -53,20 +53,33 @@ struct PlayerPrefs {
 
     /// File name of the database inside the data folder.
     static constexpr std::string_view kFileName = "prefs.sqlite3";
+    /// What the last Open found.
+    enum class Status {
+        MemoryOnly,  ///< not open (never opened, closed, or the file could not be made)
+        Open,        ///< open, sound
+        Repaired,    ///< the file was damaged: set aside, its readable rows kept in a fresh one
+        ReadOnly,    ///< the file reads but cannot be written: loaded, nothing will be kept
+    };
+
     /// Opens (creating when missing) the database in `folder`, which is
     /// created too, and replaces the memory contents with the file's. An open
-    /// database is closed first (its queue committed). A file that is not a
-    /// readable database is moved aside to "<file>.corrupt" with an error in
-    /// the log and a fresh one is started. Rows with an unknown type tag or a
-    /// value of the wrong kind are skipped with a warning. Returns false (the
-    /// store stays in memory, with a logged error naming the path) when the
-    /// folder or the database cannot be created.
+    /// database is closed first (its queue committed). The file's integrity is
+    /// checked: a file that is not a database, or is damaged inside its pages,
+    /// is moved aside to "<file>.corrupt" with an error in the log, and a fresh
+    /// one is started holding every row that still read (Status::Repaired).
+    /// Rows with an unknown type tag or a value of the wrong kind are skipped
+    /// with a warning. Returns false when the store stays in memory, with a
+    /// logged error naming the path: when the folder or the database cannot be
+    /// created, or when the file reads but cannot be written (its rows are
+    /// loaded then, Status::ReadOnly).
     static bool Open(const std::string& folder);
     /// Open in Application::persistentDataPath().
     static bool OpenDefault();
     /// Commits and closes the database; the memory contents stay.
     static void Close();
     static bool IsOpen();
+    /// What the last Open found (MemoryOnly once an open store is closed).
+    static Status OpenStatus();
     /// Path of the open database, or empty.
     static const std::string& OpenPath();
     /// Changes waiting for the next commit.

@@ -115,6 +115,9 @@ bool BigNumber::IsBiggerAndNotEqualsRelative(const BigNumber& other) const {
 }
 
 BigNumber& BigNumber::Add(const BigNumber& other) {
+    // A corrupt operand says nothing about the amount: keep it rather than
+    // letting NormaliseUp turn the sum into 0.
+    if (!std::isfinite(other.number)) return *this;
     const long long d = std::llabs(static_cast<long long>(units) - other.units);
     if (units > other.units) {
         number += other.number / StepScale(d);
@@ -149,8 +152,9 @@ BigNumber& BigNumber::Minus(const BigNumber& other) {
 }
 
 BigNumber& BigNumber::Times(double factor) {
+    if (!std::isfinite(factor)) return *this;
     double product = number * factor;
-    if (!std::isfinite(product) && std::isfinite(number) && std::isfinite(factor)) {
+    if (!std::isfinite(product) && std::isfinite(number)) {
         // Both finite but the product overflows: bring each below 1000 first and
         // carry the steps into the units.
         double m = number, f = factor;

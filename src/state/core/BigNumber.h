@@ -56,6 +56,7 @@ class BigNumber {
 
     /// this += other, at the larger of the two units; normalises up only, so
     /// a spend (adding a negative amount) may leave a mantissa below 1 or 0.
+    /// A NaN or infinite operand leaves this unchanged.
     BigNumber& Add(const BigNumber& other);
     /// this -= other by value, both operands normalised first; the result is
     /// fully normalised and floored at 0 units 0. A subtrahend more than five
@@ -64,7 +65,7 @@ class BigNumber {
     /// this x= factor. A factor below 1 runs FixNumber (one step down at the
     /// most), any other normalises up. A product too large for a double is
     /// carried into the units instead of overflowing; a NaN or infinite
-    /// factor gives 0 units 0.
+    /// factor leaves this unchanged.
     BigNumber& Times(double factor);
     /// this / other as a fill fraction for a progress bar, on normalised
     /// copies: the mantissa ratio (may exceed 1) when the units are equal or

@@ -465,7 +465,43 @@ std::vector<BigNumber> FileManagers::ParseBaseStats(std::string_view text) {
 
 // ---- readers ------------------------------------------------------------------------
 
+namespace {
+struct TableCheck {
+    std::function<void(const TableIssue&)> onFault;
+    std::optional<TableIssue> fault;
+};
+TableCheck& Check() {
+    static TableCheck c;
+    return c;
+}
+}  // namespace
+
+void FileManagers::CheckTablesOnLoad(std::function<void(const TableIssue&)> onFault) {
+    Check().onFault = std::move(onFault);
+    Check().fault.reset();
+}
+
+const std::optional<TableIssue>& FileManagers::TableFault() {
+    return Check().fault;
+}
+
 void FileManagers::LoadData() {
+    TableCheck& check = Check();
+    if (check.onFault) {
+        // The readers skip a short row and read a bad cell as 0 without a word
+        // (tellers would earn nothing, a new game start with no money): a
+        // world plays only from tables that pass the shipped data's checks.
+        check.fault.reset();
+        const std::vector<TableIssue> issues = TableValidator::CheckWorld(WorldFolder());
+        if (!issues.empty()) {
+            check.fault = issues.front();
+            plat::Log::Error("data table fault: " + issues.front().ToString() +
+                             (issues.size() > 1
+                                  ? " (and " + std::to_string(issues.size() - 1) + " more)"
+                                  : std::string()));
+            check.onFault(issues.front());
+        }
+    }
     m_listEmployees = GetListInfoEmployees();
 }
 

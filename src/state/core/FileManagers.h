@@ -48,6 +48,7 @@
 #include "core/QuestInfo.h"
 #include "core/ResearchInfo.h"
 #include "core/RoomEnums.h"
+#include "core/TableValidator.h"
 #include "platform/Object.h"
 
 namespace mh {
@@ -83,8 +84,17 @@ class FileManagers : public plat::Component {
 
     // ---- table readers --------------------------------------------------------
     /// Reads the world's staff table into m_listEmployees (at world start,
-    /// before the saved state is loaded).
+    /// before the saved state is loaded). With the table check on, first
+    /// checks every table of the world (TableValidator::CheckWorld): a fault
+    /// is logged as an error naming its file and line, kept as TableFault(),
+    /// and handed to the check's handler, which stops the game.
     void LoadData();
+    /// Turns the check at world start on with the handler of its first fault
+    /// (the application's stops the game), or off with null. Off by default:
+    /// tests load worlds from the few rows they need.
+    static void CheckTablesOnLoad(std::function<void(const TableIssue&)> onFault);
+    /// The first fault the last check at world start found, if any.
+    static const std::optional<TableIssue>& TableFault();
     /// The world's staff table, fresh rows.
     std::vector<std::shared_ptr<InfoEmployee>> GetListInfoEmployees() const;
     /// One room kind's upgrade table; `fileName` is the kind's name.

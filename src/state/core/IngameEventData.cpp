@@ -93,16 +93,15 @@ void IngameEventData::SetStartingValues() {
 
 void IngameEventData::Load() {
     const int n = m_Scene;
-    BigNumber cash = SaveIO::ReadMoney(Key("TotalMoney", n), Key("TotalMoneyUnit", n),
-                                       BigNumber(m_TotalMoney, m_TotalMoneyUnit));
-    BigNumber income =
-        SaveIO::ReadMoney(Key("TotalMoneyIncome", n), Key("TotalMoneyIncomeUnit", n));
+    BigNumber cash = SaveIO::ReadCash(Key("TotalMoney", n), Key("TotalMoneyUnit", n),
+                                      BigNumber(m_TotalMoney, m_TotalMoneyUnit));
+    BigNumber income = SaveIO::ReadCash(Key("TotalMoneyIncome", n), Key("TotalMoneyIncomeUnit", n));
     BigNumber last = SaveIO::ReadMoney(Key("LastDayIncome", n), Key("LastDayIncomeUnit", n));
     m_TotalMoney = cash.number;
     m_TotalMoneyUnit = cash.units;
     m_TotalMoneyIncome = income.number;
     m_TotalMoneyIncomeUnit = income.units;
-    m_Day = PlayerPrefs::GetInt(Key("Day", n), m_Day);
+    m_Day = SaveIO::ReadIntInRange(Key("Day", n), m_Day, 1, SaveIO::kMaxDay);
     m_LastDayIncome = last.number;
     m_LastDayIncomeUnit = last.units;
     m_RobberLevel = PlayerPrefs::GetInt(Key("Robber", n), m_BaseRobberLevel);

@@ -202,7 +202,8 @@ BigNumber PlayerInfo::GetDayEarnMoneyInScene(int idScene) const {
 // ---- day --------------------------------------------------------------------------------
 
 void PlayerInfo::SaveDay() {
-    ++m_Day;
+    // The day stops at its cap rather than wrapping to a negative day.
+    if (m_Day < SaveIO::kMaxDay) ++m_Day;
     PlayerPrefs::SetInt(Key("Day", LoadedWorld()), m_Day);
     SaveUserDataToCloud();
 }

@@ -44,11 +44,11 @@ void PlayerInfo::Load() {
     m_arrBaseStats = BaseStatsSource::Get();
 
     // 2. Cash and lifetime income.
-    m_BTotalMoney = SaveIO::ReadMoney(Key("TotalMoney", n), Key("TotalMoneyUnit", n),
-                                      GetBaseStats(BaseStats::BaseStartingMoney));
+    m_BTotalMoney = SaveIO::ReadCash(Key("TotalMoney", n), Key("TotalMoneyUnit", n),
+                                     GetBaseStats(BaseStats::BaseStartingMoney));
     m_BTotalMoney.FixNumber();
     m_BTotalMoneyIncome =
-        SaveIO::ReadMoney(Key("TotalMoneyIncome", n), Key("TotalMoneyIncomeUnit", n));
+        SaveIO::ReadCash(Key("TotalMoneyIncome", n), Key("TotalMoneyIncomeUnit", n));
     m_BTotalMoneyIncome.FixNumber();
     m_TotalMoney = m_BTotalMoney.number;
     m_TotalMoneyUnit = m_BTotalMoney.units;
@@ -79,7 +79,7 @@ void PlayerInfo::Load() {
     m_NumReachLegend = PlayerPrefs::GetInt(KeyString::KEY_REACH_LEGEND, 10);
 
     // 6. Day, loan offer, last day's income.
-    m_Day = PlayerPrefs::GetInt(Key("Day", n), 1);
+    m_Day = SaveIO::ReadIntInRange(Key("Day", n), 1, 1, SaveIO::kMaxDay);
     // The offer index counts up from 0; a negative one indexes nothing.
     m_currIdInfoLoan = std::max(0, PlayerPrefs::GetInt(Key("LoanInfoID", n), 0));
     m_BLastDayIncome =
@@ -227,8 +227,10 @@ void PlayerInfo::SaveToLocal() {
     // The copy's records replace the stored ones. Only levels above 1,
     // unlocked rooms, hired staff and open loans have records, so a stored
     // key the copy has no record for must go, or the two states would mix.
-    int loanDays = m_Day + 1;
-    for (const LoanData& l : m_LoanAccepts) loanDays = std::max(loanDays, l.m_day + 1);
+    // Days from a copy are clamped before the step past them, so no sum overflows.
+    int loanDays = std::clamp(m_Day, 0, SaveIO::kMaxDay) + 1;
+    for (const LoanData& l : m_LoanAccepts)
+        loanDays = std::max(loanDays, std::clamp(l.m_day, 0, SaveIO::kMaxDay) + 1);
     const int loanLimit = LoanDayLimit(loanDays);
     for (int w = 0; w < GlobalConfig::MAX_SCENE; ++w) {
         DeleteRecordKeys(w);

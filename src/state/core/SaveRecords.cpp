@@ -146,14 +146,13 @@ void SaveQuestSlots(int world, const std::vector<QuestData>& slots) {
 
 void WorldData::Load(int scene, int robberDefault, int thiefDefault) {
     const int n = scene;
-    BigNumber cash = SaveIO::ReadMoney(Key("TotalMoney", n), Key("TotalMoneyUnit", n));
-    BigNumber income =
-        SaveIO::ReadMoney(Key("TotalMoneyIncome", n), Key("TotalMoneyIncomeUnit", n));
+    BigNumber cash = SaveIO::ReadCash(Key("TotalMoney", n), Key("TotalMoneyUnit", n));
+    BigNumber income = SaveIO::ReadCash(Key("TotalMoneyIncome", n), Key("TotalMoneyIncomeUnit", n));
     m_TotalMoney = cash.number;
     m_TotalMoneyUnit = cash.units;
     m_TotalMoneyIncome = income.number;
     m_TotalMoneyIncomeUnit = income.units;
-    m_Day = PlayerPrefs::GetInt(Key("Day", n), 1);
+    m_Day = SaveIO::ReadIntInRange(Key("Day", n), 1, 1, SaveIO::kMaxDay);
     m_currIdInfoLoan = std::max(0, PlayerPrefs::GetInt(Key("LoanInfoID", n), 0));
     BigNumber last =
         SaveIO::ReadMoney(Key("LastDayIncome", n), Key("LastDayIncomeUnit", n), {}, true);
@@ -239,11 +238,14 @@ void DeleteLoanKeys(int world, int dayLimit) {
 }
 
 int LoanDayLimit(int currentDay) {
-    int limit = std::max(GlobalConfig::MAX_DAY, currentDay + 1);
+    // A corrupt day must not turn a world start into a scan of millions of
+    // keys, nor overflow on the way.
+    constexpr int kLimit = 100000;
+    int limit = std::max(GlobalConfig::MAX_DAY, std::min(currentDay, kLimit - 1) + 1);
     for (int w = 1; w < GlobalConfig::MAX_SCENE; ++w)
-        limit = std::max(limit, PlayerPrefs::GetInt(Key("Day", w), 1) + 1);
-    // A corrupt day must not turn a world start into a scan of millions of keys.
-    return std::min(limit, 100000);
+        limit =
+            std::max(limit, std::clamp(PlayerPrefs::GetInt(Key("Day", w), 1), 0, kLimit - 1) + 1);
+    return std::min(limit, kLimit);
 }
 
 // ---- JSON ----------------------------------------------------------------------------

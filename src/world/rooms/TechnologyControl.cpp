@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "core/EventManager.h"
 #include "core/FileManagers.h"
 #include "core/GameManager.h"
 #include "core/IngameEventManager.h"
+#include "core/SaveIO.h"
 #include "platform/SceneSingleton.h"
 #include "platform/WallClock.h"
 #include "rooms/Room.h"
@@ -102,6 +104,10 @@ void TechnologyControl::OnStartLoadInfo() {
             node.m_idParent = i == 0 ? -1 : nodes[i - 1].m_id;
             node.m_CurLevel =
                 InEvent() ? records.GetEventTechLevel(node.m_id) : records.GetTechLevel(node.m_id);
+            // A level the table cannot have would scale every bonus past its curve.
+            node.m_CurLevel = SaveIO::ClampStored(
+                "research level of " + std::to_string(node.m_id), node.m_CurLevel, 0,
+                node.m_maxLevel >= 0 ? node.m_maxLevel : std::numeric_limits<int>::max());
             node.m_Icon = GetIcon(node.m_reseachName);
             if (node.m_id == m_curIdReseach) m_curtechReseach = &node;
         }

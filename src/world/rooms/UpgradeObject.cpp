@@ -1,8 +1,11 @@
 #include "rooms/UpgradeObject.h"
 
 #include <algorithm>
+#include <string>
 
+#include "core/EnumUtil.h"
 #include "core/EventManager.h"
+#include "core/SaveIO.h"
 #include "platform/Engine.h"
 #include "platform/Pool.h"
 #include "platform/Tween.h"
@@ -102,8 +105,13 @@ plat::Routine UpgradeObject::coAppear() {
     co_await plat::EndOfFrame();
     int level = RoomRecords::Get().GetUpgradeObjectLevel(m_UpgradeName, m_id, RoomRecords::World(),
                                                          m_StartLevel);
-    // Levels start at 1; a corrupt saved level counts as never bought.
+    // Levels start at 1; a corrupt saved level counts as never bought, and one
+    // past the table is the table's last (the object is full there).
     m_CurLevel = level >= 1 ? level : m_StartLevel;
+    if (!m_BPrice.empty())
+        m_CurLevel = SaveIO::ClampStored(
+            "level of " + EnumUtil::ToString(m_UpgradeName) + " " + std::to_string(m_id),
+            m_CurLevel, 1, std::max(1, Count(m_BPrice)));
     StartSetup();
     Room* room = OwnRoom();
     if (room && room->m_isOpen) room->StartSetup(m_UpgradeName, m_CurLevel, this);
