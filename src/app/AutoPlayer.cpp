@@ -43,13 +43,17 @@ bool WaitsForAnswer(PopupName id) {
     }
 }
 
-/// The close button of a popup: hides it, and the HUD comes back when no
-/// other popup stands open.
+/// The close button of a popup: hides it (it stays on the stack while its
+/// hide animation plays), and the HUD comes back unless another popup still
+/// waits for an answer.
 void ClosePopup(PopupName id) {
     mh::UIManager* ui = mh::UIManager::Instance();
     if (!ui || !ui->IsOpen(id)) return;
     ui->HidePopup(id);
-    if (ui->IsIdle()) ui->ShowPopup(PopupName::PopupMainMenu);
+    const std::vector<PopupName> open = ui->OpenPopups();
+    if (std::none_of(open.begin(), open.end(),
+                     [id](PopupName o) { return o != id && WaitsForAnswer(o); }))
+        ui->ShowPopup(PopupName::PopupMainMenu);
 }
 
 /// One thing the autoplayer could buy now.
