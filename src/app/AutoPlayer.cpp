@@ -67,13 +67,6 @@ struct Candidate {
     std::string what;
 };
 
-std::vector<mh::InfoEmployee*> OpenSlots(const Room& room) {
-    std::vector<mh::InfoEmployee*> out;
-    for (const auto& slot : room.m_listInfoEmployee)
-        if (slot && slot->m_canHire) out.push_back(slot.get());
-    return out;
-}
-
 std::vector<Room*> Rooms(const mh::GameManager& gm) {
     std::vector<Room*> out;
     for (mh::RoomBase* r : gm.m_listRoom)
@@ -126,7 +119,7 @@ std::vector<Candidate> Candidates(const mh::GameManager& gm) {
                                std::to_string(obj->m_id) + " to level " +
                                std::to_string(obj->m_CurLevel)});
         }
-        const auto slots = OpenSlots(*room);
+        const auto slots = mh::OpenedSlots(*room);
         for (size_t i = 0; i < slots.size(); ++i) {
             if (slots[i]->m_isHire) continue;
             out.push_back(
