@@ -15,8 +15,9 @@
 //   income                     {total, by_kind: {TypeEarning: amount},
 //                               by_room: {ROOM_TYPE: amount}} earned that day
 //   lifetime_income            the bank's income since it began
-//   spending, wages            paid that day for purchases and for staff
-//                              (positive amounts), so that
+//   spending, wages            paid out that day (positive amounts): for
+//                              purchases, hires, unlocks and an incident's
+//                              loss (every UseMoney change), and for staff, so that
 //                              money = money_start + income.total - spending - wages
 //                              while the cash never had to be held at zero
 //   customers                  {served, left_unserved}

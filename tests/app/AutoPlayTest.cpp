@@ -14,8 +14,11 @@
 #include "core/GameManager.h"
 #include "core/PlayerInfo.h"
 #include "core/SaveKeys.h"
+#include "platform/DateText.h"
 #include "platform/Random.h"
+#include "platform/WallClock.h"
 #include "rooms/Room.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -123,6 +126,34 @@ TEST(AutoPlay, EveryBankServesCustomersAndTheReportAddsUpToTheState) {
         // What was bought is in the state: teller slots are staffed.
         EXPECT_GT(run.tellersHired, 0);
     }
+}
+
+TEST(AutoPlay, AnswersTheComeBackPopupSoTheStoppedClockRunsAgain) {
+    mh::test::UiTestWorld scene;
+    const std::int64_t now = 1'767'225'600'000;  // 2026-01-01 00:00 UTC
+    plat::WallClock::SetFixed(now);
+    plat::PlayerPrefs::SetInt("CurrentIdScene", 2);
+    plat::PlayerPrefs::SetString("TimeQuit2", plat::DateText::Format(now - 86'400'000));
+    mh::BootGame();
+    for (int f = 0; f < 600 && !mh::PlayScene::isAppear; ++f) plat::Engine::Get().Step();
+    plat::Engine::Get().Step();
+    mh::GameManager* gm = mh::GameManager::Instance();
+    mh::UIManager* ui = mh::UIManager::Instance();
+    ASSERT_TRUE(gm && ui);
+    ASSERT_TRUE(ui->IsOpen(mh::PopupName::PopupComeBack));
+    ASSERT_EQ(gm->m_deltatime, 0);
+    app::AutoPlayer player;
+    for (int f = 0; f < 30; ++f) {
+        plat::Engine::Get().Step();
+        player.Tick();
+    }
+    EXPECT_FALSE(ui->IsOpen(mh::PopupName::PopupComeBack));
+    EXPECT_EQ(gm->m_deltatime, gm->m_startDeltatime);
+    const std::vector<app::AutoAction> actions = player.TakeActions();
+    ASSERT_FALSE(actions.empty());
+    EXPECT_EQ(actions.front().kind, app::AutoAction::Kind::Answer);
+    EXPECT_EQ(actions.front().what, "PopupComeBack");
+    plat::WallClock::UseSystem();
 }
 
 }  // namespace
