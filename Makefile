@@ -17,12 +17,13 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Plays the game: a window where there is a display, headless otherwise.
+# Plays the game: a window where there is a display; headless otherwise,
+# where the autoplayer plays DAYS game days and each day prints one line.
 play: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] && $(BUILD)/moneyhall --has-window >/dev/null 2>&1; then \
 		$(BUILD)/moneyhall $(PLAY_ARGS); \
 	else \
-		$(BUILD)/moneyhall --headless --days $(DAYS) $(PLAY_ARGS); \
+		$(BUILD)/moneyhall --headless --autoplay --days $(DAYS) $(PLAY_ARGS); \
 	fi
 
 test: build
@@ -37,9 +38,19 @@ test-asan: setup
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1 \
 		ctest --output-on-failure -j $(JOBS) --timeout 600
 
+# The benchmarks, then the speed of the game itself: a fresh bank, and a bank
+# the autoplayer developed for 60 game days, each played on for BENCH_DAYS
+# days, in a data folder of their own (never the player's).
+BENCH_WORLD ?= 1
+BENCH_DAYS ?= 30
 bench: build
 	@$(BUILD)/moneyhall_bench
-	@$(BUILD)/moneyhall --headless --days 30 --bench
+	@d=$$(mktemp -d); trap 'rm -rf "$$d"' EXIT; \
+	game() { dir=$$1; shift; $(BUILD)/moneyhall --headless --quiet --world $(BENCH_WORLD) \
+		--data-dir "$$d/$$dir" "$$@"; }; \
+	printf 'fresh bank:     ' && game fresh --days $(BENCH_DAYS) --bench && \
+	game developed --autoplay --days 60 && \
+	printf 'developed bank: ' && game developed --autoplay --days $(BENCH_DAYS) --bench
 
 format:
 	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

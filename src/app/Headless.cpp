@@ -5,35 +5,24 @@
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/AutoPlayer.h"
 #include "app/Boot.h"
+#include "app/DayReport.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/PlayerInfo.h"
 #include "platform/Engine.h"
 #include "platform/PlayerPrefs.h"
-#include "ui/FlyCoin.h"
 #include "ui/PlayScene.h"
-#include "ui/SoundManager.h"
 #include "ui/StartupTrace.h"
 #include "ui/UIManager.h"
 
 namespace app {
 namespace {
-
-struct DayRecord {
-    int day = 0;
-    int world = 0;
-    std::vector<std::pair<std::string, int>> events;  // name, minute
-};
-
-std::string ClockText(int minute) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d:%02d", (minute / 60) % 24, minute % 60);
-    return buf;
-}
 
 // Which field holds the game clock still, for the message of a run that stops.
 std::string StillClockField() {
@@ -56,26 +45,6 @@ const char* IncidentName(mh::GameManager::DayIncident i) {
     }
 }
 
-/// FNV-1a over the figures that make up a day's end state.
-std::string Checksum(const mh::GameManager& gm, const mh::PlayerInfo& p) {
-    std::uint64_t h = 1469598103934665603ULL;
-    auto mix = [&h](const void* data, size_t n) {
-        auto* b = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ULL;
-    };
-    double money = p.m_BTotalMoney.number;
-    auto frames = plat::Time::frameCount();
-    mix(&p.m_Day, sizeof p.m_Day);
-    mix(&gm.m_TimeCount, sizeof gm.m_TimeCount);
-    mix(&money, sizeof money);
-    mix(&p.m_BTotalMoney.units, sizeof p.m_BTotalMoney.units);
-    mix(&p.m_TotalDiamond, sizeof p.m_TotalDiamond);
-    mix(&frames, sizeof frames);
-    char buf[17];
-    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
-    return buf;
-}
-
 }  // namespace
 
 int RunHeadless(const Options& o) {
@@ -91,49 +60,29 @@ int RunHeadless(const Options& o) {
 
     if (!BootSceneFiles(o)) return 2;
 
-    DayRecord current;
-    std::uint64_t coins0 = mh::FlyCoin::CoinsCredited(), sounds0 = mh::SoundManager::SoundsPlayed();
+    DayReport day;
+    std::optional<AutoPlayer> player;
+    if (o.autoplay) player.emplace();
     int daysDone = 0;
     bool started = false;
 
     auto closeDay = [&] {
         auto* gm = mh::GameManager::Instance();
         if (!gm || !gm->m_PlayerInfo) return;
-        mh::PlayerInfo& p = *gm->m_PlayerInfo;
-        mh::BigNumber money = p.m_BTotalMoney;
-        std::string moneyText = money.To3LengthString();
-        const char* incident = IncidentName(gm->m_lastDayIncident);
+        if (player) day.AddActions(player->TakeActions());
+        const auto events = day.events();
+        const nlohmann::json line = day.Close(IncidentName(gm->m_lastDayIncident));
         if (!o.quiet) {
-            std::printf("Day %d (world %d)\n", current.day, current.world);
-            for (auto& [name, minute] : current.events) {
-                std::printf("  %s  %s\n", ClockText(minute).c_str(), name.c_str());
+            std::printf("%s\n", DayReport::ConsoleLine(line).c_str());
+            if (o.verbose) {
+                for (auto& [name, minute] : events)
+                    std::printf("  %s  %s\n", ClockText(minute).c_str(), name.c_str());
+                std::printf("  noon incident: %s\n", line["incident"].get<std::string>().c_str());
             }
-            std::printf("  noon incident: %s\n", incident);
-            std::printf(
-                "  coins credited: %llu, sounds played: %llu\n",
-                static_cast<unsigned long long>(mh::FlyCoin::CoinsCredited() - coins0),
-                static_cast<unsigned long long>(mh::SoundManager::SoundsPlayed() - sounds0));
-            std::printf("  money at day end: %s\n", moneyText.c_str());
+            std::fflush(stdout);
         }
-        if (report) {
-            nlohmann::json line;
-            line["day"] = current.day;
-            line["world"] = current.world;
-            line["money"] = {{"number", money.number}, {"units", money.units}, {"text", moneyText}};
-            line["incident"] = incident;
-            line["coins_credited"] = mh::FlyCoin::CoinsCredited() - coins0;
-            line["sounds_played"] = mh::SoundManager::SoundsPlayed() - sounds0;
-            line["income"] = {{"number", p.m_BTotalMoneyIncome.number},
-                              {"units", p.m_BTotalMoneyIncome.units}};
-            auto& ev = line["events"] = nlohmann::json::array();
-            for (auto& [name, minute] : current.events)
-                ev.push_back({{"name", name}, {"minute", minute}, {"time", ClockText(minute)}});
-            line["checksum"] = Checksum(*gm, p);
-            report << line.dump() << "\n";
-        }
+        if (report) report << line.dump() << std::endl;  // flushed: a killed run keeps its days
         gm->m_lastDayIncident = mh::GameManager::DayIncident::None;
-        coins0 = mh::FlyCoin::CoinsCredited();
-        sounds0 = mh::SoundManager::SoundsPlayed();
         ++daysDone;
     };
 
@@ -143,12 +92,9 @@ int RunHeadless(const Options& o) {
             return;
         auto* gm = mh::GameManager::Instance();
         if (!gm) return;
-        if (name == mh::GameEvents::DayTime.Name() && started) {
-            closeDay();
-            current.events.clear();
-            current.day = gm->m_PlayerInfo ? gm->m_PlayerInfo->m_Day + 1 : current.day + 1;
-        }
-        current.events.emplace_back(std::string(name), gm->m_TimeCount);
+        // The day ends when the next one starts, before its day number is counted.
+        if (name == mh::GameEvents::DayTime.Name() && started) closeDay();
+        day.AddEvent(std::string(name), gm->m_TimeCount);
     });
 
     auto& engine = plat::Engine::Get();
@@ -161,29 +107,41 @@ int RunHeadless(const Options& o) {
         return 2;
     }
     engine.Step();  // the start of play finishes at the end of its first frame
-    current.day = gm->m_PlayerInfo->m_Day;
-    current.world = gm->m_idScene;
+    {
+        // The start-up's events belong to the first day; its figures start now.
+        const auto events = day.events();
+        day.Begin(gm->m_PlayerInfo->m_Day, gm->m_idScene);
+        for (auto& [name, minute] : events) day.AddEvent(name, minute);
+    }
     started = true;
     if (!o.quiet) {
-        std::printf("Moneyhall headless: start-up\n");
-        for (auto& step : mh::StartupTrace::Steps()) std::printf("  %s\n", step.c_str());
-        std::printf("world %d, day %d, money %s, starting at %s\n", current.world, current.day,
+        if (o.verbose) {
+            std::printf("Moneyhall headless: start-up\n");
+            for (auto& step : mh::StartupTrace::Steps()) std::printf("  %s\n", step.c_str());
+        }
+        std::printf("world %d, day %d, money %s, starting at %s%s\n", gm->m_idScene,
+                    gm->m_PlayerInfo->m_Day,
                     gm->m_PlayerInfo->m_BTotalMoney.To3LengthString().c_str(),
-                    ClockText(gm->m_TimeCount).c_str());
+                    ClockText(gm->m_TimeCount).c_str(), player ? ", autoplayed" : "");
     }
-    // Nobody is there to press the come-back popup's collect: a headless player
-    // dismisses it, so the clock runs again.
-    if (auto* ui = mh::UIManager::Instance(); ui && ui->IsOpen(mh::PopupName::PopupComeBack)) {
+    // Nobody is there to press the come-back popup's collect: without the
+    // autoplayer (which answers it), a headless player dismisses it, so the
+    // clock runs again.
+    if (auto* ui = mh::UIManager::Instance();
+        !player && ui && ui->IsOpen(mh::PopupName::PopupComeBack)) {
         ui->HidePopup(mh::PopupName::PopupComeBack, true);
         gm->RestoreDeltatime();
-        if (!o.quiet) std::printf("  come-back popup dismissed\n");
+        if (o.verbose) std::printf("  come-back popup dismissed\n");
     }
 
     const auto t0 = std::chrono::steady_clock::now();
     const std::int64_t frame0 = plat::Time::frameCount();
     // A day is 17,280 frames at the normal step; a stopped clock must not hang us.
     const std::int64_t frameLimit = static_cast<std::int64_t>(o.days) * 17280 * 4 + 1000;
-    while (daysDone < o.days && plat::Time::frameCount() - frame0 < frameLimit) engine.Step();
+    while (daysDone < o.days && plat::Time::frameCount() - frame0 < frameLimit) {
+        engine.Step();
+        if (player) player->Tick();
+    }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const std::int64_t frames = plat::Time::frameCount() - frame0;
@@ -199,8 +157,11 @@ int RunHeadless(const Options& o) {
         return 3;
     }
     if (o.bench)
-        std::printf("simulated %d game days in %.3f s: %.1f game days/s (%.0f frames/s)\n", o.days,
-                    seconds, o.days / seconds, frames / seconds);
+        std::printf(
+            "simulated %d game days%s in %.3f s: %.1f game days/s, %.1f us a frame "
+            "(%.0f frames/s)\n",
+            o.days, player ? " autoplayed" : "", seconds, o.days / seconds,
+            frames > 0 ? seconds * 1e6 / static_cast<double>(frames) : 0.0, frames / seconds);
     return 0;
 }
 

@@ -15,19 +15,23 @@ bool ParseNumber(std::string_view s, T& out) {
 }  // namespace
 
 std::string Usage() {
-    return "usage: moneyhall [--headless] [--days N] [--world N] [--seed N] [--data-dir PATH]\n"
-           "                 [--data-root PATH] [--report FILE] [--bench] [--quiet]\n"
+    return "usage: moneyhall [--headless] [--autoplay] [--days N] [--world N] [--seed N]\n"
+           "                 [--data-dir PATH] [--data-root PATH] [--report FILE] [--bench]\n"
+           "                 [--quiet] [--verbose]\n"
            "                 [--screenshot FILE] [--frames N] [--size WxH]\n"
            "  --headless       run without a window, as fast as the CPU allows\n"
            "                   (also the fallback when no window can open)\n"
+           "  --autoplay       a player stand-in buys, hires, unlocks and answers popups\n"
+           "                   (one action a game minute at most; headless or in the window)\n"
            "  --days N         game days to run headless, then exit (default 3)\n"
            "  --world N        play bank N (1 to 4) instead of the saved one\n"
            "  --seed N         seed of the random source (default 1)\n"
            "  --data-dir PATH  the player's data folder (default $XDG_DATA_HOME/moneyhall)\n"
            "  --data-root PATH the game's data files (default: the data/ folder of the build)\n"
-           "  --report FILE    write one JSON line per game day\n"
+           "  --report FILE    write one JSON line per game day (see app/DayReport.h)\n"
            "  --bench          print simulated game days per second of wall time\n"
-           "  --quiet          print no day schedule\n"
+           "  --quiet          print nothing for each day\n"
+           "  --verbose        print the start-up steps and each day's schedule too\n"
            "  --screenshot FILE  window: write a PNG of the window after --frames frames\n"
            "                   (default 300) and exit\n"
            "  --frames N       window: play N frames (one game step each), then exit\n"
@@ -55,6 +59,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.bench = true;
         } else if (a == "--quiet") {
             o.quiet = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
         } else if (a == "--days") {
             if (!value(v)) return std::nullopt;
             if (!ParseNumber(v, o.days) || o.days < 1) {

@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
+#include "app/AutoPlayer.h"
 #include "app/Boot.h"
 #include "app/Fonts.h"
 #include "app/Renderer.h"
@@ -280,6 +282,13 @@ int Front::Run() {
     Layout();
     auto& engine = plat::Engine::Get();
     if (!BootSceneFiles(m_o)) return 2;
+    // --autoplay: the player stand-in plays in the window too (demos).
+    std::optional<AutoPlayer> player;
+    if (m_o.autoplay) player.emplace();
+    auto step = [&] {
+        engine.Step();
+        if (player) player->Tick();
+    };
 
     const std::int64_t frame0 = engine.frameCount();
     const double tick = plat::Engine::kFrameSeconds;
@@ -297,7 +306,7 @@ int Front::Run() {
         FitCanvases(plat::Screen::width(), plat::Screen::height());
         if (m_o.frames > 0) {
             // Fixed frames: one step per drawn frame, whatever the clock says.
-            engine.Step();
+            step();
         } else if (m_minimised || !engine.hasFocus()) {
             pending = 0;
             SDL_WaitEventTimeout(nullptr, 100);  // idle until something happens
@@ -306,7 +315,7 @@ int Front::Run() {
             pending = std::min(pending + elapsed, tick * kMaxStepsPerFrame);
             while (pending >= tick) {
                 FitCanvases(plat::Screen::width(), plat::Screen::height());
-                engine.Step();
+                step();
                 pending -= tick;
             }
         }

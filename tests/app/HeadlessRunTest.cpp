@@ -68,16 +68,28 @@ TEST(HeadlessRun, WritesOneReportLinePerDayWithTheSchedule) {
             EXPECT_TRUE(HasEvent(d, "DayTime", 330));
         }
     }
-    EXPECT_NE(r.out.find("Day 3 (world 2)"), std::string::npos);
+    // One line a day; the schedule's names only with --verbose.
+    EXPECT_NE(r.out.find("Day 3 (world 2): money"), std::string::npos);
+    EXPECT_EQ(r.out.find("StartWorking"), std::string::npos);
+    GameRun verbose = RunGame("--days 1 --world 2 --verbose", TempDir("verbose"));
+    EXPECT_NE(verbose.out.find("07:00  StartWorking"), std::string::npos);
     fs::remove_all(dir);
 }
 
-TEST(HeadlessRun, SameSeedGivesTheSameChecksums) {
-    auto a = RunGame("--days 2 --seed 42 --world 3", TempDir("seed-a"));
-    auto b = RunGame("--days 2 --seed 42 --world 3", TempDir("seed-b"));
+TEST(HeadlessRun, AnAutoplayedGameReplaysByItsSeedAndAnotherSeedPlaysDifferently) {
+    auto a = RunGame("--autoplay --days 2 --seed 42 --world 3", TempDir("seed-a"));
+    auto b = RunGame("--autoplay --days 2 --seed 42 --world 3", TempDir("seed-b"));
+    auto c = RunGame("--autoplay --days 2 --seed 43 --world 3", TempDir("seed-c"));
     ASSERT_EQ(a.report.size(), 2u);
     ASSERT_EQ(b.report.size(), 2u);
-    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(a.report[i]["checksum"], b.report[i]["checksum"]);
+    ASSERT_EQ(c.report.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(a.report[i]["checksum"], b.report[i]["checksum"]);
+        EXPECT_NE(a.report[i]["checksum"], c.report[i]["checksum"]);
+        EXPECT_GT(a.report[i]["customers"]["served"], 0);
+    }
+    EXPECT_FALSE(a.report[0]["purchases"].empty());
+    EXPECT_FALSE(a.report[0]["hires"].empty());
 }
 
 TEST(HeadlessRun, RejectsBadFlagsWithAMessage) {
@@ -134,9 +146,11 @@ TEST(HeadlessRun, ASecondRunContinuesFromTheSavedState) {
     ASSERT_EQ(second.report.size(), 1u);
     EXPECT_EQ(second.report[0]["world"], 3);
     EXPECT_EQ(second.report[0]["day"], 3);
-    EXPECT_NE(second.out.find("world 3, day 3, money 7.25M"), std::string::npos) << second.out;
+    EXPECT_EQ(second.report[0]["money_start"]["text"], "7.25M") << "the saved money, no default";
     EXPECT_NE(second.report[0]["money"]["text"], first.report[1]["money"]["text"]);
-    EXPECT_NE(second.out.find("scene manager: opening world 3"), std::string::npos);
+    EXPECT_EQ(second.report[0]["lifetime_income"], first.report[1]["lifetime_income"]);
+    GameRun third = RunGame("--days 1 --verbose", dir);
+    EXPECT_NE(third.out.find("scene manager: opening world 3"), std::string::npos);
     fs::remove_all(dir);
 }
 

@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
@@ -96,6 +98,23 @@ TEST(WindowRun, AWideWindowKeepsAPortraitViewBetweenBars) {
     EXPECT_EQ(img.Colours(0, 320, 0, 540), 1);
     EXPECT_EQ(img.Colours(640, 960, 0, 540), 1);
     EXPECT_GT(img.Colours(330, 630, 0, 540), 20);
+}
+
+TEST(WindowRun, TheAutoplayerPlaysInTheWindowAndTheBankKeepsWhatItBought) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    fs::path dir = TempDir("autoplay");
+    const std::string data = "--data-dir '" + (dir / "data").string() + "'";
+    GameRun r = RunGame(data + " --world 1 --autoplay --frames 240 --size 270x480");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    // Played on headless without the autoplayer: the tellers it hired serve.
+    fs::path report = dir / "report.jsonl";
+    r = RunGame("--headless --days 1 --quiet " + data + " --report '" + report.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    std::ifstream in(report);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_GT(nlohmann::json::parse(line)["customers"]["served"].get<int>(), 0) << line;
+    fs::remove_all(dir);
 }
 
 TEST(WindowRun, TheWindowFlagsAreCheckedBeforeAnythingOpens) {

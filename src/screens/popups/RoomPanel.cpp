@@ -45,14 +45,14 @@ std::vector<std::string> RoomPanel::Lines() const {
     return lines;
 }
 
-namespace {
-
 std::vector<InfoEmployee*> OpenedSlots(const Room& room) {
     std::vector<InfoEmployee*> out;
     for (const auto& slot : room.m_listInfoEmployee)
         if (slot && slot->m_canHire) out.push_back(slot.get());
     return out;
 }
+
+namespace {
 
 BigNumber CashOf() {
     GameManager* gm = GameManager::Instance();

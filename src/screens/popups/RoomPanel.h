@@ -12,6 +12,7 @@
 namespace mh {
 
 class Room;
+struct InfoEmployee;
 
 struct RoomPanel {
     struct Item {
@@ -53,6 +54,11 @@ bool UnlockFromPanel(Room& room);
 /// Buys the next level of object `index` of an open room through the room
 /// popup's buy button. True when the level went up.
 bool BuyFromPanel(Room& room, int index);
+
+/// The room's opened staff slots (its slot upgrades opened them), in the
+/// order of its slot list: the order of RoomPanel::staff and of the indexes
+/// of HireFromPanel and FireFromPanel.
+std::vector<InfoEmployee*> OpenedSlots(const Room& room);
 
 /// Hires the opened slot `index` of `staff` (the order DescribeRoom lists)
 /// when the cash covers its hire cost, and pays it. True when hired.

@@ -33,6 +33,7 @@ plat::Routine FlyCoin::FlyToTarget(plat::Vec3 target, BigNumber amount, TypeEarn
     if (gm && gm->m_PlayerInfo) {
         gm->m_PlayerInfo->SaveMoney(amount, kind);
         ++s_credited;
+        if (const int k = static_cast<int>(kind); k >= 0 && k < kKinds) ++s_creditedByKind[k];
     }
     co_await Yielders::EndOfFrame();
     WorldFeedback::ReturnToPool(gameObject());

@@ -33,6 +33,12 @@ class FlyCoin : public plat::Component {
 
     /// Coins credited since the process started (for the run report).
     static std::uint64_t CoinsCredited() { return s_credited; }
+    /// Coins of one earning kind credited since the process started; 0 for a
+    /// kind outside the enumeration.
+    static std::uint64_t CoinsCredited(TypeEarning kind) {
+        const int k = static_cast<int>(kind);
+        return k >= 0 && k < kKinds ? s_creditedByKind[k] : 0;
+    }
 
     void Awake() override;
     void OnEnable() override;
@@ -40,7 +46,9 @@ class FlyCoin : public plat::Component {
 
   private:
     plat::Routine FlyToTarget(plat::Vec3 target, BigNumber amount, TypeEarning kind);
+    static constexpr int kKinds = 16;  ///< the members of TypeEarning
     static inline std::uint64_t s_credited = 0;
+    static inline std::uint64_t s_creditedByKind[kKinds] = {};
 };
 
 }  // namespace mh

@@ -79,6 +79,17 @@ int PlayerInfo::BaseStatInt(BaseStats type) const {
 
 // ---- money and currencies ----------------------------------------------------------------
 
+namespace {
+PlayerInfo::MoneyObserver& TheMoneyObserver() {
+    static PlayerInfo::MoneyObserver observer;
+    return observer;
+}
+}  // namespace
+
+void PlayerInfo::SetMoneyObserver(MoneyObserver observer) {
+    TheMoneyObserver() = std::move(observer);
+}
+
 void PlayerInfo::SaveMoney(BigNumber valueEarn, TypeEarning typeEarning) {
     // The offer popup clears the flag before it charges the loan amount.
     if (GameManager::m_LoanOpening) return;
@@ -109,6 +120,7 @@ void PlayerInfo::SaveMoney(BigNumber valueEarn, TypeEarning typeEarning) {
             break;
     }
     if (InKindRange(ToInt(typeEarning))) m_arrDayIncomeByRoom[ToInt(typeEarning)].Add(credited);
+    if (const MoneyObserver& observe = TheMoneyObserver()) observe(typeEarning, credited);
     m_BTotalMoney.Add(credited);
     if (!m_BTotalMoney.IsBiggerThan(m_BNumberZero)) m_BTotalMoney = BigNumber(0, 0);
     const int n = LoadedWorld();
@@ -146,40 +158,34 @@ const BigNumber& PlayerInfo::GetDayIncomeByRoom(TypeEarning type) const {
     return InKindRange(ToInt(type)) ? m_arrDayIncomeByRoom[ToInt(type)] : kZero;
 }
 
-BigNumber PlayerInfo::GetRoomIncome(ROOM_TYPE type) const {
-    TypeEarning kind;
+std::optional<TypeEarning> EarningOfRoom(ROOM_TYPE type) {
     switch (type) {
         case ROOM_TYPE::MoneyPrint:
-            kind = TypeEarning::Income_ByMoneyPrint;
-            break;
+            return TypeEarning::Income_ByMoneyPrint;
         case ROOM_TYPE::Customers:
-            kind = TypeEarning::Income_ByCustomer;
-            break;
+            return TypeEarning::Income_ByCustomer;
         case ROOM_TYPE::FileAssessment:
-            kind = TypeEarning::Income_ByFileAssessment;
-            break;
+            return TypeEarning::Income_ByFileAssessment;
         case ROOM_TYPE::ObjectEvaluation:
-            kind = TypeEarning::Income_ByObjectEvaluation;
-            break;
+            return TypeEarning::Income_ByObjectEvaluation;
         case ROOM_TYPE::Vault:
-            kind = TypeEarning::Income_ByVault;
-            break;
+            return TypeEarning::Income_ByVault;
         case ROOM_TYPE::MoneyLaundry:
-            kind = TypeEarning::Income_ByMoneyLaundry;
-            break;
+            return TypeEarning::Income_ByMoneyLaundry;
         case ROOM_TYPE::OilRig:
-            kind = TypeEarning::Income_ByOilRig;
-            break;
+            return TypeEarning::Income_ByOilRig;
         case ROOM_TYPE::OilComplex:
-            kind = TypeEarning::Income_ByOilComplex;
-            break;
+            return TypeEarning::Income_ByOilComplex;
         case ROOM_TYPE::Cruise:
-            kind = TypeEarning::Income_ByCruise;
-            break;
+            return TypeEarning::Income_ByCruise;
         default:
-            return BigNumber();
+            return std::nullopt;
     }
-    return m_arrDayIncomeByRoomSaved[ToInt(kind)];
+}
+
+BigNumber PlayerInfo::GetRoomIncome(ROOM_TYPE type) const {
+    const std::optional<TypeEarning> kind = EarningOfRoom(type);
+    return kind ? m_arrDayIncomeByRoomSaved[ToInt(*kind)] : BigNumber();
 }
 
 BigNumber PlayerInfo::GetLastDayWageCost() const {

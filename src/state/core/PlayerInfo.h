@@ -23,6 +23,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,10 @@
 #include "platform/Object.h"
 
 namespace mh {
+
+/// The earning kind of a room's own income; none for a room that earns
+/// nothing itself (security, the intern room, the parking lot, VIP loans).
+std::optional<TypeEarning> EarningOfRoom(ROOM_TYPE type);
 
 class PlayerInfo : public plat::Component {
   public:
@@ -97,6 +103,11 @@ class PlayerInfo : public plat::Component {
     /// (and for room incomes the quest slot's "QRP"/"QRPU") and fires
     /// "UpdateTextCoin" (room incomes first "UpdateTaskComplete").
     void SaveMoney(BigNumber valueEarn, TypeEarning typeEarning);
+    /// Told of every cash change SaveMoney makes: its kind and the amount as
+    /// credited (doubled while double earnings run; spends negative), before
+    /// the cash is held at zero. One observer (the run report); null removes it.
+    using MoneyObserver = std::function<void(TypeEarning kind, const BigNumber& credited)>;
+    static void SetMoneyObserver(MoneyObserver observer);
     void SaveLight(int value);
     void SaveDiamond(int value);
     /// The world's base value, a zero for a member without a row.

@@ -80,7 +80,7 @@ void AICustomer::OnEnable() {
     m_startTime = Office()->m_customerWaitTimeToSlot;
     OnResetAI();
     RandomSkin();
-    m_isAtm = m_isTrans = m_event = m_isOnbank = m_onChair = false;
+    m_isAtm = m_isTrans = m_event = m_isOnbank = m_onChair = m_served = false;
     m_State = HUMAN_STATE::MOVE;
     m_idChair = -1;
     skip = skipCount = 0;
@@ -284,6 +284,7 @@ plat::Routine AICustomer::Serve(bool atAtm) {
                    TypeEarning::Income_ByCustomer);
     }
     office->CountServed();
+    m_served = true;
     MoveOutBank(false);
     if (!atAtm && office->GetRateSendStuff() >= plat::Random::Range(0, 100)) office->SendStuff();
     GameManager* gm = GameManager::Instance();
@@ -333,6 +334,7 @@ void AICustomer::FreeParking() {
 void AICustomer::ReturnToPool() {
     ClearMoveFlags();
     TransactionOffice* office = Office();
+    if (!m_served) office->CountLeftUnserved();
     if (office->m_arrivals) office->m_arrivals->SpawnCarOut();
     office->RemoveCustomer(this);
     m_idChair = -1;

@@ -65,6 +65,7 @@ class AICustomer : public AIControl {
     bool m_isAtm = false;
     bool m_isOnbank = false;
     bool m_onChair = false;
+    bool m_served = false;  ///< paid on this visit (else counted unserved at the exit)
     plat::Ref<plat::GameObject> m_emoji;
     plat::Ref<FillSprite> _fillsprite;
 

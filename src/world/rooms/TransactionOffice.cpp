@@ -353,7 +353,10 @@ void TransactionOffice::SendStuff() {
     int waiting = static_cast<int>(
         std::count_if(m_listStuffSend.begin(), m_listStuffSend.end(),
                       [&](const Stuff* s) { return s && s->m_idRoom == destination; }));
-    if (waiting < m_arrMaxStuff[destination]) SpawnStuff(destination);
+    if (waiting < m_arrMaxStuff[destination]) {
+        SpawnStuff(destination);
+        ++m_itemsLeft;
+    }
 }
 
 void TransactionOffice::SpawnStuff(int idStuff) {
@@ -410,6 +413,7 @@ Stuff* TransactionOffice::GetStuff(int idRoom) {
     for (Stuff* s : m_listStuffSend)
         if (s && s->m_idRoom == idRoom && !s->m_isGet) {
             s->m_isGet = true;
+            ++m_itemsTaken;
             return s;
         }
     return nullptr;
@@ -422,6 +426,7 @@ Stuff* TransactionOffice::GetObjStuff() {
     for (Stuff* s : m_listStuffSend)
         if (s && !s->m_isGet) {
             s->m_isGet = true;
+            ++m_itemsTaken;
             return s;
         }
     return GetStuff(0);

@@ -122,6 +122,13 @@ class TransactionOffice : public plat::Component, public RoomController {
     /// Customers paid and income credited since the scene loaded (reports);
     /// counted by CountServed.
     int m_customersServed = 0;
+    /// Customers who walked out without paying since the scene loaded
+    /// (angry, turned away, fled, their teller gone); counted by
+    /// CountLeftUnserved when they reach the exit.
+    int m_customersLeftUnserved = 0;
+    /// Special items since the scene loaded: left on the shelf by served
+    /// customers, and taken off it by the back office (GetStuff, GetObjStuff).
+    int m_itemsLeft = 0, m_itemsTaken = 0;
 
     // ---- start of play and the day ----------------------------------------------------
     /// Builds the lists, reads the base values and seeds the shelf; when the
@@ -156,6 +163,8 @@ class TransactionOffice : public plat::Component, public RoomController {
     bool CanQueueAtAtm() const;
     /// One more customer paid (m_customersServed).
     void CountServed() { ++m_customersServed; }
+    /// One more customer left without paying (m_customersLeftUnserved).
+    void CountLeftUnserved() { ++m_customersLeftUnserved; }
     int TotalEmployeeActive() const;
 
     // ---- formulas -----------------------------------------------------------------------

@@ -1,0 +1,279 @@
+#include "app/AutoPlayer.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "core/EnumUtil.h"
+#include "core/GameManager.h"
+#include "core/InfoEmployee.h"
+#include "core/PlayerInfo.h"
+#include "platform/Engine.h"
+#include "platform/Random.h"
+#include "popups/PopupUnlockRoom.h"
+#include "popups/RoomPanel.h"
+#include "rooms/LockRoom.h"
+#include "rooms/Room.h"
+#include "rooms/RoomCamera.h"
+#include "rooms/UpgradeObject.h"
+#include "ui/HudTargets.h"
+#include "ui/PlayScene.h"
+#include "ui/UIManager.h"
+
+namespace app {
+namespace {
+
+using mh::BigNumber;
+using mh::PopupName;
+using mh::Room;
+
+/// Frames of a game minute at the normal step (a day is 17,280 frames).
+constexpr long long kFramesPerMinute = 12;
+
+/// Popups that stand open without waiting for an answer: the base popup, the
+/// HUD, and the two the autoplayer opens and closes itself.
+bool WaitsForAnswer(PopupName id) {
+    switch (id) {
+        case PopupName::PopupMessage:
+        case PopupName::PopupMainMenu:
+        case PopupName::PopupUpgradeRoom:
+        case PopupName::PopupUnlockRoom:
+            return false;
+        default:
+            return true;
+    }
+}
+
+/// The close button of a popup: hides it (it stays on the stack while its
+/// hide animation plays), and the HUD comes back unless another popup still
+/// waits for an answer.
+void ClosePopup(PopupName id) {
+    mh::UIManager* ui = mh::UIManager::Instance();
+    if (!ui || !ui->IsOpen(id)) return;
+    ui->HidePopup(id);
+    const std::vector<PopupName> open = ui->OpenPopups();
+    if (std::none_of(open.begin(), open.end(),
+                     [id](PopupName o) { return o != id && WaitsForAnswer(o); }))
+        ui->ShowPopup(PopupName::PopupMainMenu);
+}
+
+/// One thing the autoplayer could buy now.
+struct Candidate {
+    int tier = 0;  ///< 1 to 4, the rule's order
+    AutoAction::Kind kind = AutoAction::Kind::Level;
+    Room* room = nullptr;
+    int index = 0;  ///< the object's index in the room, or the slot's in its open slots
+    BigNumber price;
+    BigNumber wage;  ///< a hire's daily wage
+    std::string what;
+};
+
+std::vector<Room*> Rooms(const mh::GameManager& gm) {
+    std::vector<Room*> out;
+    for (mh::RoomBase* r : gm.m_listRoom)
+        if (r) out.push_back(static_cast<Room*>(r));
+    return out;
+}
+
+/// The day's wages of every hired slot of the open rooms.
+BigNumber DailyWages(const mh::GameManager& gm) {
+    BigNumber sum(0, 0);
+    for (Room* room : Rooms(gm)) {
+        if (!room->m_isOpen) continue;
+        for (const auto& slot : room->m_listInfoEmployee)
+            if (slot && slot->m_canHire && slot->m_isHire) sum.Add(slot->m_WageCost);
+    }
+    return sum;
+}
+
+std::vector<Candidate> Candidates(const mh::GameManager& gm) {
+    std::vector<Candidate> out;
+    for (Room* room : Rooms(gm)) {
+        const bool earns = mh::EarningOfRoom(room->m_type).has_value();
+        if (!room->m_isOpen) {
+            mh::LockRoom* lock = room->m_lock.get();
+            if (!lock) continue;
+            const mh::LockRoom::Offer offer = lock->GetOffer();
+            // A free lock is the tutorial's to open, not a purchase.
+            if (!offer.call || !offer.canOpen ||
+                !lock->m_BpriceUnlock.IsBiggerAndNotEquals(BigNumber(0, 0)))
+                continue;
+            out.push_back({3,
+                           AutoAction::Kind::Unlock,
+                           room,
+                           0,
+                           lock->m_BpriceUnlock,
+                           {},
+                           mh::EnumUtil::ToString(room->m_type)});
+            continue;
+        }
+        for (size_t i = 0; i < room->m_ArrObjUpgrade.size(); ++i) {
+            mh::UpgradeObject* obj = room->m_ArrObjUpgrade[i];
+            if (!obj || obj->IsUpgadeFull()) continue;
+            out.push_back({earns ? 1 : 4,
+                           AutoAction::Kind::Level,
+                           room,
+                           static_cast<int>(i),
+                           obj->GetPrice(),
+                           {},
+                           mh::EnumUtil::ToString(obj->m_UpgradeName) + " " +
+                               std::to_string(obj->m_id) + " to level " +
+                               std::to_string(obj->m_CurLevel)});
+        }
+        const auto slots = mh::OpenedSlots(*room);
+        for (size_t i = 0; i < slots.size(); ++i) {
+            if (slots[i]->m_isHire) continue;
+            out.push_back(
+                {earns ? 1 : 2, AutoAction::Kind::Hire, room, static_cast<int>(i),
+                 slots[i]->m_HireCost, slots[i]->m_WageCost,
+                 mh::EnumUtil::ToString(slots[i]->m_Type) + " " + std::to_string(slots[i]->m_Id)});
+        }
+    }
+    return out;
+}
+
+bool Affordable(const Candidate& c, const BigNumber& cash, const BigNumber& wages) {
+    BigNumber need = c.price;
+    need.Add(wages).Add(c.wage);
+    return cash.IsBiggerThan(need);
+}
+
+/// Taps the room and presses the button the candidate names. True when the
+/// purchase went through.
+bool Perform(const Candidate& c) {
+    switch (c.kind) {
+        case AutoAction::Kind::Level:
+            // A tap on the room, the object's entry, the buy button.
+            return mh::BuyFromPanel(*c.room, c.index);
+        case AutoAction::Kind::Hire:
+            mh::SelectRoom(c.room);
+            return mh::HireFromPanel(*c.room, c.index);
+        case AutoAction::Kind::Unlock: {
+            mh::SelectRoom(c.room);
+            if (mh::PopupUnlockRoom* popup = mh::PopupUnlockRoom::Instance())
+                popup->OnClickUnlock();
+            return c.room->m_isOpen;
+        }
+        case AutoAction::Kind::Answer:
+            break;
+    }
+    return false;
+}
+
+}  // namespace
+
+const char* KindName(AutoAction::Kind kind) {
+    switch (kind) {
+        case AutoAction::Kind::Level:
+            return "level";
+        case AutoAction::Kind::Hire:
+            return "hire";
+        case AutoAction::Kind::Unlock:
+            return "unlock";
+        case AutoAction::Kind::Answer:
+            return "answer";
+    }
+    return "";
+}
+
+std::vector<AutoAction> AutoPlayer::TakeActions() {
+    std::vector<AutoAction> out;
+    out.swap(m_actions);
+    return out;
+}
+
+void AutoPlayer::Tick() {
+    mh::GameManager* gm = mh::GameManager::Instance();
+    if (!gm || !gm->m_PlayerInfo || !mh::PlayScene::isAppear) return;
+    const int minute = gm->m_PlayerInfo->m_Day * 1440 + gm->m_TimeCount;
+    const long long frame = plat::Time::frameCount();
+    const bool stopped = gm->m_deltatime == 0;
+    if (minute == m_lastMinute && !(stopped && frame - m_lastFrame >= kFramesPerMinute)) return;
+    m_lastMinute = minute;
+    m_lastFrame = frame;
+    if (!Answer()) Purchase();
+}
+
+bool AutoPlayer::Answer() {
+    mh::UIManager* ui = mh::UIManager::Instance();
+    mh::GameManager* gm = mh::GameManager::Instance();
+    if (!ui || !gm) return false;
+    const std::vector<PopupName> open = ui->OpenPopups();
+    auto top = std::find_if(open.rbegin(), open.rend(), WaitsForAnswer);
+    if (top == open.rend()) return false;
+    const PopupName id = *top;
+    switch (id) {
+        case PopupName::PopupComeBack:
+            if (auto* comeBack = mh::FindTarget<mh::IComeBackPopup>()) {
+                comeBack->GetMoney();
+            } else {
+                // Without the popup's own collect, closing it is what is left;
+                // the clock it stopped runs again.
+                ClosePopup(id);
+                gm->RestoreDeltatime();
+            }
+            break;
+        case PopupName::PopupLoanEvent:
+            if (auto* loan = mh::FindTarget<mh::ILoanOffer>())
+                loan->OnDeny();
+            else
+                ClosePopup(id);
+            break;
+        case PopupName::PopupTimeWarp:
+            if (auto* warp = mh::FindTarget<mh::ITimewarpPopup>(); !warp || !warp->GetMoney())
+                ClosePopup(id);
+            break;
+        default:
+            ClosePopup(id);
+            break;
+    }
+    // A popup that would not close must not take every minute of the run.
+    if (ui->IsOpen(id)) ui->HidePopup(id, true);
+    AutoAction a;
+    a.kind = AutoAction::Kind::Answer;
+    a.what = mh::EnumUtil::ToString(id);
+    a.day = gm->m_PlayerInfo->m_Day;
+    a.minute = gm->m_TimeCount;
+    m_actions.push_back(a);
+    ++m_count;
+    return true;
+}
+
+bool AutoPlayer::Purchase() {
+    mh::GameManager* gm = mh::GameManager::Instance();
+    const BigNumber cash = gm->m_PlayerInfo->m_BTotalMoney;
+    const BigNumber wages = DailyWages(*gm);
+    std::vector<Candidate> affordable;
+    for (Candidate& c : Candidates(*gm))
+        if (Affordable(c, cash, wages)) affordable.push_back(std::move(c));
+    if (affordable.empty()) return false;
+    const int tier = std::min_element(affordable.begin(), affordable.end(), [](auto& a, auto& b) {
+                         return a.tier < b.tier;
+                     })->tier;
+    std::erase_if(affordable, [tier](const Candidate& c) { return c.tier != tier; });
+    // The cheapest, in the order the rooms and objects are listed.
+    std::stable_sort(affordable.begin(), affordable.end(), [](const auto& a, const auto& b) {
+        return b.price.IsBiggerAndNotEquals(a.price);
+    });
+    size_t ties = 1;
+    while (ties < affordable.size() && affordable[ties].price.CompareTo(affordable[0].price) == 0)
+        ++ties;
+    const Candidate& pick =
+        affordable[ties > 1 ? plat::Random::Range(0, static_cast<int>(ties)) : 0];
+
+    const bool done = Perform(pick);
+    ClosePopup(PopupName::PopupUpgradeRoom);
+    ClosePopup(PopupName::PopupUnlockRoom);
+    if (!done) return false;
+    AutoAction a;
+    a.kind = pick.kind;
+    a.room = pick.room->m_type;
+    a.what = pick.what;
+    a.price = pick.price;
+    a.day = gm->m_PlayerInfo->m_Day;
+    a.minute = gm->m_TimeCount;
+    m_actions.push_back(a);
+    ++m_count;
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,249 @@
+#include "app/DayReport.h"
+
+#include <cstdio>
+
+#include "core/EnumUtil.h"
+#include "core/GameManager.h"
+#include "core/InfoEmployee.h"
+#include "core/PlayerInfo.h"
+#include "platform/Engine.h"
+#include "rooms/Room.h"
+#include "rooms/TransactionOffice.h"
+#include "rooms/UpgradeObject.h"
+#include "ui/FlyCoin.h"
+#include "ui/SoundManager.h"
+
+namespace app {
+namespace {
+
+using mh::BigNumber;
+using mh::TypeEarning;
+using nlohmann::json;
+
+mh::PlayerInfo* Player() {
+    mh::GameManager* gm = mh::GameManager::Instance();
+    return gm ? gm->m_PlayerInfo : nullptr;
+}
+
+BigNumber Cash() {
+    mh::PlayerInfo* p = Player();
+    return p ? p->m_BTotalMoney : BigNumber(0, 0);
+}
+
+json Amount(BigNumber b) {
+    b.FixNumber();
+    return {{"number", b.number},
+            {"units", b.units},
+            {"text", b.To3LengthString()},
+            {"value", b.GetDoubleValue()}};
+}
+
+BigNumber Negated(BigNumber b) {
+    b.number = -b.number;
+    return b;
+}
+
+/// The teller room's counters, zeros without one.
+struct OfficeCounts {
+    int served = 0, unserved = 0, itemsLeft = 0, itemsTaken = 0;
+};
+OfficeCounts Office() {
+    OfficeCounts c;
+    if (mh::TransactionOffice* o = mh::TransactionOffice::Find()) {
+        c.served = o->m_customersServed;
+        c.unserved = o->m_customersLeftUnserved;
+        c.itemsLeft = o->m_itemsLeft;
+        c.itemsTaken = o->m_itemsTaken;
+    }
+    return c;
+}
+
+json ActionJson(const AutoAction& a) {
+    return {{"kind", KindName(a.kind)},
+            {"room", a.room == mh::ROOM_TYPE::DEFAULT ? "" : mh::EnumUtil::ToString(a.room)},
+            {"what", a.what},
+            {"price", Amount(a.price)},
+            {"time", ClockText(a.minute)}};
+}
+
+}  // namespace
+
+std::string ClockText(int minute) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d:%02d", (minute / 60) % 24, minute % 60);
+    return buf;
+}
+
+DayReport::DayReport() {
+    mh::PlayerInfo::SetMoneyObserver([this](TypeEarning kind, const BigNumber& credited) {
+        switch (kind) {
+            case TypeEarning::UseMoney:
+                m_spending.Add(Negated(credited));
+                break;
+            case TypeEarning::UseMoney_Wage:
+                m_wages.Add(Negated(credited));
+                break;
+            default:
+                if (const int k = static_cast<int>(kind); k >= 0 && k < kKinds)
+                    m_income[k].Add(credited);
+                break;
+        }
+    });
+}
+
+DayReport::~DayReport() {
+    mh::PlayerInfo::SetMoneyObserver(nullptr);
+}
+
+void DayReport::Begin(int day, int world) {
+    m_day = day;
+    m_world = world;
+    m_moneyStart = Cash();
+    m_income.fill(BigNumber(0, 0));
+    m_spending = m_wages = BigNumber(0, 0);
+    const OfficeCounts c = Office();
+    m_served0 = c.served;
+    m_unserved0 = c.unserved;
+    m_itemsLeft0 = c.itemsLeft;
+    m_itemsTaken0 = c.itemsTaken;
+    m_coins0 = mh::FlyCoin::CoinsCredited();
+    for (int k = 0; k < kKinds; ++k)
+        m_coinsByKind0[k] = mh::FlyCoin::CoinsCredited(static_cast<TypeEarning>(k));
+    m_sounds0 = mh::SoundManager::SoundsPlayed();
+    m_events.clear();
+    m_actions.clear();
+}
+
+void DayReport::AddEvent(std::string name, int minute) {
+    m_events.emplace_back(std::move(name), minute);
+}
+
+void DayReport::AddActions(std::vector<AutoAction> actions) {
+    for (AutoAction& a : actions) m_actions.push_back(std::move(a));
+}
+
+json DayReport::Close(const std::string& incident) {
+    json line;
+    line["day"] = m_day;
+    line["world"] = m_world;
+    line["money_start"] = Amount(m_moneyStart);
+    line["money"] = Amount(Cash());
+
+    BigNumber total(0, 0);
+    json byKind = json::object(), byRoom = json::object();
+    for (int k = 0; k < kKinds; ++k) {
+        const BigNumber& amount = m_income[k];
+        if (!amount.IsBiggerAndNotEquals(BigNumber(0, 0))) continue;
+        total.Add(amount);
+        byKind[mh::EnumUtil::ToString(static_cast<TypeEarning>(k))] = Amount(amount);
+    }
+    for (mh::ROOM_TYPE room : mh::EnumUtil::GetValues<mh::ROOM_TYPE>()) {
+        const std::optional<TypeEarning> kind = mh::EarningOfRoom(room);
+        if (!kind) continue;
+        const BigNumber& amount = m_income[static_cast<int>(*kind)];
+        if (amount.IsBiggerAndNotEquals(BigNumber(0, 0)))
+            byRoom[mh::EnumUtil::ToString(room)] = Amount(amount);
+    }
+    line["income"] = {{"total", Amount(total)}, {"by_kind", byKind}, {"by_room", byRoom}};
+    if (mh::PlayerInfo* p = Player()) line["lifetime_income"] = Amount(p->m_BTotalMoneyIncome);
+    line["spending"] = Amount(m_spending);
+    line["wages"] = Amount(m_wages);
+
+    const OfficeCounts c = Office();
+    line["customers"] = {{"served", c.served - m_served0},
+                         {"left_unserved", c.unserved - m_unserved0}};
+    line["items_handled"] = {{"left", c.itemsLeft - m_itemsLeft0},
+                             {"taken", c.itemsTaken - m_itemsTaken0}};
+    line["coins_credited"] = mh::FlyCoin::CoinsCredited() - m_coins0;
+    json coins = json::object();
+    for (int k = 0; k < kKinds; ++k) {
+        const auto kind = static_cast<TypeEarning>(k);
+        if (const std::uint64_t n = mh::FlyCoin::CoinsCredited(kind) - m_coinsByKind0[k])
+            coins[mh::EnumUtil::ToString(kind)] = n;
+    }
+    line["coins_by_kind"] = coins;
+    line["sounds_played"] = mh::SoundManager::SoundsPlayed() - m_sounds0;
+
+    json purchases = json::array(), hires = json::array(), answers = json::array();
+    for (const AutoAction& a : m_actions) {
+        json& list = a.kind == AutoAction::Kind::Hire     ? hires
+                     : a.kind == AutoAction::Kind::Answer ? answers
+                                                          : purchases;
+        list.push_back(ActionJson(a));
+    }
+    line["purchases"] = purchases;
+    line["hires"] = hires;
+    line["answers"] = answers;
+    line["incident"] = incident;
+    json events = json::array();
+    for (const auto& [name, minute] : m_events)
+        events.push_back({{"name", name}, {"minute", minute}, {"time", ClockText(minute)}});
+    line["events"] = events;
+    line["checksum"] = StateChecksum();
+
+    Begin(m_day + 1, m_world);
+    return line;
+}
+
+std::string DayReport::ConsoleLine(const json& d) {
+    const double start = d["money_start"]["value"], end = d["money"]["value"];
+    BigNumber change(end >= start ? end - start : start - end, 0);
+    change.FixNumber();
+    int unlocks = 0, levels = 0;
+    for (const json& p : d["purchases"]) (p["kind"] == "unlock" ? unlocks : levels) += 1;
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "Day %d (world %d): money %s (%s%s), served %d, left %d, %d levels, %d hires, "
+                  "%d rooms unlocked",
+                  d["day"].get<int>(), d["world"].get<int>(),
+                  d["money"]["text"].get<std::string>().c_str(), end >= start ? "+" : "-",
+                  change.To3LengthString().c_str(), d["customers"]["served"].get<int>(),
+                  d["customers"]["left_unserved"].get<int>(), levels,
+                  static_cast<int>(d["hires"].size()), unlocks);
+    return buf;
+}
+
+std::string StateChecksum() {
+    std::uint64_t h = 1469598103934665603ULL;
+    auto mix = [&h](const auto& value) {
+        auto* b = reinterpret_cast<const unsigned char*>(&value);
+        for (size_t i = 0; i < sizeof value; ++i) h = (h ^ b[i]) * 1099511628211ULL;
+    };
+    auto mixMoney = [&mix](BigNumber b) {
+        b.FixNumber();
+        mix(b.number);
+        mix(b.units);
+    };
+    mix(plat::Time::frameCount());
+    mh::GameManager* gm = mh::GameManager::Instance();
+    mh::PlayerInfo* p = Player();
+    if (!gm || !p) return "0000000000000000";
+    mix(p->m_Day);
+    mix(gm->m_TimeCount);
+    mixMoney(p->m_BTotalMoney);
+    mixMoney(p->m_BTotalMoneyIncome);
+    for (const BigNumber& b : p->m_arrDayIncomeByRoom) mixMoney(b);
+    mix(p->m_TotalDiamond);
+    mix(p->m_TotalLight);
+    for (mh::RoomBase* base : gm->m_listRoom) {
+        auto* room = static_cast<mh::Room*>(base);
+        if (!room) continue;
+        mix(room->m_type);
+        mix(room->m_isOpen);
+        for (mh::UpgradeObject* obj : room->m_ArrObjUpgrade)
+            if (obj) mix(obj->m_CurLevel);
+        for (const auto& slot : room->m_listInfoEmployee)
+            if (slot) mix(static_cast<int>(slot->m_canHire) * 2 + static_cast<int>(slot->m_isHire));
+    }
+    const OfficeCounts c = Office();
+    mix(c.served);
+    mix(c.unserved);
+    mix(c.itemsLeft);
+    mix(c.itemsTaken);
+    mix(mh::FlyCoin::CoinsCredited());
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+    return buf;
+}
+
+}  // namespace app

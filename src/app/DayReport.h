@@ -1,0 +1,88 @@
+#pragma once
+// The figures of one game day of a headless run, as the day report writes
+// them (one JSON object a line) and the console shows them (one line).
+//
+// A DayReport follows the game from its construction to its destruction: it
+// observes every cash change (PlayerInfo::SetMoneyObserver, so there is one
+// report at a time) and reads the counters the game keeps since the scene
+// loaded (customers served and turned away, items, coins, sounds), taking
+// each day's difference. Begin starts a day; Close ends it and starts the
+// next one.
+//
+// A day's object:
+//   day, world                 the game day (1 for the first) and the bank
+//   money_start, money         the cash when the day began and at its end
+//   income                     {total, by_kind: {TypeEarning: amount},
+//                               by_room: {ROOM_TYPE: amount}} earned that day
+//   lifetime_income            the bank's income since it began
+//   spending, wages            paid out that day (positive amounts): for
+//                              purchases, hires, unlocks and an incident's
+//                              loss (every UseMoney change), and for staff, so that
+//                              money = money_start + income.total - spending - wages
+//                              while the cash never had to be held at zero
+//   customers                  {served, left_unserved}
+//   items_handled              {left, taken}: special items customers left at
+//                              the counters and the back office took
+//   coins_credited, coins_by_kind, sounds_played
+//   purchases, hires, answers  what the autoplayer did: {kind, room, what,
+//                              price, time} each (empty without it)
+//   incident, events           the noon incident and the schedule's events
+//   checksum                   StateChecksum() at the day's end
+// An amount is {number, units, text, value}: the mantissa and power of a
+// thousand, the short text, and the value as a double for arithmetic.
+
+#include <array>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/AutoPlayer.h"
+#include "core/BigNumber.h"
+
+namespace app {
+
+class DayReport {
+  public:
+    DayReport();
+    ~DayReport();
+    DayReport(const DayReport&) = delete;
+    DayReport& operator=(const DayReport&) = delete;
+
+    /// Starts day `day` of bank `world` from the game's figures now.
+    void Begin(int day, int world);
+    /// One event of the schedule at `minute` (0 to 1439).
+    void AddEvent(std::string name, int minute);
+    void AddActions(std::vector<AutoAction> actions);
+    /// The day's object as described above; the next day begins at once.
+    nlohmann::json Close(const std::string& incident);
+    /// The day's console line: day, money and its change, customers served,
+    /// what was bought.
+    static std::string ConsoleLine(const nlohmann::json& day);
+
+    int day() const { return m_day; }
+    const std::vector<std::pair<std::string, int>>& events() const { return m_events; }
+
+  private:
+    static constexpr int kKinds = 16;
+    int m_day = 0, m_world = 0;
+    mh::BigNumber m_moneyStart;
+    std::array<mh::BigNumber, kKinds> m_income{};
+    mh::BigNumber m_spending, m_wages;
+    int m_served0 = 0, m_unserved0 = 0, m_itemsLeft0 = 0, m_itemsTaken0 = 0;
+    std::uint64_t m_coins0 = 0, m_sounds0 = 0;
+    std::array<std::uint64_t, kKinds> m_coinsByKind0{};
+    std::vector<std::pair<std::string, int>> m_events;
+    std::vector<AutoAction> m_actions;
+};
+
+/// FNV-1a over the state a day ends in: day, clock, frame count, money,
+/// lifetime income and today's buckets, diamonds, every room's open state,
+/// object levels and hires, and the counters of customers, items and coins.
+std::string StateChecksum();
+
+/// "hh:mm" of a minute of the day.
+std::string ClockText(int minute);
+
+}  // namespace app

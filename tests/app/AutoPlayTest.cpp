@@ -1,0 +1,159 @@
+// A short autoplayed game in every bank, in this process: each day's report
+// is checked against the game's own state at the day's end.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "../ui/UiTestWorld.h"
+#include "app/AutoPlayer.h"
+#include "app/DayReport.h"
+#include "core/EventManager.h"
+#include "core/GameManager.h"
+#include "core/PlayerInfo.h"
+#include "core/SaveKeys.h"
+#include "platform/DateText.h"
+#include "platform/Random.h"
+#include "platform/WallClock.h"
+#include "rooms/Room.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+using nlohmann::json;
+
+double Value(const json& amount) {
+    return amount["value"].get<double>();
+}
+
+bool Near(double a, double b) {
+    return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
+}
+
+struct DayCheck {
+    json report;
+    mh::BigNumber money;
+    std::vector<std::pair<mh::TypeEarning, double>> savedIncome;  ///< the game's day buckets
+    double wages = 0;
+};
+
+struct PlayedGame {
+    std::vector<DayCheck> days;
+    int tellersHired = 0;  ///< at the end
+};
+
+/// Boots bank `world`, autoplays `days` game days and returns each day's
+/// report with the state it was closed in.
+PlayedGame PlayDays(int world, int days) {
+    mh::test::UiTestWorld scene;
+    plat::Random::InitState(7);
+    plat::PlayerPrefs::SetInt("CurrentIdScene", world);
+    mh::BootGame();
+    for (int f = 0; f < 600 && !mh::PlayScene::isAppear; ++f) plat::Engine::Get().Step();
+    EXPECT_TRUE(mh::PlayScene::isAppear);
+    plat::Engine::Get().Step();
+    mh::GameManager* gm = mh::GameManager::Instance();
+    if (!gm || !gm->m_PlayerInfo) return {};
+
+    app::DayReport report;
+    app::AutoPlayer player;
+    report.Begin(gm->m_PlayerInfo->m_Day, gm->m_idScene);
+    PlayedGame run;
+    std::vector<DayCheck>& out = run.days;
+    mh::EventManager::SetTriggerObserver([&](std::string_view name) {
+        if (name != mh::GameEvents::DayTime.Name()) return;
+        mh::PlayerInfo& p = *gm->m_PlayerInfo;
+        report.AddActions(player.TakeActions());
+        DayCheck c;
+        c.report = report.Close("none");
+        c.money = p.m_BTotalMoney;
+        for (const auto& src : mh::SaveKeys::kDayIncomeSources)
+            c.savedIncome.emplace_back(
+                src.kind, p.m_arrDayIncomeByRoomSaved[static_cast<int>(src.kind)].GetDoubleValue());
+        c.wages = -p.GetLastDayWageCost().GetDoubleValue();
+        out.push_back(std::move(c));
+    });
+    for (int f = 0; f < days * 17280 + 600 && static_cast<int>(out.size()) < days; ++f) {
+        plat::Engine::Get().Step();
+        player.Tick();
+    }
+    mh::EventManager::SetTriggerObserver(nullptr);
+    if (mh::Room* tellers = gm->GetRoom(mh::ROOM_TYPE::Customers))
+        run.tellersHired = tellers->GetTotalEmployeeActive();
+    return run;
+}
+
+TEST(AutoPlay, EveryBankServesCustomersAndTheReportAddsUpToTheState) {
+    for (int world = 1; world <= 4; ++world) {
+        SCOPED_TRACE("world " + std::to_string(world));
+        const PlayedGame run = PlayDays(world, 2);
+        const std::vector<DayCheck>& days = run.days;
+        ASSERT_EQ(days.size(), 2u);
+        int bought = 0, hired = 0;
+        for (const DayCheck& d : days) {
+            const json& r = d.report;
+            SCOPED_TRACE("day " + std::to_string(r["day"].get<int>()));
+            EXPECT_EQ(r["world"], world);
+            EXPECT_TRUE(Near(Value(r["money"]), d.money.GetDoubleValue()));
+            // The day's income by kind is the game's own bucket of that kind.
+            for (const auto& [kind, saved] : d.savedIncome) {
+                const std::string name = mh::EnumUtil::ToString(kind);
+                const json& byKind = r["income"]["by_kind"];
+                EXPECT_TRUE(Near(byKind.contains(name) ? Value(byKind[name]) : 0.0, saved)) << name;
+            }
+            EXPECT_TRUE(Near(Value(r["wages"]), d.wages));
+            // Income = the money's change + what was spent.
+            EXPECT_TRUE(
+                Near(Value(r["income"]["total"]), Value(r["money"]) - Value(r["money_start"]) +
+                                                      Value(r["spending"]) + Value(r["wages"])));
+            const int served = r["customers"]["served"];
+            EXPECT_GT(served, 0);
+            EXPECT_EQ(r["coins_by_kind"].value("Income_ByCustomer", 0), served);
+            EXPECT_TRUE(Near(Value(r["income"]["by_room"]["Customers"]),
+                             Value(r["income"]["by_kind"]["Income_ByCustomer"])));
+            bought += static_cast<int>(r["purchases"].size());
+            hired += static_cast<int>(r["hires"].size());
+            // Every purchase was paid, at the price it was offered.
+            double paid = 0;
+            for (const json& p : r["purchases"]) paid += Value(p["price"]);
+            for (const json& h : r["hires"]) paid += Value(h["price"]);
+            EXPECT_TRUE(Near(paid, Value(r["spending"])));
+        }
+        EXPECT_GT(bought, 0);
+        EXPECT_GT(hired, 0);
+        // What was bought is in the state: teller slots are staffed.
+        EXPECT_GT(run.tellersHired, 0);
+    }
+}
+
+TEST(AutoPlay, AnswersTheComeBackPopupSoTheStoppedClockRunsAgain) {
+    mh::test::UiTestWorld scene;
+    const std::int64_t now = 1'767'225'600'000;  // 2026-01-01 00:00 UTC
+    plat::WallClock::SetFixed(now);
+    plat::PlayerPrefs::SetInt("CurrentIdScene", 2);
+    plat::PlayerPrefs::SetString("TimeQuit2", plat::DateText::Format(now - 86'400'000));
+    mh::BootGame();
+    for (int f = 0; f < 600 && !mh::PlayScene::isAppear; ++f) plat::Engine::Get().Step();
+    plat::Engine::Get().Step();
+    mh::GameManager* gm = mh::GameManager::Instance();
+    mh::UIManager* ui = mh::UIManager::Instance();
+    ASSERT_TRUE(gm && ui);
+    ASSERT_TRUE(ui->IsOpen(mh::PopupName::PopupComeBack));
+    ASSERT_EQ(gm->m_deltatime, 0);
+    app::AutoPlayer player;
+    for (int f = 0; f < 30; ++f) {
+        plat::Engine::Get().Step();
+        player.Tick();
+    }
+    EXPECT_FALSE(ui->IsOpen(mh::PopupName::PopupComeBack));
+    EXPECT_EQ(gm->m_deltatime, gm->m_startDeltatime);
+    const std::vector<app::AutoAction> actions = player.TakeActions();
+    ASSERT_FALSE(actions.empty());
+    EXPECT_EQ(actions.front().kind, app::AutoAction::Kind::Answer);
+    EXPECT_EQ(actions.front().what, "PopupComeBack");
+    plat::WallClock::UseSystem();
+}
+
+}  // namespace
