@@ -3,6 +3,7 @@
 #include <string>
 
 #include "characters/AIAssistant.h"
+#include "core/CardManager.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/PlayerInfo.h"
@@ -71,6 +72,7 @@ void RegisterUi(plat::ComponentRegistry& r) {
         .Field("m_UpObjects", &CameraScaler::m_UpObjects)
         .Field("m_DownObjects", &CameraScaler::m_DownObjects);
     r.Register<BankLook>("BankLook");
+    r.Register<CardManager>("CardManager").Field("m_CatalogueFile", &CardManager::m_CatalogueFile);
     r.Register<SwapScene>("SwapScene");
     r.Register<SceneManagers>("SceneManagers");
     r.Register<UIPopup>("UIPopup")

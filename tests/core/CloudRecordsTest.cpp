@@ -280,8 +280,9 @@ TEST_F(Document, TheDocumentReadsBackByNameInAnyOrderAndAnyNumberForm) {
     EXPECT_EQ(u->m_TechUpgradingTime, p.m_TechUpgradingTime);
     EXPECT_EQ(u->m_World2Data, p.m_World2Data);
     EXPECT_EQ(u->m_UserName, p.m_UserName);
-    ASSERT_EQ(u->m_CardInfos.size(), 1u);
+    ASSERT_EQ(u->m_CardInfos.size(), 33u) << "the catalogue's records, in id order";
     EXPECT_EQ(u->m_CardInfos[0].ToJsonText(), p.m_CardInfos[0].ToJsonText());
+    EXPECT_EQ(u->m_CardInfos[32].ToJsonText(), CardInfo::Fresh(33).ToJsonText());
     EXPECT_EQ(u->m_IngameEvent.m_EventName, "Xmas2024");
     ASSERT_EQ(u->m_IngameEvent.m_CardInfos.size(), 1u);
     EXPECT_EQ(u->m_IngameEvent.m_CardInfos[0].m_Id, 2);

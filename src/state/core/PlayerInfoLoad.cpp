@@ -175,13 +175,8 @@ void PlayerInfo::GetAllLoanData() {
 }
 
 void PlayerInfo::GetAllCardData() {
-    m_CardInfos.clear();
-    for (int id = 1; id <= GlobalConfig::MAX_CARD_ID; ++id) {
-        CardInfo c;
-        c.m_Id = id;
-        c.Load();
-        m_CardInfos.push_back(c);
-    }
+    m_CardInfos = CardInfo::InIdOrder({});
+    for (CardInfo& c : m_CardInfos) c.Load();
 }
 
 void PlayerInfo::LoadIngameEvent() {
