@@ -19,8 +19,8 @@ class EventRecord : public test::SaveFixture {
         SaveFixture::SetUp();
         IngameEventConfig config;
         config.m_Name = "Xmas2024";
-        config.m_StartDate = {2024, 12, 1};
-        config.m_EndDate = {2024, 12, 31};
+        config.m_StartDate = {.m_Day = 1, .m_Month = 12, .m_Year = 2024};
+        config.m_EndDate = {.m_Day = 31, .m_Month = 12, .m_Year = 2024};
         for (int id : {2, 5, 40}) {
             Card c;
             c.m_Id = id;
