@@ -273,6 +273,27 @@ TEST_F(CardRecords, AnyListBecomesThe33RecordsInIdOrder) {
     EXPECT_EQ(u->m_CardInfos[0].m_Id, 1);
 }
 
+TEST_F(CardRecords, TheFreeChestRefillsEveryThreeHoursUnderTheSavedKeys) {
+    auto* cm = plat::Engine::Get().CreateObject("Cards")->AddComponent<CardManager>();
+    plat::Engine::Get().Step();  // the start loads the counter: a new one holds a chest
+    EXPECT_EQ(cm->GetFreeChest(), 1);
+    EXPECT_EQ(cm->GetTimeRefillFreeChest(), "x1");
+    cm->ConsumeFreeChest();
+    plat::Engine::Get().Step();
+    EXPECT_EQ(cm->GetFreeChest(), 0);
+    EXPECT_EQ(cm->GetTimeRefillFreeChest(), "03:00:00");
+    EXPECT_EQ(PlayerPrefs::GetInt("refill_free_chest", -1), 0);
+    // The step start keeps the key the saves have always used.
+    EXPECT_TRUE(PlayerPrefs::HasKey("LastTimeAddrefill_free_chest"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("refill_free_chestLastTimeAdd"));
+    plat::WallClock::SetFixed(test::kNow + 10800 * 1000LL);
+    plat::Engine::Get().Step();
+    EXPECT_EQ(cm->GetFreeChest(), 1) << "the manager runs the counter every frame";
+    cm->ConsumeFreeChest();
+    cm->SkipWaitFreeChest();
+    EXPECT_EQ(cm->GetFreeChest(), 1);
+}
+
 // ---- HUD badges ---------------------------------------------------------------------------
 
 TEST_F(CardRecords, BadgesCountReadyCardsAndTheShopsChestsAndKeys) {
