@@ -294,6 +294,31 @@ TEST_F(CardRecords, TheFreeChestRefillsEveryThreeHoursUnderTheSavedKeys) {
     EXPECT_EQ(cm->GetFreeChest(), 1);
 }
 
+TEST_F(CardRecords, MustHaveCardsFollowTheWorldsListInOrder) {
+    auto* cm = plat::Engine::Get().CreateObject("Cards")->AddComponent<CardManager>();
+    cm->m_MustHaveCards = {4, 2, 7};
+    cm->m_MustHaveCardsW2 = {9, 4};
+    cm->m_MustHaveCardsW3 = {};
+    auto* gm = plat::Engine::Get().CreateObject("Game")->AddComponent<GameManager>();
+    PlayerInfo& p = NewPlayer(1);
+    p.GetAllCardData();
+    gm->m_PlayerInfo = &p;
+    p.GetCardInfo(4).m_Unlocked = 1;
+    p.GetCardInfo(7).m_Unlocked = 1;
+    struct Case {
+        int world, card;
+    } cases[] = {{1, 2}, {101, 2}, {2, 9}, {3, 0}, {4, 0}};
+    for (const Case& c : cases) {
+        gm->m_idScene = c.world;
+        EXPECT_EQ(cm->GetMustHaveCard(), c.card) << "world " << c.world;
+    }
+    gm->m_idScene = 2;
+    EXPECT_EQ(cm->GetMustHaveCardUnlocked(), (std::vector<int>{4, 7})) << "always world 1's list";
+    p.GetCardInfo(2).m_Unlocked = 1;
+    gm->m_idScene = 1;
+    EXPECT_EQ(cm->GetMustHaveCard(), 0);
+}
+
 // ---- HUD badges ---------------------------------------------------------------------------
 
 TEST_F(CardRecords, BadgesCountReadyCardsAndTheShopsChestsAndKeys) {
