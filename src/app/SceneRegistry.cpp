@@ -3,8 +3,10 @@
 #include <string>
 
 #include "characters/AIAssistant.h"
+#include "core/CardManager.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "core/IngameEventManager.h"
 #include "core/PlayerInfo.h"
 #include "events/RobberyEvent.h"
 #include "platform/Engine.h"
@@ -71,6 +73,9 @@ void RegisterUi(plat::ComponentRegistry& r) {
         .Field("m_UpObjects", &CameraScaler::m_UpObjects)
         .Field("m_DownObjects", &CameraScaler::m_DownObjects);
     r.Register<BankLook>("BankLook");
+    r.Register<CardManager>("CardManager").Field("m_CatalogueFile", &CardManager::m_CatalogueFile);
+    r.Register<IngameEventManager>("IngameEventManager")
+        .Field("m_ConfigFiles", &IngameEventManager::m_ConfigFiles);
     r.Register<SwapScene>("SwapScene");
     r.Register<SceneManagers>("SceneManagers");
     r.Register<UIPopup>("UIPopup")

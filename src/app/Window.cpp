@@ -18,6 +18,7 @@
 #include "app/Fonts.h"
 #include "app/Renderer.h"
 #include "app/RoomPanelDraw.h"
+#include "app/SdlAudio.h"
 #include "app/UiDraw.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -361,6 +362,7 @@ int RunWindow(const Options& o) {
         return kNoWindow;
     }
     SDL_GL_SetSwapInterval(o.screenshotPath.empty() ? 1 : 0);
+    SoundCard sound;
     Front front(o, gl);
     return front.Run();
 }

@@ -19,8 +19,8 @@ class EventRecord : public test::SaveFixture {
         SaveFixture::SetUp();
         IngameEventConfig config;
         config.m_Name = "Xmas2024";
-        config.m_StartDate = {2024, 12, 1};
-        config.m_EndDate = {2024, 12, 31};
+        config.m_StartDate = {.m_Day = 1, .m_Month = 12, .m_Year = 2024};
+        config.m_EndDate = {.m_Day = 31, .m_Month = 12, .m_Year = 2024};
         for (int id : {2, 5, 40}) {
             Card c;
             c.m_Id = id;
@@ -280,8 +280,9 @@ TEST_F(Document, TheDocumentReadsBackByNameInAnyOrderAndAnyNumberForm) {
     EXPECT_EQ(u->m_TechUpgradingTime, p.m_TechUpgradingTime);
     EXPECT_EQ(u->m_World2Data, p.m_World2Data);
     EXPECT_EQ(u->m_UserName, p.m_UserName);
-    ASSERT_EQ(u->m_CardInfos.size(), 1u);
+    ASSERT_EQ(u->m_CardInfos.size(), 33u) << "the catalogue's records, in id order";
     EXPECT_EQ(u->m_CardInfos[0].ToJsonText(), p.m_CardInfos[0].ToJsonText());
+    EXPECT_EQ(u->m_CardInfos[32].ToJsonText(), CardInfo::Fresh(33).ToJsonText());
     EXPECT_EQ(u->m_IngameEvent.m_EventName, "Xmas2024");
     ASSERT_EQ(u->m_IngameEvent.m_CardInfos.size(), 1u);
     EXPECT_EQ(u->m_IngameEvent.m_CardInfos[0].m_Id, 2);

@@ -3,6 +3,7 @@
 #include <set>
 #include <string_view>
 
+#include "core/GlobalConfig.h"
 #include "core/KeyLocalize.h"
 #include "core/KeyString.h"
 #include "core/TimeCountEvent.h"
@@ -63,6 +64,18 @@ TEST(ConfigTables, GlobalPreferenceKeysAreDistinct) {
     };
     std::set<std::string_view> seen(std::begin(keys), std::end(keys));
     EXPECT_EQ(seen.size(), std::size(keys));
+}
+
+// Every shop pack and timed offer grants its slot from these tables; the
+// money table stops at slot 8 (the event pack grants no money).
+TEST(ConfigTables, OfferTablesGrantTheirSlots) {
+    using G = GlobalConfig;
+    EXPECT_EQ(G::OFFER_VALUE, (G::OfferTable{100, 275, 600, 1300, 330, 780, 780, 150, 100, 100}));
+    EXPECT_EQ(G::OFFER_VALUE_MONEY,
+              (std::array<int, 9>{0, 0, 0, 0, 500000, 2000000, 3000000, 0, 0}));
+    EXPECT_EQ(G::OFFER_VALUE_CARD, (G::OfferTable{0, 0, 0, 0, 0, 0, 0, 0, 0, 3}));
+    EXPECT_EQ(G::OFFER_VALUE_TOKEN, (G::OfferTable{0, 0, 0, 0, 0, 0, 0, 0, 0, 140}));
+    EXPECT_EQ(&G::IAP_VALUE_MONEY, &G::OFFER_VALUE_MONEY) << "one table, two names";
 }
 
 }  // namespace

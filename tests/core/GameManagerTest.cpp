@@ -221,7 +221,8 @@ TEST_F(GameClock, DayStartSavesTheDayBeforeAdvancingIt) {
     EXPECT_EQ(savedIncomeAtDayTime, 100);
     EXPECT_EQ(player->m_Day, 3);
     EXPECT_EQ(tut->days, std::vector<int>{3});
-    EXPECT_EQ(Analytics::Logged().back(), "day_started_3");
+    ASSERT_FALSE(test::LoggedAnalytics().logged.empty());
+    EXPECT_EQ(test::LoggedAnalytics().logged.back(), "day_started_3");
 }
 
 TEST_F(GameClock, RatePromptOpensOnItsDaysOnlyUntilRated) {

@@ -42,6 +42,8 @@ class Cards : public test::SaveFixture {
             card(2, CARD_RARITY::EPIC, CARD_ROOM::VIP_LOAN,
                  {A::INCOME_INCREASED, A::COST_REDUCED, A::INCOME_INCREASED}, {10, 5, 2}),
             card(3, CARD_RARITY::LEGEND, CARD_ROOM::RESOURCE, {A::PRODUCTION_SPEED_INCREASED}, {8}),
+            card(4, CARD_RARITY::EPIC, CARD_ROOM::VIP_LOAN, {A::INCOME_INCREASED, A::COST_REDUCED},
+                 {10, 5}),
         };
         m_gm = plat::Engine::Get().CreateObject("Game")->AddComponent<GameManager>();
         for (ROOM_TYPE t : {ROOM_TYPE::Customers, ROOM_TYPE::Vault}) {
@@ -109,10 +111,14 @@ TEST_F(Cards, TheBonusScalesWithRankAndTheRarityBaseAppliesInAnyRoom) {
         {2, 1, ROOM_TYPE::Vault, A::INCOME_INCREASED, 50},
         {3, 1, ROOM_TYPE::Vault, A::INCOME_INCREASED, 100},
         {3, 2, ROOM_TYPE::OilComplex, A::PRODUCTION_SPEED_INCREASED, 16},
+        {4, 3, ROOM_TYPE::VIPLoan, A::INCOME_INCREASED, 10 * 3 + 50 * 3},
+        {4, 3, ROOM_TYPE::VIPLoan, A::COST_REDUCED, 15},
+        {4, 3, ROOM_TYPE::Vault, A::INCOME_INCREASED, 150},
+        {4, 3, ROOM_TYPE::Vault, A::COST_REDUCED, 0},
         {9, 1, ROOM_TYPE::Customers, A::INCOME_INCREASED, 0},  // no such card
     };
     for (const Case& c : cases) {
-        if (c.card <= 3) p.GetCardInfo(c.card).m_Rank = c.rank;
+        if (c.card <= 4) p.GetCardInfo(c.card).m_Rank = c.rank;
         EXPECT_DOUBLE_EQ(p.GetCardStat(c.room, c.card, c.ability), c.percent)
             << "card " << c.card << " rank " << c.rank;
     }

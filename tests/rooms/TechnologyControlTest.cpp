@@ -116,6 +116,7 @@ TEST_F(Research, AvailabilityFollowsParentCapAndTheRoomRule) {
         {"world 2, laundry open", 2, {R::MoneyLaundry}, {R::MoneyLaundry}, 2, {}, {}, true},
         {"no laundry here", 1, {}, {}, 2, {}, {}, false},
         {"laundry open in world 2", 1, {}, {}, 2, {}, {{R::MoneyLaundry, 2}}, true},
+        {"only this world's own record", 2, {}, {}, 2, {}, {{R::MoneyLaundry, 2}}, false},
         {"global bonus", 1, {}, {}, 3, {{2, 1}}, {}, false},
         {"cruise of world 4 only", 1, {}, {}, 5, {{4, 1}}, {{R::Cruise, 4}}, false},
     };

@@ -21,6 +21,12 @@
 
 namespace mh::test {
 
+/// The analytics sink the world tests install: it keeps what was logged.
+inline RecordingAnalytics& LoggedAnalytics() {
+    static RecordingAnalytics sink;
+    return sink;
+}
+
 /// Resets every process-wide piece of game state to a fresh install.
 inline void ResetGameState() {
     plat::Engine::Reset();
@@ -29,7 +35,8 @@ inline void ResetGameState() {
     PlayScene::isAppear = false;
     IngameEventManager::m_Playing = false;
     PopupLoanEvent::m_LoanOpening = false;
-    Analytics::Logged().clear();
+    LoggedAnalytics().logged.clear();
+    Analytics::Install(&LoggedAnalytics());
     EventManager::SetTriggerObserver(nullptr);
 }
 
@@ -37,6 +44,7 @@ class WorldFixture : public ::testing::Test {
   protected:
     void TearDown() override {
         EventManager::SetTriggerObserver(nullptr);
+        Analytics::Install(nullptr);
         plat::WallClock::UseSystem();
         plat::Engine::Reset();
     }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "UiTestWorld.h"
+#include "core/CardManager.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "core/IngameEventManager.h"
 #include "ui/SceneManagers.h"
 #include "ui/UIManager.h"
 
@@ -41,6 +43,31 @@ TEST(Boot, OpensTheSavedWorldOrWorldOne) {
         EXPECT_EQ(sm->gameObject()->scene(), plat::Engine::Get().persistentScene());
         EXPECT_EQ(sm->GetBuildIndexSceneActive(), c.world[5] - '0');
     }
+}
+
+TEST(Boot, TheKeptManagersHoldTheCardsAndTheEventsAndNoEventIsPlayed) {
+    test::UiTestWorld world;
+    ASSERT_TRUE(BootUntilShown());
+    EXPECT_TRUE(world.errors.empty()) << world.errors.front();
+    CardManager* cards = CardManager::Instance();
+    ASSERT_NE(cards, nullptr);
+    EXPECT_EQ(cards->gameObject()->scene(), plat::Engine::Get().persistentScene());
+    EXPECT_EQ(cards->m_Cards.size(), 33u);
+    ASSERT_NE(IngameEventManager::Instance(), nullptr);
+    ASSERT_EQ(IngameEventManager::m_Configs.size(), 2u);
+    EXPECT_EQ(IngameEventManager::m_Configs[0].m_Name, "IE_Christmas");
+    EXPECT_EQ(IngameEventManager::m_Configs[1].m_Name, "IE_Heaven");
+    EXPECT_FALSE(IngameEventManager::m_Playing);
+    EXPECT_FALSE(IngameEventManager::m_CurrentEventConfig);
+    // A new player owns no card and has today's free chest.
+    test::UiTestWorld::RunSeconds(0.1f);
+    UIManager* ui = UIManager::Instance();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_TRUE(ui->m_ButtonManagerGO && ui->m_NotiCard && ui->m_NotiShop && ui->m_NotiShopText);
+    EXPECT_FALSE(ui->m_ButtonManagerGO->activeSelf());
+    EXPECT_FALSE(ui->m_NotiCard->activeSelf());
+    EXPECT_TRUE(ui->m_NotiShop->activeSelf());
+    EXPECT_EQ(ui->m_NotiShopText->text, "1");
 }
 
 TEST(Boot, TakesTheStepsInOrder) {

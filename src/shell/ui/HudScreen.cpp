@@ -1,5 +1,6 @@
 #include "ui/HudScreen.h"
 
+#include "core/CardManager.h"
 #include "platform/Ui.h"
 #include "ui/PlayScene.h"
 #include "ui/UIManager.h"
@@ -64,6 +65,19 @@ void HudScreen::SetBoostTimerText(std::string_view text) {
 void HudScreen::ShowBoostNotice(bool shown) {
     if (UIManager* ui = UIManager::Instance(); ui && ui->m_NotiX2Income)
         ui->m_NotiX2Income->SetActive(shown);
+}
+
+void HudScreen::ShowCardBadges(const CardBadges& b) {
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return;
+    auto badge = [](plat::GameObject* o, plat::Text* text, int n) {
+        if (o) o->SetActive(n > 0);
+        if (text && n > 0) text->text = std::to_string(n);
+    };
+    badge(ui->m_NotiCard, ui->m_NotiCardText, b.m_RankUpReady);
+    if (b.m_InEvent) return;
+    badge(ui->m_NotiShop, ui->m_NotiShopText, b.m_Shop);
+    if (ui->m_ButtonManagerGO) ui->m_ButtonManagerGO->SetActive(b.m_ManagerButton);
 }
 
 }  // namespace mh

@@ -22,6 +22,7 @@ class HudScreen : public GameScreen {
     bool BoostTimerShown() const override;
     void SetBoostTimerText(std::string_view text) override;
     void ShowBoostNotice(bool shown) override;
+    void ShowCardBadges(const CardBadges& badges) override;
 };
 
 }  // namespace mh

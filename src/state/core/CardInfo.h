@@ -4,6 +4,7 @@
 // The same five members form each card entry of the cloud document.
 
 #include <string>
+#include <vector>
 
 #include "nlohmann/json_fwd.hpp"
 
@@ -24,7 +25,12 @@ struct CardInfo {
     /// id is not taken over: the record stays the one asked for.
     virtual void Load();
     /// The pieces reach the next rank's requirement and the rank is above 0.
+    /// The maximum rank is not tested here; the screens stop at it.
     virtual bool IsReadyForRankUp() const;
+    /// One rank up, paid with `pieceRequired` pieces (never below 0); saved.
+    virtual void RankUp(int pieceRequired);
+    /// Back to rank 1, the pieces spent since rank 1 refunded; saved.
+    void DustCard();
 
     /// The saved members, in order (JsonFields.h).
     template <typename Self, typename V>
@@ -40,6 +46,14 @@ struct CardInfo {
     std::string ToJsonText() const;
     /// The key of the record's saved text.
     virtual std::string Key() const;
+
+    /// The player's 33 records in id order, whatever `source` holds: the
+    /// record of each id is taken from `source` (its first one, the id kept)
+    /// when it has one, else a fresh one. A restored list that is short,
+    /// reordered or holds ids outside the catalogue cannot misplace a card.
+    static std::vector<CardInfo> InIdOrder(const std::vector<CardInfo>& source);
+    /// A fresh record of card `id`: level 1, rank 1, locked, no pieces.
+    static CardInfo Fresh(int id);
 };
 
 void to_json(nlohmann::ordered_json& j, const CardInfo& c);

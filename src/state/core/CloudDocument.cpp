@@ -60,6 +60,9 @@ std::string PlayerInfo::ToJsonString() const {
 
 void from_json(const nlohmann::json& j, UserData& r) {
     CloudFields(r, [&j](const char* name, auto& value) { JsonFields::Read(j, name, value); });
+    // Every card screen indexes the records by id - 1: a document from
+    // outside may hold a short or reordered list.
+    r.m_CardInfos = CardInfo::InIdOrder(r.m_CardInfos);
 }
 
 std::optional<UserData> UserData::FromJson(std::string_view text) {

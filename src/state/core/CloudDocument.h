@@ -10,7 +10,8 @@
 //
 // It is read back as UserData: members matched by name in any order, any JSON
 // number form accepted, unknown members ignored, missing ones left at their
-// defaults.
+// defaults. The card records are always the 33 of the catalogue in id order
+// (CardInfo::InIdOrder), whatever the document's list holds.
 
 #include <optional>
 #include <string>

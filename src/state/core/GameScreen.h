@@ -13,6 +13,8 @@
 
 namespace mh {
 
+struct CardBadges;
+
 class GameScreen {
   public:
     virtual ~GameScreen() = default;
@@ -41,6 +43,9 @@ class GameScreen {
     virtual void SetBoostTimerText(std::string_view /*text*/) {}
     /// The notice that invites to a double-earnings boost.
     virtual void ShowBoostNotice(bool /*shown*/) {}
+    /// The card badges of the HUD: the manager badge, the shop badge (left
+    /// as it is inside an event) and the manager button.
+    virtual void ShowCardBadges(const CardBadges& /*badges*/) {}
 };
 
 }  // namespace mh

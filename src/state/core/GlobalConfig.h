@@ -85,9 +85,10 @@ struct GlobalConfig {
     // pack, 8 manager pack, 9 event pack.
     /// Diamonds.
     static constexpr OfferTable IAP_VALUE = {100, 275, 600, 1300, 330, 780, 780, 150, 100, 100};
-    /// Money in plain units (unit 0). Only the sale packs carry money; slot 9
-    /// (the event pack) has none and is never read.
-    static constexpr OfferTable IAP_VALUE_MONEY = {0, 0, 0, 0, 500000, 2000000, 3000000, 0, 0, 0};
+    /// Money in plain units (unit 0), slots 0 to 8: only the sale packs (4 to
+    /// 6) carry money; the event pack (slot 9) has no entry.
+    static constexpr std::array<int, OFFER_SLOT_COUNT - 1> IAP_VALUE_MONEY = {
+        0, 0, 0, 0, 500000, 2000000, 3000000, 0, 0};
     /// Event tokens.
     static constexpr OfferTable IAP_VALUE_TOKEN = {0, 0, 0, 0, 0, 0, 0, 0, 0, 140};
     /// Event card pieces, before the gift-machine factor (level / 100 + 1).
@@ -95,7 +96,7 @@ struct GlobalConfig {
 
     // The shop and offer code also knows these tables as OFFER_VALUE*.
     static constexpr const OfferTable& OFFER_VALUE = IAP_VALUE;
-    static constexpr const OfferTable& OFFER_VALUE_MONEY = IAP_VALUE_MONEY;
+    static constexpr const auto& OFFER_VALUE_MONEY = IAP_VALUE_MONEY;
     static constexpr const OfferTable& OFFER_VALUE_TOKEN = IAP_VALUE_TOKEN;
     static constexpr const OfferTable& OFFER_VALUE_CARD = IAP_VALUE_CARD;
 

@@ -14,6 +14,9 @@ struct IECardInfo : CardInfo {
     void Load() override;
     /// The event's piece pool reaches the next rank's requirement.
     bool IsReadyForRankUp() const override;
+    /// One rank up, paid from the event's pool (never below 0, saved under
+    /// "key_ie_card_piece"); saved; fires UpdateTextCardPiece.
+    void RankUp(int pieceRequired) override;
     std::string Key() const override;
 };
 

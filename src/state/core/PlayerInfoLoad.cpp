@@ -31,10 +31,6 @@ std::vector<int> RecordWorlds() {
     return w;
 }
 
-std::int64_t DayStart(const IngameEventDate& d) {
-    return plat::DateText::FromCivil({d.m_Year, d.m_Month, d.m_Day, 0, 0, 0});
-}
-
 }  // namespace
 
 void PlayerInfo::Load() {
@@ -175,13 +171,8 @@ void PlayerInfo::GetAllLoanData() {
 }
 
 void PlayerInfo::GetAllCardData() {
-    m_CardInfos.clear();
-    for (int id = 1; id <= GlobalConfig::MAX_CARD_ID; ++id) {
-        CardInfo c;
-        c.m_Id = id;
-        c.Load();
-        m_CardInfos.push_back(c);
-    }
+    m_CardInfos = CardInfo::InIdOrder({});
+    for (CardInfo& c : m_CardInfos) c.Load();
 }
 
 void PlayerInfo::LoadIngameEvent() {
@@ -192,8 +183,8 @@ void PlayerInfo::LoadIngameEvent() {
     m_IngameEvent = IngameEventData{};
     m_IngameEvent.m_BaseRobberLevel = BaseStatInt(BaseStats::BaseRobberStrength);
     m_IngameEvent.m_BaseThiefLevel = BaseStatInt(BaseStats::BaseThiefStrength);
-    m_IngameEvent.Init(GlobalConfig::IE_SCENE_ID, config->m_Name, DayStart(config->m_StartDate),
-                       DayStart(config->m_EndDate), std::move(cards));
+    m_IngameEvent.Init(GlobalConfig::IE_SCENE_ID, config->m_Name, config->m_StartDate.DayStart(),
+                       config->m_EndDate.DayStart(), std::move(cards));
     m_IngameEvent.Load();
 }
 
