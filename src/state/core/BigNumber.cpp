@@ -1,6 +1,7 @@
 #include "core/BigNumber.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -197,10 +198,18 @@ namespace {
 /// Appends the unit letters of `units` (see GetDanWei).
 void AppendUnit(std::string& out, int units) {
     if (units < 1) return;
-    if (units > kLetteredUnits)
+    if (units > kLetteredUnits) {
         out += std::to_string(units - 1);
-    else
-        out += EnumUtil::ToString(static_cast<CharacterNumberFormat>(units - 1));
+        return;
+    }
+    // The letters once, from the enumeration's own names.
+    static const auto letters = [] {
+        std::array<std::string_view, kLetteredUnits> names;
+        for (int u = 0; u < kLetteredUnits; ++u)
+            names[u] = EnumUtil::ToString(static_cast<CharacterNumberFormat>(u));
+        return names;
+    }();
+    out += letters[units - 1];
 }
 
 /// Appends the mantissa text (see Get3LengthNum) and writes b.numberTemp.
