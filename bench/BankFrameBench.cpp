@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -65,6 +66,9 @@ mh::GameManager* DevelopedBank(int world) {
         }
         engine.Run(2);
     }
+    // Spend what is left, so the cash shows what the bank earns from here.
+    const mh::BigNumber left = gm->m_PlayerInfo->m_BTotalMoney;
+    gm->m_PlayerInfo->SaveMoney(mh::BigNumber(-left.number, left.units), mh::TypeEarning::UseMoney);
     engine.Run(600);  // the first customers walk in
     return gm;
 }
@@ -88,6 +92,13 @@ void BM_DevelopedBankFrame(benchmark::State& state) {
         return;
     }
     plat::Engine& engine = plat::Engine::Get();
+    // One game day first; its end state, in the label, tells whether a change
+    // of the engine changed what the bank does.
+    engine.Run(17280);
+    const mh::BigNumber cash = gm->m_PlayerInfo->m_BTotalMoney;
+    char dayEnd[96];
+    std::snprintf(dayEnd, sizeof dayEnd, "after a day: cash %.17g units %d, frame %lld",
+                  cash.number, cash.units, static_cast<long long>(engine.frameCount()));
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) engine.Step();
     const double seconds =
@@ -110,7 +121,7 @@ void BM_DevelopedBankFrame(benchmark::State& state) {
     state.counters["levels"] = levels;
     state.counters["hired"] = hired;
     state.counters["components"] = static_cast<double>(ComponentCount());
-    state.SetLabel("cash " + gm->m_PlayerInfo->m_BTotalMoney.To3LengthString());
+    state.SetLabel(dayEnd);
     plat::Engine::Reset();
     plat::ObjectPool::Clear();
     plat::PlayerPrefs::DeleteAll();

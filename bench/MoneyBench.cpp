@@ -68,12 +68,14 @@ BENCHMARK(BM_Times);
 template <bool (BigNumber::*Compare)(const BigNumber&) const, bool Normalised>
 void BM_Compare(benchmark::State& state) {
     const auto amounts = Normalised ? NormalisedAmounts() : SampleAmounts();
+    // Pairs picked ahead, so the loop times the comparison, not the picking.
+    std::vector<std::pair<const BigNumber*, const BigNumber*>> pairs(1024);
+    for (size_t i = 0; i < pairs.size(); ++i)
+        pairs[i] = {&amounts[i % amounts.size()], &amounts[(i * 7 + 3) % amounts.size()]};
     size_t i = 0;
     for (auto _ : state) {
-        const BigNumber& a = amounts[i % amounts.size()];
-        const BigNumber& b = amounts[(i * 7 + 3) % amounts.size()];
-        benchmark::DoNotOptimize((a.*Compare)(b));
-        ++i;
+        const auto [a, b] = pairs[i++ & (pairs.size() - 1)];
+        benchmark::DoNotOptimize((a->*Compare)(*b));
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["goal"] = kCompareGoal;

@@ -1,12 +1,13 @@
 // Navigation: mesh build time per world, path queries per second
 // (items_per_second), and the cost of one frame of agent movement at 50, 200
-// and 500 agents.
+// and 500 agents across a bank, and at 50 and 200 crowded into one room.
 //
 // The worlds are stand-in bank layouts of each world's size (rooms behind
 // walls with doors, counters and desks, a street of road area in front)
 // until the authored world scenes carry their floors.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -135,10 +136,18 @@ void BM_AgentFrame(benchmark::State& state) {
     surface->shapes = BankLayout(kWorlds[3]);
     surface->Build();
     auto points = SurfacePoints(*surface->mesh(), 4096, 11);
+    const bool crowded = state.range(1) != 0;
+    if (crowded) {
+        // A queue's worth of space: every start and goal in one 12 m square.
+        const Vec3 centre = points[0];
+        std::erase_if(points, [&](const Vec3& p) {
+            return std::fabs(p.x - centre.x) > 6 || std::fabs(p.z - centre.z) > 6;
+        });
+    }
     std::vector<plat::NavAgent*> agents;
     for (int i = 0; i < count; ++i) {
         plat::GameObject* obj = plat::Engine::Get().CreateObject("Agent" + std::to_string(i));
-        obj->transform()->SetPosition(points[i]);
+        obj->transform()->SetPosition(points[i % points.size()]);
         plat::CreationBatch batch;
         auto* a = obj->AddComponent<plat::NavAgent>();
         a->speed = 2 + (i % 5) * 0.5f;
@@ -158,10 +167,16 @@ void BM_AgentFrame(benchmark::State& state) {
         retarget();
         state.ResumeTiming();
     }
-    state.SetLabel(std::to_string(count) + " agents");
+    state.SetLabel(std::to_string(count) + (crowded ? " agents in 12 m x 12 m" : " agents"));
     if (count == 200) state.counters["goal_us"] = 500;  // 200 walking agents under 0.5 ms
     plat::Engine::Reset();
 }
-BENCHMARK(BM_AgentFrame)->Arg(50)->Arg(200)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AgentFrame)
+    ->Args({50, 0})
+    ->Args({200, 0})
+    ->Args({500, 0})
+    ->Args({50, 1})
+    ->Args({200, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <climits>
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "core/NumberFormat.h"
@@ -51,6 +53,51 @@ TEST(NumberFormat, PatternRoundsDecimalTiesAwayFromZeroAndGroupsThousands) {
     for (const auto& c : cases)
         EXPECT_EQ(NumberFormat::FormatPattern(c.value, c.decimals), c.text)
             << c.value << " with " << c.decimals << " decimals";
+}
+
+/// The pattern's rule written plainly: the shortest decimal digits of the
+/// magnitude, cut after `decimals` places and rounded up on a dropped 5 or more.
+std::string PatternByShortestDigits(double value, int decimals) {
+    char buf[64];
+    auto end = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed).ptr;
+    std::string text(buf, end);
+    if (text.find('.') == std::string::npos) text += '.';
+    text.append(static_cast<size_t>(decimals) + 1, '0');
+    const size_t point = text.find('.');
+    const bool up = text[point + decimals + 1] >= '5';
+    std::string digits = text.substr(0, point) + text.substr(point + 1, decimals);
+    if (up) {
+        size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+        if (i == 0)
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[i - 1];
+    }
+    std::string grouped;
+    const size_t whole = digits.size() - static_cast<size_t>(decimals);
+    for (size_t i = 0; i < whole; ++i) {
+        if (i > 0 && (whole - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    if (decimals > 0) grouped += "." + digits.substr(whole);
+    const bool zero = digits.find_first_not_of('0') == std::string::npos;
+    return (value < 0 && !zero ? "-" : "") + grouped;
+}
+
+TEST(NumberFormat, PatternOfShortAmountsMatchesTheRuleOnShortestDigits) {
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> mantissa(-1000.0, 1000.0);
+    std::uniform_real_distribution<double> large(0, 2e6);
+    for (int i = 0; i < 200000; ++i) {
+        const int decimals = i % 3;
+        double v = i % 4 == 3 ? large(rng) : mantissa(rng);
+        // Near ties too: values written with one more decimal, ending in 5.
+        if (i % 5 == 0)
+            v = (std::round(v * std::pow(10.0, decimals)) + 0.5) / std::pow(10.0, decimals);
+        ASSERT_EQ(NumberFormat::FormatPattern(v, decimals), PatternByShortestDigits(v, decimals))
+            << v << " with " << decimals << " decimals";
+    }
 }
 
 TEST(NumberFormat, PatternIgnoresTheProcessLocale) {

@@ -174,6 +174,7 @@ class Component {
     // The base FixedUpdate, Update and LateUpdate do nothing but tell the
     // engine that the type has none of its own: the component leaves that
     // phase's update list after its first visit and never joins it again.
+    // An override therefore never calls these base versions.
     virtual void FixedUpdate() { m_noPhases |= kFixedPhase; }
     virtual void Update() { m_noPhases |= kUpdatePhase; }
     virtual void LateUpdate() { m_noPhases |= kLatePhase; }

@@ -1,6 +1,7 @@
 #include "core/BigNumber.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -39,28 +40,6 @@ void NormaliseUp(BigNumber& b) {
     }
 }
 
-int Sign(double x) {
-    return (x > 0) - (x < 0);
-}
-
-/// Orders two values that Normalized() produced: then a higher unit always
-/// means a larger magnitude, so the sign and the units decide before the
-/// mantissas do.
-int CompareNormalized(const BigNumber& a, const BigNumber& b) {
-    const int sa = Sign(a.number), sb = Sign(b.number);
-    if (sa != sb) return sa < sb ? -1 : 1;
-    if (sa == 0) return 0;
-    if (a.units != b.units) return (a.units > b.units) == (sa > 0) ? 1 : -1;
-    return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
-}
-
-/// Whether Normalized() would return `b` unchanged: |number| in [1, 1000) at
-/// units above 0, or below 1000 at units 0. False for NaN and infinities.
-bool IsNormalized(const BigNumber& b) {
-    const double m = std::fabs(b.number);
-    return m < kStep && (b.units == 0 || (b.units > 0 && m >= 1));
-}
-
 }  // namespace
 
 double BigNumber::FixNumber() {
@@ -93,24 +72,14 @@ BigNumber BigNumber::Normalized() const {
     return r;
 }
 
-int BigNumber::CompareTo(const BigNumber& other) const {
-    // Most amounts in play are normalised: then they compare as they stand.
-    if (IsNormalized(*this) && IsNormalized(other)) return CompareNormalized(*this, other);
-    return CompareNormalized(Normalized(), other.Normalized());
-}
-
-bool BigNumber::IsBiggerThan(const BigNumber& other) const {
-    return CompareTo(other) >= 0;
-}
-
-bool BigNumber::IsBiggerAndNotEquals(const BigNumber& other) const {
-    return CompareTo(other) > 0;
+int BigNumber::CompareSlow(const BigNumber& other) const {
+    return CompareNormal(Normalized(), other.Normalized());
 }
 
 bool BigNumber::IsBiggerAndNotEqualsRelative(const BigNumber& other) const {
-    const bool normal = IsNormalized(*this) && IsNormalized(other);
+    const bool normal = IsNormal() && other.IsNormal();
     const BigNumber a = normal ? *this : Normalized(), b = normal ? other : other.Normalized();
-    if (a.units != b.units) return CompareNormalized(a, b) > 0;
+    if (a.units != b.units) return CompareNormal(a, b) > 0;
     return NumberFormat::RoundHalfEven(a.number, 2) > NumberFormat::RoundHalfEven(b.number, 2);
 }
 
@@ -201,10 +170,18 @@ namespace {
 /// Appends the unit letters of `units` (see GetDanWei).
 void AppendUnit(std::string& out, int units) {
     if (units < 1) return;
-    if (units > kLetteredUnits)
+    if (units > kLetteredUnits) {
         out += std::to_string(units - 1);
-    else
-        out += EnumUtil::ToString(static_cast<CharacterNumberFormat>(units - 1));
+        return;
+    }
+    // The letters once, from the enumeration's own names.
+    static const auto letters = [] {
+        std::array<std::string_view, kLetteredUnits> names;
+        for (int u = 0; u < kLetteredUnits; ++u)
+            names[u] = EnumUtil::ToString(static_cast<CharacterNumberFormat>(u));
+        return names;
+    }();
+    out += letters[units - 1];
 }
 
 /// Appends the mantissa text (see Get3LengthNum) and writes b.numberTemp.

@@ -42,14 +42,18 @@ class BigNumber {
 
     /// Three-way comparison by value of the fully normalised operands: -1 when
     /// this is smaller, 0 when equal, 1 when bigger. Does not change either.
-    int CompareTo(const BigNumber& other) const;
+    /// Two values already in normal form (see IsNormal) compare as they stand,
+    /// without normalising copies.
+    int CompareTo(const BigNumber& other) const {
+        return IsNormal() && other.IsNormal() ? CompareNormal(*this, other) : CompareSlow(other);
+    }
 
     /// this >= other with sign rules. Both operands are compared fully
     /// normalised, so that an amount with a zero or tiny mantissa at a high unit
     /// is not mistaken for a large amount. Does not change either operand.
-    bool IsBiggerThan(const BigNumber& other) const;
+    bool IsBiggerThan(const BigNumber& other) const { return CompareTo(other) >= 0; }
     /// this > other, by value (the same sign rules).
-    bool IsBiggerAndNotEquals(const BigNumber& other) const;
+    bool IsBiggerAndNotEquals(const BigNumber& other) const { return CompareTo(other) > 0; }
     /// this > other, with mantissas rounded to 2 decimals (ties to even) when
     /// the units are equal. Orders leaderboard scores.
     bool IsBiggerAndNotEqualsRelative(const BigNumber& other) const;
@@ -96,6 +100,28 @@ class BigNumber {
     /// 1000 or more steps up. Afterwards the value is 0 units 0, or |number|
     /// lies in [1, 1000), or in (0, 1) at units 0.
     BigNumber Normalized() const;
+
+    /// Whether Normalized() would return this unchanged: |number| in [1, 1000)
+    /// at units above 0, or below 1000 at units 0. False for NaN and infinities.
+    bool IsNormal() const {
+        const double m = number < 0 ? -number : number;
+        return m < 1000.0 && (units == 0 || (units > 0 && m >= 1));
+    }
+
+  private:
+    /// Orders two values in normal form: then a higher unit always means a
+    /// larger magnitude, so the sign and the units decide before the
+    /// mantissas do. Written without branches on the operands: amounts come
+    /// in every order, so a branch would be mispredicted half the time.
+    static int CompareNormal(const BigNumber& a, const BigNumber& b) {
+        const int sa = (a.number > 0) - (a.number < 0), sb = (b.number > 0) - (b.number < 0);
+        const int bySign = (sa > sb) - (sa < sb);
+        const int byUnits = ((a.units > b.units) - (a.units < b.units)) * sa;  // 0 for two zeros
+        const int byMantissa = (a.number > b.number) - (a.number < b.number);
+        return bySign != 0 ? bySign : (byUnits != 0 ? byUnits : byMantissa);
+    }
+    /// CompareTo of the normalised copies.
+    int CompareSlow(const BigNumber& other) const;
 };
 
 }  // namespace mh

@@ -49,10 +49,41 @@ std::string NonFiniteText(double value) {
 }
 
 void AppendGrouped(std::string& out, std::string_view intDigits) {
+    if (intDigits.size() <= 3) {
+        out += intDigits;
+        return;
+    }
     for (size_t i = 0; i < intDigits.size(); ++i) {
         if (i > 0 && (intDigits.size() - i) % 3 == 0) out += ',';
         out += intDigits[i];
     }
+}
+
+/// The common case of AppendPattern without the shortest digits: a magnitude
+/// below a million with at most two decimals, not near a rounding tie. There
+/// the shortest text (within half a unit in the last place of the value) and
+/// the scaled value (within two units of its own) round to the same whole
+/// number, as no tie lies between them. False when the slow path must decide.
+bool AppendPatternFast(std::string& out, double value, int decimals) {
+    const double magnitude = std::fabs(value);
+    if (decimals > 2 || !(magnitude < 1e6)) return false;
+    static constexpr double kScale[] = {1, 10, 100};
+    const double scaled = magnitude * kScale[decimals];
+    const double whole = std::floor(scaled);
+    if (std::fabs(scaled - whole - 0.5) < 1e-6) return false;
+    const auto kept = static_cast<std::uint64_t>(scaled - whole > 0.5 ? whole + 1 : whole);
+    const auto unit = static_cast<std::uint64_t>(kScale[decimals]);
+    if (std::signbit(value) && kept != 0) out += '-';
+    char digits[24];
+    const char* intEnd = std::to_chars(digits, digits + sizeof digits, kept / unit).ptr;
+    AppendGrouped(out, std::string_view(digits, static_cast<size_t>(intEnd - digits)));
+    if (decimals > 0) {
+        out += '.';
+        const auto fraction = kept % unit;
+        if (decimals == 2) out += static_cast<char>('0' + fraction / 10);
+        out += static_cast<char>('0' + fraction % 10);
+    }
+    return true;
 }
 
 }  // namespace
@@ -82,6 +113,7 @@ void AppendPattern(std::string& out, double value, int decimals) {
         return;
     }
     decimals = std::clamp(decimals, 0, 17);
+    if (AppendPatternFast(out, value, decimals)) return;
     const Decimal d = ShortestDecimal(std::fabs(value));
 
     // The kept digits from the highest integer position (at least 10^0) down
