@@ -1,12 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/PlayerPrefs.h"
@@ -151,6 +160,70 @@ TEST(HeadlessRun, ASecondRunContinuesFromTheSavedState) {
     EXPECT_EQ(second.report[0]["lifetime_income"], first.report[1]["lifetime_income"]);
     GameRun third = RunGame("--days 1 --verbose", dir);
     EXPECT_NE(third.out.find("scene manager: opening world 3"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+// The whole game, not only a store writer, killed at random moments: the
+// store must reopen sound every time, never behind a day the report shows
+// finished, and the game must go on from it.
+TEST(HeadlessRun, AGameKilledAtRandomMomentsReopensSoundAndGoesOn) {
+    auto dir = TempDir("killed");
+    fs::create_directories(dir);
+    const std::string data = (dir / "data").string();
+    std::mt19937 rng(20261226);
+    std::uniform_int_distribution<int> waitMs(0, 2000);  // 0: killed while it starts
+    int lastDay = 1;
+    for (int round = 0; round < 8; ++round) {
+        const std::string report = (dir / ("report" + std::to_string(round) + ".jsonl")).string();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            std::vector<std::string> args = {MH_BINARY,    "--headless", "--days",   "1000",
+                                             "--data-dir", data,         "--report", report};
+            if (round == 0) args.insert(args.end(), {"--world", "2"});
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(MH_BINARY, argv.data());
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs(rng)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the game stopped by itself";
+
+        // Whole report lines only: the last may have been cut by the kill.
+        int reported = 0;
+        std::ifstream in(report);
+        for (std::string line; std::getline(in, line);) {
+            auto j = nlohmann::json::parse(line, nullptr, false);
+            if (!j.is_discarded() && j.contains("day"))
+                reported = std::max(reported, j["day"].get<int>());
+        }
+        if (!fs::exists(fs::path(data) / plat::PlayerPrefs::kFileName)) {
+            EXPECT_EQ(round, 0) << "the store is made at the first start";
+            continue;
+        }
+        ASSERT_TRUE(plat::PlayerPrefs::Open(data)) << "round " << round;
+        EXPECT_EQ(plat::PlayerPrefs::OpenStatus(), plat::PlayerPrefs::Status::Open)
+            << "round " << round << ": the store was damaged";
+        const int day = plat::PlayerPrefs::GetInt("Day2", 1);
+        plat::PlayerPrefs::Close();
+        plat::PlayerPrefs::DeleteAll();
+        EXPECT_GE(day, reported) << "round " << round << ": a finished day was lost";
+        EXPECT_GE(day, lastDay) << "round " << round << ": the store went back in time";
+        lastDay = day;
+    }
+    EXPECT_GT(lastDay, 3) << "days were kept between the kills";
+    GameRun last = RunGame("--days 1", dir);
+    ASSERT_EQ(last.exitCode, 0) << last.out;
+    ASSERT_EQ(last.report.size(), 1u);
+    EXPECT_EQ(last.report[0]["world"], 2);
+    EXPECT_EQ(last.report[0]["day"], lastDay) << "the game goes on from the store";
     fs::remove_all(dir);
 }
 

@@ -1,6 +1,8 @@
 // The event record and the cloud document.
 
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <sstream>
 
 #include "core/CloudDocument.h"
@@ -290,6 +292,64 @@ TEST_F(Document, TheDocumentReadsBackByNameInAnyOrderAndAnyNumberForm) {
     EXPECT_FALSE(UserData::FromJson("[1, 2]"));
     EXPECT_FALSE(UserData::FromJson("{\"m_Day\": "));
     EXPECT_EQ(UserData::FromJson("{\"m_Day\": 1e12}")->m_Day, 0) << "out of range";
+}
+
+TEST_F(Document, ARestoredCopyIsCheckedWholeAndAFaultyOneChangesNothing) {
+    const Json good = Json::parse(Golden());
+    struct Case {
+        const char* what;
+        std::function<void(Json&)> spoil;
+        const char* reason;  // "" for a copy that is taken
+    } cases[] = {
+        {"the game's own copy", [](Json&) {}, ""},
+        {"more quest records than any world has",
+         [](Json& j) { j["m_QuestInfos"] = Json(std::vector<int>(1000, 1)); },
+         "m_QuestInfos holds 1000 entries, the game at most 135"},
+        {"a list past any size", [](Json& j) { j["m_Rooms"] = Json(std::vector<int>(20000, 0)); },
+         "m_Rooms holds 20000 entries"},
+        {"a day as text", [](Json& j) { j["m_Day"] = "9"; }, "m_Day is not a number"},
+        {"only the day",
+         [](Json& j) {
+             j = Json{{"m_Day", 9}};
+         },
+         "m_TotalMoney is missing"},
+        {"a record without a member", [](Json& j) { j["m_Rooms"][0].erase("m_Scene"); },
+         "m_Rooms[0].m_Scene is missing"},
+        {"money far below zero", [](Json& j) { j["m_TotalMoney"] = -1e30; },
+         "m_TotalMoney -1000000000000000019884624838656.000000 is below 0"},
+        {"day 0", [](Json& j) { j["m_Day"] = 0; }, "m_Day 0 is out of its range 1 to 1000000"},
+        {"a world's day that overflows",
+         [](Json& j) { j["m_World2Data"]["m_Day"] = std::numeric_limits<int>::max(); },
+         "m_World2Data.m_Day 2147483647 is out of its range"},
+        {"a unit past any amount", [](Json& j) { j["m_TotalMoneyUnit"] = 2147483647; },
+         "m_TotalMoneyUnit 2147483647 is out of its range"},
+        {"a room kind the game has not", [](Json& j) { j["m_Rooms"][0]["m_RoomType"] = 99; },
+         "m_Rooms[0].m_RoomType 99"},
+        {"not an object", [](Json& j) { j = Json::array(); }, "not a JSON object"},
+    };
+    for (const Case& c : cases) {
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt("Day1", 5);
+        PlayerPrefs::SetFloat("TotalMoney1", 3);
+        PlayerPrefs::SetInt("UR21", 1);  // a room the copy has not unlocked
+        const auto before = Keys();
+        Json copy = good;
+        c.spoil(copy);
+        PlayerInfo& p = NewPlayer(1);
+        p.m_Day = 5;
+        const std::string refused = p.RestoreCopy(copy.dump());
+        if (!*c.reason) {
+            EXPECT_EQ(refused, "") << c.what;
+            EXPECT_EQ(PlayerPrefs::GetInt("Day1"), 9) << c.what;
+            EXPECT_FALSE(PlayerPrefs::HasKey("UR21")) << c.what << ": the copy's records replace";
+            EXPECT_EQ(PlayerPrefs::GetInt("UR61"), 1) << c.what;
+            continue;
+        }
+        EXPECT_NE(refused.find(c.reason), std::string::npos) << c.what << ": " << refused;
+        EXPECT_EQ(Keys(), before) << c.what << ": nothing written";
+        EXPECT_EQ(PlayerPrefs::GetInt("Day1"), 5) << c.what;
+        EXPECT_EQ(p.m_Day, 5) << c.what << ": the local state is kept";
+    }
 }
 
 }  // namespace

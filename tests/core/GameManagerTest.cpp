@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/GameManager.h"
 #include "core/TimeControl.h"
 #include "events/RobberyEvent.h"
@@ -89,6 +91,10 @@ TEST_F(GameClock, DayScheduleFollowsWorldDayAndEventState) {
     const Case cases[] = {
         {"tutorial day 5: no noon incident, intruder drawn", 1, 5, false, true, true, 0, 0, I::None,
          true},
+        {"tutorial day 1: work waits for the tutorial", 1, 1, false, false, false, 0, 0, I::None,
+         false},
+        {"tutorial day 2: work still waits", 1, 2, false, false, false, 0, 0, I::None, false},
+        {"tutorial day 3: work starts at 07:00", 1, 3, false, false, false, 0, 0, I::None, false},
         {"world 1 day 4 is still the tutorial", 1, 4, false, true, true, 0, 0, I::None, false},
         {"day 6, loan room open: loan visit", 1, 6, false, true, false, 0, 0, I::VipLoan, false},
         {"day 6, loan room locked: nothing", 1, 6, false, false, false, 0, 0, I::None, false},
@@ -123,6 +129,14 @@ TEST_F(GameClock, DayScheduleFollowsWorldDayAndEventState) {
         plat::Random::InitState(7);
         RecordEvents();
         RunToMinute(721);
+        // Work starts at 07:00, except on the tutorial's first two days, which
+        // start it themselves; items return at 08:00 every day.
+        const bool tutorialHoldsWork = c.world == 1 && c.day <= 2;
+        EXPECT_EQ(Fired("StartWorking", 420), !tutorialHoldsWork);
+        EXPECT_TRUE(Fired("ReturnItems", 480));
+        EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                                [](const auto& e) { return e.first == "StartWorking"; }),
+                  tutorialHoldsWork ? 0 : 1);
         EXPECT_EQ(gm->m_lastDayIncident, c.noon);
         EXPECT_EQ(LoanControl::Instance()->m_visitsStarted, c.noon == I::VipLoan ? 1 : 0);
         EXPECT_EQ(dynamic_cast<RobberyEvent*>(gm->m_RobberyEvent)->m_started,
@@ -177,6 +191,22 @@ TEST_F(GameClock, NightIsFiveFoldWhenNothingWorksAtNightUntilDayStart) {
     while (gm->m_TimeCount < 330) Step();
     EXPECT_FLOAT_EQ(gm->m_deltatime, 5);
     EXPECT_TRUE(gm->m_isDay);
+}
+
+TEST_F(GameClock, AfterAnIntruderNightTheDayStartLeavesTheStepToTheIntruder) {
+    LoadWorld(2);
+    gm->GetRoom(ROOM_TYPE::MoneyPrint)->m_isOpen = true;
+    gm->m_roomMoneyPrint = gm->GetRoom(ROOM_TYPE::MoneyPrint);
+    player->m_Day = 5;  // the intruder's first night
+    RunToMinute(1351);
+    ASSERT_TRUE(gm->CanNightEvent());
+    // The intruder's scene owns the step until it hands the clock back: the
+    // day start must not put the normal step back under it.
+    RunToMinute(329);
+    gm->m_deltatime = 12;
+    while (gm->m_TimeCount < 330) Step();
+    EXPECT_TRUE(gm->m_isDay);
+    EXPECT_FLOAT_EQ(gm->m_deltatime, 12);
 }
 
 TEST_F(GameClock, NightStepStaysNormalWhileThePrintRoomWorks) {

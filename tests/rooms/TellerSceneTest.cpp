@@ -11,7 +11,9 @@
 #include "core/PlayerInfo.h"
 #include "platform/NavigationAgent.h"
 #include "platform/NavigationSystem.h"
+#include "platform/SceneFile.h"
 #include "rooms/Room.h"
+#include "rooms/RoomControllers.h"
 #include "rooms/TransactionOffice.h"
 #include "rooms/UpgradeObject.h"
 #include "ui/FlyCoin.h"
@@ -95,6 +97,29 @@ TEST_P(EveryBank, AuthorsACompleteTellerRoomInsideTheRoomOnTheFloor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Banks, EveryBank, ::testing::Values(1, 2, 3, 4));
+
+TEST(TellerSceneCheck, ABrokenTellerRoomIsReportedWhenItsSceneLoads) {
+    test::UiTestWorld world;
+    // A sofa of one chair and no customer start, entrance or exit.
+    const char* scene = R"({ "objects": [ { "name": "Bank", "children": [
+        { "name": "Chair" },
+        { "name": "TellerRoom", "components": [ { "type": "TransactionOffice",
+            "m_listChairPoint": [ "Bank/Chair" ] } ] } ] } ] })";
+    plat::Engine::Get().RegisterScene(7, "Broken", [scene](plat::Scene& s) {
+        plat::SceneFile::Build(plat::Json::parse(scene), "broken", s);
+    });
+    plat::Engine::Get().LoadScene(7);
+    plat::Engine::Get().Step();
+    RoomControllers::Clear();
+    auto logged = [&](const std::string& text) {
+        for (const std::string& e : world.errors)
+            if (e.find(text) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(logged("teller room: customer start, entrance or exit missing (Bank/TellerRoom)"))
+        << (world.errors.empty() ? "no error" : world.errors.front());
+    EXPECT_TRUE(logged("teller room: chairs come three to a sofa (Bank/TellerRoom)"));
+}
 
 TEST_F(TellerScene, BuyingCountersAndHiringTellersInWorldTwoEarnsOverTwoDays) {
     Boot(2);

@@ -5,6 +5,7 @@
 
 #include "core/EventManager.h"
 #include "rooms/TransactionOfficeFixture.h"
+#include "rooms/UpgradeObject.h"
 
 namespace mh {
 namespace {
@@ -130,6 +131,57 @@ TEST_F(TellerRoom, ServingTimeAndPaymentFollowTheRules) {
     BigNumber a = office->GetMoneyTransaction(false);
     a.Times(2);
     EXPECT_NEAR(office->GetMoneyTransaction(false).GetDoubleValue(), 15, 1e-6);
+}
+
+TEST_F(TellerRoom, TheCashMachineServesInHalfTheTimeAndPaysHalf) {
+    LoadTellerWorld();
+    office->UpgradeObject(UPGRADE_NAME::Customers_ATM, 1, nullptr);
+    office->m_timeTransaction = 4;
+    office->m_income.m_base = BigNumber(10, 0);
+    // No teller: only the machine serves, so every payment is the machine's.
+    AICustomer* c = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (AICustomer* a : ActiveCustomers())
+                if (a->m_isTrans && a->m_isAtm) c = a;
+            return c != nullptr;
+        },
+        240))
+        << "no customer chose the machine";
+    const BigNumber before = player->GetDayIncomeByRoom(TypeEarning::Income_ByCustomer);
+    int frames = 0;
+    while (c->m_isTrans && frames < 600) {
+        Step();
+        ++frames;
+    }
+    EXPECT_NEAR(frames / 60.0, 2.0, 0.05) << "half of the 4 s at a counter";
+    RunUntil([] { return false; }, 1);  // the coin lands
+    BigNumber paid = player->GetDayIncomeByRoom(TypeEarning::Income_ByCustomer);
+    paid.Minus(before);
+    EXPECT_DOUBLE_EQ(paid.GetDoubleValue(), 5) << "half of the 10 a counter pays";
+}
+
+TEST_F(TellerRoom, ACounterShowsItsLedFromTheFourthPurchaseAndAddsTheValueOfEachLevelBought) {
+    LoadTellerWorld();
+    // A second strip piece: the fourth purchase lights the first, later ones the second.
+    plat::GameObject* second = plat::Engine::Get().CreateObject("Led2", office->transform());
+    second->AddComponent<MeshRenderer>();
+    auto& strip = office->m_listChairLed[0].m_listChairLed;
+    strip.push_back(second->AddComponent<ChairLED>());
+    plat::GameObject* counterObj = plat::Engine::Get().CreateObject("Counter");
+    auto* counter = counterObj->AddComponent<mh::UpgradeObject>();
+    counter->m_UpgradeName = UPGRADE_NAME::Customers_TheCounter;
+    counter->m_id = 0;
+    for (int L = 0; L <= 6; ++L) counter->m_BValueUpgrade.push_back(BigNumber(1 << L, 0));
+    office->m_income.m_base = BigNumber(0, 0);
+    double expected = 0;
+    for (int level = 1; level <= 6; ++level) {
+        office->UpgradeObject(UPGRADE_NAME::Customers_TheCounter, level, counter);
+        if (level >= 2) expected += 1 << level;  // the first purchase opens the counter
+        EXPECT_DOUBLE_EQ(office->m_income.m_base.GetDoubleValue(), expected) << "level " << level;
+        EXPECT_EQ(strip[0]->gameObject()->activeSelf(), level == 4) << "level " << level;
+        EXPECT_EQ(strip[1]->gameObject()->activeSelf(), level >= 5) << "level " << level;
+    }
 }
 
 TEST_F(TellerRoom, PaymentLandsHalfASecondAfterServiceAsCustomerIncome) {

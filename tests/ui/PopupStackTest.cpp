@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "UiTestWorld.h"
 #include "platform/Particles.h"
 #include "ui/PopupMessage.h"
@@ -28,6 +30,8 @@ const char* kCanvas = R"({ "objects": [ { "name": "Canvas", "components": [
     { "name": "Tutorial", "active": false, "components": [ { "type": "UIPopup", "m_PopUpName": "PopupTutorial" } ] },
     { "name": "Loan", "active": false, "components": [
         { "type": "UIPopup", "m_PopUpName": "PopupLoanEvent" }, { "type": "Animator", "m_Controller": "Popup" } ] },
+    { "name": "Sync", "active": false, "components": [
+        { "type": "UIPopup", "m_PopUpName": "PopupSyncData" }, { "type": "Animator", "m_Controller": "Popup" } ] },
     { "name": "Rate", "active": false, "components": [
         { "type": "UIPopup", "m_PopUpName": "PopupRateUs" }, { "type": "Animator", "m_Controller": "Popup" } ] },
     { "name": "Room", "active": false, "components": [
@@ -111,6 +115,9 @@ TEST_F(PopupStackTest, OperationsGiveTheseStacks) {
          {Show(P::PopupLoanEvent), Show(P::PopupTutorial), Show(P::PopupShop), Show(P::PopupQuest),
           HideAll(P::PopupQuest), Wait(1)},
          {P::PopupMessage, P::PopupLoanEvent, P::PopupQuest}},
+        {"hide all keeps the cloud sync prompt",
+         {Show(P::PopupSyncData), Show(P::PopupShop), HideAll(P::PopupMainMenu), Wait(1)},
+         {P::PopupMessage, P::PopupSyncData}},
         {"hide all with the main menu: only the shop closes",
          {Show(P::PopupLoanEvent), Show(P::PopupShop), HideAll(P::PopupMainMenu), Wait(1)},
          {P::PopupMessage, P::PopupLoanEvent}},
@@ -173,6 +180,22 @@ TEST_F(PopupStackTest, OperationsGiveTheseStacks) {
         for (const auto& p : PlayScene::Find()->m_ListUIPopup)
             EXPECT_EQ(p->gameObject()->activeSelf(), ui->IsOpen(p->m_PopUpName))
                 << EnumUtil::ToString(p->m_PopUpName);
+    }
+}
+
+TEST(PopupBackKey, LeavesExactlyTheBlockedPopups) {
+    // The popups the back key must not close: menus and results it would
+    // skip, prompts that need an answer, and the base popup.
+    const std::set<P> blocked = {P::PopupMainMenu,  P::PopupResult,       P::PopupIngame,
+                                 P::PopupMessage,   P::PopupWaiting,      P::PopupPreplay,
+                                 P::PopupPreresult, P::PopupHeart,        P::PopupRateUs,
+                                 P::PopupOpenChest, P::PopupDailyGift,    P::PopupTutorialBoost,
+                                 P::PopupTutorial,  P::PopupLoanEvent,    P::PopupSyncData,
+                                 P::PopupRemoveAds, P::PopupBuyAssistant, P::PopupSaleOff,
+                                 P::PopupCardOpen,  P::PopupIEMachine,    P::PopupIEEnded};
+    for (int v = 0; v <= ToInt(P::PopupEventPack); ++v) {
+        const P id = static_cast<P>(v);
+        EXPECT_EQ(UICanvas::CanBack(id), !blocked.contains(id)) << EnumUtil::ToString(id);
     }
 }
 

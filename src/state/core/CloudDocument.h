@@ -58,4 +58,23 @@ void from_json(const nlohmann::json& j, UserData& r);
 /// The document of the player's state, members in declaration order.
 nlohmann::ordered_json CloudDocument(const PlayerInfo& p);
 
+/// Largest document text a restore reads: the game's own copies are a few
+/// kilobytes, a full one well under a megabyte.
+inline constexpr size_t kMaxCopyBytes = 4u << 20;
+
+/// Why `copy` cannot replace the local state, or empty when it can. Unlike
+/// UserData::FromJson, which reads leniently, a copy that is about to replace
+/// everything stored is checked whole first:
+///   - every member the document writes is present, in every record too, with
+///     its kind (a number that fits its field, text, list or record);
+///   - lists hold no more entries than the game can hold (records per world
+///     and kind, quests per world, cards in the catalogue, research ids);
+///   - values are in range: days from 1 to SaveIO::kMaxDay (0 for another
+///     world never visited), amounts not
+///     negative with units from 0 to SaveIO::kMaxMoneyUnits, record keys
+///     (worlds, room kinds, object names and ids, staff kinds and slots,
+///     loan days) within the save format's, levels not negative.
+/// The reason names the member path ("m_World2Data.m_Day").
+std::string RestoredCopyProblem(const nlohmann::json& copy);
+
 }  // namespace mh

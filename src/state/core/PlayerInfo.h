@@ -239,6 +239,12 @@ class PlayerInfo : public plat::Component {
     void SaveUserDataToCloud() {}
     /// The cloud document (see CloudDocument.h).
     std::string ToJsonString() const;
+    /// Restores a cloud copy (the document's text): checked whole by
+    /// RestoredCopyProblem before anything changes, then taken into this state
+    /// and written by SaveToLocal (the caller reloads the world). A copy that
+    /// fails is refused with a warning in the log, and the local state and
+    /// store stay as they were. Returns the reason of a refusal, or empty.
+    std::string RestoreCopy(std::string_view text);
 
     /// Quitting in world 1 on days 1 to 4 closes the day once more.
     void OnApplicationQuit() override;

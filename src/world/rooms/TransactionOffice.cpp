@@ -10,6 +10,7 @@
 #include "core/PlayerInfo.h"
 #include "core/TimeCountEvent.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/NavigationAgent.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
@@ -87,6 +88,10 @@ void TransactionOffice::Awake() {
 }
 
 void TransactionOffice::Start() {
+    // Fields are all set by now, from the scene file or the world's builder:
+    // a room that would leave a customer standing still says so at load.
+    for (const std::string& problem : CheckScene())
+        plat::Log::Error(problem + " (" + gameObject()->Path() + ")");
     EventManager::StartListening(GameEvents::StartMoveWorking, this, [this] { StartWorking(); });
     EventManager::StartListening(GameEvents::NightTime, this, [this] { NightTime(); });
     EventManager::StartListening(GameEvents::StartEventRobbery, this,

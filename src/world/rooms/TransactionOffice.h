@@ -197,7 +197,8 @@ class TransactionOffice : public plat::Component, public RoomController {
     plat::Component* AsComponent() override { return this; }
 
     /// Scene check: counters whose slot, queue point, desk or teller is
-    /// missing (a customer sent there would stand still until night).
+    /// missing (a customer sent there would stand still until night). Start
+    /// logs each problem as an error with the object's path.
     std::vector<std::string> CheckScene() const;
 
     void Awake() override;
