@@ -17,7 +17,7 @@ bool ParseNumber(std::string_view s, T& out) {
 std::string Usage() {
     return "usage: moneyhall [--headless] [--days N] [--world N] [--seed N] [--data-dir PATH]\n"
            "                 [--data-root PATH] [--report FILE] [--bench] [--quiet]\n"
-           "                 [--screenshot FILE] [--frames N] [--size WxH]\n"
+           "                 [--screenshot FILE] [--frames N] [--size WxH] [--input FILE]\n"
            "  --headless       run without a window, as fast as the CPU allows\n"
            "                   (also the fallback when no window can open)\n"
            "  --days N         game days to run headless, then exit (default 3)\n"
@@ -31,7 +31,8 @@ std::string Usage() {
            "  --screenshot FILE  window: write a PNG of the window after --frames frames\n"
            "                   (default 300) and exit\n"
            "  --frames N       window: play N frames (one game step each), then exit\n"
-           "  --size WxH       window: its size in pixels (default: from the display)\n";
+           "  --size WxH       window: its size in pixels (default: from the display)\n"
+           "  --input FILE     window: play the timed taps, drags, wheel turns and keys of FILE\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -107,6 +108,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                         std::string(v) + "'";
                 return std::nullopt;
             }
+        } else if (a == "--input") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--input needs a file name";
+                return std::nullopt;
+            }
+            o.inputPath = v;
         } else if (a == "--help" || a == "-h") {
             error = "";
             return std::nullopt;
@@ -116,8 +124,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         }
     }
     if (!o.screenshotPath.empty() && o.frames == 0) o.frames = kDefaultScreenshotFrames;
-    if (o.headless && (!o.screenshotPath.empty() || o.windowWidth > 0)) {
-        error = "--screenshot and --size need the window; leave out --headless";
+    if (o.headless && (!o.screenshotPath.empty() || o.windowWidth > 0 || !o.inputPath.empty())) {
+        error = "--screenshot, --size and --input need the window; leave out --headless";
         return std::nullopt;
     }
     return o;

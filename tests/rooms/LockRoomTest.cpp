@@ -3,8 +3,8 @@
 #include "core/KeyLocalize.h"
 #include "core/LocalizeManager.h"
 #include "popups/PopupUnlockRoom.h"
-#include "popups/RoomPanel.h"
 #include "rooms/RoomFixture.h"
+#include "support/RoomPanel.h"
 
 namespace mh {
 namespace {
@@ -24,7 +24,6 @@ class Locks : public RoomWorld {
             world,
             [](plat::Scene& s) {
                 s.CreateObject("Tech")->AddComponent<TechnologyControl>();
-                s.CreateObject("Unlock")->AddComponent<PopupUnlockRoom>();
                 BuiltRoom(s, ROOM_TYPE::Intern)->m_lock->m_strCanUnlock = "Interns may come";
             },
             setup);

@@ -7,11 +7,11 @@
 #include "core/FileManagers.h"
 #include "core/GameManager.h"
 #include "core/PlayerInfo.h"
-#include "popups/RoomPanel.h"
 #include "rooms/LockRoom.h"
 #include "rooms/Room.h"
 #include "rooms/TechnologyControl.h"
 #include "rooms/UpgradeObject.h"
+#include "support/RoomPanel.h"
 #include "ui/UiTestWorld.h"
 
 namespace mh {

@@ -8,8 +8,8 @@
 #include "platform/Application.h"
 #include "platform/TextAsset.h"
 #include "platform/Tween.h"
-#include "popups/RoomPanel.h"
 #include "rooms/RoomFixture.h"
+#include "support/RoomPanel.h"
 
 namespace mh {
 namespace {
@@ -235,7 +235,6 @@ TEST_F(UpgradeObjects, ThePreviewShowsGhostsAndRestoresTheSceneWhenThePopupMoves
         }
         obj->m_listMeshLevel = {"M1", "M2"};
         AddObject(s, r, UPGRADE_NAME::Customers_ATM, 0);
-        s.CreateObject("Popup")->AddComponent<PopupUpgradeRoom>();
     });
     room = RoomOf(ROOM_TYPE::Customers);
     sofa = room->m_ArrObjUpgrade[0];

@@ -1,6 +1,6 @@
 #pragma once
-// A room's state as plain text, for a debug panel in the window (the window
-// draws it), and the panel's two actions: buy the room through its lock, and
+// A room's state as plain text, for tests that read a whole room at once, and
+// the panel's two actions: buy the room through its lock, and
 // buy the next level of one of its objects. Both go the player's way: the
 // unlock popup's offer and button, the room popup's buy button.
 

@@ -1,4 +1,4 @@
-#include "popups/RoomPanel.h"
+#include "support/RoomPanel.h"
 
 #include "core/BigNumber.h"
 #include "core/GameManager.h"
