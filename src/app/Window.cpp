@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -41,6 +42,18 @@ void SetGlAttributes() {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
 
+/// SDL found a display to show the window on. Without one it may fall back
+/// to its offscreen or dummy driver, whose window nobody sees and which the
+/// player could never close: that counts as no display.
+bool OnADisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+        SDL_SetError("no display (SDL's video driver is '%s')", driver ? driver : "none");
+        return false;
+    }
+    return true;
+}
+
 /// The window and its context, released in reverse order.
 struct Gl {
     SDL_Window* window = nullptr;
@@ -55,6 +68,7 @@ struct Gl {
     bool Open(int w, int h, Uint32 extraFlags) {
         if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
         sdl = true;
+        if (!OnADisplay()) return false;
         SetGlAttributes();
         window = SDL_CreateWindow("Moneyhall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                   SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | extraFlags);
@@ -423,7 +437,10 @@ int RunWindow(const Options& o) {
     int w = o.windowWidth, h = o.windowHeight;
     Gl gl;
     if (w <= 0 || h <= 0) {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) return kNoWindow;
+        if (SDL_Init(SDL_INIT_VIDEO) != 0 || !OnADisplay()) {
+            SDL_Quit();
+            return kNoWindow;
+        }
         if (!o.screenshotPath.empty()) {
             w = kScreenshotWidth;
             h = kScreenshotHeight;

@@ -118,6 +118,10 @@ TEST(WindowRun, WithoutADisplayPlayIsHeadlessAndAScreenshotFailsClearly) {
     r = RunGame("--days 1 --quiet" + data, noDisplay);
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_NE(r.out.find("playing headless"), std::string::npos) << r.out;
+    // Left to itself SDL may pick its offscreen driver: still headless, and done.
+    r = RunGame("--days 1 --quiet" + data, "timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY ");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("playing headless"), std::string::npos) << r.out;
     r = RunGame("--screenshot '" + (dir / "x.png").string() + "'" + data, noDisplay);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.out.find("need a display"), std::string::npos) << r.out;
