@@ -140,7 +140,8 @@ void PlaySize(int& w, int& h) {
 
 class Front {
   public:
-    Front(const Options& o, Gl& gl) : m_o(o), m_gl(gl) {}
+    Front(const Options& o, Gl& gl, std::vector<InputStep> script)
+        : m_o(o), m_gl(gl), m_script(std::move(script)) {}
 
     int Run();
 
@@ -340,23 +341,6 @@ bool Front::AfterDraw(int frame) {
 }
 
 int Front::Run() {
-    if (!m_o.inputPath.empty()) {
-        std::ifstream in(m_o.inputPath, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "moneyhall: cannot read the input script '%s'\n",
-                         m_o.inputPath.c_str());
-            return 2;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string error;
-        auto steps = ParseInputScript(text.str(), error);
-        if (!steps) {
-            std::fprintf(stderr, "moneyhall: %s: %s\n", m_o.inputPath.c_str(), error.c_str());
-            return 2;
-        }
-        m_script = std::move(*steps);
-    }
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
@@ -434,6 +418,25 @@ bool CanOpenWindow() {
 }
 
 int RunWindow(const Options& o) {
+    // A bad script stops the run before any window opens.
+    std::vector<InputStep> script;
+    if (!o.inputPath.empty()) {
+        std::ifstream in(o.inputPath, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "moneyhall: cannot read the input script '%s'\n",
+                         o.inputPath.c_str());
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        auto steps = ParseInputScript(text.str(), error);
+        if (!steps) {
+            std::fprintf(stderr, "moneyhall: %s: %s\n", o.inputPath.c_str(), error.c_str());
+            return 2;
+        }
+        script = std::move(*steps);
+    }
     int w = o.windowWidth, h = o.windowHeight;
     Gl gl;
     if (w <= 0 || h <= 0) {
@@ -454,7 +457,7 @@ int RunWindow(const Options& o) {
         return kNoWindow;
     }
     SDL_GL_SetSwapInterval(o.screenshotPath.empty() ? 1 : 0);
-    Front front(o, gl);
+    Front front(o, gl, std::move(script));
     return front.Run();
 }
 
