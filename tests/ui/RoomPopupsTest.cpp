@@ -12,11 +12,14 @@
 #include "core/InfoEmployee.h"
 #include "core/IngameEventManager.h"
 #include "core/PlayerInfo.h"
+#include "platform/Camera.h"
 #include "popups/PopupUnlockRoom.h"
 #include "popups/PopupUpgradeRoom.h"
 #include "rooms/LockRoom.h"
 #include "rooms/Room.h"
 #include "rooms/UpgradeObject.h"
+#include "ui/CameraHandler.h"
+#include "ui/UIButtonClose.h"
 #include "ui/UIManager.h"
 #include "ui/UiTestWorld.h"
 
@@ -400,6 +403,33 @@ TEST_F(RoomPopups, TheFreeFormTypesItsTextAndAPressMakesItFaster) {
     Step(10);
     EXPECT_EQ(popup->m_txtFreeContent, "Open the intern room!");
     EXPECT_TRUE(popup->m_freeButtonShown);
+}
+
+TEST_F(RoomPopups, ClosingAPopupGivesTouchBackAndTheRoomPopupFliesBackToTheWholeRoom) {
+    Show(2);
+    CameraHandler* cam = CameraHandler::Find();
+    ASSERT_TRUE(cam && cam->m_cam);
+    Step(60);  // the opening look at the teller room has landed
+    ASSERT_TRUE(cam->m_CanTouch);
+    cam->OnSelectedRoom(RoomOf(ROOM_TYPE::Customers));  // what a tap does
+    Step(2);
+    EXPECT_FALSE(cam->m_CanTouch);
+    PopupUpgradeRoom* popup = PopupUpgradeRoom::Instance();
+    ASSERT_TRUE(popup->IsShowing());
+    Step(90);  // the close button unlocks after 0.5 s
+    popup->m_ButtonClose->m_btn->Click();
+    Step(90);
+    EXPECT_TRUE(cam->m_CanTouch);
+    EXPECT_FLOAT_EQ(cam->m_cam->orthographicSize, cam->ZoomBounds[1]) << "not left zoomed in";
+    EXPECT_TRUE(UIManager::Instance()->IsIdle());
+
+    cam->OnSelectedRoom(RoomOf(ROOM_TYPE::MoneyPrint));  // a lock
+    Step(90);
+    ASSERT_TRUE(UIManager::Instance()->IsOpen(PopupName::PopupUnlockRoom));
+    PopupUnlockRoom::Instance()->m_btnClose->Click();
+    Step(30);
+    EXPECT_TRUE(cam->m_CanTouch);
+    EXPECT_TRUE(UIManager::Instance()->IsIdle());
 }
 
 }  // namespace

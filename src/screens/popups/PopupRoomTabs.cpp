@@ -15,28 +15,10 @@
 #include "popups/PopupUpgradeRoom.h"
 #include "rooms/Room.h"
 #include "rooms/RoomRecords.h"
-#include "ui/SoundManager.h"
 #include "ui/UIManager.h"
 
 namespace mh {
 namespace {
-
-void Show(plat::GameObject* o, bool on) {
-    if (o) o->SetActive(on);
-}
-
-template <typename C>
-void Show(C* c, bool on) {
-    if (c) c->gameObject()->SetActive(on);
-}
-
-void SetText(plat::Text* t, const std::string& s) {
-    if (t) t->text = s;
-}
-
-void Click() {
-    if (SoundManager* sm = SoundManager::Instance()) sm->PlaySoundFx(SoundName::ButtonClick);
-}
 
 InfoEmployee* SlotOf(Room* room, int id) {
     if (!room || id < 0 || id >= static_cast<int>(room->m_listInfoEmployee.size())) return nullptr;
@@ -82,7 +64,7 @@ void UIButtonHireEmployee::OnSetup(int id) {
     plat::Ref<UIButtonHireEmployee> self(this);
     button->onClick.AddListener([self, id] {
         if (!self) return;
-        Click();
+        PlayClick();
         self->OnClickSelected(id);
     });
 }
@@ -108,8 +90,8 @@ void UIButtonHireEmployee::OnSetInfoButton(bool isSelected, bool isHire) {
             rt->anchoredPosition = {0, isSelected ? 0.f : 6.5f};
         m_imgIcon->color.a = isHire ? 1.f : 0.3f;
     }
-    Show(m_txtEmpty, !isHire);
-    Show(m_imgNoti, !isHire);
+    ShowWidget(m_txtEmpty, !isHire);
+    ShowWidget(m_imgNoti, !isHire);
 }
 
 void UIButtonHireEmployee::OnClickSelected(int id) {
@@ -123,13 +105,13 @@ void UIHireItem::Awake() {
     if (m_btnHire)
         m_btnHire->onClick.AddListener([self] {
             if (!self) return;
-            Click();
+            PlayClick();
             self->OnClickHire();
         });
     if (m_btnFire)
         m_btnFire->onClick.AddListener([self] {
             if (!self) return;
-            Click();
+            PlayClick();
             self->OnClickFire();
         });
 }
@@ -149,7 +131,7 @@ void UIHireItem::SetupItem(int id) {
         SetEmptyEmployee();
         return;
     }
-    Show(m_wageLine, true);
+    ShowWidget(m_wageLine, true);
     const InfoEmployee& slot = *m_infoEmployee;
     if (m_icon) {
         m_icon->sprite = slot.m_ArrIcon.empty() ? std::string() : slot.m_ArrIcon[0];
@@ -157,12 +139,12 @@ void UIHireItem::SetupItem(int id) {
     }
     m_name = slot.m_Name;
     m_wage = BigNumber(slot.m_WageCost).To3LengthString();
-    SetText(m_txtName, m_name);
-    SetText(m_txtWage, m_wage);
+    SetWidgetText(m_txtName, m_name);
+    SetWidgetText(m_txtWage, m_wage);
     m_fireShown = slot.m_isHire;
     m_hireShown = !slot.m_isHire;
-    Show(m_btnFire, m_fireShown);
-    Show(m_btnHire, m_hireShown);
+    ShowWidget(m_btnFire, m_fireShown);
+    ShowWidget(m_btnHire, m_hireShown);
     m_Bprice = slot.m_HireCost;
     OnUpdateBuy();
 }
@@ -173,18 +155,18 @@ void UIHireItem::SetEmptyEmployee() {
     m_name.clear();
     m_wage.clear();
     m_price.clear();
-    SetText(m_txtName, m_name);
-    SetText(m_txtPriceHire, m_price);
-    Show(m_wageLine, false);
+    SetWidgetText(m_txtName, m_name);
+    SetWidgetText(m_txtPriceHire, m_price);
+    ShowWidget(m_wageLine, false);
     m_hireShown = m_fireShown = m_canHire = false;
-    Show(m_btnFire, false);
-    Show(m_btnHire, false);
+    ShowWidget(m_btnFire, false);
+    ShowWidget(m_btnHire, false);
 }
 
 void UIHireItem::OnUpdateBuy() {
     if (!m_infoEmployee) return;
     m_price = BigNumber(m_Bprice).To3LengthString();
-    SetText(m_txtPriceHire, m_price);
+    SetWidgetText(m_txtPriceHire, m_price);
     m_canHire = RoomRecords::Get().TotalMoney().IsBiggerThan(m_Bprice);
     if (m_btnHire) m_btnHire->interactable = m_canHire;
 }
@@ -286,22 +268,22 @@ void PopupUpgradeRoom::RefreshManager() {
     m_assignedCard = card > 0 ? card : 0;
     for (auto& line : m_abilityLines) line = {};
     if (card <= 0) {
-        Show(m_AssignedCard, false);
-        Show(m_AssignedCardEmpty, true);
+        ShowWidget(m_AssignedCard, false);
+        ShowWidget(m_AssignedCardEmpty, true);
         m_assignLabel = PopupText("UI_Btn_Card_Assign", "Assign");
-        Show(m_AssignedGo, false);
-        Show(m_UnAssignedGo, true);
+        ShowWidget(m_AssignedGo, false);
+        ShowWidget(m_UnAssignedGo, true);
         m_assignedName.clear();
     } else {
-        Show(m_AssignedCard, true);
-        Show(m_AssignedCardEmpty, false);
+        ShowWidget(m_AssignedCard, true);
+        ShowWidget(m_AssignedCardEmpty, false);
         m_assignLabel = PopupText("UI_Btn_Card_Replace", "Replace");
-        Show(m_AssignedGo, true);
-        Show(m_UnAssignedGo, false);
+        ShowWidget(m_AssignedGo, true);
+        ShowWidget(m_UnAssignedGo, false);
         const CardManager* cards = CardManager::Instance();
         const Card* def = cards ? cards->GetCard(card) : nullptr;
         m_assignedName = def ? def->m_CardName : std::string();
-        SetText(m_AssignedName, m_assignedName);
+        SetWidgetText(m_AssignedName, m_assignedName);
         if (m_AssignedAvatar) m_AssignedAvatar->sprite = "avatar_" + std::to_string(card);
         for (CARD_ABILITY a :
              {CARD_ABILITY::INCOME_INCREASED, CARD_ABILITY::COST_REDUCED,
@@ -310,7 +292,7 @@ void PopupUpgradeRoom::RefreshManager() {
             UpdateAbilitySummary(room ? room->m_type : ROOM_TYPE::DEFAULT, card, a);
         if (m_AbilityContent) m_AbilityContent->anchoredPosition = {0, 0};
     }
-    SetText(m_TextButtonAssign, m_assignLabel);
+    SetWidgetText(m_TextButtonAssign, m_assignLabel);
     ShowNotiManager();
 }
 
@@ -329,12 +311,12 @@ void PopupUpgradeRoom::UpdateAbilitySummary(ROOM_TYPE room, int cardId, CARD_ABI
         l->gameObject()->SetActive(true);
         if (l->m_Icon && sprite < static_cast<int>(m_CardAbilitySprites.size()))
             l->m_Icon->sprite = m_CardAbilitySprites[sprite];
-        SetText(l->m_Desc, label);
-        SetText(l->m_TextAdd, value);
+        SetWidgetText(l->m_Desc, label);
+        SetWidgetText(l->m_TextAdd, value);
     };
     if (v <= 0) {
         m_abilityLines[a] = {};
-        Show(line, false);
+        ShowWidget(line, false);
         return;
     }
     if (ability == CARD_ABILITY::INCOME_INCREASED && room == ROOM_TYPE::Intern) {
@@ -351,11 +333,11 @@ void PopupUpgradeRoom::UpdateAbilitySummary(ROOM_TYPE room, int cardId, CARD_ABI
 
 void PopupUpgradeRoom::ShowNotiManager() {
     m_notiManager = AssignedCard(Room::Selected()) <= 0;
-    Show(m_imgNotiManager, m_notiManager && m_managerTabShown);
+    ShowWidget(m_imgNotiManager, m_notiManager && m_managerTabShown);
 }
 
 void PopupUpgradeRoom::OnAssignCardClick() {
-    Click();
+    PlayClick();
     if (UIManager* ui = UIManager::Instance()) ui->ShowPopup(PopupName::PopupCardAssign);
 }
 

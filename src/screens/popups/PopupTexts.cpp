@@ -1,6 +1,7 @@
 #include "popups/PopupTexts.h"
 
 #include "core/LocalizeManager.h"
+#include "ui/SoundManager.h"
 
 namespace mh {
 
@@ -17,13 +18,20 @@ std::string PopupText(std::string_view id, std::string_view fallback) {
 
 namespace mh {
 
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+void PlayClick() {
+    if (SoundManager* sm = SoundManager::Instance()) sm->PlaySoundFx(SoundName::ButtonClick);
+}
+
 void PopupLabel::OnEnable() {
     auto* text = GetComponent<plat::Text>();
     if (!text || m_TextID.empty()) return;
-    std::string s = PopupText(m_TextID, text->text);
-    if (m_isUpper)
-        for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    text->text = s;
+    const std::string s = PopupText(m_TextID, text->text);
+    text->text = m_isUpper ? Upper(s) : s;
 }
 
 }  // namespace mh

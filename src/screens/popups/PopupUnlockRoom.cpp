@@ -9,27 +9,14 @@
 #include "platform/Input.h"
 #include "platform/Pool.h"
 #include "platform/SceneSingleton.h"
+#include "popups/PopupTexts.h"
 #include "rooms/Room.h"
 #include "rooms/RoomControllers.h"
 #include "rooms/RoomRecords.h"
-#include "ui/SoundManager.h"
 #include "ui/UIManager.h"
 
 namespace mh {
 namespace {
-
-void Show(plat::GameObject* o, bool on) {
-    if (o) o->SetActive(on);
-}
-
-template <typename C>
-void Show(C* c, bool on) {
-    if (c) c->gameObject()->SetActive(on);
-}
-
-void Label(plat::Text* t, const std::string& s) {
-    if (t) t->text = s;
-}
 
 /// The room opened with the file or object room starts the intern side
 /// tutorial while the intern room is closed; the tutorial has no script for
@@ -52,8 +39,7 @@ void PopupUnlockRoom::Awake() {
         plat::Ref<PopupUnlockRoom> self(this);
         m_btnPriceUnlock->onClick.AddListener([self] {
             if (!self) return;
-            if (SoundManager* sm = SoundManager::Instance())
-                sm->PlaySoundFx(SoundName::ButtonClick);
+            PlayClick();
             self->OnClickUnlock();
         });
     }
@@ -74,19 +60,19 @@ void PopupUnlockRoom::Update() {
 
 void PopupUnlockRoom::StartSetup(bool free) {
     m_freeForm = free;
-    Show(m_FreeUnlock, free);
-    Show(m_PriceUnlock, !free);
+    ShowWidget(m_FreeUnlock, free);
+    ShowWidget(m_PriceUnlock, !free);
 }
 
 void PopupUnlockRoom::OnOpen(bool canOpen, const std::string& content, const BigNumber& price,
                              ROOM_TYPE type) {
     m_txtContent = content;
-    Label(m_labelContent, content);
+    SetWidgetText(m_labelContent, content);
     m_canOpen = canOpen;
     GameManager* gm = GameManager::Instance();
     Room* room = gm ? gm->GetRoom(type) : nullptr;
     m_txtTitle = room ? room->m_title : std::string();
-    Label(m_labelTitle, m_txtTitle);
+    SetWidgetText(m_labelTitle, m_txtTitle);
     if (canOpen) {
         m_priceShown = true;
         m_txtAmount = BigNumber(price).To3LengthString();
@@ -100,10 +86,10 @@ void PopupUnlockRoom::OnOpen(bool canOpen, const std::string& content, const Big
         m_txtAmount.clear();
         m_closeShown = true;
     }
-    Label(m_labelAmount, m_txtAmount);
-    if (m_labelAmount) Show(m_labelAmount->transform()->parent()->gameObject(), m_priceShown);
-    Show(m_btnPriceUnlock, m_unlockShown);
-    Show(m_btnClose, m_closeShown);
+    SetWidgetText(m_labelAmount, m_txtAmount);
+    if (m_labelAmount) ShowWidget(m_labelAmount->transform()->parent()->gameObject(), m_priceShown);
+    ShowWidget(m_btnPriceUnlock, m_unlockShown);
+    ShowWidget(m_btnClose, m_closeShown);
 }
 
 void PopupUnlockRoom::CheckBuy() {
@@ -112,8 +98,8 @@ void PopupUnlockRoom::CheckBuy() {
                        RoomRecords::Get().TotalMoney().IsBiggerThan(m_Bprice);
     m_unlockShown = offer;
     m_closeShown = !offer;
-    Show(m_btnPriceUnlock, m_unlockShown);
-    Show(m_btnClose, m_closeShown);
+    ShowWidget(m_btnPriceUnlock, m_unlockShown);
+    ShowWidget(m_btnClose, m_closeShown);
 }
 
 void PopupUnlockRoom::OnClickUnlock() {
@@ -128,7 +114,7 @@ void PopupUnlockRoom::OnClickUnlock() {
         RoomRecords::Get().SaveMoney(pay, TypeEarning::UseMoney);
         plat::ObjectPool::Spawn("FxConfetti", room->transform()->position());
         m_closeShown = false;
-        Show(m_btnClose, false);
+        ShowWidget(m_btnClose, false);
         if (UIManager* ui = UIManager::Instance()) ui->HidePopup(PopupName::PopupUnlockRoom);
         const bool internClosed = InternRoomClosed(*gm);
         room->SetCanSelect(true);
@@ -154,13 +140,13 @@ void PopupUnlockRoom::OnClickUnlock() {
 
 void PopupUnlockRoom::SetText(const std::string& content) {
     m_txtFreeContent.clear();
-    Label(m_labelFreeContent, m_txtFreeContent);
+    SetWidgetText(m_labelFreeContent, m_txtFreeContent);
     StartCoroutine(CoSetText(content));
 }
 
 plat::Routine PopupUnlockRoom::CoSetText(std::string content) {
     m_freeButtonShown = false;
-    Show(m_btnFreeUnlock, false);
+    ShowWidget(m_btnFreeUnlock, false);
     co_await Yielders::Get(0.5f);
     size_t n = 0;
     while (true) {
@@ -169,13 +155,13 @@ plat::Routine PopupUnlockRoom::CoSetText(std::string content) {
         while (n < content.size() && (static_cast<unsigned char>(content[n]) & 0xC0) == 0x80) ++n;
         if (n >= content.size()) break;
         m_txtFreeContent = content.substr(0, n);
-        Label(m_labelFreeContent, m_txtFreeContent);
+        SetWidgetText(m_labelFreeContent, m_txtFreeContent);
         co_await plat::EndOfFrame();
     }
     m_txtFreeContent = content;
-    Label(m_labelFreeContent, m_txtFreeContent);
+    SetWidgetText(m_labelFreeContent, m_txtFreeContent);
     m_freeButtonShown = true;
-    Show(m_btnFreeUnlock, true);
+    ShowWidget(m_btnFreeUnlock, true);
 }
 
 }  // namespace mh

@@ -14,7 +14,6 @@
 #include "rooms/Room.h"
 #include "rooms/RoomRecords.h"
 #include "rooms/UpgradeObject.h"
-#include "ui/SoundManager.h"
 #include "ui/UIManager.h"
 
 namespace mh {
@@ -23,28 +22,6 @@ namespace {
 template <typename T>
 const T* At(const std::vector<T>& list, int i) {
     return i >= 0 && i < static_cast<int>(list.size()) ? &list[i] : nullptr;
-}
-
-void Show(plat::GameObject* o, bool on) {
-    if (o) o->SetActive(on);
-}
-
-template <typename C>
-void Show(C* c, bool on) {
-    if (c) c->gameObject()->SetActive(on);
-}
-
-void SetText(plat::Text* t, const std::string& s) {
-    if (t) t->text = s;
-}
-
-void Click() {
-    if (SoundManager* sm = SoundManager::Instance()) sm->PlaySoundFx(SoundName::ButtonClick);
-}
-
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 int CountOf(const Room* room) {
@@ -61,7 +38,7 @@ UpgradeObject* ObjectOf(Room* room, int id) {
 
 void ItemStatusInfo::OnSetInfo(const std::string& sprite, const std::string& value) {
     if (m_icon) m_icon->sprite = sprite;
-    SetText(m_txtValue, value);
+    SetWidgetText(m_txtValue, value);
 }
 
 // ---- an object button -------------------------------------------------------------------------
@@ -87,12 +64,12 @@ void UIButtonUpgradeRoom::OnSetInfo() {
     if (m_imgIcon) m_imgIcon->sprite = obj->m_icon;
     const bool full = obj->IsUpgadeFull();
     m_showMax = full;
-    Show(m_maxLevel, full);
+    ShowWidget(m_maxLevel, full);
     m_levelText = full                  ? std::string()
                   : obj->m_CurLevel > 1 ? std::to_string(obj->m_CurLevel - 1)
                                         : std::string("+");
-    SetText(m_txtShowLevel, m_levelText);
-    Show(m_txtShowLevel, !full);
+    SetWidgetText(m_txtShowLevel, m_levelText);
+    ShowWidget(m_txtShowLevel, !full);
     const UIUpgradeItem* panel = popup->m_infoShowUpgrade.get();
     const bool selected = panel && panel->m_id == m_id;
     m_ground = selected                        ? popup->m_btn_UpgradeItem_Selected
@@ -115,7 +92,7 @@ void UIButtonUpgradeRoom::OnCheckBuy() {
 }
 
 void UIButtonUpgradeRoom::OnClick(int id) {
-    Click();
+    PlayClick();
     EventManager::TriggerEvent(GameEvents::ClickButtonSelect);
     if (PopupUpgradeRoom* popup = PopupUpgradeRoom::Instance()) popup->OnClickSelect(id, false);
 }
@@ -127,7 +104,7 @@ void UIUpgradeItem::Awake() {
     plat::Ref<UIUpgradeItem> self(this);
     m_btnUpgrade->onClick.AddListener([self] {
         if (!self) return;
-        Click();
+        PlayClick();
         self->OnClickUpgrade();
     });
 }
@@ -158,12 +135,12 @@ void UIUpgradeItem::UpdatePrice() {
     m_txtLevel = (english ? std::string("Lv.") : PopupText("UI_PopUp_IEMachine_Level", "Lv.")) +
                  std::to_string(L - 1);
     m_isFull = obj->IsUpgadeFull();
-    Show(m_maxUpgrade, m_isFull);
-    Show(m_btnUpgrade, !m_isFull);
+    ShowWidget(m_maxUpgrade, m_isFull);
+    ShowWidget(m_btnUpgrade, !m_isFull);
     if (m_isFull) {
-        Show(m_iconUpgrade, false);
+        ShowWidget(m_iconUpgrade, false);
         m_txtGain.clear();
-        SetText(m_txtvalueUpgrade, m_txtGain);
+        SetWidgetText(m_txtvalueUpgrade, m_txtGain);
         m_txtLevel = PopupText("UI_Max", "Max");
         m_txtPrice.clear();
         m_canBuy = false;
@@ -182,16 +159,16 @@ void UIUpgradeItem::UpdatePrice() {
         else
             m_txtButton = *word;
     }
-    SetText(m_txtShowLv, m_txtLevel);
-    SetText(m_price, m_txtPrice);
-    SetText(m_txtBtnBuy, m_txtButton);
+    SetWidgetText(m_txtShowLv, m_txtLevel);
+    SetWidgetText(m_price, m_txtPrice);
+    SetWidgetText(m_txtBtnBuy, m_txtButton);
     if (m_btnUpgrade) m_btnUpgrade->interactable = m_canBuy;
     const std::string* description = At(obj->m_ListDescription, L);
     const std::string* title = At(obj->m_ListTitle, L);
     m_txtDescription = description ? *description : obj->m_Description;
     m_txtTitle = title ? *title : obj->m_Title;
-    SetText(m_des, m_txtDescription);
-    SetText(m_title, m_txtTitle);
+    SetWidgetText(m_des, m_txtDescription);
+    SetWidgetText(m_title, m_txtTitle);
 }
 
 void UIUpgradeItem::OnBuy() {
@@ -214,8 +191,8 @@ void UIUpgradeItem::OnSetValueUpgrade(UpgradeObject& obj) {
             m_txtGain = v > 0 ? "+" + text : text;
         }
     }
-    if (!shown) Show(m_iconUpgrade, false);
-    SetText(m_txtvalueUpgrade, m_txtGain);
+    if (!shown) ShowWidget(m_iconUpgrade, false);
+    SetWidgetText(m_txtvalueUpgrade, m_txtGain);
 }
 
 void UIUpgradeItem::OnClickUpgrade() {
@@ -256,7 +233,7 @@ void PopupUpgradeRoom::Awake() {
         if (!b) return;
         b->onClick.AddListener([self, index] {
             if (!self) return;
-            Click();
+            PlayClick();
             self->OnChangeImageBtnTab(index);
         });
     };
@@ -304,7 +281,7 @@ void PopupUpgradeRoom::OnOpenRoom() {
     room->StartGetInfoRoom();
     const int n = CountOf(room);
     m_numRow = std::max(1, (n + kColumns - 1) / kColumns);
-    SetText(m_txtTitle, Upper(room->m_title));
+    SetWidgetText(m_txtTitle, Upper(room->m_title));
     for (size_t i = 0; i < m_listBtnSelect.size(); ++i) {
         UIButtonUpgradeRoom* b = m_listBtnSelect[i];
         if (!b) continue;
@@ -399,32 +376,32 @@ void PopupUpgradeRoom::OnChangeImageBtnTab(int t) {
     GameManager* gm = GameManager::Instance();
     m_managerTabShown = room && IsSupportManager(room->m_type) && gm && gm->m_PlayerInfo &&
                         gm->m_PlayerInfo->IsOwnedOneCard();
-    Show(m_btnEmployee, m_staffTabShown);
-    Show(m_btnManager, m_managerTabShown);
+    ShowWidget(m_btnEmployee, m_staffTabShown);
+    ShowWidget(m_btnManager, m_managerTabShown);
     plat::Button* highlight = m_btnEquipment;
     if (t == 1) {
         if (!m_staffTabShown) return;
         m_tab = 1;
-        Show(m_ObjEmployees, true);
-        Show(m_ObjManager, false);
-        Show(m_ObjEquipment, false);
+        ShowWidget(m_ObjEmployees, true);
+        ShowWidget(m_ObjManager, false);
+        ShowWidget(m_ObjEquipment, false);
         OnStartSetEmployee();
         OnShowNoti(false);
         highlight = m_btnEmployee;
         ShowNotiManager();
     } else if (t == 2) {
         m_tab = 2;
-        Show(m_ObjManager, true);
-        Show(m_ObjEmployees, false);
-        Show(m_ObjEquipment, false);
+        ShowWidget(m_ObjManager, true);
+        ShowWidget(m_ObjEmployees, false);
+        ShowWidget(m_ObjEquipment, false);
         OnShowNoti(true);
         highlight = m_btnManager;
         RefreshManager();
     } else {
         m_tab = 0;
-        Show(m_ObjEquipment, true);
-        Show(m_ObjEmployees, false);
-        Show(m_ObjManager, false);
+        ShowWidget(m_ObjEquipment, true);
+        ShowWidget(m_ObjEmployees, false);
+        ShowWidget(m_ObjManager, false);
         OnShowNoti(true);
         ShowNotiManager();
     }
@@ -445,7 +422,7 @@ void PopupUpgradeRoom::OnShowNoti(bool canShow) {
         for (const auto& slot : room->m_listInfoEmployee)
             if (slot && slot->m_canHire && !slot->m_isHire) show = true;
     m_notiEmployees = show;
-    Show(m_imgNoti, show);
+    ShowWidget(m_imgNoti, show);
 }
 
 }  // namespace mh
