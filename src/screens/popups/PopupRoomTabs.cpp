@@ -72,7 +72,7 @@ void UIButtonHireEmployee::OnSetup(int id) {
 void UIButtonHireEmployee::OnSetInfo() {
     m_InfoEmpLoyee = SlotOf(Room::Selected(), m_idBtn);
     if (!m_InfoEmpLoyee) return;
-    if (m_imgIcon && !m_InfoEmpLoyee->m_ArrIcon.empty())
+    if (m_imgIcon && !m_InfoEmpLoyee->m_ArrIcon.empty() && !m_InfoEmpLoyee->m_ArrIcon[0].empty())
         m_imgIcon->sprite = m_InfoEmpLoyee->m_ArrIcon[0];
     PopupUpgradeRoom* popup = PopupUpgradeRoom::Instance();
     const UIHireItem* panel = popup ? popup->m_showInfoEmployees.get() : nullptr;
@@ -134,7 +134,9 @@ void UIHireItem::SetupItem(int id) {
     ShowWidget(m_wageLine, true);
     const InfoEmployee& slot = *m_infoEmployee;
     if (m_icon) {
-        m_icon->sprite = slot.m_ArrIcon.empty() ? std::string() : slot.m_ArrIcon[0];
+        // Without pictures of its own the slot keeps the authored one.
+        if (!slot.m_ArrIcon.empty() && !slot.m_ArrIcon[0].empty())
+            m_icon->sprite = slot.m_ArrIcon[0];
         m_icon->color.a = 1;
     }
     m_name = slot.m_Name;
