@@ -432,5 +432,36 @@ TEST_F(RoomPopups, ClosingAPopupGivesTouchBackAndTheRoomPopupFliesBackToTheWhole
     EXPECT_TRUE(UIManager::Instance()->IsIdle());
 }
 
+TEST_F(RoomPopups, TheHudFillsItsTargetBarHidesAnEmptyNoticeAndKeepsItsButtonsApart) {
+    Show(2);
+    UIManager* ui = UIManager::Instance();
+    ASSERT_TRUE(ui && ui->m_TopBarProgress);
+    auto* fill = ui->m_TopBarProgress->transform()->Find("Fill");
+    ASSERT_TRUE(fill);
+    auto* bar = fill->gameObject()->GetComponent<plat::Image>();
+    EXPECT_EQ(bar->type, "Filled") << "drawn by its amount, not full";
+    EXPECT_LT(bar->fillAmount, 0.01f) << "50K of a far larger target";
+    // The x2 notice sits on the ads button: it never shows on its own.
+    ASSERT_TRUE(ui->m_NotiX2Income);
+    EXPECT_EQ(ui->m_NotiX2Income->transform()->parent()->gameObject()->name(), "BtnAds");
+    // The bottom bar's shown buttons do not overlap.
+    std::vector<plat::Rect> shown;
+    for (plat::Transform* t : ui->m_popupMainMenu->transform()->Find("BotBar")->children())
+        if (t->gameObject()->activeSelf())
+            shown.push_back(t->gameObject()->GetComponent<plat::RectTransform>()->rect());
+    ASSERT_GE(shown.size(), 7u);
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(shown[i].x < shown[j].x + shown[j].width &&
+                         shown[j].x < shown[i].x + shown[i].width)
+                << i << " and " << j;
+    // Every text of the two popups is at least 12 pixels high at 540x960
+    // (half the canvas's 1080x1920).
+    for (const char* name : {"PopupUpgradeRoom", "PopupUnlockRoom"})
+        for (plat::Text* t :
+             ui->transform()->Find(name)->gameObject()->GetComponentsInChildren<plat::Text>(true))
+            EXPECT_GE(t->fontSize * 0.5f, 12) << name << "/" << t->gameObject()->name();
+}
+
 }  // namespace
 }  // namespace mh
