@@ -29,7 +29,7 @@ holds, with their collider and their "Lock" child) this writes:
     the window draws a mesh by name as a box growing with its level.
 
 It also adds the research tree (Controllers/TechnologyControl) and the rooms'
-popups (RoomPopups). Everything it writes it also removes first, so running it
+research popup (RoomPopups). Everything it writes it also removes first, so running it
 again after tools/balance.py changed a layout brings the scenes in line.
 """
 
@@ -275,12 +275,10 @@ RESEARCH_NAMES = [(n, i) for i, n in enumerate([
     "Increase_Income_Resource_Exploitation", "Tech_ComingSoon", "Increase_Income_Entertainment",
     "Increase_Income_Tree", "Decrease_Cost_Tree", "Increase_Income_Security"])]
 
+# The room and unlock popups are the play canvas's own (data/prefabs/PlayCanvas.json).
 POPUPS = {"name": "RoomPopups", "components": [
-    {"type": "PopupUpgradeRoom", "m_infoShowUpgrade": "RoomPopups/Detail"},
-    {"type": "PopupUnlockRoom"},
     {"type": "PopupTechnology", "m_infoUpgrade": "RoomPopups/ResearchDetail"}],
-    "children": [{"name": "Detail", "components": [{"type": "UIUpgradeItem"}]},
-                 {"name": "ResearchDetail", "components": [{"type": "UIInfoUpgradeTech"}]}]}
+    "children": [{"name": "ResearchDetail", "components": [{"type": "UIInfoUpgradeTech"}]}]}
 
 
 def fill_scene(doc, world):

@@ -340,6 +340,19 @@ UI = {
     "TitleCardRoom_Entertainment": "Entertainment",
 }
 
+# The room and unlock popups' fixed labels.
+POPUP_LABELS = {
+    "UI_PopUp_UpgradeRoom_Tab_Equipment": "Equipment",
+    "UI_PopUp_UpgradeRoom_Tab_Staff": "Staff",
+    "UI_PopUp_UpgradeRoom_Tab_Manager": "Manager",
+    "UI_PopUp_UpgradeRoom_Empty": "Empty",
+    "UI_PopUp_UpgradeRoom_Wage": "Wage a day",
+    "UI_PopUp_UpgradeRoom_Hire": "Hire",
+    "UI_PopUp_UpgradeRoom_Fire": "Fire",
+    "UI_PopUp_UpgradeRoom_NoManager": "This room has no manager. Assign one to boost it.",
+    "UI_Btn_Close": "Close",
+}
+
 VIP_GUESTS = [
     "A film star who wants a new mansion by the sea.",
     "A football legend opening a chain of sports shops.",
@@ -399,6 +412,7 @@ def entries():
         out.append(("Technology_%s_Title" % name, title))
         out.append(("Technology_%s_Description" % name, desc))
     out += list(STAFF.items()) + list(QUESTS.items()) + list(KEY_LOCALIZE.items()) + list(UI.items())
+    out += list(POPUP_LABELS.items())
     for i, text in enumerate(VIP_GUESTS, start=1):
         out.append(("Vip_Description_%d" % i, text))
     for rarity, pattern in CARD_RARITY_WORDS.items():

@@ -18,7 +18,7 @@ std::string Usage() {
     return "usage: moneyhall [--headless] [--autoplay] [--days N] [--world N] [--seed N]\n"
            "                 [--data-dir PATH] [--data-root PATH] [--report FILE] [--bench]\n"
            "                 [--quiet] [--verbose]\n"
-           "                 [--screenshot FILE] [--frames N] [--size WxH]\n"
+           "                 [--screenshot FILE] [--frames N] [--size WxH] [--input FILE]\n"
            "  --headless       run without a window, as fast as the CPU allows\n"
            "                   (also the fallback when no window can open)\n"
            "  --autoplay       a player stand-in buys, hires, unlocks and answers popups\n"
@@ -35,7 +35,8 @@ std::string Usage() {
            "  --screenshot FILE  window: write a PNG of the window after --frames frames\n"
            "                   (default 300) and exit\n"
            "  --frames N       window: play N frames (one game step each), then exit\n"
-           "  --size WxH       window: its size in pixels (default: from the display)\n";
+           "  --size WxH       window: its size in pixels (default: from the display)\n"
+           "  --input FILE     window: play the timed taps, drags, wheel turns and keys of FILE\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -121,6 +122,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                         std::string(v) + "'";
                 return std::nullopt;
             }
+        } else if (a == "--input") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--input needs a file name";
+                return std::nullopt;
+            }
+            o.inputPath = v;
         } else if (a == "--help" || a == "-h") {
             error = "";
             return std::nullopt;
@@ -130,8 +138,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         }
     }
     if (!o.screenshotPath.empty() && o.frames == 0) o.frames = kDefaultScreenshotFrames;
-    if (o.headless && (!o.screenshotPath.empty() || o.windowWidth > 0)) {
-        error = "--screenshot and --size need the window; leave out --headless";
+    if (o.headless && (!o.screenshotPath.empty() || o.windowWidth > 0 || !o.inputPath.empty())) {
+        error = "--screenshot, --size and --input need the window; leave out --headless";
         return std::nullopt;
     }
     return o;

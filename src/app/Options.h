@@ -29,6 +29,8 @@ struct Options {
     int frames = 0;
     /// --size WxH: the window's size in pixels; 0: chosen from the display.
     int windowWidth = 0, windowHeight = 0;
+    /// --input FILE: scripted input for the window (app/ScriptedInput.h).
+    std::string inputPath;
 };
 
 /// Parses argv; on a bad flag writes a message to `error` and returns nothing.

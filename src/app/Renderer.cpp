@@ -323,8 +323,9 @@ void Renderer::DrawWorld(const plat::Rect& view) {
         const plat::Transform* tr = v->transform();
         const plat::Mat4 world = plat::Mat4::TRS(tr->position(), tr->rotation(), tr->lossyScale());
         const std::string pose = PoseOf(*v);
-        // Each body gets its own phase, so a crowd does not walk in step.
-        const float phase = static_cast<float>(reinterpret_cast<std::uintptr_t>(v) % 997) * 0.01f;
+        // Each body gets its own phase, so a crowd does not walk in step; from
+        // the object's serial, so the same run draws the same pictures.
+        const float phase = static_cast<float>(v->gameObject()->serial() * 37 % 997) * 0.01f;
         for (const plat::ViewPart& raw : v->parts) {
             plat::ViewPart p = raw.role == plat::BodyRole::None ? raw : Posed(raw, pose, t, phase);
             if (p.color.a <= 0) continue;
@@ -424,6 +425,10 @@ void Renderer::DrawLabels(ImDrawList* list, const plat::Rect& view, float drawab
     list->PopClipRect();
 }
 
+namespace {
+constexpr float kMinWorldTextPixels = 17;
+}  // namespace
+
 void Renderer::DrawWorldSprites(ImDrawList* list, const plat::Camera& cam, const plat::Rect& view,
                                 float drawableHeight) {
     // World units to pixels on the view (orthographic: the same everywhere).
@@ -455,8 +460,11 @@ void Renderer::DrawWorldSprites(ImDrawList* list, const plat::Camera& cam, const
         if (!tm->enabled() || tm->text.empty()) continue;
         ImVec2 c;
         if (!toWindow(tm->transform()->position(), c)) continue;
+        // Prices, coins and lock texts: digits at least 12 pixels high however
+        // far the camera is zoomed out (a digit is about 0.7 of the font size).
         const float px =
-            std::max(12.f, tm->characterSize * std::abs(tm->transform()->lossyScale().y) * unit);
+            std::max(kMinWorldTextPixels,
+                     tm->characterSize * std::abs(tm->transform()->lossyScale().y) * unit);
         ImFont* font = FontFor(px);
         const ImVec2 ts = font->CalcTextSizeA(px, 1e6f, 0, tm->text.c_str());
         const ImVec2 at(c.x - ts.x / 2, c.y - ts.y / 2);

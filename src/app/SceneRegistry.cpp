@@ -7,6 +7,7 @@
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/IngameEventManager.h"
+#include "core/LocalizeManager.h"
 #include "core/PlayerInfo.h"
 #include "events/RobberyEvent.h"
 #include "platform/Engine.h"
@@ -48,6 +49,7 @@ void RegisterCore(plat::ComponentRegistry& r) {
         .Field("m_deltatime", &GameManager::m_deltatime)
         .Field("m_startTime", &GameManager::m_startTime);
     r.Register<PlayerInfo>("PlayerInfo");
+    r.Register<LocalizeManager>("LocalizeManager");
     r.Register<Room>("Room")
         .Field("m_type", &Room::m_type)
         .Field("m_lock", &Room::m_lock)

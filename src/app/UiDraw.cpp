@@ -84,6 +84,44 @@ const Named kSprites[] = {
       "sentiment_very_dissatisfied",
       {0.45f, 0.15f, 0.05f, 1}}},
     {"sad_3", {S::Circle, {0.95f, 0.35f, 0.25f, 1}, "mood_bad", {0.35f, 0.05f, 0.05f, 1}}},
+    // The room and unlock popups.
+    {"item_normal", {S::Rounded, {0.86f, 0.88f, 0.93f, 1}}},
+    {"item_selected", {S::Rounded, {1.00f, 0.84f, 0.35f, 1}}},
+    {"item_unlock", {S::Rounded, {0.70f, 0.72f, 0.78f, 1}}},
+    {"lv_can", {S::Rounded, {0.30f, 0.72f, 0.35f, 1}}},
+    {"lv_cannot", {S::Rounded, {0.45f, 0.47f, 0.55f, 1}}},
+    {"max_back", {S::Rounded, {0.90f, 0.45f, 0.15f, 1}}},
+    {"tab", {S::Rounded, {0.25f, 0.40f, 0.70f, 1}}},
+    {"tab_highlight", {S::Rounded, {1.00f, 0.80f, 0.30f, 1}}},
+    {"status_back", {S::Rounded, {0.22f, 0.26f, 0.40f, 1}}},
+    {"detail_back", {S::Rounded, {0.90f, 0.87f, 0.80f, 1}}},
+    {"btn_buy", {S::Rounded, {0.25f, 0.65f, 0.30f, 1}}},
+    {"btn_fire", {S::Rounded, {0.80f, 0.28f, 0.25f, 1}}},
+    {"btn_grey", {S::Rounded, {0.45f, 0.47f, 0.55f, 1}}},
+    {"slot_normal", {S::Rounded, {0.86f, 0.88f, 0.93f, 1}}},
+    {"slot_selected", {S::Rounded, {1.00f, 0.84f, 0.35f, 1}}},
+    {"card_empty", {S::Rounded, {0.75f, 0.75f, 0.80f, 1}, "person_add", {1, 1, 1, 1}}},
+    {"card_tile", {S::Rounded, {0.55f, 0.40f, 0.75f, 1}}},
+    {"avatar", {S::Circle, {0.95f, 0.80f, 0.60f, 1}, "person", {0.35f, 0.25f, 0.15f, 1}}},
+    {"room_icon", {S::Circle, {0.25f, 0.40f, 0.70f, 1}, "account_balance"}},
+    {"icon_lock", {S::Circle, {0.95f, 0.75f, 0.20f, 1}, "lock", {0.35f, 0.25f, 0.05f, 1}}},
+    {"icon_income", {S::None, {}, "paid", {0.98f, 0.80f, 0.25f, 1}}},
+    {"icon_staff", {S::None, {}, "groups", {0.65f, 0.85f, 1.00f, 1}}},
+    {"icon_attack", {S::None, {}, "sports_mma", {1.00f, 0.55f, 0.45f, 1}}},
+    {"icon_health", {S::None, {}, "favorite", {1.00f, 0.45f, 0.50f, 1}}},
+    {"icon_time", {S::None, {}, "schedule", {0.80f, 0.90f, 1.00f, 1}}},
+    {"icon_armour", {S::None, {}, "shield", {0.65f, 0.85f, 1.00f, 1}}},
+    {"icon_parking", {S::None, {}, "local_parking", {0.65f, 0.85f, 1.00f, 1}}},
+    {"icon_rate", {S::None, {}, "percent", {0.65f, 0.85f, 1.00f, 1}}},
+    {"icon_risk", {S::None, {}, "warning", {1.00f, 0.75f, 0.30f, 1}}},
+    {"icon_speed", {S::None, {}, "speed", {0.65f, 0.85f, 1.00f, 1}}},
+    {"ab_income", {S::None, {}, "paid", {0.85f, 0.60f, 0.10f, 1}}},
+    {"ab_cost", {S::None, {}, "sell", {0.30f, 0.60f, 0.30f, 1}}},
+    {"ab_speed", {S::None, {}, "speed", {0.30f, 0.45f, 0.80f, 1}}},
+    {"ab_move", {S::None, {}, "directions_run", {0.30f, 0.45f, 0.80f, 1}}},
+    {"ab_attack", {S::None, {}, "sports_mma", {0.80f, 0.30f, 0.25f, 1}}},
+    {"ab_defend", {S::None, {}, "shield", {0.30f, 0.45f, 0.60f, 1}}},
+    {"ab_tip", {S::None, {}, "volunteer_activism", {0.85f, 0.60f, 0.10f, 1}}},
 };
 
 /// A sprite's stand-in look: by name, else a button or icon by its prefix,
@@ -93,11 +131,17 @@ SpriteLook LookOf(std::string_view sprite) {
     for (const Named& n : kSprites)
         if (n.sprite == sprite) return n.look;
     if (sprite.rfind("fx_", 0) == 0) return {S::None, {}};  // effects show as nothing
+    if (sprite.rfind("staff", 0) == 0 || sprite.rfind("emp_", 0) == 0)
+        return {S::Circle, {0.95f, 0.80f, 0.60f, 1}, "person", {0.35f, 0.25f, 0.15f, 1}};
+    if (sprite.rfind("avatar_", 0) == 0)
+        return {S::Circle, {0.95f, 0.80f, 0.60f, 1}, "face", {0.35f, 0.25f, 0.15f, 1}};
     unsigned h = 2166136261u;
     for (char c : sprite) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
     const float hue = static_cast<float>(h % 360) / 360.f;
     float r, g, b;
     ImGui::ColorConvertHSVtoRGB(hue, 0.45f, 0.80f, r, g, b);
+    // An upgrade object's picture: its colour with a tool icon.
+    if (sprite.rfind("item_", 0) == 0) return {S::Rounded, {r, g, b, 1}, "handyman"};
     return {S::Rounded, {r, g, b, 1}};
 }
 

@@ -10,14 +10,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 #include "app/AutoPlayer.h"
 #include "app/Boot.h"
 #include "app/Fonts.h"
 #include "app/Renderer.h"
-#include "app/RoomPanelDraw.h"
+#include "app/ScriptedInput.h"
 #include "app/SdlAudio.h"
 #include "app/UiDraw.h"
 #include "platform/Camera.h"
@@ -42,6 +45,18 @@ void SetGlAttributes() {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
 
+/// SDL found a display to show the window on. Without one it may fall back
+/// to its offscreen or dummy driver, whose window nobody sees and which the
+/// player could never close: that counts as no display.
+bool OnADisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+        SDL_SetError("no display (SDL's video driver is '%s')", driver ? driver : "none");
+        return false;
+    }
+    return true;
+}
+
 /// The window and its context, released in reverse order.
 struct Gl {
     SDL_Window* window = nullptr;
@@ -56,6 +71,7 @@ struct Gl {
     bool Open(int w, int h, Uint32 extraFlags) {
         if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
         sdl = true;
+        if (!OnADisplay()) return false;
         SetGlAttributes();
         window = SDL_CreateWindow("Moneyhall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                   SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | extraFlags);
@@ -127,7 +143,8 @@ void PlaySize(int& w, int& h) {
 
 class Front {
   public:
-    Front(const Options& o, Gl& gl) : m_o(o), m_gl(gl) {}
+    Front(const Options& o, Gl& gl, std::vector<InputStep> script)
+        : m_o(o), m_script(std::move(script)), m_gl(gl) {}
 
     int Run();
 
@@ -136,8 +153,15 @@ class Front {
     void Layout();
     plat::Vec2 ToView(int windowX, int windowY) const;
     void Draw();
+    /// Pushes the script's input of drawn frame `frame` into SDL's queue.
+    void PushScripted(int frame);
+    /// Runs the script's state and shot steps of `frame` (after drawing).
+    bool AfterDraw(int frame);
 
     const Options& m_o;
+    std::vector<InputStep> m_script;
+    size_t m_nextInput = 0, m_nextOutput = 0;
+    float m_mouseX = 0, m_mouseY = 0;
     Gl& m_gl;
     Renderer m_renderer;
     ImFont* m_font = nullptr;
@@ -165,10 +189,6 @@ plat::Vec2 Front::ToView(int x, int y) const {
 
 void Front::HandleEvent(const SDL_Event& e) {
     auto& engine = plat::Engine::Get();
-    // The room panel takes the pointer while it is under it.
-    ImGui_ImplSDL2_ProcessEvent(&e);
-    const bool panelHasMouse = ImGui::GetCurrentContext() && ImGui::GetIO().WantCaptureMouse;
-    if (panelHasMouse && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEWHEEL)) return;
     switch (e.type) {
         case SDL_QUIT:
             m_quit = true;
@@ -255,12 +275,72 @@ void Front::Draw() {
     ImGui::NewFrame();
     ImDrawList* list = ImGui::GetBackgroundDrawList();
     m_renderer.DrawLabels(list, m_view, static_cast<float>(m_drawH), m_font);
-    // The HUD goes on the same background list after the labels, so the room
-    // panel's ImGui window stands in front of both.
+    // The HUD and popups go on the same background list after the labels.
     DrawUi(list, m_view, static_cast<float>(m_drawH), m_font);
-    DrawRoomPanel(static_cast<float>(m_drawH));
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void Front::PushScripted(int frame) {
+    using K = InputStep::Kind;
+    for (; m_nextInput < m_script.size() && m_script[m_nextInput].frame <= frame; ++m_nextInput) {
+        const InputStep& s = m_script[m_nextInput];
+        SDL_Event e{};
+        const Uint32 window = SDL_GetWindowID(m_gl.window);
+        switch (s.kind) {
+            case K::Down:
+            case K::Up:
+                e.type = s.kind == K::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+                e.button.windowID = window;
+                e.button.button = SDL_BUTTON_LEFT;
+                e.button.state = s.kind == K::Down ? SDL_PRESSED : SDL_RELEASED;
+                e.button.clicks = 1;
+                e.button.x = static_cast<int>(s.x);
+                e.button.y = static_cast<int>(s.y);
+                break;
+            case K::Move:
+                e.type = SDL_MOUSEMOTION;
+                e.motion.windowID = window;
+                e.motion.state = SDL_BUTTON_LMASK;
+                e.motion.x = static_cast<int>(s.x);
+                e.motion.y = static_cast<int>(s.y);
+                break;
+            case K::Wheel:
+                e.type = SDL_MOUSEWHEEL;
+                e.wheel.windowID = window;
+                e.wheel.y = static_cast<int>(s.y);
+                e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+                break;
+            case K::KeyDown:
+            case K::KeyUp:
+                e.type = s.kind == K::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+                e.key.windowID = window;
+                e.key.state = s.kind == K::KeyDown ? SDL_PRESSED : SDL_RELEASED;
+                e.key.keysym.sym = SDLK_ESCAPE;
+                break;
+            default:
+                continue;
+        }
+        SDL_PushEvent(&e);
+    }
+}
+
+bool Front::AfterDraw(int frame) {
+    using K = InputStep::Kind;
+    bool ok = true;
+    for (; m_nextOutput < m_script.size() && m_script[m_nextOutput].frame <= frame;
+         ++m_nextOutput) {
+        const InputStep& s = m_script[m_nextOutput];
+        if (s.kind == K::State) {
+            std::printf("%s\n", DescribeGameState(frame).c_str());
+            std::fflush(stdout);
+        } else if (s.kind == K::Shot && !WriteScreenshot(s.file, m_drawW, m_drawH)) {
+            std::fprintf(stderr, "moneyhall: cannot write the screenshot to '%s'\n",
+                         s.file.c_str());
+            ok = false;
+        }
+    }
+    return ok;
 }
 
 int Front::Run() {
@@ -298,6 +378,8 @@ int Front::Run() {
     double pending = 0;
     int exitCode = 0;
     while (!m_quit && !engine.quitRequested()) {
+        const int drawn = static_cast<int>(engine.frameCount() - frame0);
+        PushScripted(drawn);
         SDL_Event e;
         while (SDL_PollEvent(&e)) HandleEvent(e);
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -321,6 +403,7 @@ int Front::Run() {
             }
         }
         Draw();
+        if (!AfterDraw(drawn)) exitCode = 2;
         if (m_o.frames > 0 && engine.frameCount() - frame0 >= m_o.frames) {
             if (!m_o.screenshotPath.empty() &&
                 !WriteScreenshot(m_o.screenshotPath, m_drawW, m_drawH)) {
@@ -345,10 +428,32 @@ bool CanOpenWindow() {
 }
 
 int RunWindow(const Options& o) {
+    // A bad script stops the run before any window opens.
+    std::vector<InputStep> script;
+    if (!o.inputPath.empty()) {
+        std::ifstream in(o.inputPath, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "moneyhall: cannot read the input script '%s'\n",
+                         o.inputPath.c_str());
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        auto steps = ParseInputScript(text.str(), error);
+        if (!steps) {
+            std::fprintf(stderr, "moneyhall: %s: %s\n", o.inputPath.c_str(), error.c_str());
+            return 2;
+        }
+        script = std::move(*steps);
+    }
     int w = o.windowWidth, h = o.windowHeight;
     Gl gl;
     if (w <= 0 || h <= 0) {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) return kNoWindow;
+        if (SDL_Init(SDL_INIT_VIDEO) != 0 || !OnADisplay()) {
+            SDL_Quit();
+            return kNoWindow;
+        }
         if (!o.screenshotPath.empty()) {
             w = kScreenshotWidth;
             h = kScreenshotHeight;
@@ -363,7 +468,7 @@ int RunWindow(const Options& o) {
     }
     SDL_GL_SetSwapInterval(o.screenshotPath.empty() ? 1 : 0);
     SoundCard sound;
-    Front front(o, gl);
+    Front front(o, gl, std::move(script));
     return front.Run();
 }
 

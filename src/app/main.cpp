@@ -19,8 +19,10 @@ int main(int argc, char** argv) {
     if (options->headless) return app::RunHeadless(*options);
     const int code = app::RunWindow(*options);
     if (code != app::kNoWindow) return code;
-    if (!options->screenshotPath.empty() || options->windowWidth > 0) {
-        std::fprintf(stderr, "moneyhall: --screenshot and --size need a display (set DISPLAY)\n");
+    if (!options->screenshotPath.empty() || options->windowWidth > 0 ||
+        !options->inputPath.empty()) {
+        std::fprintf(stderr,
+                     "moneyhall: --screenshot, --size and --input need a display (set DISPLAY)\n");
         return 2;
     }
     std::fprintf(stderr, "moneyhall: no display, playing headless\n");

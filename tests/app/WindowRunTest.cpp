@@ -2,6 +2,7 @@
 // without one.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stb_image.h>
 #include <unistd.h>
 
@@ -11,7 +12,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/RunBinary.h"
 
@@ -137,10 +140,149 @@ TEST(WindowRun, WithoutADisplayPlayIsHeadlessAndAScreenshotFailsClearly) {
     r = RunGame("--days 1 --quiet" + data, noDisplay);
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_NE(r.out.find("playing headless"), std::string::npos) << r.out;
+    // Left to itself SDL may pick its offscreen driver: still headless, and done.
+    r = RunGame("--days 1 --quiet" + data, "timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY ");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("playing headless"), std::string::npos) << r.out;
     r = RunGame("--screenshot '" + (dir / "x.png").string() + "'" + data, noDisplay);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.out.find("need a display"), std::string::npos) << r.out;
     EXPECT_FALSE(fs::exists(dir / "x.png"));
+    fs::remove_all(dir);
+}
+
+// ---- a new player's main road, through input events only -------------------
+
+/// Runs the game with a script of timed input (--input) and returns the state
+/// lines it printed, one JSON object per "state" step.
+std::vector<nlohmann::json> Play(const fs::path& dir, int world, const std::string& script,
+                                 int frames) {
+    const fs::path file = dir / "input.txt";
+    std::ofstream(file) << script;
+    GameRun r = RunGame("--data-dir '" + (dir / "data").string() + "' --world " +
+                        std::to_string(world) + " --size 540x960 --frames " +
+                        std::to_string(frames) + " --input '" + file.string() + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    std::vector<nlohmann::json> states;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line[0] == '{') states.push_back(nlohmann::json::parse(line));
+    return states;
+}
+
+/// Sets the saved cash of `world` to number x 1000^units before a run.
+void SaveCash(const fs::path& dir, int world, float number, int units) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "data" / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
+    const std::string w = std::to_string(world);
+    const std::string sql = "INSERT OR REPLACE INTO prefs VALUES ('TotalMoney" + w + "', 1, " +
+                            std::to_string(number) + "), ('TotalMoneyUnit" + w + "', 0, " +
+                            std::to_string(units) + ");";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+bool Has(const nlohmann::json& list, const std::string& room) {
+    for (const auto& r : list)
+        if (r == room) return true;
+    return false;
+}
+
+// Window pixels at 540x960 of the opening view (the same layout in every bank):
+// the teller room, the room popup's buy, staff tab, hire and close buttons,
+// the printing room's lock, and the unlock popup's button.
+constexpr const char* kMainRoad = R"(
+60 tap 270 480        # the teller room: its popup
+100 tap 370 830       # buy counter 0
+140 tap 270 120       # the staff tab
+180 tap 270 700       # hire a teller
+200 state
+220 tap 495 65        # close
+900 state
+920 drag 300 700 380 650 40
+1000 wheel 1
+1040 tap 110 490      # the parking lot, where it is after the pan and the zoom
+1080 state
+1100 key escape       # the back key closes it; the camera flies back to the parking lot
+1180 tap 412 275      # the printing room's lock, seen from there
+1220 state
+1240 key escape
+1300 state            # by now a customer was served
+)";
+
+void PlaysTheMainRoad(int world, float unlockNumber, int unlockUnits) {
+    fs::path dir = TempDir("road" + std::to_string(world));
+    auto s = Play(dir, world, kMainRoad, 1310);
+    ASSERT_EQ(s.size(), 5u);
+    const double start = s[0]["money"];
+    EXPECT_EQ(s[0]["popup"], "PopupUpgradeRoom");
+    EXPECT_EQ(s[0]["selected"], "Customers");
+    EXPECT_EQ(s[0]["detailLevel"], "Lv.1") << "counter 0 bought";
+    EXPECT_EQ(s[0]["hired"], 1);
+    EXPECT_EQ(s[1]["popup"], "PopupMessage") << "closed";
+    EXPECT_GT(s[4]["customerIncome"].get<double>(), 0) << "a customer was served";
+    EXPECT_GT(s[4]["money"].get<double>(), start) << "the money rose";
+    EXPECT_EQ(s[2]["popup"], "PopupUpgradeRoom") << "touch came back after the close";
+    EXPECT_EQ(s[2]["selected"], "ParkingLot");
+    EXPECT_EQ(s[3]["popup"], "PopupUnlockRoom");
+    EXPECT_EQ(s[3]["unlockOffer"], "MoneyPrint");
+    EXPECT_FALSE(s[3]["unlockShown"]) << "refused: the cash is short";
+    EXPECT_EQ(s[4]["popup"], "PopupMessage");
+    EXPECT_FALSE(Has(s[4]["open"], "MoneyPrint"));
+
+    // The same save with the price in the cash: the lock sells the room.
+    SaveCash(dir, world, unlockNumber, unlockUnits);
+    auto b = Play(dir, world, R"(
+60 tap 245 275        # the printing room's lock
+100 state
+120 tap 270 615       # unlock
+180 state
+)",
+                  190);
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_EQ(b[0]["popup"], "PopupUnlockRoom");
+    EXPECT_TRUE(b[0]["unlockShown"]);
+    EXPECT_TRUE(Has(b[1]["open"], "MoneyPrint"));
+    EXPECT_TRUE(Has(b[1]["open"], "NightSecurity")) << "night security opens with it";
+    EXPECT_LT(b[1]["money"].get<double>(), b[0]["money"].get<double>());
+    fs::remove_all(dir);
+}
+
+TEST(WindowRun, ANewPlayerPlaysWorldOneThroughInputEvents) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    PlaysTheMainRoad(1, 2, 1);  // the room costs 1K
+}
+
+TEST(WindowRun, ANewPlayerPlaysWorldTwoThroughInputEvents) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    PlaysTheMainRoad(2, 2, 2);  // the room costs 1M
+}
+
+TEST(WindowRun, TheSameFlagsGiveTheSameScreenshot) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    fs::path dir = TempDir("twice");
+    std::string png[2];
+    for (int i = 0; i < 2; ++i) {
+        png[i] = (dir / ("shot" + std::to_string(i) + ".png")).string();
+        GameRun r = RunGame("--data-dir '" + (dir / ("data" + std::to_string(i))).string() +
+                            "' --world 2 --seed 7 --screenshot '" + png[i] +
+                            "' --frames 300 --size 540x960");
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+    }
+    std::ifstream a(png[0], std::ios::binary), b(png[1], std::ios::binary);
+    const std::string x((std::istreambuf_iterator<char>(a)), {}),
+        y((std::istreambuf_iterator<char>(b)), {});
+    EXPECT_FALSE(x.empty());
+    EXPECT_TRUE(x == y) << "the two screenshots differ";
+    fs::remove_all(dir);
+}
+
+TEST(WindowRun, ABadInputScriptStopsWithTheLine) {
+    fs::path dir = TempDir("badinput");
+    std::ofstream(dir / "in.txt") << "10 tap 1 2\n20 jump 3\n";
+    GameRun r = RunGame("--input '" + (dir / "in.txt").string() + "' --frames 5");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.out.find("line 2"), std::string::npos) << r.out;
     fs::remove_all(dir);
 }
 

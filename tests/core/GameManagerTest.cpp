@@ -336,17 +336,29 @@ TEST_F(StartOfPlay, FocusComeBackWaitsWhileTheLoanOfferHoldsTheClock) {
     EXPECT_TRUE(UIManager::Instance()->IsOpen(PopupName::PopupComeBack));
 }
 
-TEST_F(StartOfPlay, TutorialRunsInWorldOneUpToDayFive) {
+TEST_F(StartOfPlay, AFreshWorldOnePlaysLikeTheOthersUntilTheTutorialHasScripts) {
     LoadWorld(1);
-    EXPECT_TRUE(gm->m_onTutorial);
-    EXPECT_EQ(dynamic_cast<TutorialControl*>(gm->m_tutorial)->m_lastDay, 1);
-    plat::PlayerPrefs::SetInt("Day1", 6);
-    test::ResetGameState();
-    plat::PlayerPrefs::SetInt("Day1", 6);
-    plat::Engine::Get().RegisterScene(1, "World1", [](plat::Scene& s) { WorldSetup{}.Build(s); });
-    plat::Engine::Get().LoadScene(1);
-    Step(2);
-    EXPECT_FALSE(GameManager::Instance()->m_onTutorial);
+    EXPECT_FALSE(gm->m_onTutorial);
+    EXPECT_EQ(dynamic_cast<TutorialControl*>(gm->m_tutorial)->m_lastDay, 0);
+}
+
+TEST_F(StartOfPlay, ATutorialWithScriptsRunsInWorldOneUpToDayFive) {
+    auto withScripts = [this](int day) {
+        test::ResetGameState();
+        plat::PlayerPrefs::SetInt("Day1", day);
+        plat::Engine::Get().RegisterScene(1, "World1", [](plat::Scene& s) {
+            WorldSetup{}.Build(s);
+            for (auto* t : plat::Engine::Get().FindObjectsOfType<TutorialControl>(true))
+                t->m_hasScripts = true;
+        });
+        plat::Engine::Get().LoadScene(1);
+        Step(2);
+        return GameManager::Instance();
+    };
+    GameManager* day1 = withScripts(1);
+    EXPECT_TRUE(day1->m_onTutorial);
+    EXPECT_EQ(dynamic_cast<TutorialControl*>(day1->m_tutorial)->m_lastDay, 1);
+    EXPECT_FALSE(withScripts(6)->m_onTutorial);
 }
 
 TEST_F(StartOfPlay, EventSceneIndexGivesTheEventWorldId) {
@@ -379,6 +391,7 @@ TEST_F(GameServices, LostRobberyTakesFiveToNinePercentOfTheCash) {
 
 TEST_F(GameServices, NoLossDuringTheTutorial) {
     LoadWorld(1);
+    gm->m_onTutorial = true;
     player->m_BTotalMoney = BigNumber(1.5, 1);
     gm->GetLoseMoney(EventName::INTRUDER);
     EXPECT_NEAR(player->m_BTotalMoney.GetDoubleValue(), 1500, 1e-6);

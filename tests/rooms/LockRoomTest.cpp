@@ -24,7 +24,6 @@ class Locks : public RoomWorld {
             world,
             [](plat::Scene& s) {
                 s.CreateObject("Tech")->AddComponent<TechnologyControl>();
-                s.CreateObject("Unlock")->AddComponent<PopupUnlockRoom>();
                 BuiltRoom(s, ROOM_TYPE::Intern)->m_lock->m_strCanUnlock = "Interns may come";
             },
             setup);

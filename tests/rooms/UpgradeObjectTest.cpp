@@ -253,7 +253,6 @@ TEST_F(UpgradeObjects, ThePreviewShowsGhostsAndRestoresTheSceneWhenThePopupMoves
         }
         obj->m_listMeshLevel = {"M1", "M2"};
         AddObject(s, r, UPGRADE_NAME::Customers_ATM, 0);
-        s.CreateObject("Popup")->AddComponent<PopupUpgradeRoom>();
     });
     room = RoomOf(ROOM_TYPE::Customers);
     sofa = room->m_ArrObjUpgrade[0];

@@ -24,6 +24,7 @@
 // Ref<T> is a checked reference: it turns null once its target is destroyed.
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -217,6 +218,10 @@ class GameObject {
 
     const std::string& name() const { return m_name; }
     void SetName(std::string n) { m_name = std::move(n); }
+    /// A number given at creation, in creation order from 1: the same run
+    /// (same flags, same seed) gives every object the same number, which an
+    /// address does not.
+    std::uint64_t serial() const { return m_serial; }
     Transform* transform() { return &m_transform; }
     const Transform* transform() const { return &m_transform; }
     Scene* scene() const { return m_scene; }
@@ -277,6 +282,8 @@ class GameObject {
     bool ComputeActiveInHierarchy() const;
     /// Forgets the cached activeInHierarchy of this object and its subtree.
     void InvalidateActive();
+    std::uint64_t m_serial = ++s_serials;
+    static inline std::uint64_t s_serials = 0;
     std::string m_name;
     Scene* m_scene;
     Transform m_transform;

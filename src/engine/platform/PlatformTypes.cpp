@@ -124,7 +124,8 @@ void RegisterPlatformComponents() {
         .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
     RegisterGraphic<Image>("Image")
         .Field("sprite", &Image::sprite)
-        .Field("type", &Image::type)
+        // "type" names the component in a scene file, so the image type is "imageType".
+        .Field("imageType", &Image::type)
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillAmount", &Image::fillAmount)
         .Field("preserveAspect", &Image::preserveAspect);

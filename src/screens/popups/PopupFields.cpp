@@ -1,16 +1,104 @@
 #include "popups/PopupFields.h"
 
 #include "popups/PopupTechnology.h"
+#include "popups/PopupTexts.h"
 #include "popups/PopupUnlockRoom.h"
 #include "popups/PopupUpgradeRoom.h"
+#include "ui/UIButtonClose.h"
 
 namespace mh {
 
 void RegisterPopupComponents(plat::ComponentRegistry& r) {
-    r.Register<UIUpgradeItem>("UIUpgradeItem");
+    r.Register<PopupLabel>("PopupLabel")
+        .Field("m_TextID", &PopupLabel::m_TextID)
+        .Field("m_isUpper", &PopupLabel::m_isUpper);
+    r.Register<ItemStatusInfo>("ItemStatusInfo")
+        .Field("m_icon", &ItemStatusInfo::m_icon)
+        .Field("m_txtValue", &ItemStatusInfo::m_txtValue);
+    r.Register<UIButtonUpgradeRoom>("UIButtonUpgradeRoom")
+        .Field("m_txtShowLevel", &UIButtonUpgradeRoom::m_txtShowLevel)
+        .Field("m_maxLevel", &UIButtonUpgradeRoom::m_maxLevel)
+        .Field("m_imgIcon", &UIButtonUpgradeRoom::m_imgIcon)
+        .Field("m_imgGround", &UIButtonUpgradeRoom::m_imgGround)
+        .Field("m_imgGroundLv", &UIButtonUpgradeRoom::m_imgGroundLv)
+        .Field("m_arrSpriteLv", &UIButtonUpgradeRoom::m_arrSpriteLv);
+    r.Register<UIUpgradeItem>("UIUpgradeItem")
+        .Field("m_btnUpgrade", &UIUpgradeItem::m_btnUpgrade)
+        .Field("m_price", &UIUpgradeItem::m_price)
+        .Field("m_title", &UIUpgradeItem::m_title)
+        .Field("m_des", &UIUpgradeItem::m_des)
+        .Field("m_icon", &UIUpgradeItem::m_icon)
+        .Field("m_iconUpgrade", &UIUpgradeItem::m_iconUpgrade)
+        .Field("m_txtvalueUpgrade", &UIUpgradeItem::m_txtvalueUpgrade)
+        .Field("m_txtBtnBuy", &UIUpgradeItem::m_txtBtnBuy)
+        .Field("m_txtShowLv", &UIUpgradeItem::m_txtShowLv)
+        .Field("m_maxUpgrade", &UIUpgradeItem::m_maxUpgrade);
+    r.Register<UIButtonHireEmployee>("UIButtonHireEmployee")
+        .Field("m_imgIcon", &UIButtonHireEmployee::m_imgIcon)
+        .Field("m_imgGround", &UIButtonHireEmployee::m_imgGround)
+        .Field("m_arrSpriteGround", &UIButtonHireEmployee::m_arrSpriteGround)
+        .Field("m_imgNoti", &UIButtonHireEmployee::m_imgNoti)
+        .Field("m_txtEmpty", &UIButtonHireEmployee::m_txtEmpty);
+    r.Register<UIHireItem>("UIHireItem")
+        .Field("m_txtPriceHire", &UIHireItem::m_txtPriceHire)
+        .Field("m_txtName", &UIHireItem::m_txtName)
+        .Field("m_txtWage", &UIHireItem::m_txtWage)
+        .Field("m_wageLine", &UIHireItem::m_wageLine)
+        .Field("m_icon", &UIHireItem::m_icon)
+        .Field("m_btnFire", &UIHireItem::m_btnFire)
+        .Field("m_btnHire", &UIHireItem::m_btnHire);
+    r.Register<CardAbility>("CardAbility")
+        .Field("m_Icon", &CardAbility::m_Icon)
+        .Field("m_Desc", &CardAbility::m_Desc)
+        .Field("m_TextAdd", &CardAbility::m_TextAdd);
+    using P = PopupUpgradeRoom;
     r.Register<PopupUpgradeRoom>("PopupUpgradeRoom")
-        .Field("m_infoShowUpgrade", &PopupUpgradeRoom::m_infoShowUpgrade);
-    r.Register<PopupUnlockRoom>("PopupUnlockRoom");
+        .Field("m_txtTitle", &P::m_txtTitle)
+        .Field("m_Icon", &P::m_Icon)
+        .Field("m_listStatus", &P::m_listStatus)
+        .Field("m_infoShowUpgrade", &P::m_infoShowUpgrade)
+        .Field("m_listBtnSelect", &P::m_listBtnSelect)
+        .Field("m_btn_UpgradeItem_Normal", &P::m_btn_UpgradeItem_Normal)
+        .Field("m_btn_UpgradeItem_Selected", &P::m_btn_UpgradeItem_Selected)
+        .Field("m_btn_UpgradeItem_Unlock", &P::m_btn_UpgradeItem_Unlock)
+        .Field("m_listColorIcon", &P::m_listColorIcon)
+        .Field("m_scrollRect", &P::m_scrollRect)
+        .Field("m_scrollRectEmployee", &P::m_scrollRectEmployee)
+        .Field("m_imgFillUpgrade", &P::m_imgFillUpgrade)
+        .Field("m_btnEquipment", &P::m_btnEquipment)
+        .Field("m_btnEmployee", &P::m_btnEmployee)
+        .Field("m_btnManager", &P::m_btnManager)
+        .Field("m_imgGroundBtnTab", &P::m_imgGroundBtnTab)
+        .Field("m_imgNoti", &P::m_imgNoti)
+        .Field("m_imgNotiManager", &P::m_imgNotiManager)
+        .Field("m_ButtonClose", &P::m_ButtonClose)
+        .Field("m_ObjEquipment", &P::m_ObjEquipment)
+        .Field("m_ObjEmployees", &P::m_ObjEmployees)
+        .Field("m_ObjManager", &P::m_ObjManager)
+        .Field("m_showInfoEmployees", &P::m_showInfoEmployees)
+        .Field("m_listBtnSelectEmployee", &P::m_listBtnSelectEmployee)
+        .Field("m_AssignedCard", &P::m_AssignedCard)
+        .Field("m_AssignedCardEmpty", &P::m_AssignedCardEmpty)
+        .Field("m_TextButtonAssign", &P::m_TextButtonAssign)
+        .Field("m_AssignedGo", &P::m_AssignedGo)
+        .Field("m_UnAssignedGo", &P::m_UnAssignedGo)
+        .Field("m_AssignedName", &P::m_AssignedName)
+        .Field("m_AssignedAvatar", &P::m_AssignedAvatar)
+        .Field("m_CardAbilities", &P::m_CardAbilities)
+        .Field("m_AbilityContent", &P::m_AbilityContent)
+        .Field("m_btnAssign", &P::m_btnAssign)
+        .Field("m_CardAbilitySprites", &P::m_CardAbilitySprites);
+    using U = PopupUnlockRoom;
+    r.Register<PopupUnlockRoom>("PopupUnlockRoom")
+        .Field("m_FreeUnlock", &U::m_FreeUnlock)
+        .Field("m_PriceUnlock", &U::m_PriceUnlock)
+        .Field("m_labelFreeContent", &U::m_labelFreeContent)
+        .Field("m_btnFreeUnlock", &U::m_btnFreeUnlock)
+        .Field("m_labelAmount", &U::m_labelAmount)
+        .Field("m_labelContent", &U::m_labelContent)
+        .Field("m_labelTitle", &U::m_labelTitle)
+        .Field("m_btnPriceUnlock", &U::m_btnPriceUnlock)
+        .Field("m_btnClose", &U::m_btnClose);
     r.Register<UIInfoUpgradeTech>("UIInfoUpgradeTech");
     r.Register<PopupTechnology>("PopupTechnology")
         .Field("m_infoUpgrade", &PopupTechnology::m_infoUpgrade);

@@ -1,8 +1,8 @@
 #pragma once
-// A room's state as plain text, for a debug panel in the window (the window
-// draws it), and the panel's two actions: buy the room through its lock, and
-// buy the next level of one of its objects. Both go the player's way: the
-// unlock popup's offer and button, the room popup's buy button.
+// A room's state as plain text (tests read a whole room at once) and
+// the panel's actions: buy the room through its lock, buy the next level of
+// one of its objects, hire into a slot. Each goes the player's way, through
+// the popup a tap opens and its button: the autoplayer plays through them.
 
 #include <string>
 #include <vector>

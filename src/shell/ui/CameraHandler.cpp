@@ -23,6 +23,8 @@ constexpr float kHeightTweenSeconds = 0.5f;
 constexpr float kZoomOutSeconds = 2;
 constexpr float kHighLookSeconds = 2;
 constexpr float kHighLookZ = 13;
+/// The flight back to a room when its popup closes.
+constexpr float kRoomCloseSeconds = 0.5f;
 
 bool UiIdle() {
     UIManager* ui = UIManager::Instance();
@@ -88,11 +90,13 @@ CameraHandler* CameraHandler::Instance() {
 
 void CameraHandler::Awake() {
     plat::SceneSingleton<CameraHandler>::Publish(this, this);
+    plat::SceneSingleton<ICameraControl>::Publish(this, this);
     m_cam = GetComponent<plat::Camera>();
 }
 
 void CameraHandler::OnDestroy() {
     plat::SceneSingleton<CameraHandler>::Withdraw(this);
+    plat::SceneSingleton<ICameraControl>::Withdraw(this);
 }
 
 void CameraHandler::OnDisable() {
@@ -347,6 +351,11 @@ void CameraHandler::OnCanTouch() {
     OnResetpan();
     m_CanTouch = true;
     move = {};
+}
+
+void CameraHandler::LookAtRoom(RoomBase& room) {
+    LookAtTarget(room.transform()->position(), ZoomBounds[1], false, false, room.m_offsetZ,
+                 kRoomCloseSeconds);
 }
 
 void CameraHandler::ZoomOutSize() {

@@ -15,6 +15,7 @@
 
 #include "platform/Math.h"
 #include "platform/Object.h"
+#include "ui/HudTargets.h"
 
 namespace plat {
 class Camera;
@@ -32,7 +33,7 @@ class ITappable {
     virtual void OnTapped() = 0;
 };
 
-class CameraHandler : public plat::Component {
+class CameraHandler : public plat::Component, public ICameraControl {
   public:
     /// Drag that turns a touch into a swipe, in pixels (a shorter one is a tap).
     static constexpr float kSwipePixels = 20;
@@ -86,8 +87,11 @@ class CameraHandler : public plat::Component {
     /// Stops the pan (and, in a scene without a tutorial, every camera
     /// routine), eases the height back to the start in 0.5 s, clears the inertia.
     void OnResetpan();
-    /// OnResetpan, then touches move the camera again.
-    void OnCanTouch();
+    /// OnResetpan, then touches move the camera again (closing a popup).
+    void OnCanTouch() override;
+    /// Looks at the room at the widest zoom with its own z offset over 0.5 s;
+    /// touches come back when the flight ends (the room popup closed).
+    void LookAtRoom(RoomBase& room) override;
     /// Height reset, then a zoom out to the largest size over 2 s.
     void ZoomOutSize();
 

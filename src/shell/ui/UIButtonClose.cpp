@@ -44,10 +44,12 @@ void UIButtonClose::OnClick() {
             GameManager* gm = GameManager::Instance();
             RoomBase* room = gm ? gm->m_currentRoomSelected : nullptr;
             if (room) {
+                // The flight's end gives touch back; a second OnCanTouch here
+                // would stop the flight in a scene without a tutorial and
+                // leave the camera at the popup's closer zoom.
                 if (camera) camera->LookAtRoom(*room);
                 if (auto* highlight = dynamic_cast<IRoomHighlight*>(room))
                     highlight->PlayEffectChooseRoom();
-                if (camera) camera->OnCanTouch();
             } else if (m_btn) {
                 m_btn->interactable = true;
             }

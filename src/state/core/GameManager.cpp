@@ -97,7 +97,8 @@ plat::Routine GameManager::coStart() {
     if (plat::WallClock::UtcNowMs() - TimeControl::Instance()->m_timeQuit >= kComeBackAfterMs)
         OpenComeBack(true);
     if (m_idScene == 1 && m_PlayerInfo) {
-        if (m_PlayerInfo->m_Day > 5) {
+        // The flag stands only while the scene's tutorial can actually play.
+        if (m_PlayerInfo->m_Day > 5 || !m_tutorial || !m_tutorial->HasScripts()) {
             m_onTutorial = false;
         } else {
             m_onTutorial = true;

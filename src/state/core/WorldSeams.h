@@ -21,6 +21,10 @@ class IDayIncident {
 class ITutorial {
   public:
     virtual ~ITutorial() = default;
+    /// The tutorial has scripts to play. Until it has, the clock plays the
+    /// first days like any other (the flag `GameManager::m_onTutorial` stays
+    /// off, so touch, tellers and losses are those of a normal day).
+    virtual bool HasScripts() const = 0;
     virtual void OnTutDay_1() = 0;
     virtual void OnTutDay_2() = 0;
     virtual void OnTutDay_3() = 0;

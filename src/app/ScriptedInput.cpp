@@ -1,0 +1,137 @@
+#include "app/ScriptedInput.h"
+
+#include <algorithm>
+#include <charconv>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "core/EnumUtil.h"
+#include "core/GameManager.h"
+#include "core/InfoEmployee.h"
+#include "core/PlayerInfo.h"
+#include "popups/PopupUnlockRoom.h"
+#include "popups/PopupUpgradeRoom.h"
+#include "rooms/Room.h"
+#include "ui/PlayScene.h"
+#include "ui/UICanvas.h"
+#include "ui/UIPopup.h"
+
+namespace app {
+namespace {
+
+constexpr int kTapFrames = 3;
+constexpr int kDragFrames = 10;
+
+bool Number(const std::string& s, float& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+std::optional<std::vector<InputStep>> ParseInputScript(std::string_view text, std::string& error) {
+    using K = InputStep::Kind;
+    std::vector<InputStep> steps;
+    std::istringstream in{std::string(text)};
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty()) continue;
+        auto fail = [&](const std::string& why) {
+            error = "input line " + std::to_string(lineNo) + ": " + why;
+            return std::nullopt;
+        };
+        float f = 0;
+        if (!Number(w[0], f) || f < 0 || f != static_cast<float>(static_cast<int>(f)))
+            return fail("starts with a frame number, not '" + w[0] + "'");
+        const int frame = static_cast<int>(f);
+        std::vector<float> n;
+        for (size_t i = 2; i < w.size(); ++i) {
+            float v = 0;
+            if (!Number(w[i], v)) {
+                if (w.size() > 1 && (w[1] == "shot" || w[1] == "key")) break;
+                return fail("'" + w[i] + "' is not a number");
+            }
+            n.push_back(v);
+        }
+        const std::string& what = w.size() > 1 ? w[1] : std::string();
+        if (what == "tap" && n.size() == 2) {
+            steps.push_back({frame, K::Down, n[0], n[1], {}});
+            steps.push_back({frame + kTapFrames, K::Up, n[0], n[1], {}});
+        } else if (what == "drag" && (n.size() == 4 || n.size() == 5)) {
+            const int frames = n.size() == 5 ? std::max(1, static_cast<int>(n[4])) : kDragFrames;
+            steps.push_back({frame, K::Down, n[0], n[1], {}});
+            for (int i = 1; i <= frames; ++i) {
+                const float t = static_cast<float>(i) / static_cast<float>(frames);
+                steps.push_back(
+                    {frame + i, K::Move, n[0] + (n[2] - n[0]) * t, n[1] + (n[3] - n[1]) * t, {}});
+            }
+            steps.push_back({frame + frames + 1, K::Up, n[2], n[3], {}});
+        } else if (what == "wheel" && n.size() == 1) {
+            steps.push_back({frame, K::Wheel, 0, n[0], {}});
+        } else if (what == "key" && w.size() == 3 && w[2] == "escape") {
+            steps.push_back({frame, K::KeyDown, 0, 0, {}});
+            steps.push_back({frame + kTapFrames, K::KeyUp, 0, 0, {}});
+        } else if (what == "state" && w.size() == 2) {
+            steps.push_back({frame, K::State, 0, 0, {}});
+        } else if (what == "shot" && w.size() == 3) {
+            steps.push_back({frame, K::Shot, 0, 0, w[2]});
+        } else {
+            return fail(
+                "expected tap X Y, drag X1 Y1 X2 Y2 [N], wheel DY, key escape, state "
+                "or shot FILE");
+        }
+    }
+    std::stable_sort(steps.begin(), steps.end(),
+                     [](const InputStep& a, const InputStep& b) { return a.frame < b.frame; });
+    return steps;
+}
+
+std::string DescribeGameState(int frame) {
+    nlohmann::ordered_json j;
+    j["frame"] = frame;
+    mh::GameManager* gm = mh::GameManager::Instance();
+    mh::PlayerInfo* player = gm ? gm->m_PlayerInfo : nullptr;
+    if (player) {
+        j["money"] = mh::BigNumber(player->m_BTotalMoney).GetDoubleValue();
+        j["customerIncome"] =
+            mh::BigNumber(
+                player->m_arrDayIncomeByRoom[mh::ToInt(mh::TypeEarning::Income_ByCustomer)])
+                .GetDoubleValue();
+    }
+    std::string top;
+    if (mh::PlayScene* ps = mh::PlayScene::Find())
+        if (!ps->m_ListPopupOpening.empty() && ps->m_ListPopupOpening.back())
+            top = mh::EnumUtil::ToString(ps->m_ListPopupOpening.back()->m_PopUpName);
+    j["popup"] = top;
+    mh::Room* selected = mh::Room::Selected();
+    j["selected"] = selected ? mh::EnumUtil::ToString(selected->m_type) : "";
+    int hired = 0;
+    if (selected)
+        for (const auto& slot : selected->m_listInfoEmployee)
+            if (slot && slot->m_isHire) ++hired;
+    j["hired"] = hired;
+    std::vector<std::string> open;
+    if (gm)
+        for (mh::RoomBase* r : gm->m_listRoom)
+            if (r && r->m_isOpen) open.push_back(mh::EnumUtil::ToString(r->m_type));
+    j["open"] = open;
+    if (mh::PopupUnlockRoom* unlock = mh::PopupUnlockRoom::Instance()) {
+        j["unlockOffer"] = mh::EnumUtil::ToString(unlock->m_curTypeRoom);
+        j["unlockShown"] = unlock->m_unlockShown;
+    }
+    if (mh::PopupUpgradeRoom* popup = mh::PopupUpgradeRoom::Instance())
+        if (mh::UIUpgradeItem* item = popup->m_infoShowUpgrade.get()) {
+            j["detailLevel"] = item->m_txtLevel;
+            j["detailTitle"] = item->m_txtTitle;
+            j["detailPrice"] = item->m_txtPrice;
+        }
+    return j.dump();
+}
+
+}  // namespace app

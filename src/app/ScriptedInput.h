@@ -1,0 +1,41 @@
+#pragma once
+// Scripted input for the window (--input FILE): timed presses, drags, wheel
+// turns and keys, played as if they came from the mouse and keyboard, and
+// state lines for tests that watch the game from outside.
+//
+// One step a line, `#` starts a comment. FRAME counts drawn frames from 0
+// (one game step each under --frames); X and Y are window pixels from the
+// top-left corner.
+//
+//   FRAME tap X Y                 press, and release 3 frames later
+//   FRAME drag X1 Y1 X2 Y2 [N]    press, move over N frames (default 10), release
+//   FRAME wheel DY                one wheel turn of DY notches (up zooms in)
+//   FRAME key escape              press and release the back key
+//   FRAME state                   print one JSON line of the game's state
+//   FRAME shot FILE               write a PNG of the window
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+struct InputStep {
+    enum class Kind { Down, Move, Up, Wheel, KeyDown, KeyUp, State, Shot };
+    int frame = 0;
+    Kind kind = Kind::Down;
+    float x = 0, y = 0;  ///< window pixels; Wheel: y is the notches
+    std::string file;    ///< Shot
+};
+
+/// The steps of a script in frame order (a tap or a drag becomes its presses
+/// and moves). On a bad line: nothing, and `error` names the line.
+std::optional<std::vector<InputStep>> ParseInputScript(std::string_view text, std::string& error);
+
+/// One JSON line of what a player sees: the frame, the cash, the popup on
+/// top, the selected room, the open rooms, the staff hired in the selected
+/// room, the day's income from customers, and the unlock popup's buttons.
+std::string DescribeGameState(int frame);
+
+}  // namespace app
