@@ -184,6 +184,41 @@ TEST_F(TellerRoom, ACounterShowsItsLedFromTheFourthPurchaseAndAddsTheValueOfEach
     }
 }
 
+/// Counts arrivals; no car, no customer.
+struct CountingArrivals : ICustomerArrivals {
+    int arrivals = 0;
+    void SpawnCustomerCarMoveIn() override { ++arrivals; }
+    void SpawnCarOut() override {}
+    bool SkipParking() const override { return false; }
+    bool CheckCanParking(AICustomer*) override { return false; }
+    void RemoveCustomerParking(AICustomer*) override {}
+    plat::Transform* PointGate() const override { return nullptr; }
+};
+
+TEST_F(TellerRoom, ABurstBringsOneCustomerMoreThanTheOpenCountersThenPauses) {
+    for (int open : {0, 1, 2}) {
+        SCOPED_TRACE(open);
+        LoadTellerWorld();
+        for (int id = 0; id < open; ++id)
+            room->SetCanHireEmployees(Employees_Type::Customers_Officer, id, true);
+        ASSERT_EQ(room->GetTotalEmployeeCanHire(), open);
+        CountingArrivals arrivals;
+        office->m_arrivals = &arrivals;
+        office->m_timeSpawnCustomer = 30;
+        office->NightTime();
+        office->SpawnCustomerCar(true, 0);
+        // Arrivals come 1 to 2 s apart: a burst of n is over within 2n s.
+        RunUntil([] { return false; }, 2.0f * (open + 1) + 1);
+        EXPECT_EQ(arrivals.arrivals, open + 1) << "the burst";
+        RunUntil([] { return false; }, 20);
+        EXPECT_EQ(arrivals.arrivals, open + 1) << "the pause";
+        RunUntil([] { return false; }, 12);
+        EXPECT_GT(arrivals.arrivals, open + 1) << "the next burst";
+        office->NightTime();
+        office->m_arrivals = nullptr;
+    }
+}
+
 TEST_F(TellerRoom, PaymentLandsHalfASecondAfterServiceAsCustomerIncome) {
     LoadTellerWorld();
     HireTeller(0);
