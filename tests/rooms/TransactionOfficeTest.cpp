@@ -266,6 +266,29 @@ TEST_F(TellerRoom, NightSendsWaitingCustomersHomeAndTheTellerFollows) {
         RunUntil([&] { return teller->m_movingOutBank || !teller->isActiveAndEnabled(); }, 11));
 }
 
+TEST_F(TellerRoom, AtNightATellerWaitsForItsLastCustomersButNoLongerThanTenSeconds) {
+    for (float leavesAt : {3.0f, 10.0f}) {
+        SCOPED_TRACE(leavesAt);
+        LoadTellerWorld(2);  // world 1's first day keeps its tellers for the tutorial
+        office->m_timeTransaction = 1;
+        HireTeller(0);
+        AIStaff* teller = office->m_listStaff[0];
+        ASSERT_TRUE(RunUntil([&] { return teller->isActiveAndEnabled(); }, 30));
+        RunUntil([] { return false; }, 2);
+        // A stand-in that stays at counter 0 until the test takes it away.
+        AICustomer* last = reinterpret_cast<AICustomer*>(room);
+        office->GetId(last, true);
+        ASSERT_TRUE(office->HasCustomersAtCounter(0));
+        EventManager::TriggerEvent(GameEvents::NightTime);
+        const bool timeout = leavesAt >= AIStaff::kNightWait;
+        RunUntil([] { return false; }, timeout ? 9.5f : leavesAt);
+        EXPECT_FALSE(teller->m_movingOutBank) << "left with a customer at its counter";
+        if (!timeout) office->RemoveCustomer(last);
+        EXPECT_TRUE(RunUntil([&] { return teller->m_movingOutBank; }, timeout ? 1.0f : 0.2f));
+        office->RemoveCustomer(last);
+    }
+}
+
 TEST_F(TellerRoom, RobberyEndRestartsTheRoomOnlyByDay) {
     LoadTellerWorld();
     HireTeller(0);
