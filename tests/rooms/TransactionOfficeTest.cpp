@@ -289,6 +289,41 @@ TEST_F(TellerRoom, AtNightATellerWaitsForItsLastCustomersButNoLongerThanTenSecon
     }
 }
 
+TEST_F(TellerRoom, ACustomerTakesAChairWhenThreeStandAtItsCounter) {
+    for (int standing : {2, 3}) {
+        SCOPED_TRACE(standing);
+        LoadTellerWorld(2);
+        CountingArrivals arrivals;  // no customer but the test's own
+        office->m_arrivals = &arrivals;
+        office->m_timeTransaction = 1000;
+        office->UpgradeObject(UPGRADE_NAME::Customers_Sofa, 1, nullptr);
+        HireTeller(0);
+        AIStaff* teller = office->m_listStaff[0];
+        ASSERT_TRUE(RunUntil([&] { return teller->isActiveAndEnabled(); }, 30));
+        ASSERT_TRUE(ActiveCustomers().empty());
+        // Stand-ins, only compared, holding the counter's standing places.
+        std::vector<AICustomer*> standIns;
+        for (int k = 0; k < standing; ++k) {
+            standIns.push_back(reinterpret_cast<AICustomer*>(standIns.size() + 1));
+            office->GetId(standIns.back(), true);
+        }
+        ASSERT_EQ(office->IndexInCounter(0, standIns.back()), standing - 1);
+        office->SpawnCustomer(1, "Customer");
+        ASSERT_EQ(ActiveCustomers().size(), 1u);
+        AICustomer* c = ActiveCustomers()[0];
+        ASSERT_TRUE(RunUntil([&] { return c->m_movingToChair || c->m_movingToQueueSlot; }, 20));
+        if (standing < 3) {
+            EXPECT_TRUE(c->m_movingToQueueSlot) << "a standing place is free";
+            EXPECT_EQ(c->m_idChair, -1);
+        } else {
+            EXPECT_TRUE(c->m_movingToChair);
+            EXPECT_EQ(c->m_idChair, 0) << "the first chair of the sofa";
+        }
+        for (AICustomer* s : standIns) office->RemoveCustomer(s);
+        office->m_arrivals = nullptr;
+    }
+}
+
 TEST_F(TellerRoom, RobberyEndRestartsTheRoomOnlyByDay) {
     LoadTellerWorld();
     HireTeller(0);
