@@ -3,6 +3,8 @@
 
 #include "rooms/TransactionOffice.h"
 
+#include <map>
+
 #include "core/EventManager.h"
 #include "rooms/TransactionOfficeFixture.h"
 #include "rooms/UpgradeObject.h"
@@ -322,6 +324,26 @@ TEST_F(TellerRoom, ACustomerTakesAChairWhenThreeStandAtItsCounter) {
         for (AICustomer* s : standIns) office->RemoveCustomer(s);
         office->m_arrivals = nullptr;
     }
+}
+
+TEST_F(TellerRoom, ACustomerHeldInTheQueueLeavesUnhappyWhenItsPatienceRunsOut) {
+    LoadTellerWorld(2);
+    office->m_timeTransaction = 1000;  // the first customer never finishes
+    office->m_customerWaitTimeToSlot = 4;
+    HireTeller(0);
+    std::map<AICustomer*, int> waited;  // frames spent held, per customer
+    AICustomer* left = nullptr;
+    RunUntil(
+        [&] {
+            for (AICustomer* c : ActiveCustomers()) {
+                if (c->m_State == HUMAN_STATE::WAIT) ++waited[c];
+                if (c->m_emoji.get() && c->m_movingOutSlot && waited[c] > 0) left = c;
+            }
+            return left != nullptr;
+        },
+        120);
+    ASSERT_TRUE(left) << "nobody waited out their patience";
+    EXPECT_NEAR(waited[left] / 60.0, 4.0, 0.1) << "held for its patience, then gone";
 }
 
 TEST_F(TellerRoom, RobberyEndRestartsTheRoomOnlyByDay) {
