@@ -3,6 +3,7 @@
 
 #include "rooms/TransactionOffice.h"
 
+#include <cstdint>
 #include <map>
 
 #include "core/EventManager.h"
@@ -344,6 +345,24 @@ TEST_F(TellerRoom, ACustomerHeldInTheQueueLeavesUnhappyWhenItsPatienceRunsOut) {
         120);
     ASSERT_TRUE(left) << "nobody waited out their patience";
     EXPECT_NEAR(waited[left] / 60.0, 4.0, 0.1) << "held for its patience, then gone";
+}
+
+TEST_F(TellerRoom, ReplayingABoughtSofaFreesItsThreeChairs) {
+    for (int level : {1, 2}) {
+        SCOPED_TRACE(level);
+        LoadTellerWorld();
+        plat::GameObject* sofaObj = plat::Engine::Get().CreateObject("Sofa");
+        auto* sofa = sofaObj->AddComponent<mh::UpgradeObject>();
+        sofa->m_UpgradeName = UPGRADE_NAME::Customers_Sofa;
+        sofa->m_id = 0;
+        office->StartSetupUpgradeObject(UPGRADE_NAME::Customers_Sofa, level, sofa);
+        int taken = 0;
+        for (std::uintptr_t k = 1; k <= 4; ++k) {
+            int chair = -1;
+            if (office->GetPointChair(reinterpret_cast<AICustomer*>(k), chair)) ++taken;
+        }
+        EXPECT_EQ(taken, level >= 2 ? 3 : 0) << "a sofa never bought has no chair";
+    }
 }
 
 TEST_F(TellerRoom, RobberyEndRestartsTheRoomOnlyByDay) {
