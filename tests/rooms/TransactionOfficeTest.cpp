@@ -3,6 +3,9 @@
 
 #include "rooms/TransactionOffice.h"
 
+#include <cstdint>
+#include <map>
+
 #include "core/EventManager.h"
 #include "rooms/TransactionOfficeFixture.h"
 #include "rooms/UpgradeObject.h"
@@ -184,6 +187,41 @@ TEST_F(TellerRoom, ACounterShowsItsLedFromTheFourthPurchaseAndAddsTheValueOfEach
     }
 }
 
+/// Counts arrivals; no car, no customer.
+struct CountingArrivals : ICustomerArrivals {
+    int arrivals = 0;
+    void SpawnCustomerCarMoveIn() override { ++arrivals; }
+    void SpawnCarOut() override {}
+    bool SkipParking() const override { return false; }
+    bool CheckCanParking(AICustomer*) override { return false; }
+    void RemoveCustomerParking(AICustomer*) override {}
+    plat::Transform* PointGate() const override { return nullptr; }
+};
+
+TEST_F(TellerRoom, ABurstBringsOneCustomerMoreThanTheOpenCountersThenPauses) {
+    for (int open : {0, 1, 2}) {
+        SCOPED_TRACE(open);
+        LoadTellerWorld();
+        for (int id = 0; id < open; ++id)
+            room->SetCanHireEmployees(Employees_Type::Customers_Officer, id, true);
+        ASSERT_EQ(room->GetTotalEmployeeCanHire(), open);
+        CountingArrivals arrivals;
+        office->m_arrivals = &arrivals;
+        office->m_timeSpawnCustomer = 30;
+        office->NightTime();
+        office->SpawnCustomerCar(true, 0);
+        // Arrivals come 1 to 2 s apart: a burst of n is over within 2n s.
+        RunUntil([] { return false; }, 2.0f * (open + 1) + 1);
+        EXPECT_EQ(arrivals.arrivals, open + 1) << "the burst";
+        RunUntil([] { return false; }, 20);
+        EXPECT_EQ(arrivals.arrivals, open + 1) << "the pause";
+        RunUntil([] { return false; }, 12);
+        EXPECT_GT(arrivals.arrivals, open + 1) << "the next burst";
+        office->NightTime();
+        office->m_arrivals = nullptr;
+    }
+}
+
 TEST_F(TellerRoom, PaymentLandsHalfASecondAfterServiceAsCustomerIncome) {
     LoadTellerWorld();
     HireTeller(0);
@@ -229,6 +267,102 @@ TEST_F(TellerRoom, NightSendsWaitingCustomersHomeAndTheTellerFollows) {
     // The teller leaves once its list is empty or after 10 s.
     EXPECT_TRUE(
         RunUntil([&] { return teller->m_movingOutBank || !teller->isActiveAndEnabled(); }, 11));
+}
+
+TEST_F(TellerRoom, AtNightATellerWaitsForItsLastCustomersButNoLongerThanTenSeconds) {
+    for (float leavesAt : {3.0f, 10.0f}) {
+        SCOPED_TRACE(leavesAt);
+        LoadTellerWorld(2);  // world 1's first day keeps its tellers for the tutorial
+        office->m_timeTransaction = 1;
+        HireTeller(0);
+        AIStaff* teller = office->m_listStaff[0];
+        ASSERT_TRUE(RunUntil([&] { return teller->isActiveAndEnabled(); }, 30));
+        RunUntil([] { return false; }, 2);
+        // A stand-in that stays at counter 0 until the test takes it away.
+        AICustomer* last = reinterpret_cast<AICustomer*>(room);
+        office->GetId(last, true);
+        ASSERT_TRUE(office->HasCustomersAtCounter(0));
+        EventManager::TriggerEvent(GameEvents::NightTime);
+        const bool timeout = leavesAt >= AIStaff::kNightWait;
+        RunUntil([] { return false; }, timeout ? 9.5f : leavesAt);
+        EXPECT_FALSE(teller->m_movingOutBank) << "left with a customer at its counter";
+        if (!timeout) office->RemoveCustomer(last);
+        EXPECT_TRUE(RunUntil([&] { return teller->m_movingOutBank; }, timeout ? 1.0f : 0.2f));
+        office->RemoveCustomer(last);
+    }
+}
+
+TEST_F(TellerRoom, ACustomerTakesAChairWhenThreeStandAtItsCounter) {
+    for (int standing : {2, 3}) {
+        SCOPED_TRACE(standing);
+        LoadTellerWorld(2);
+        CountingArrivals arrivals;  // no customer but the test's own
+        office->m_arrivals = &arrivals;
+        office->m_timeTransaction = 1000;
+        office->UpgradeObject(UPGRADE_NAME::Customers_Sofa, 1, nullptr);
+        HireTeller(0);
+        AIStaff* teller = office->m_listStaff[0];
+        ASSERT_TRUE(RunUntil([&] { return teller->isActiveAndEnabled(); }, 30));
+        ASSERT_TRUE(ActiveCustomers().empty());
+        // Stand-ins, only compared, holding the counter's standing places.
+        std::vector<AICustomer*> standIns;
+        for (int k = 0; k < standing; ++k) {
+            standIns.push_back(reinterpret_cast<AICustomer*>(standIns.size() + 1));
+            office->GetId(standIns.back(), true);
+        }
+        ASSERT_EQ(office->IndexInCounter(0, standIns.back()), standing - 1);
+        office->SpawnCustomer(1, "Customer");
+        ASSERT_EQ(ActiveCustomers().size(), 1u);
+        AICustomer* c = ActiveCustomers()[0];
+        ASSERT_TRUE(RunUntil([&] { return c->m_movingToChair || c->m_movingToQueueSlot; }, 20));
+        if (standing < 3) {
+            EXPECT_TRUE(c->m_movingToQueueSlot) << "a standing place is free";
+            EXPECT_EQ(c->m_idChair, -1);
+        } else {
+            EXPECT_TRUE(c->m_movingToChair);
+            EXPECT_EQ(c->m_idChair, 0) << "the first chair of the sofa";
+        }
+        for (AICustomer* s : standIns) office->RemoveCustomer(s);
+        office->m_arrivals = nullptr;
+    }
+}
+
+TEST_F(TellerRoom, ACustomerHeldInTheQueueLeavesUnhappyWhenItsPatienceRunsOut) {
+    LoadTellerWorld(2);
+    office->m_timeTransaction = 1000;  // the first customer never finishes
+    office->m_customerWaitTimeToSlot = 4;
+    HireTeller(0);
+    std::map<AICustomer*, int> waited;  // frames spent held, per customer
+    AICustomer* left = nullptr;
+    RunUntil(
+        [&] {
+            for (AICustomer* c : ActiveCustomers()) {
+                if (c->m_State == HUMAN_STATE::WAIT) ++waited[c];
+                if (c->m_emoji.get() && c->m_movingOutSlot && waited[c] > 0) left = c;
+            }
+            return left != nullptr;
+        },
+        120);
+    ASSERT_TRUE(left) << "nobody waited out their patience";
+    EXPECT_NEAR(waited[left] / 60.0, 4.0, 0.1) << "held for its patience, then gone";
+}
+
+TEST_F(TellerRoom, ReplayingABoughtSofaFreesItsThreeChairs) {
+    for (int level : {1, 2}) {
+        SCOPED_TRACE(level);
+        LoadTellerWorld();
+        plat::GameObject* sofaObj = plat::Engine::Get().CreateObject("Sofa");
+        auto* sofa = sofaObj->AddComponent<mh::UpgradeObject>();
+        sofa->m_UpgradeName = UPGRADE_NAME::Customers_Sofa;
+        sofa->m_id = 0;
+        office->StartSetupUpgradeObject(UPGRADE_NAME::Customers_Sofa, level, sofa);
+        int taken = 0;
+        for (std::uintptr_t k = 1; k <= 4; ++k) {
+            int chair = -1;
+            if (office->GetPointChair(reinterpret_cast<AICustomer*>(k), chair)) ++taken;
+        }
+        EXPECT_EQ(taken, level >= 2 ? 3 : 0) << "a sofa never bought has no chair";
+    }
 }
 
 TEST_F(TellerRoom, RobberyEndRestartsTheRoomOnlyByDay) {

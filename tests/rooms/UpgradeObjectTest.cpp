@@ -10,6 +10,7 @@
 #include "platform/Tween.h"
 #include "popups/RoomPanel.h"
 #include "rooms/RoomFixture.h"
+#include "rooms/TransactionOffice.h"
 
 namespace mh {
 namespace {
@@ -342,26 +343,51 @@ class BuyVersusLoad : public RoomWorld {
                 "UO" + std::to_string(ToInt(key.first)) + std::to_string(key.second) + "1", level);
         WorldSetup setup;
         setup.rooms = {kind};
+        const bool real = m_realController;
         Load(
             1,
-            [kind, objects](plat::Scene& s) {
+            [kind, objects, real](plat::Scene& s) {
                 for (auto [name, id] : objects) AddObject(s, BuiltRoom(s, kind), name, id);
-                s.CreateObject("Ctl")->AddComponent<FakeController>(ControllerOfRoom(kind));
+                if (real)
+                    AddRealController(s, kind);
+                else
+                    s.CreateObject("Ctl")->AddComponent<FakeController>(ControllerOfRoom(kind));
             },
             setup, true);
         Room* r = RoomOf(kind);
         r->LoadTableRows(rows);
         r->SetCanSelect(true);
-        auto* ctl = dynamic_cast<FakeController*>(RoomControllers::ForRoom(kind));
-        ctl->stat = BigNumber();
+        if (auto* ctl = dynamic_cast<FakeController*>(RoomControllers::ForRoom(kind)))
+            ctl->stat = BigNumber();
         for (UpgradeObject* obj : r->m_ArrObjUpgrade)
             r->StartSetup(obj->m_UpgradeName, obj->m_CurLevel, obj);
     }
+    /// The real controller of a room kind, as bare as its scene allows.
+    static void AddRealController(plat::Scene& s, ROOM_TYPE kind) {
+        ASSERT_EQ(ControllerOfRoom(kind), ControllerKind::TransactionOffice)
+            << "a new controller joins the contract here";
+        plat::GameObject* o = s.CreateObject("TellerRoom");
+        auto* office = o->AddComponent<TransactionOffice>();
+        auto point = [&](const char* name) {
+            return s.CreateObject(name, o->transform())->transform();
+        };
+        office->m_CustomerStartPoint = point("Start");
+        office->m_CustomerQueuePoint = point("Entrance");
+        office->m_CustomerOutPoint = point("Exit");
+    }
+    /// What the controller built from the purchases it was told of.
+    static double ControllerStat(ROOM_TYPE kind) {
+        RoomController* c = RoomControllers::ForRoom(kind);
+        if (auto* fake = dynamic_cast<FakeController*>(c)) return fake->stat.GetDoubleValue();
+        if (auto* office = dynamic_cast<TransactionOffice*>(c))
+            return office->m_income.m_base.GetDoubleValue();
+        ADD_FAILURE() << "no stat for this controller";
+        return 0;
+    }
     State Snapshot(ROOM_TYPE kind, Levels* levels = nullptr) {
         Room* r = RoomOf(kind);
-        auto* ctl = dynamic_cast<FakeController*>(RoomControllers::ForRoom(kind));
         r->StartGetInfoRoom();
-        State s{ctl->stat.GetDoubleValue(), r->m_curUpgrade, {}, {}};
+        State s{ControllerStat(kind), r->m_curUpgrade, {}, {}};
         for (UpgradeObject* obj : r->m_ArrObjUpgrade) {
             s.levels.push_back(obj->m_CurLevel);
             s.nextPrices.push_back(obj->GetPrice().GetDoubleValue());
@@ -379,14 +405,20 @@ class BuyVersusLoad : public RoomWorld {
                 for (int L = 1; L <= n; ++L) obj->Upgrade();
             Levels levels;
             State bought = Snapshot(kind, &levels);
+            const std::vector<std::string> boughtStatus =
+                RoomControllers::ForRoom(kind)->StatusValues(kind);
             LoadWith(kind, rows, levels);
             State loaded = Snapshot(kind);
             EXPECT_EQ(bought.levels, loaded.levels) << label << " n=" << n;
             EXPECT_DOUBLE_EQ(bought.stat, loaded.stat) << label << " n=" << n;
             EXPECT_EQ(bought.curUpgrade, loaded.curUpgrade) << label << " n=" << n;
             EXPECT_EQ(bought.nextPrices, loaded.nextPrices) << label << " n=" << n;
+            if (m_realController)
+                EXPECT_EQ(RoomControllers::ForRoom(kind)->StatusValues(kind), boughtStatus)
+                    << label << " n=" << n;
         }
     }
+    bool m_realController = false;
 };
 
 TEST_F(BuyVersusLoad, BuyingLevelsOneByOneEqualsLoadingTheNextLevel) {
@@ -396,6 +428,24 @@ TEST_F(BuyVersusLoad, BuyingLevelsOneByOneEqualsLoadingTheNextLevel) {
     rows.insert(rows.end(), atm.begin(), atm.end());
     rows.push_back({N::Customers_ATM, 1, 2, BigNumber(5, 0), BigNumber(1, 0), "", ""});
     Compare(ROOM_TYPE::Customers, rows, "fixture");
+}
+
+TEST_F(BuyVersusLoad, TheRealControllersKeepTheContractOverTheShippedTables) {
+    // Every room kind with a controller of its own; a room that lands with one
+    // joins through AddRealController.
+    m_realController = true;
+    namespace fs = std::filesystem;
+    for (ROOM_TYPE kind : {ROOM_TYPE::Customers}) {
+        for (const char* world : {"World_1", "World_2", "World_3", "World_4"}) {
+            std::ifstream in(fs::path(m_gameData) / world / (EnumUtil::ToString(kind) + ".csv"),
+                             std::ios::binary);
+            ASSERT_TRUE(in) << world;
+            std::string text((std::istreambuf_iterator<char>(in)), {});
+            auto table = FileManagers::ParseRoomTable(plat::TextAsset::StripBom(text), kind);
+            ASSERT_FALSE(table.empty());
+            Compare(kind, table, std::string(world) + "/" + EnumUtil::ToString(kind));
+        }
+    }
 }
 
 /// The same over every upgrade table of one world's data folder.
