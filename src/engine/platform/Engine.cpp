@@ -258,8 +258,7 @@ void Engine::ResumeRoutines(WaitKind phase) {
     for (size_t i = 0, n = m_routines.size(); i < n; ++i) {
         RoutineEntry& e = *m_routines[i];
         if (e.stopped) continue;
-        auto live = e.ownerLive.lock();
-        if (!live || !live->alive) {
+        if (!e.ownerLive->alive) {
             e.stopped = true;
             continue;
         }
@@ -571,8 +570,7 @@ void Engine::DoLoadScene(int listIndex) {
         for (GameObject* root : m_active->GetRootGameObjects()) DestroyObjectNow(root);
         // Routines of the old scene's components are already stopped; drop them now.
         std::erase_if(m_routines, [](const std::unique_ptr<RoutineEntry>& e) {
-            auto l = e->ownerLive.lock();
-            return e->stopped || !l || !l->alive;
+            return e->stopped || !e->ownerLive->alive;
         });
     }
     const SceneEntry& entry = m_sceneList[listIndex];

@@ -149,7 +149,8 @@ class Engine {
     struct RoutineEntry {
         std::uint64_t id;
         Component* owner;
-        std::weak_ptr<Liveness> ownerLive;
+        // Shared, so the flag is a plain read: the owner clears it when destroyed.
+        std::shared_ptr<Liveness> ownerLive;
         Routine root;
         std::unique_ptr<RoutineState> state;
         bool stopped = false;
