@@ -413,9 +413,10 @@ class BuyVersusLoad : public RoomWorld {
             EXPECT_DOUBLE_EQ(bought.stat, loaded.stat) << label << " n=" << n;
             EXPECT_EQ(bought.curUpgrade, loaded.curUpgrade) << label << " n=" << n;
             EXPECT_EQ(bought.nextPrices, loaded.nextPrices) << label << " n=" << n;
-            if (m_realController)
+            if (m_realController) {
                 EXPECT_EQ(RoomControllers::ForRoom(kind)->StatusValues(kind), boughtStatus)
                     << label << " n=" << n;
+            }
         }
     }
     bool m_realController = false;
