@@ -171,7 +171,18 @@ TEST(HeadlessRun, AGameKilledAtRandomMomentsReopensSoundAndGoesOn) {
     fs::create_directories(dir);
     const std::string data = (dir / "data").string();
     std::mt19937 rng(20261226);
-    std::uniform_int_distribution<int> waitMs(0, 2000);  // 0: killed while it starts
+    std::uniform_int_distribution<int> waitMs(0, 400);
+    // Whole report lines only: the last may have been cut by the kill.
+    auto lastReported = [](const std::string& report) {
+        int reported = 0;
+        std::ifstream in(report);
+        for (std::string line; std::getline(in, line);) {
+            auto j = nlohmann::json::parse(line, nullptr, false);
+            if (!j.is_discarded() && j.contains("day"))
+                reported = std::max(reported, j["day"].get<int>());
+        }
+        return reported;
+    };
     int lastDay = 1;
     for (int round = 0; round < 8; ++round) {
         const std::string report = (dir / ("report" + std::to_string(round) + ".jsonl")).string();
@@ -190,20 +201,18 @@ TEST(HeadlessRun, AGameKilledAtRandomMomentsReopensSoundAndGoesOn) {
             execv(MH_BINARY, argv.data());
             _exit(127);
         }
+        // Round 0 is killed while it starts; every later round once it has
+        // finished a day (however slow the build), at a random moment after.
+        for (int waited = 0; round > 0 && lastReported(report) == 0 && waited < 120000;
+             waited += 20)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         std::this_thread::sleep_for(std::chrono::milliseconds(waitMs(rng)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the game stopped by itself";
 
-        // Whole report lines only: the last may have been cut by the kill.
-        int reported = 0;
-        std::ifstream in(report);
-        for (std::string line; std::getline(in, line);) {
-            auto j = nlohmann::json::parse(line, nullptr, false);
-            if (!j.is_discarded() && j.contains("day"))
-                reported = std::max(reported, j["day"].get<int>());
-        }
+        const int reported = lastReported(report);
         if (!fs::exists(fs::path(data) / plat::PlayerPrefs::kFileName)) {
             EXPECT_EQ(round, 0) << "the store is made at the first start";
             continue;
