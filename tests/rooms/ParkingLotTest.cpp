@@ -35,10 +35,8 @@ class ParkingLot : public TellerRoomFixture {
         lot->m_posOutQueue = Point(s, "OutQueue", {-14, 0, -16}, t);
         lot->m_posInLot = Point(s, "Space", {-10, 0, -8}, t);
         lot->m_posOutLot = Point(s, "OutLot", {-10, 0, -8}, t);
-        for (int i = 0; i < 2; ++i) {
-            plat::GameObject* text = s.CreateObject("Counter", t);
-            lot->m_arrText[i] = text->AddComponent<plat::TextMesh>();
-        }
+        for (int i = 0; i < 2; ++i)
+            lot->m_arrText.push_back(s.CreateObject("Counter", t)->AddComponent<plat::TextMesh>());
         lot->m_maxSlot = capacity;
         lot->m_time = 0.6f;
         plat::ObjectPool::RegisterTemplate("CarCustomer", [](plat::Transform* parent) {

@@ -19,6 +19,7 @@ void AICarCustomer::OnEnable() {
     m_atQueue = false;
     m_outQueueThenStart = false;
     m_target = nullptr;
+    m_streetOut = nullptr;
 }
 
 void AICarCustomer::Go(plat::Transform* target, Move move) {
@@ -77,7 +78,7 @@ bool AICarCustomer::Blocked() const {
 
 void AICarCustomer::FixedUpdate() {
     if (!m_agent || m_move == Move::None || m_atQueue) return;
-    m_blocked = !m_canSkipCast && Blocked();
+    m_blocked = m_move == Move::ToQueue && !m_canSkipCast && Blocked();
     m_agent->isStopped = m_blocked;
 }
 
@@ -97,10 +98,13 @@ void AICarCustomer::Update() {
             plat::ObjectPool::Despawn(gameObject());
             break;
         case Move::OutQueue:
-            if (m_outQueueThenStart && m_start && m_target != m_start) {
+            if (m_outQueueThenStart) {
                 m_outQueueThenStart = false;
-                Go(m_start, Move::OutQueue);
-                break;
+                plat::Transform* street = m_streetOut ? m_streetOut : m_start;
+                if (street && street != m_target) {
+                    Go(street, Move::OutQueue);
+                    break;
+                }
             }
             [[fallthrough]];
         case Move::OutSlot:

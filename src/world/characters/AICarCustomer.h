@@ -5,10 +5,11 @@
 // and drives back to the street. A car leaving the lot is a new car spawned
 // at the lot's exit that drives to a street point and despawns.
 //
-// Each physics step a moving car tests an unrotated box ahead of it on the
-// layers "Customer" and "Car" and stops while something is inside; the car
-// marked head of the queue (m_canSkipCast) skips the test. The car's own
-// collider must lie outside its box.
+// Each physics step a car on its way to the barrier tests an unrotated box
+// ahead of it on the layers "Customer" and "Car" and stops while something
+// is inside; the car marked head of the queue (m_canSkipCast) skips the
+// test, and so do cars driving away (two cars testing each other head-on
+// would wait forever). The car's own collider must lie outside its box.
 
 #include "platform/Math.h"
 #include "platform/Object.h"
@@ -34,6 +35,9 @@ class AICarCustomer : public plat::Component {
     bool m_canSkipCast = false;
     /// Stopped by its blocking test (for tests and the window).
     bool m_blocked = false;
+    /// Where a car turned away at the barrier drives after the turn-away
+    /// point; its start when null.
+    plat::Transform* m_streetOut = nullptr;
 
     enum class Move { None, ToQueue, ToSlot, OutQueue, OutSlot };
     Move m_move = Move::None;

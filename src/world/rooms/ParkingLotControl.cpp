@@ -90,12 +90,13 @@ void ParkingLotControl::NightTime() {
 }
 
 void ParkingLotControl::UpdateTextPakingLot() {
-    plat::TextMesh* used = m_arrText[0];
+    plat::TextMesh* used = m_arrText.empty() ? nullptr : m_arrText[0];
     if (!used || !used->gameObject()->activeSelf()) return;
-    const plat::Color& c = m_colorText[m_curNumCar >= m_maxSlot ? 1 : 0];
+    const std::size_t full = m_curNumCar >= m_maxSlot ? 1 : 0;
+    const plat::Color c = full < m_colorText.size() ? m_colorText[full] : plat::Color{};
     used->text = StatusText::TwoDigits(m_curNumCar);
     used->color = c;
-    if (plat::TextMesh* cap = m_arrText[1]) {
+    if (plat::TextMesh* cap = m_arrText.size() > 1 ? m_arrText[1] : nullptr) {
         cap->text = StatusText::TwoDigits(m_maxSlot);
         cap->color = c;
     }
@@ -117,6 +118,9 @@ void ParkingLotControl::SpawnCustomerCarMoveIn() {
     AICarCustomer* car = obj ? obj->GetComponent<AICarCustomer>() : nullptr;
     if (!car) return;
     car->MoveToQueue(start, m_posQueue, m_posInLot, m_posOutQueue);
+    // Turned away, it drives on past the barrier to the last street point
+    // rather than back against the queue.
+    car->m_streetOut = Street(n - 1);
     m_listCarMoveIn.push_back(car);
 }
 
@@ -281,10 +285,11 @@ void ParkingLotControl::StartSetupUpgradeObject(UPGRADE_NAME name, int level,
         m_room->SetCanHireEmployees(Employees_Type::ParkingLot_Staff, 0, true);
         m_isActiveEmployee = m_room->CheckIsHire(Employees_Type::ParkingLot_Staff, 0);
     }
-    const int n = level - 1;
+    // The entries the purchases of levels 1 .. level - 1 added, so a loaded
+    // lot has the capacity the played one had.
     const int values = static_cast<int>(obj->m_BValueUpgrade.size());
-    for (int i = 0; i <= n && n > 0 && i < values; ++i)
-        m_maxSlot += static_cast<int>(std::floor(obj->m_BValueUpgrade[i].GetDoubleValue()));
+    for (int L = 1; L < level && L < values; ++L)
+        m_maxSlot += static_cast<int>(std::floor(obj->m_BValueUpgrade[L].GetDoubleValue()));
     if (m_isActiveEmployee) ++m_maxSlot;
     UpdateTextPakingLot();
 }

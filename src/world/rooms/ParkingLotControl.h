@@ -17,7 +17,6 @@
 // The lot is closed at night: the no-entry sign shows, the counters hide and
 // queued cars drive back to the street.
 
-#include <array>
 #include <vector>
 
 #include "platform/Math.h"
@@ -58,9 +57,10 @@ class ParkingLotControl : public plat::Component, public RoomController, public 
     /// Street points; index 0 is the arrival lane (world 4 arrives on 1+).
     std::vector<plat::Transform*> m_listPosStartCustomerCar;
     float m_time = 1.5f;  ///< the barrier's ticket time, s
-    std::array<plat::Color, 2> m_colorText{plat::Color{1, 1, 1, 1}, plat::Color{1, 0.2f, 0.2f, 1}};
+    /// Counter colours: [0] normal, [1] full.
+    std::vector<plat::Color> m_colorText{plat::Color{1, 1, 1, 1}, plat::Color{1, 0.2f, 0.2f, 1}};
     plat::Transform* m_barrier = nullptr;           ///< the barrier arm
-    std::array<plat::TextMesh*, 2> m_arrText{};     ///< occupied spaces, capacity
+    std::vector<plat::TextMesh*> m_arrText;         ///< occupied spaces, capacity
     plat::GameObject* m_iconNoEnterSign = nullptr;  ///< shown at night
     bool m_SkipParking = false;                     ///< walk-in mode
     plat::Transform* m_pointGate = nullptr;         ///< walk-in mode: the gate out

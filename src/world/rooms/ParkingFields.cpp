@@ -1,0 +1,32 @@
+#include "rooms/ParkingFields.h"
+
+#include "characters/AICarCustomer.h"
+#include "platform/WorldDisplay.h"
+#include "rooms/ParkingLotControl.h"
+
+namespace mh {
+
+void RegisterParkingComponents(plat::ComponentRegistry& r) {
+    using P = ParkingLotControl;
+    r.Register<P>("ParkingLotControl")
+        .Field("m_maxSlot", &P::m_maxSlot)
+        .Field("m_posQueue", &P::m_posQueue)
+        .Field("m_posInLot", &P::m_posInLot)
+        .Field("m_posOutLot", &P::m_posOutLot)
+        .Field("m_posOutQueue", &P::m_posOutQueue)
+        .Field("m_listPosStartCustomerCar", &P::m_listPosStartCustomerCar)
+        .Field("m_time", &P::m_time)
+        .Field("m_colorText", &P::m_colorText)
+        .Field("m_barrier", &P::m_barrier)
+        .Field("m_arrText", &P::m_arrText)
+        .Field("m_iconNoEnterSign", &P::m_iconNoEnterSign)
+        .Field("m_rateSpawnCustomer", &P::m_rateSpawnCustomer)
+        .Field("m_SkipParking", &P::m_SkipParking)
+        .Field("m_pointGate", &P::m_pointGate);
+    r.Register<AICarCustomer>("AICarCustomer")
+        .Field("m_boxHalf", &AICarCustomer::m_boxHalf)
+        .Field("m_boxAhead", &AICarCustomer::m_boxAhead)
+        .Field("m_boxHalfCamel", &AICarCustomer::m_boxHalfCamel);
+}
+
+}  // namespace mh
