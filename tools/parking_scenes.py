@@ -12,7 +12,9 @@ lane, on the left; the cars leave to 1 and 2), the turn-away point and the
 barrier queue point before the barrier arm (cars turned away drive on
 to the right, never back against the queue), the space cars drive to and the
 point a leaving car starts from, the two counters (occupied spaces and
-capacity) above the barrier and the no-entry sign shown at night.
+capacity) above the barrier, the no-entry sign shown at night, and the
+parking attendant (inactive until hired) with its start point and its post
+by the barrier.
 
 The lot starts with SCENE_PARKING spaces of its own (tools/balance.py);
 the slot purchases and the attendant add to it. Everything it writes it also
@@ -26,6 +28,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from room_scenes import dump, rewrite_scenes, split_header  # noqa: E402  (the scenes' shared text layout)
+from teller_scenes import BODY  # noqa: E402  (the staff's body)
 
 LOT = "Rooms/ParkingLot/Lot"
 SCENE_PARKING = 3  # the lot's own spaces, as tools/balance.py counts them
@@ -62,7 +65,17 @@ def lot(width, depth):
         dict(point("NoEntry", [1.5, 2.5, front + 3]), active=False, components=[
             {"type": "View", "parts": [{"shape": "Box", "offset": [0, 0, 0], "size": [1, 1, 0.1],
                                         "color": [0.85, 0.1, 0.1, 1]}]}]),
+        point("StaffStart", [hx - 1, 0, hz - 1]),
+        point("Post", [3, 0, front + 3.5]),
     ]
+    attendant = point("Attendant", [hx - 1, 0, hz - 1])
+    attendant["active"] = False
+    attendant["components"] = [
+        {"type": "NavAgent", "speed": 3.5, "radius": 0.3},
+        {"type": "AIParkingStaff", "m_posStart": f"{LOT}/StaffStart", "m_posStand": f"{LOT}/Post"},
+        {"type": "View", "parts": BODY},
+    ]
+    children.append(attendant)
     control = {
         "type": "ParkingLotControl",
         "m_maxSlot": SCENE_PARKING,
@@ -76,6 +89,7 @@ def lot(width, depth):
         "m_arrText": [f"{LOT}/Used", f"{LOT}/Capacity"],
         "m_colorText": [[1, 1, 1, 1], [1, 0.2, 0.2, 1]],
         "m_iconNoEnterSign": f"{LOT}/NoEntry",
+        "m_parkingStaff": f"{LOT}/Attendant",
     }
     return {"name": "Lot", "components": [control], "children": children}
 

@@ -5,6 +5,7 @@
 #include "rooms/ParkingLotControl.h"
 
 #include "characters/AICarCustomer.h"
+#include "characters/AIParkingStaff.h"
 #include "core/EventManager.h"
 #include "platform/Physics.h"
 #include "platform/WorldDisplay.h"
@@ -51,6 +52,24 @@ class ParkingLot : public TellerRoomFixture {
             c->AddComponent<AICarCustomer>();
             return c;
         });
+        plat::ObjectPool::RegisterTemplate("CarNight", [](plat::Transform* parent) {
+            plat::GameObject* c = plat::Engine::Get().CreateObject("CarNight", parent);
+            plat::CreationBatch batch;
+            c->AddComponent<plat::NavAgent>()->speed = 8;
+            c->AddComponent<AICarMoveNight>();
+            return c;
+        });
+        plat::GameObject* staff = s.CreateObject("Attendant", t);
+        staff->transform()->SetPosition({-18, 0, -10});
+        {
+            plat::CreationBatch batch;
+            staff->AddComponent<plat::NavAgent>()->speed = 3.5f;
+            attendant = staff->AddComponent<AIParkingStaff>();
+        }
+        attendant->m_posStart = Point(s, "StaffStart", {-18, 0, -10}, t);
+        attendant->m_posStand = Point(s, "Post", {-8, 0, -15}, t);
+        staff->SetActive(false);
+        lot->m_parkingStaff = attendant;
         Step(2);
         ASSERT_EQ(office->m_arrivals, lot);
     }
@@ -62,7 +81,10 @@ class ParkingLot : public TellerRoomFixture {
         return out;
     }
 
+    int Spawned(const char* pool) const { return plat::ObjectPool::SpawnedCount(pool); }
+
     ParkingLotControl* lot = nullptr;
+    AIParkingStaff* attendant = nullptr;
 };
 
 TEST(ParkingLotBarrier, TheArmIsDownWithinFiveDegreesOfOneModulo360) {
@@ -180,6 +202,74 @@ TEST_F(ParkingLot, AFullLotTurnsCarsAwayAndNightSendsTheQueueBack) {
     EventManager::TriggerEvent(GameEvents::NightTime);
     EXPECT_TRUE(lot->m_listCarMoveIn.empty());
     EXPECT_TRUE(RunUntil([&] { return ActiveCars().empty(); }, 60));
+}
+
+TEST_F(ParkingLot, ACarStopsForWhatIsAheadAndGoesOnWhenItIsGoneOrItHeadsTheQueue) {
+    LoadLotWorld(0);
+    office->NightTime();  // no arrivals of its own
+    plat::Scene& s = *plat::Engine::Get().activeScene();
+    // Something on layer "Car" standing on the way to the queue point.
+    plat::GameObject* other = s.CreateObject("Stopped");
+    other->SetLayer(plat::LayerMask::NameToLayer("Car"));
+    other->transform()->SetPosition({-14, 0, -17});
+    other->AddComponent<plat::BoxCollider>()->size = {1.5f, 1, 3};
+    plat::Transform* street = lot->m_listPosStartCustomerCar[0];
+    for (bool head : {false, true}) {
+        plat::GameObject* obj = plat::ObjectPool::Spawn("CarCustomer", street->position());
+        auto* car = obj->GetComponent<AICarCustomer>();
+        car->MoveToQueue(street, lot->m_posQueue, lot->m_posInLot, lot->m_posOutQueue);
+        car->m_canSkipCast = head;
+        if (!head) {
+            ASSERT_TRUE(RunUntil([&] { return car->m_blocked; }, 5));
+            RunUntil([] { return false; }, 1);  // brakes
+            const plat::Vec3 at = car->transform()->position();
+            RunUntil([] { return false; }, 2);
+            EXPECT_TRUE(car->m_blocked);
+            EXPECT_LT(plat::Vec3::Distance(at, car->transform()->position()), 0.05f);
+            other->SetActive(false);
+        }
+        EXPECT_TRUE(RunUntil(
+            [&] { return !obj->activeSelf() || car->m_move != AICarCustomer::Move::ToQueue; }, 10))
+            << "head of the queue: " << head;
+        EXPECT_FALSE(car->m_blocked);
+        other->SetActive(true);
+    }
+}
+
+TEST_F(ParkingLot, StreetTrafficPassesByDayAndMoreOftenByNight) {
+    LoadLotWorld(1);
+    lot->m_timeSpawnCarNight = 1;
+    EventManager::TriggerEvent(GameEvents::StartMoveWorking);
+    int day = 0;
+    for (int f = 0; f < 60 * 8; ++f, Step()) day = std::max(day, Spawned("CarNight"));
+    EXPECT_GE(day, 1);
+    EventManager::TriggerEvent(GameEvents::NightTime);
+    int night = 0;
+    for (int f = 0; f < 60 * 8; ++f, Step()) night = std::max(night, Spawned("CarNight"));
+    EXPECT_GT(night, day);
+    // Every passing car reaches its street point and goes back to the pool.
+    EventManager::TriggerEvent(GameEvents::StartMoveWorking);
+    lot->m_timeSpawnCarNight = 1000;
+    EXPECT_TRUE(RunUntil([&] { return Spawned("CarNight") == 0; }, 30));
+}
+
+TEST_F(ParkingLot, TheAttendantAddsASpaceAndWalksInByDayOnly) {
+    LoadLotWorld(2);
+    // Hired at night: the space at once, the walk the next morning.
+    EventManager::TriggerEvent(GameEvents::NightTime);
+    gm->m_isDay = false;
+    lot->OnHireStaff(Employees_Type::ParkingLot_Staff, 0);
+    EXPECT_EQ(lot->m_maxSlot, 3);
+    Step(5);
+    EXPECT_FALSE(attendant->gameObject()->activeSelf());
+    gm->m_isDay = true;
+    EventManager::TriggerEvent(GameEvents::StartMoveWorking);
+    ASSERT_TRUE(RunUntil([&] { return attendant->m_atPost; }, 20));
+    // Fired by day: walks back and is deactivated there.
+    lot->OnFireStaff(Employees_Type::ParkingLot_Staff, 0);
+    EXPECT_EQ(lot->m_maxSlot, 2);
+    EXPECT_TRUE(attendant->gameObject()->activeSelf());
+    EXPECT_TRUE(RunUntil([&] { return !attendant->gameObject()->activeSelf(); }, 20));
 }
 
 }  // namespace

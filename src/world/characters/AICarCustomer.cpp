@@ -117,3 +117,26 @@ void AICarCustomer::Update() {
 }
 
 }  // namespace mh
+
+namespace mh {
+
+void AICarMoveNight::Awake() {
+    m_agent = GetComponent<plat::NavAgent>();
+}
+
+void AICarMoveNight::StartMove(plat::Transform* target) {
+    m_target = target;
+    if (!m_agent || !target) return;
+    m_agent->Warp(transform()->position());
+    m_agent->isStopped = false;
+    m_agent->SetDestination(target->position());
+}
+
+void AICarMoveNight::Update() {
+    if (!m_target) return;
+    if (plat::Vec3::Distance(transform()->position(), m_target->position()) >= kReach) return;
+    m_target = nullptr;
+    plat::ObjectPool::Despawn(gameObject());
+}
+
+}  // namespace mh

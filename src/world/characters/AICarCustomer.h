@@ -74,3 +74,24 @@ class AICarCustomer : public plat::Component {
 };
 
 }  // namespace mh
+
+namespace mh {
+
+/// Passing street traffic (pool "CarNight"): drives from the street point it
+/// was spawned at to another and goes back to the pool there.
+class AICarMoveNight : public plat::Component {
+  public:
+    static constexpr float kReach = 1.0f;
+    plat::NavAgent* m_agent = nullptr;  ///< on the car's own object, at creation
+
+    void StartMove(plat::Transform* target);
+    bool Moving() const { return m_target != nullptr; }
+
+    void Awake() override;
+    void Update() override;
+
+  private:
+    plat::Transform* m_target = nullptr;
+};
+
+}  // namespace mh

@@ -1,6 +1,7 @@
 #include "rooms/ParkingFields.h"
 
 #include "characters/AICarCustomer.h"
+#include "characters/AIParkingStaff.h"
 #include "platform/WorldDisplay.h"
 #include "rooms/ParkingLotControl.h"
 
@@ -22,11 +23,17 @@ void RegisterParkingComponents(plat::ComponentRegistry& r) {
         .Field("m_iconNoEnterSign", &P::m_iconNoEnterSign)
         .Field("m_rateSpawnCustomer", &P::m_rateSpawnCustomer)
         .Field("m_SkipParking", &P::m_SkipParking)
-        .Field("m_pointGate", &P::m_pointGate);
+        .Field("m_pointGate", &P::m_pointGate)
+        .Field("m_parkingStaff", &P::m_parkingStaff)
+        .Field("m_timeSpawnCarNight", &P::m_timeSpawnCarNight);
     r.Register<AICarCustomer>("AICarCustomer")
         .Field("m_boxHalf", &AICarCustomer::m_boxHalf)
         .Field("m_boxAhead", &AICarCustomer::m_boxAhead)
         .Field("m_boxHalfCamel", &AICarCustomer::m_boxHalfCamel);
+    r.Register<AICarMoveNight>("AICarMoveNight");
+    r.Register<AIParkingStaff>("AIParkingStaff")
+        .Field("m_posStart", &AIParkingStaff::m_posStart)
+        .Field("m_posStand", &AIParkingStaff::m_posStand);
 }
 
 }  // namespace mh

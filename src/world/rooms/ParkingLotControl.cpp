@@ -5,6 +5,7 @@
 
 #include "characters/AICarCustomer.h"
 #include "characters/AICustomer.h"
+#include "characters/AIParkingStaff.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/IngameEventManager.h"
@@ -46,6 +47,13 @@ void ParkingLotControl::Start() {
     if (TransactionOffice* office = TransactionOffice::Find()) office->m_arrivals = this;
     EventManager::StartListening(GameEvents::StartMoveWorking, this, [this] { StartGame(); });
     EventManager::StartListening(GameEvents::NightTime, this, [this] { NightTime(); });
+    // A scene shown during the day has its traffic without waiting a day.
+    if (IsDay()) StartCoroutine(CoTraffic(true));
+}
+
+bool ParkingLotControl::IsDay() const {
+    GameManager* gm = GameManager::Instance();
+    return !gm || gm->m_isDay;
 }
 
 void ParkingLotControl::OnDestroy() {
@@ -76,6 +84,12 @@ void ParkingLotControl::StartGame() {
     m_isNight = false;
     m_curNumCar = 0;
     UpdateTextPakingLot();
+    StartCoroutine(CoTraffic(true));
+    // A hired attendant walks in anew.
+    if (m_parkingStaff) {
+        m_parkingStaff->gameObject()->SetActive(false);
+        m_parkingStaff->gameObject()->SetActive(m_isActiveEmployee);
+    }
 }
 
 void ParkingLotControl::NightTime() {
@@ -83,6 +97,8 @@ void ParkingLotControl::NightTime() {
     for (plat::TextMesh* t : m_arrText)
         if (t) t->gameObject()->SetActive(false);
     m_isNight = true;
+    if (m_isActiveEmployee && m_parkingStaff) m_parkingStaff->MoveOutbank();
+    if (!IngameEventManager::m_Playing) StartCoroutine(CoTraffic(false));
     // Everything queued drives back to the street, the last first.
     for (auto it = m_listCarMoveIn.rbegin(); it != m_listCarMoveIn.rend(); ++it)
         if (*it) (*it)->MoveToStart();
@@ -185,6 +201,28 @@ void ParkingLotControl::CarSkipCast() {
     if (best) best->m_canSkipCast = true;
 }
 
+plat::Routine ParkingLotControl::CoTraffic(bool day) {
+    if (day && IngameEventManager::m_Playing) co_return;
+    const int n = static_cast<int>(m_listPosStartCustomerCar.size());
+    if (n < 2) co_return;
+    while (day ? IsDay() && !m_isNight : m_isNight) {
+        // From any street point to another one from index 1 on.
+        int start = plat::Random::Range(0, n);
+        int target = plat::Random::Range(1, n);
+        while (target == start) {
+            co_await plat::NextFrame();
+            if (n == 2) start = 0;  // only 1 is a target: start from 0
+            target = plat::Random::Range(1, n);
+        }
+        plat::Transform* from = Street(start);
+        if (plat::GameObject* obj =
+                from ? plat::ObjectPool::Spawn("CarNight", from->position()) : nullptr)
+            if (AICarMoveNight* car = obj->GetComponent<AICarMoveNight>())
+                car->StartMove(Street(target));
+        co_await plat::WaitForSeconds(day ? m_timeSpawnCarNight * 2 : m_timeSpawnCarNight);
+    }
+}
+
 // ---- customers ----------------------------------------------------------------------------------
 
 int ParkingLotControl::CustomersPerCar(int roll) const {
@@ -255,12 +293,14 @@ void ParkingLotControl::RemoveCustomerParking(AICustomer* customer) {
 
 void ParkingLotControl::OnHire() {
     m_isActiveEmployee = true;
+    if (IsDay() && m_parkingStaff) m_parkingStaff->gameObject()->SetActive(true);
     ++m_maxSlot;
     UpdateTextPakingLot();
 }
 
 void ParkingLotControl::OnFire() {
     m_isActiveEmployee = false;
+    if (IsDay() && m_parkingStaff) m_parkingStaff->MoveOutbank();
     if (m_room) m_room->SetHireEmployees(Employees_Type::ParkingLot_Staff, 0, false);
     --m_maxSlot;
     UpdateTextPakingLot();

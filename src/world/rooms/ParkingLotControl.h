@@ -16,6 +16,12 @@
 //
 // The lot is closed at night: the no-entry sign shows, the counters hide and
 // queued cars drive back to the street.
+//
+// Street traffic ("CarNight") passes between two different street points,
+// by day (outside in-game events) every 2 x m_timeSpawnCarNight seconds and
+// by night every m_timeSpawnCarNight seconds. A hired attendant walks to its
+// post each morning (or at once when hired by day) and out at night or when
+// fired by day.
 
 #include <vector>
 
@@ -32,6 +38,7 @@ class TextMesh;
 namespace mh {
 
 class AICarCustomer;
+class AIParkingStaff;
 class AICustomer;
 class Room;
 
@@ -64,6 +71,9 @@ class ParkingLotControl : public plat::Component, public RoomController, public 
     plat::GameObject* m_iconNoEnterSign = nullptr;  ///< shown at night
     bool m_SkipParking = false;                     ///< walk-in mode
     plat::Transform* m_pointGate = nullptr;         ///< walk-in mode: the gate out
+    AIParkingStaff* m_parkingStaff = nullptr;       ///< the attendant
+    /// Street traffic: one car every 2 x this by day, every this by night, s.
+    float m_timeSpawnCarNight = 5;
 
     // ---- state -----------------------------------------------------------------------
     bool m_isNight = false;
@@ -122,6 +132,9 @@ class ParkingLotControl : public plat::Component, public RoomController, public 
 
   private:
     plat::Routine CoOpenBarrier(AICarCustomer* car);
+    /// Passing traffic while it is day (`day`) or night.
+    plat::Routine CoTraffic(bool day);
+    bool IsDay() const;
     void RemoveFromQueue(AICarCustomer* car);
     bool BarrierDown() const;
     bool IsWorld4() const;
