@@ -7,6 +7,7 @@
 #include "characters/AICarCustomer.h"
 #include "characters/AIParkingStaff.h"
 #include "core/EventManager.h"
+#include "platform/NavigationSystem.h"
 #include "platform/Physics.h"
 #include "platform/WorldDisplay.h"
 #include "rooms/TransactionOfficeFixture.h"
@@ -22,10 +23,10 @@ class ParkingLot : public TellerRoomFixture {
     /// The teller world with a lot on the same floor: street (-18,0,-18) and
     /// (18,0,-18), queue (-10,0,-16), turn-away (-14,0,-16), space and exit
     /// (-10,0,-8) next to the customers' start.
-    void LoadLotWorld(int capacity) {
+    void LoadLotWorld(int capacity, int world = 1) {
         plat::LayerMask::Define("Customer");
         plat::LayerMask::Define("Car");
-        LoadTellerWorld();
+        LoadTellerWorld(world);
         plat::Scene& s = *plat::Engine::Get().activeScene();
         plat::GameObject* root = s.CreateObject("ParkingLot");
         plat::Transform* t = root->transform();
@@ -270,6 +271,49 @@ TEST_F(ParkingLot, TheAttendantAddsASpaceAndWalksInByDayOnly) {
     EXPECT_EQ(lot->m_maxSlot, 2);
     EXPECT_TRUE(attendant->gameObject()->activeSelf());
     EXPECT_TRUE(RunUntil([&] { return !attendant->gameObject()->activeSelf(); }, 20));
+}
+
+TEST_F(ParkingLot, World4CamelsStartOnTheMeshAroundTheirStreetPoint) {
+    LoadLotWorld(0, 4);
+    office->NightTime();
+    plat::Transform* street =
+        lot->m_listPosStartCustomerCar[1];  // (18,0,-18) by the floor's corner
+    float farthest = 0;
+    for (int i = 0; i < 60; ++i) {
+        lot->m_listCarMoveIn.clear();
+        lot->SpawnCustomerCarMoveIn();
+        ASSERT_EQ(lot->m_listCarMoveIn.size(), 1u);
+        const plat::Vec3 p = lot->m_listCarMoveIn[0]->transform()->position();
+        plat::NavHit hit;
+        ASSERT_TRUE(plat::NavigationSystem::Get().SamplePosition(p, 0.1f, plat::kNavAllAreas, hit))
+            << p.x << "," << p.z;
+        farthest = std::max(farthest, plat::Vec3::Distance(p, street->position()));
+        plat::ObjectPool::Despawn(lot->m_listCarMoveIn[0]->gameObject());
+    }
+    EXPECT_GT(farthest, 2.0f);  // spread, not all on the point
+}
+
+TEST_F(ParkingLot, CarModelsByWorld) {
+    LoadLotWorld(0);
+    plat::GameObject* obj = plat::ObjectPool::Spawn("CarCustomer", {0, 0, 0});
+    auto* car = obj->GetComponent<AICarCustomer>();
+    for (int i = 0; i < 2; ++i)
+        car->m_listModel.push_back(plat::Engine::Get().CreateObject("Model", obj->transform()));
+    struct Case {
+        int world;
+        int low, high;  ///< cars of 1000 showing model 1
+    } cases[] = {{3, 240, 340}, {1, 0, 0}, {5, 0, 0}};
+    for (const Case& c : cases) {
+        gm->m_idScene = c.world;
+        int ones = 0;
+        for (int i = 0; i < 1000; ++i) {
+            car->ChooseModel();
+            ones += car->m_idModel == 1;
+            EXPECT_NE(car->m_listModel[0]->activeSelf(), car->m_listModel[1]->activeSelf());
+        }
+        EXPECT_GE(ones, c.low) << c.world;
+        EXPECT_LE(ones, c.high) << c.world;
+    }
 }
 
 }  // namespace

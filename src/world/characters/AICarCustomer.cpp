@@ -4,6 +4,7 @@
 #include "platform/NavigationAgent.h"
 #include "platform/Physics.h"
 #include "platform/Pool.h"
+#include "platform/Random.h"
 #include "rooms/ParkingLotControl.h"
 
 namespace mh {
@@ -61,6 +62,15 @@ void AICarCustomer::MoveOutSlot(plat::Transform* outLot, plat::Transform* street
 void AICarCustomer::MoveToStart() {
     m_outQueueThenStart = false;
     Go(m_start, Move::OutQueue);
+}
+
+void AICarCustomer::ChooseModel() {
+    GameManager* gm = GameManager::Instance();
+    const int world = gm ? gm->m_idScene : 1;
+    m_idModel = world == 3 && plat::Random::Range(0, 100) < 29 ? 1 : 0;
+    if (m_idModel >= static_cast<int>(m_listModel.size())) m_idModel = 0;
+    for (int i = 0; i < static_cast<int>(m_listModel.size()); ++i)
+        if (m_listModel[i]) m_listModel[i]->SetActive(i == m_idModel);
 }
 
 bool AICarCustomer::Blocked() const {

@@ -11,6 +11,8 @@
 // test, and so do cars driving away (two cars testing each other head-on
 // would wait forever). The car's own collider must lie outside its box.
 
+#include <vector>
+
 #include "platform/Math.h"
 #include "platform/Object.h"
 
@@ -39,6 +41,11 @@ class AICarCustomer : public plat::Component {
     /// point; its start when null.
     plat::Transform* m_streetOut = nullptr;
 
+    /// The car models, one shown per car: in world 3 model 1 on 29 % of the
+    /// cars, elsewhere model 0 (world 4's is the camel); editor.
+    std::vector<plat::GameObject*> m_listModel;
+    int m_idModel = 0;
+
     enum class Move { None, ToQueue, ToSlot, OutQueue, OutSlot };
     Move m_move = Move::None;
 
@@ -54,6 +61,8 @@ class AICarCustomer : public plat::Component {
     void MoveOutSlot(plat::Transform* outLot, plat::Transform* street);
     /// Sent back from the queue at night: straight to its street point.
     void MoveToStart();
+    /// Shows the world's model (m_idModel).
+    void ChooseModel();
 
     void Awake() override;
     void OnEnable() override;

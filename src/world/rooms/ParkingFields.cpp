@@ -29,7 +29,8 @@ void RegisterParkingComponents(plat::ComponentRegistry& r) {
     r.Register<AICarCustomer>("AICarCustomer")
         .Field("m_boxHalf", &AICarCustomer::m_boxHalf)
         .Field("m_boxAhead", &AICarCustomer::m_boxAhead)
-        .Field("m_boxHalfCamel", &AICarCustomer::m_boxHalfCamel);
+        .Field("m_boxHalfCamel", &AICarCustomer::m_boxHalfCamel)
+        .Field("m_listModel", &AICarCustomer::m_listModel);
     r.Register<AICarMoveNight>("AICarMoveNight");
     r.Register<AIParkingStaff>("AIParkingStaff")
         .Field("m_posStart", &AIParkingStaff::m_posStart)

@@ -9,6 +9,7 @@
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/IngameEventManager.h"
+#include "platform/NavigationSystem.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "platform/SceneSingleton.h"
@@ -130,14 +131,30 @@ void ParkingLotControl::SpawnCustomerCarMoveIn() {
     plat::Transform* start = IsWorld4() && n > 1 ? Street(plat::Random::Range(1, n)) : Street(0);
     if (!start) return;
     plat::GameObject* obj =
-        plat::ObjectPool::Spawn("CarCustomer", start->position(), start->rotation());
+        plat::ObjectPool::Spawn("CarCustomer", StartPosition(start), start->rotation());
     AICarCustomer* car = obj ? obj->GetComponent<AICarCustomer>() : nullptr;
     if (!car) return;
+    car->ChooseModel();
     car->MoveToQueue(start, m_posQueue, m_posInLot, m_posOutQueue);
     // Turned away, it drives on past the barrier to the last street point
     // rather than back against the queue.
     car->m_streetOut = Street(n - 1);
     m_listCarMoveIn.push_back(car);
+}
+
+plat::Vec3 ParkingLotControl::StartPosition(plat::Transform* street) const {
+    plat::Vec3 p = street->position();
+    if (!IsWorld4()) return p;
+    // The caravan spreads around its street point; a shifted point off the
+    // mesh would leave the camel standing (and queued) for good, so it is
+    // moved onto the mesh, or the street point itself is taken.
+    plat::Vec3 shifted = p + plat::Vec3{plat::Random::Range(-1.0f, 1.0f) * kWorld4Spread, 0,
+                                        plat::Random::Range(-1.0f, 1.0f) * kWorld4Spread};
+    plat::NavHit hit;
+    if (plat::NavigationSystem::Get().SamplePosition(shifted, kWorld4Spread, plat::kNavAllAreas,
+                                                     hit))
+        return hit.position;
+    return p;
 }
 
 void ParkingLotControl::OpenBarrier(AICarCustomer* car) {

@@ -46,6 +46,9 @@ class ParkingLotControl : public plat::Component, public RoomController, public 
   public:
     static constexpr int kMaxQueuedCars = 10;
     static constexpr int kMaxPendingWalkIn = 20;
+    /// World 4: arriving camels start up to this far from their street point
+    /// on x and z.
+    static constexpr float kWorld4Spread = 15;
 
     /// The scene's controller; a bare one with the construction defaults
     /// when the scene has none.
@@ -138,6 +141,9 @@ class ParkingLotControl : public plat::Component, public RoomController, public 
     void RemoveFromQueue(AICarCustomer* car);
     bool BarrierDown() const;
     bool IsWorld4() const;
+    /// Where an arriving car is placed at street point `street`: the point,
+    /// or in world 4 a randomly shifted point on the mesh.
+    plat::Vec3 StartPosition(plat::Transform* street) const;
     plat::Transform* Street(int index) const;
 };
 
