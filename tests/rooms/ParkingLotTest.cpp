@@ -7,6 +7,7 @@
 #include "characters/AICarCustomer.h"
 #include "characters/AIParkingStaff.h"
 #include "core/EventManager.h"
+#include "core/IngameEventManager.h"
 #include "platform/NavigationSystem.h"
 #include "platform/Physics.h"
 #include "platform/WorldDisplay.h"
@@ -314,6 +315,44 @@ TEST_F(ParkingLot, CarModelsByWorld) {
         EXPECT_GE(ones, c.low) << c.world;
         EXPECT_LE(ones, c.high) << c.world;
     }
+}
+
+TEST_F(ParkingLot, EventWorldWalkersBecomeEventCustomersAndCarryLampsAfterDark) {
+    LoadLotWorld(1);
+    for (const char* pool : {"HumanMove", "CustomerEvent"})
+        plat::ObjectPool::RegisterTemplate(pool, [pool](plat::Transform* parent) {
+            plat::GameObject* c = plat::Engine::Get().CreateObject(pool, parent);
+            c->SetLayer(plat::LayerMask::NameToLayer("Customer"));
+            plat::CreationBatch batch;
+            c->AddComponent<plat::NavAgent>()->speed = 3.5f;
+            c->AddComponent<plat::BoxCollider>();
+            if (std::string(pool) == "HumanMove") {
+                auto* w = c->AddComponent<AIHumanMoveOutSide>();
+                w->m_boxHalf = {0.3f, 1, 0.3f};
+                w->m_boxAhead = 0.9f;
+                w->m_lamp = plat::Engine::Get().CreateObject("Lamp", c->transform());
+            } else {
+                c->AddComponent<AICustomer>();
+            }
+            return c;
+        });
+    IngameEventManager::m_Playing = true;
+    HireTeller(0);
+    ASSERT_TRUE(RunUntil([&] { return Spawned("CustomerEvent") >= 1; }, 60));
+    EXPECT_EQ(Spawned("CarCustomer"), 0);
+    EXPECT_GE(lot->m_carsParked, 1);
+    ASSERT_FALSE(lot->m_listCustomerOncar.empty());
+    EXPECT_EQ(lot->m_listCustomerOncar.front(), 1);
+    // No day traffic inside an event; a walker spawned after dark has its lamp.
+    EXPECT_EQ(Spawned("CarNight"), 0);
+    gm->m_isDay = false;
+    EventManager::TriggerEvent(GameEvents::NightTime);
+    EXPECT_TRUE(lot->m_listHumanMove.empty());
+    plat::GameObject* late = plat::ObjectPool::Spawn("HumanMove", {0, 0, 0});
+    EXPECT_TRUE(late->GetComponent<AIHumanMoveOutSide>()->m_lamp->activeSelf());
+    Step(60 * 3);
+    EXPECT_EQ(Spawned("CarNight"), 0);  // nor night traffic
+    IngameEventManager::m_Playing = false;
 }
 
 }  // namespace

@@ -73,6 +73,28 @@ void AICarCustomer::ChooseModel() {
         if (m_listModel[i]) m_listModel[i]->SetActive(i == m_idModel);
 }
 
+void AICarCustomer::ArriveAtQueue() {
+    ParkingLotControl::Instance()->OpenBarrier(this);
+}
+
+void AICarCustomer::ArriveAtSlot() {
+    ParkingLotControl::Instance()->SpawnCustomerOncar(this);
+}
+
+void AIHumanMoveOutSide::OnEnable() {
+    AICarCustomer::OnEnable();
+    GameManager* gm = GameManager::Instance();
+    if (m_lamp) m_lamp->SetActive(gm && !gm->m_isDay);
+}
+
+void AIHumanMoveOutSide::ArriveAtQueue() {
+    ParkingLotControl::Instance()->OpenBarrier(this);
+}
+
+void AIHumanMoveOutSide::ArriveAtSlot() {
+    ParkingLotControl::Instance()->SpawnCustomerOnWalker();
+}
+
 bool AICarCustomer::Blocked() const {
     plat::Vec3 fwd = transform()->forward();
     GameManager* gm = GameManager::Instance();
@@ -95,16 +117,15 @@ void AICarCustomer::FixedUpdate() {
 void AICarCustomer::Update() {
     if (m_move == Move::None || !m_target || m_atQueue) return;
     if (plat::Vec3::Distance(transform()->position(), m_target->position()) >= kReach) return;
-    ParkingLotControl* lot = ParkingLotControl::Instance();
     switch (m_move) {
         case Move::ToQueue:
             m_atQueue = true;
             if (m_agent) m_agent->isStopped = true;
-            lot->OpenBarrier(this);
+            ArriveAtQueue();
             break;
         case Move::ToSlot:
             m_move = Move::None;
-            lot->SpawnCustomerOncar(this);
+            ArriveAtSlot();
             plat::ObjectPool::Despawn(gameObject());
             break;
         case Move::OutQueue:

@@ -69,6 +69,12 @@ class AICarCustomer : public plat::Component {
     void FixedUpdate() override;
     void Update() override;
 
+  protected:
+    /// At the barrier queue point: the lot lets it in or turns it away.
+    virtual void ArriveAtQueue();
+    /// At its space: the lot releases its customers.
+    virtual void ArriveAtSlot();
+
   private:
     plat::Transform* m_start = nullptr;
     plat::Transform* m_queue = nullptr;
@@ -85,6 +91,20 @@ class AICarCustomer : public plat::Component {
 }  // namespace mh
 
 namespace mh {
+
+/// A street walker of an in-game event world (pool "HumanMove"): walks the
+/// car's way (no ticket, no barrier arm) and at its space becomes one
+/// customer; it carries a lamp after dark.
+class AIHumanMoveOutSide : public AICarCustomer {
+  public:
+    plat::GameObject* m_lamp = nullptr;  ///< editor
+
+    void OnEnable() override;
+
+  protected:
+    void ArriveAtQueue() override;
+    void ArriveAtSlot() override;
+};
 
 /// Passing street traffic (pool "CarNight"): drives from the street point it
 /// was spawned at to another and goes back to the pool there.

@@ -31,6 +31,8 @@ void RegisterParkingComponents(plat::ComponentRegistry& r) {
         .Field("m_boxAhead", &AICarCustomer::m_boxAhead)
         .Field("m_boxHalfCamel", &AICarCustomer::m_boxHalfCamel)
         .Field("m_listModel", &AICarCustomer::m_listModel);
+    r.Register<AIHumanMoveOutSide>("AIHumanMoveOutSide")
+        .Field("m_lamp", &AIHumanMoveOutSide::m_lamp);
     r.Register<AICarMoveNight>("AICarMoveNight");
     r.Register<AIParkingStaff>("AIParkingStaff")
         .Field("m_posStart", &AIParkingStaff::m_posStart)

@@ -77,6 +77,7 @@ plat::Transform* ParkingLotControl::Street(int index) const {
 
 void ParkingLotControl::StartGame() {
     m_listCarMoveIn.clear();
+    m_listHumanMove.clear();
     m_listCustomerInBank.clear();
     m_listCustomerOncar.clear();
     if (m_iconNoEnterSign) m_iconNoEnterSign->SetActive(false);
@@ -100,10 +101,16 @@ void ParkingLotControl::NightTime() {
     m_isNight = true;
     if (m_isActiveEmployee && m_parkingStaff) m_parkingStaff->MoveOutbank();
     if (!IngameEventManager::m_Playing) StartCoroutine(CoTraffic(false));
-    // Everything queued drives back to the street, the last first.
-    for (auto it = m_listCarMoveIn.rbegin(); it != m_listCarMoveIn.rend(); ++it)
-        if (*it) (*it)->MoveToStart();
-    m_listCarMoveIn.clear();
+    // Everything queued goes back to the street, the last first.
+    if (IngameEventManager::m_Playing) {
+        for (auto it = m_listHumanMove.rbegin(); it != m_listHumanMove.rend(); ++it)
+            if (*it) (*it)->MoveToStart();
+        m_listHumanMove.clear();
+    } else {
+        for (auto it = m_listCarMoveIn.rbegin(); it != m_listCarMoveIn.rend(); ++it)
+            if (*it) (*it)->MoveToStart();
+        m_listCarMoveIn.clear();
+    }
 }
 
 void ParkingLotControl::UpdateTextPakingLot() {
@@ -126,8 +133,21 @@ void ParkingLotControl::SpawnCustomerCarMoveIn() {
         if (static_cast<int>(m_listCustomerOncar.size()) <= kMaxPendingWalkIn) SpawnCustomerOncar();
         return;
     }
-    if (static_cast<int>(m_listCarMoveIn.size()) > kMaxQueuedCars) return;
     const int n = static_cast<int>(m_listPosStartCustomerCar.size());
+    if (IngameEventManager::m_Playing) {
+        if (static_cast<int>(m_listHumanMove.size()) > kMaxQueuedWalkers || n == 0) return;
+        plat::Transform* from = Street(plat::Random::Range(0, n));
+        plat::GameObject* obj =
+            from ? plat::ObjectPool::Spawn("HumanMove", from->position(), from->rotation())
+                 : nullptr;
+        auto* walker = obj ? obj->GetComponent<AIHumanMoveOutSide>() : nullptr;
+        if (!walker) return;
+        walker->MoveToQueue(from, m_posQueue, m_posInLot, m_posOutQueue);
+        walker->m_streetOut = Street(n - 1);
+        m_listHumanMove.push_back(walker);
+        return;
+    }
+    if (static_cast<int>(m_listCarMoveIn.size()) > kMaxQueuedCars) return;
     plat::Transform* start = IsWorld4() && n > 1 ? Street(plat::Random::Range(1, n)) : Street(0);
     if (!start) return;
     plat::GameObject* obj =
@@ -165,6 +185,19 @@ void ParkingLotControl::OpenBarrier(AICarCustomer* car) {
     }
     car->MoveOutQueue();
     RemoveFromQueue(car);
+}
+
+void ParkingLotControl::OpenBarrier(AIHumanMoveOutSide* walker) {
+    if (!walker) return;
+    if (m_curNumCar >= m_maxSlot || m_isNight) {
+        walker->MoveOutQueue();
+    } else {
+        walker->MoveToSlot();
+        ++m_curNumCar;
+        ++m_carsParked;
+        UpdateTextPakingLot();
+    }
+    std::erase(m_listHumanMove, walker);
 }
 
 bool ParkingLotControl::BarrierDown() const {
@@ -251,9 +284,17 @@ int ParkingLotControl::CustomersPerCar(int roll) const {
 }
 
 void ParkingLotControl::SpawnCustomerOncar(AICarCustomer* /*car*/) {
+    ReleaseCustomers(CustomersPerCar(plat::Random::Range(0, 101)), "Customer");
+}
+
+void ParkingLotControl::SpawnCustomerOnWalker() {
+    ReleaseCustomers(1, m_evenChangeSkin ? "CustomerEvent" : "Customer");
+}
+
+void ParkingLotControl::ReleaseCustomers(int n, const char* pool) {
     TransactionOffice* office = TransactionOffice::Find();
     if (!office || !office->m_isWorking) {
-        // Nobody comes in: the car frees its space and drives out again.
+        // Nobody comes in: the vehicle frees its space and leaves again.
         if (!m_SkipParking) {
             if (m_curNumCar > 0) --m_curNumCar;
             UpdateTextPakingLot();
@@ -261,8 +302,7 @@ void ParkingLotControl::SpawnCustomerOncar(AICarCustomer* /*car*/) {
         }
         return;
     }
-    const int n = CustomersPerCar(plat::Random::Range(0, 101));
-    office->SpawnCustomer(n, "Customer");
+    office->SpawnCustomer(n, pool);
     m_listCustomerOncar.push_back(n);
     if (!m_SkipParking) m_customersByCar += n;
 }
@@ -280,6 +320,13 @@ void ParkingLotControl::SpawnCarOut() {
 void ParkingLotControl::SpawnCustomerCarMoveOut() {
     const int n = static_cast<int>(m_listPosStartCustomerCar.size());
     if (!m_posOutLot || n == 0) return;
+    if (IngameEventManager::m_Playing) {
+        plat::GameObject* obj =
+            plat::ObjectPool::Spawn("HumanMove", m_posOutLot->position(), m_posOutLot->rotation());
+        if (auto* walker = obj ? obj->GetComponent<AIHumanMoveOutSide>() : nullptr)
+            walker->MoveOutSlot(m_posOutLot, Street(plat::Random::Range(0, n)));
+        return;
+    }
     int index = IsWorld4() ? plat::Random::Range(0, std::min(n, 2))
                            : (n > 1 ? plat::Random::Range(1, n) : 0);
     plat::GameObject* obj =

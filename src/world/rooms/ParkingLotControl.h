@@ -17,6 +17,9 @@
 // The lot is closed at night: the no-entry sign shows, the counters hide and
 // queued cars drive back to the street.
 //
+// Inside an in-game event world street walkers ("HumanMove") take the cars'
+// place: no ticket wait, one customer each, no day traffic.
+//
 // Street traffic ("CarNight") passes between two different street points,
 // by day (outside in-game events) every 2 x m_timeSpawnCarNight seconds and
 // by night every m_timeSpawnCarNight seconds. A hired attendant walks to its
@@ -38,6 +41,7 @@ class TextMesh;
 namespace mh {
 
 class AICarCustomer;
+class AIHumanMoveOutSide;
 class AIParkingStaff;
 class AICustomer;
 class Room;
@@ -46,6 +50,7 @@ class ParkingLotControl : public plat::Component, public RoomController, public 
   public:
     static constexpr int kMaxQueuedCars = 10;
     static constexpr int kMaxPendingWalkIn = 20;
+    static constexpr int kMaxQueuedWalkers = 15;
     /// World 4: arriving camels start up to this far from their street point
     /// on x and z.
     static constexpr float kWorld4Spread = 15;
@@ -87,6 +92,11 @@ class ParkingLotControl : public plat::Component, public RoomController, public 
     Room* m_room = nullptr;
     std::vector<AICarCustomer*> m_listCarMoveIn;    ///< on the way to or at the barrier
     std::vector<AICustomer*> m_listCustomerInBank;  ///< walk-in mode: holding a place
+    /// In-game event worlds: walkers on the way to or at the barrier.
+    std::vector<AIHumanMoveOutSide*> m_listHumanMove;
+    /// A walker becomes an event customer ("CustomerEvent") rather than a
+    /// "Customer".
+    bool m_evenChangeSkin = true;
 
     /// Since the scene loaded (reports): cars parked, customers released by cars.
     int m_carsParked = 0;
@@ -99,8 +109,12 @@ class ParkingLotControl : public plat::Component, public RoomController, public 
 
     /// A car at the barrier queue point: let in or turned away.
     void OpenBarrier(AICarCustomer* car);
+    /// A walker at the barrier: walks in or is turned away (no ticket).
+    void OpenBarrier(AIHumanMoveOutSide* walker);
     /// A car at its space (null in walk-in mode): releases its customers.
     void SpawnCustomerOncar(AICarCustomer* car = nullptr);
+    /// A walker at its space becomes one customer.
+    void SpawnCustomerOnWalker();
     /// A car leaves the lot.
     void SpawnCustomerCarMoveOut();
     /// Customers one car brings: (100 + rate + 100 research) per cent, the
@@ -141,6 +155,9 @@ class ParkingLotControl : public plat::Component, public RoomController, public 
     void RemoveFromQueue(AICarCustomer* car);
     bool BarrierDown() const;
     bool IsWorld4() const;
+    /// Records `n` customers of a vehicle at its space, or, while the teller
+    /// room is not working, frees the space and sends the vehicle out.
+    void ReleaseCustomers(int n, const char* pool);
     /// Where an arriving car is placed at street point `street`: the point,
     /// or in world 4 a randomly shifted point on the mesh.
     plat::Vec3 StartPosition(plat::Transform* street) const;
