@@ -7,6 +7,7 @@
 #include "core/InfoEmployee.h"
 #include "core/PlayerInfo.h"
 #include "platform/Engine.h"
+#include "rooms/ParkingLotControl.h"
 #include "rooms/Room.h"
 #include "rooms/TransactionOffice.h"
 #include "rooms/UpgradeObject.h"
@@ -46,6 +47,8 @@ BigNumber Negated(BigNumber b) {
 /// The teller room's counters, zeros without one.
 struct OfficeCounts {
     int served = 0, unserved = 0, itemsLeft = 0, itemsTaken = 0;
+    bool lot = false;  ///< the scene has a parking lot
+    int carsParked = 0, byCar = 0;
 };
 OfficeCounts Office() {
     OfficeCounts c;
@@ -54,6 +57,11 @@ OfficeCounts Office() {
         c.unserved = o->m_customersLeftUnserved;
         c.itemsLeft = o->m_itemsLeft;
         c.itemsTaken = o->m_itemsTaken;
+    }
+    if (mh::ParkingLotControl* lot = mh::ParkingLotControl::Find()) {
+        c.lot = true;
+        c.carsParked = lot->m_carsParked;
+        c.byCar = lot->m_customersByCar;
     }
     return c;
 }
@@ -106,6 +114,8 @@ void DayReport::Begin(int day, int world) {
     m_unserved0 = c.unserved;
     m_itemsLeft0 = c.itemsLeft;
     m_itemsTaken0 = c.itemsTaken;
+    m_carsParked0 = c.carsParked;
+    m_byCar0 = c.byCar;
     m_coins0 = mh::FlyCoin::CoinsCredited();
     for (int k = 0; k < kKinds; ++k)
         m_coinsByKind0[k] = mh::FlyCoin::CoinsCredited(static_cast<TypeEarning>(k));
@@ -152,6 +162,9 @@ json DayReport::Close(const std::string& incident) {
     const OfficeCounts c = Office();
     line["customers"] = {{"served", c.served - m_served0},
                          {"left_unserved", c.unserved - m_unserved0}};
+    if (c.lot)
+        line["parking"] = {{"cars_parked", c.carsParked - m_carsParked0},
+                           {"customers_by_car", c.byCar - m_byCar0}};
     line["items_handled"] = {{"left", c.itemsLeft - m_itemsLeft0},
                              {"taken", c.itemsTaken - m_itemsTaken0}};
     line["coins_credited"] = mh::FlyCoin::CoinsCredited() - m_coins0;
@@ -200,7 +213,11 @@ std::string DayReport::ConsoleLine(const json& d) {
                   change.To3LengthString().c_str(), d["customers"]["served"].get<int>(),
                   d["customers"]["left_unserved"].get<int>(), levels,
                   static_cast<int>(d["hires"].size()), unlocks);
-    return buf;
+    std::string out = buf;
+    if (d.contains("parking"))
+        out += ", " + std::to_string(d["parking"]["cars_parked"].get<int>()) + " cars parked (" +
+               std::to_string(d["parking"]["customers_by_car"].get<int>()) + " customers by car)";
+    return out;
 }
 
 std::string StateChecksum() {

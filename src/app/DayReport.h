@@ -21,6 +21,8 @@
 //                              money = money_start + income.total - spending - wages
 //                              while the cash never had to be held at zero
 //   customers                  {served, left_unserved}
+//   parking                    {cars_parked, customers_by_car}, when the
+//                              scene has a parking lot
 //   items_handled              {left, taken}: special items customers left at
 //                              the counters and the back office took
 //   coins_credited, coins_by_kind, sounds_played
@@ -71,6 +73,7 @@ class DayReport {
     std::array<mh::BigNumber, kKinds> m_income{};
     mh::BigNumber m_spending, m_wages;
     int m_served0 = 0, m_unserved0 = 0, m_itemsLeft0 = 0, m_itemsTaken0 = 0;
+    int m_carsParked0 = 0, m_byCar0 = 0;
     std::uint64_t m_coins0 = 0, m_sounds0 = 0;
     std::array<std::uint64_t, kKinds> m_coinsByKind0{};
     std::vector<std::pair<std::string, int>> m_events;

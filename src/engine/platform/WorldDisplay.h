@@ -19,6 +19,7 @@ namespace plat {
 class TextMesh : public Component {
   public:
     std::string text;
+    Color color{1, 1, 1, 1};  ///< the text colour
     /// World units per line of text at the object's scale 1.
     float characterSize = 1;
     int fontSize = 36;

@@ -57,7 +57,8 @@ void RegisterHudComponents(plat::ComponentRegistry& r) {
     r.Register<plat::TextMesh>("TextMesh")
         .Field("text", &plat::TextMesh::text)
         .Field("characterSize", &plat::TextMesh::characterSize)
-        .Field("fontSize", &plat::TextMesh::fontSize);
+        .Field("fontSize", &plat::TextMesh::fontSize)
+        .Field("color", &plat::TextMesh::color);
     r.Register<plat::SpriteRenderer>("SpriteRenderer")
         .Field("sprite", &plat::SpriteRenderer::sprite)
         .Field("material", &plat::SpriteRenderer::material);

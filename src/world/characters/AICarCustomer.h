@@ -1,0 +1,126 @@
+#pragma once
+// A customer car: drives from its street point to the barrier queue, waits
+// there for the parking lot to let it in, drives to its space (where the lot
+// releases its customers and the car goes back to the pool) or turns away,
+// and drives back to the street. A car leaving the lot is a new car spawned
+// at the lot's exit that drives to a street point and despawns.
+//
+// Each physics step a car on its way to the barrier tests an unrotated box
+// ahead of it on the layers "Customer" and "Car" and stops while something
+// is inside; the car marked head of the queue (m_canSkipCast) skips the
+// test, and so do cars driving away (two cars testing each other head-on
+// would wait forever). The car's own collider must lie outside its box.
+
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Object.h"
+
+namespace plat {
+class NavAgent;
+class Transform;
+}  // namespace plat
+
+namespace mh {
+
+class AICarCustomer : public plat::Component {
+  public:
+    static constexpr float kReach = 1.0f;  ///< arrival radius, units
+
+    plat::NavAgent* m_agent = nullptr;  ///< on the car's own object, at creation
+    /// Half extents of the blocking box and its distance ahead (world 4's
+    /// camels use a smaller box).
+    plat::Vec3 m_boxHalf{1.0f, 1.0f, 1.0f};
+    float m_boxAhead = 3.0f;
+    float m_boxHalfCamel = 0.6f;
+    /// The head of the queue: drives on without its blocking test.
+    bool m_canSkipCast = false;
+    /// Stopped by its blocking test (for tests and the window).
+    bool m_blocked = false;
+    /// Where a car turned away at the barrier drives after the turn-away
+    /// point; its start when null.
+    plat::Transform* m_streetOut = nullptr;
+
+    /// The car models, one shown per car: in world 3 model 1 on 29 % of the
+    /// cars, elsewhere model 0 (world 4's is the camel); editor.
+    std::vector<plat::GameObject*> m_listModel;
+    int m_idModel = 0;
+
+    enum class Move { None, ToQueue, ToSlot, OutQueue, OutSlot };
+    Move m_move = Move::None;
+
+    /// From `start` to the barrier queue `queue`; `slot` is its space,
+    /// `outQueue` the turn-away point.
+    void MoveToQueue(plat::Transform* start, plat::Transform* queue, plat::Transform* slot,
+                     plat::Transform* outQueue);
+    /// Turns away at the barrier: to the turn-away point, then to the street.
+    void MoveOutQueue();
+    /// Let in: drives to its space.
+    void MoveToSlot();
+    /// A car leaving the lot: from the lot's exit to the street point `street`.
+    void MoveOutSlot(plat::Transform* outLot, plat::Transform* street);
+    /// Sent back from the queue at night: straight to its street point.
+    void MoveToStart();
+    /// Shows the world's model (m_idModel).
+    void ChooseModel();
+
+    void Awake() override;
+    void OnEnable() override;
+    void FixedUpdate() override;
+    void Update() override;
+
+  protected:
+    /// At the barrier queue point: the lot lets it in or turns it away.
+    virtual void ArriveAtQueue();
+    /// At its space: the lot releases its customers.
+    virtual void ArriveAtSlot();
+
+  private:
+    plat::Transform* m_start = nullptr;
+    plat::Transform* m_queue = nullptr;
+    plat::Transform* m_slot = nullptr;
+    plat::Transform* m_outQueue = nullptr;
+    plat::Transform* m_target = nullptr;
+    bool m_outQueueThenStart = false;
+    bool m_atQueue = false;
+
+    void Go(plat::Transform* target, Move move);
+    bool Blocked() const;
+};
+
+}  // namespace mh
+
+namespace mh {
+
+/// A street walker of an in-game event world (pool "HumanMove"): walks the
+/// car's way (no ticket, no barrier arm) and at its space becomes one
+/// customer; it carries a lamp after dark.
+class AIHumanMoveOutSide : public AICarCustomer {
+  public:
+    plat::GameObject* m_lamp = nullptr;  ///< editor
+
+    void OnEnable() override;
+
+  protected:
+    void ArriveAtQueue() override;
+    void ArriveAtSlot() override;
+};
+
+/// Passing street traffic (pool "CarNight"): drives from the street point it
+/// was spawned at to another and goes back to the pool there.
+class AICarMoveNight : public plat::Component {
+  public:
+    static constexpr float kReach = 1.0f;
+    plat::NavAgent* m_agent = nullptr;  ///< on the car's own object, at creation
+
+    void StartMove(plat::Transform* target);
+    bool Moving() const { return m_target != nullptr; }
+
+    void Awake() override;
+    void Update() override;
+
+  private:
+    plat::Transform* m_target = nullptr;
+};
+
+}  // namespace mh

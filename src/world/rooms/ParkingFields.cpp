@@ -1,0 +1,42 @@
+#include "rooms/ParkingFields.h"
+
+#include "characters/AICarCustomer.h"
+#include "characters/AIParkingStaff.h"
+#include "platform/WorldDisplay.h"
+#include "rooms/ParkingLotControl.h"
+
+namespace mh {
+
+void RegisterParkingComponents(plat::ComponentRegistry& r) {
+    using P = ParkingLotControl;
+    r.Register<P>("ParkingLotControl")
+        .Field("m_maxSlot", &P::m_maxSlot)
+        .Field("m_posQueue", &P::m_posQueue)
+        .Field("m_posInLot", &P::m_posInLot)
+        .Field("m_posOutLot", &P::m_posOutLot)
+        .Field("m_posOutQueue", &P::m_posOutQueue)
+        .Field("m_listPosStartCustomerCar", &P::m_listPosStartCustomerCar)
+        .Field("m_time", &P::m_time)
+        .Field("m_colorText", &P::m_colorText)
+        .Field("m_barrier", &P::m_barrier)
+        .Field("m_arrText", &P::m_arrText)
+        .Field("m_iconNoEnterSign", &P::m_iconNoEnterSign)
+        .Field("m_rateSpawnCustomer", &P::m_rateSpawnCustomer)
+        .Field("m_SkipParking", &P::m_SkipParking)
+        .Field("m_pointGate", &P::m_pointGate)
+        .Field("m_parkingStaff", &P::m_parkingStaff)
+        .Field("m_timeSpawnCarNight", &P::m_timeSpawnCarNight);
+    r.Register<AICarCustomer>("AICarCustomer")
+        .Field("m_boxHalf", &AICarCustomer::m_boxHalf)
+        .Field("m_boxAhead", &AICarCustomer::m_boxAhead)
+        .Field("m_boxHalfCamel", &AICarCustomer::m_boxHalfCamel)
+        .Field("m_listModel", &AICarCustomer::m_listModel);
+    r.Register<AIHumanMoveOutSide>("AIHumanMoveOutSide")
+        .Field("m_lamp", &AIHumanMoveOutSide::m_lamp);
+    r.Register<AICarMoveNight>("AICarMoveNight");
+    r.Register<AIParkingStaff>("AIParkingStaff")
+        .Field("m_posStart", &AIParkingStaff::m_posStart)
+        .Field("m_posStand", &AIParkingStaff::m_posStand);
+}
+
+}  // namespace mh
