@@ -7,6 +7,7 @@
 #include "core/InfoEmployee.h"
 #include "core/PlayerInfo.h"
 #include "platform/Engine.h"
+#include "rooms/MoneyPrint.h"
 #include "rooms/Room.h"
 #include "rooms/TransactionOffice.h"
 #include "rooms/UpgradeObject.h"
@@ -58,6 +59,12 @@ OfficeCounts Office() {
     return c;
 }
 
+/// Loads the print room's forklifts paid since the scene loaded; 0 without one.
+int PrintLoads() {
+    mh::MoneyPrint* p = mh::MoneyPrint::Find();
+    return p ? p->m_loadsCarried : 0;
+}
+
 json ActionJson(const AutoAction& a) {
     return {{"kind", KindName(a.kind)},
             {"room", a.room == mh::ROOM_TYPE::DEFAULT ? "" : mh::EnumUtil::ToString(a.room)},
@@ -106,6 +113,7 @@ void DayReport::Begin(int day, int world) {
     m_unserved0 = c.unserved;
     m_itemsLeft0 = c.itemsLeft;
     m_itemsTaken0 = c.itemsTaken;
+    m_loads0 = PrintLoads();
     m_coins0 = mh::FlyCoin::CoinsCredited();
     for (int k = 0; k < kKinds; ++k)
         m_coinsByKind0[k] = mh::FlyCoin::CoinsCredited(static_cast<TypeEarning>(k));
@@ -154,6 +162,7 @@ json DayReport::Close(const std::string& incident) {
                          {"left_unserved", c.unserved - m_unserved0}};
     line["items_handled"] = {{"left", c.itemsLeft - m_itemsLeft0},
                              {"taken", c.itemsTaken - m_itemsTaken0}};
+    line["print_room"] = {{"loads_carried", PrintLoads() - m_loads0}};
     line["coins_credited"] = mh::FlyCoin::CoinsCredited() - m_coins0;
     json coins = json::object();
     for (int k = 0; k < kKinds; ++k) {

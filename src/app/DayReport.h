@@ -71,6 +71,7 @@ class DayReport {
     std::array<mh::BigNumber, kKinds> m_income{};
     mh::BigNumber m_spending, m_wages;
     int m_served0 = 0, m_unserved0 = 0, m_itemsLeft0 = 0, m_itemsTaken0 = 0;
+    int m_loads0 = 0;  ///< the print room's loads at the day's start
     std::uint64_t m_coins0 = 0, m_sounds0 = 0;
     std::array<std::uint64_t, kKinds> m_coinsByKind0{};
     std::vector<std::pair<std::string, int>> m_events;

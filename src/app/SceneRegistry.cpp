@@ -19,6 +19,7 @@
 #include "rooms/BankLook.h"
 #include "rooms/LoanControl.h"
 #include "rooms/LockRoom.h"
+#include "rooms/PrintFields.h"
 #include "rooms/Room.h"
 #include "rooms/RoomFields.h"
 #include "rooms/TellerFields.h"
@@ -203,6 +204,7 @@ void RegisterGameComponents() {
     RegisterHudComponents(r);
     RegisterRoomComponents();
     RegisterTellerComponents(r);
+    RegisterPrintComponents(r);
     RegisterPopupComponents(r);
     HudScreen::Install();
 }

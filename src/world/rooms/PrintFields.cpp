@@ -1,0 +1,31 @@
+#include "rooms/PrintFields.h"
+
+#include "characters/AIForkLift.h"
+#include "rooms/MoneyPrint.h"
+#include "rooms/RoomFields.h"
+#include "ui/SceneFields.h"
+
+namespace mh {
+
+void RegisterPrintComponents(plat::ComponentRegistry& r) {
+    r.Register<MoneyPrint>("MoneyPrint")
+        .Field("m_BaseSpeed", &MoneyPrint::m_BaseSpeed)
+        .Field("m_posStart", &MoneyPrint::m_posStart)
+        .Field("m_posQueue", &MoneyPrint::m_posQueue)
+        .Field("m_posVault", &MoneyPrint::m_posVault)
+        .Field("m_listSlot", &MoneyPrint::m_listSlot)
+        .Field("m_listForkLift", &MoneyPrint::m_listForkLift)
+        .Field("m_listLaser", &MoneyPrint::m_listLaser)
+        .Field("m_gate", &MoneyPrint::m_gate)
+        .Field("m_factory", &MoneyPrint::m_factory);
+    r.Register<MoneyFactory>("MoneyFactory")
+        .Field("m_variant", &MoneyFactory::m_variant)
+        .Field("m_deltaScaleMoney", &MoneyFactory::m_deltaScaleMoney)
+        .Field("m_maxScaleMoney", &MoneyFactory::m_maxScaleMoney);
+    r.Register<AIForkLift>("AIForkLift")
+        .Field("m_id", &AIForkLift::m_id)
+        .Field("m_speed", &AIForkLift::m_speed)
+        .Field("m_pile", &AIForkLift::m_pile);
+}
+
+}  // namespace mh
