@@ -205,6 +205,7 @@ void RegisterGameComponents() {
     RegisterRoomComponents();
     RegisterTellerComponents(r);
     RegisterPrintComponents(r);
+    RegisterSecurityComponents(r);
     RegisterPopupComponents(r);
     HudScreen::Install();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "characters/StepToward.h"
 #include "core/EconomyEnums.h"
 #include "platform/Engine.h"
 #include "platform/Pool.h"
@@ -68,15 +69,7 @@ void AIForkLift::AddMoney() {
 }
 
 plat::Routine AIForkLift::DriveTo(plat::Vec3 target) {
-    for (;;) {
-        const plat::Vec3 here = transform()->position();
-        const plat::Vec3 d = target - here;
-        const float left = d.Length();
-        if (left <= kArrive) break;
-        const float step = m_speed * plat::Engine::Get().deltaTime();
-        transform()->SetPosition(step >= left ? target : here + d * (step / left));
-        co_await plat::NextFrame();
-    }
+    while (!StepToward(transform(), target, m_speed, kArrive)) co_await plat::NextFrame();
 }
 
 plat::Routine AIForkLift::CoWork() {

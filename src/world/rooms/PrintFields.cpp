@@ -1,8 +1,10 @@
 #include "rooms/PrintFields.h"
 
 #include "characters/AIForkLift.h"
+#include "characters/AISecurity.h"
 #include "rooms/MoneyPrint.h"
 #include "rooms/RoomFields.h"
+#include "rooms/SecurityControl.h"
 #include "ui/SceneFields.h"
 
 namespace mh {
@@ -26,6 +28,20 @@ void RegisterPrintComponents(plat::ComponentRegistry& r) {
         .Field("m_id", &AIForkLift::m_id)
         .Field("m_speed", &AIForkLift::m_speed)
         .Field("m_pile", &AIForkLift::m_pile);
+}
+
+void RegisterSecurityComponents(plat::ComponentRegistry& r) {
+    r.Register<SecurityControl>("SecurityControl")
+        .Field("m_listSecurity", &SecurityControl::m_listSecurity)
+        .Field("m_listTargetTranform", &SecurityControl::m_listTargetTranform)
+        .Field("m_listEventPoint", &SecurityControl::m_listEventPoint)
+        .Field("m_listSeat", &SecurityControl::m_listSeat)
+        .Field("m_posEntrance", &SecurityControl::m_posEntrance);
+    r.Register<AISecurity>("AISecurity")
+        .Field("m_id", &AISecurity::m_id)
+        .Field("m_speed", &AISecurity::m_speed)
+        .Field("m_gun", &AISecurity::m_gun)
+        .Field("m_donut", &AISecurity::m_donut);
 }
 
 }  // namespace mh

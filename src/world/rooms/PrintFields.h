@@ -1,6 +1,7 @@
 #pragma once
-// The registration of the print room's component types (the room, its
-// printing machine and forklifts) with their serialised fields.
+// The registration of the print room's and the security room's component
+// types (the rooms, the printing machine, forklifts and day guards) with
+// their serialised fields.
 
 #include "platform/ComponentRegistry.h"
 
@@ -9,5 +10,7 @@ namespace mh {
 /// Registers MoneyPrint, MoneyFactory and AIForkLift. Safe to call more than
 /// once; call it before loading scene files.
 void RegisterPrintComponents(plat::ComponentRegistry& r);
+/// Registers SecurityControl and AISecurity.
+void RegisterSecurityComponents(plat::ComponentRegistry& r);
 
 }  // namespace mh

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the print room into the bank scenes data/scenes/World<n>.json.
+"""Writes the print room and the security room into the bank scenes data/scenes/World<n>.json.
 
-    python3 tools/print_scenes.py          rewrite the print room of every bank scene
-    python3 tools/print_scenes.py --check  write nothing; fail when a scene differs
+    python3 tools/security_scenes.py          rewrite both rooms of every bank scene
+    python3 tools/security_scenes.py --check  write nothing; fail when a scene differs
 
 For every bank scene this writes one child "PrintRoom" of the room
 "MoneyPrint" with the MoneyPrint controller and its way points, laid out
@@ -11,7 +11,12 @@ queue point, two loading slots in front of the printing machine (a press at
 the back wall), the vault point inside the night-security room next door,
 the vault gate on the wall between them and two laser beams in front of the
 vault, and one forklift (inactive until hired) per forklift slot object of
-the room, each with its pile of notes.
+the room, each with its pile of notes;
+
+and one child "Guards" of the room "DaySecurity" with the SecurityControl:
+four patrol points, and per guard (one per cabin slot object of the room,
+inactive until hired) a seat by the back wall, a fighting post by the front
+wall and the guard with its gun or donut.
 
 Everything it writes it also removes first, so running it again brings the
 scenes in line. The text is laid out as tools/room_scenes.py lays it out.
@@ -26,8 +31,9 @@ from room_scenes import dump, rewrite_scenes, split_header  # noqa: E402  (the s
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PRINT = "Rooms/MoneyPrint/PrintRoom"
+GUARDS = "Rooms/DaySecurity/Guards"
 SLOTS = 2
-NOTE = "// Print room: tools/print_scenes.py."
+NOTE = "// Print room and security room: tools/security_scenes.py."
 
 
 def r(v):
@@ -107,15 +113,69 @@ def print_room(room, vault_room, forklifts):
     return {"name": "PrintRoom", "components": [controller], "children": children}
 
 
+GUARD_BODY = [
+    box([0, 1.45, 0], [0.6, 0.8, 0.35], [0.12, 0.16, 0.35, 1]),
+    {"shape": "Sphere", "offset": [0, 2.1, 0], "size": [0.45, 0.45, 0.45],
+     "color": [0.96, 0.8, 0.65, 1]},
+    box([0, 0.525, 0], [0.5, 1.05, 0.22], [0.1, 0.1, 0.15, 1]),
+]
+
+
+def guards_room(room, guards):
+    _, (w, _, d) = room_box(room)
+    hx, hz = w / 2, d / 2
+    children = [point("Entrance", [-hx + 0.8, 0, -hz + 0.8])]
+    patrol = [[-hx + 1.5, 0, -1], [hx - 1.5, 0, -1], [-hx + 1.5, 0, hz - 2.5], [hx - 1.5, 0, hz - 2.5]]
+    for k, p in enumerate(patrol):
+        children.append(point(f"Patrol{k}", p))
+    for i in range(guards):
+        x = -hx + 2 + (w - 4) * i / max(guards - 1, 1)
+        children.append(point(f"Seat{i}", [x, 0, hz - 1]))
+        children.append(point(f"Post{i}", [x, 0, -hz + 0.5]))
+    for i in range(guards):
+        guard = model(f"Guard{i}", [-hx + 0.8, 0, -hz + 0.8], GUARD_BODY)
+        guard["active"] = False
+        guard["components"].append({"type": "AISecurity", "m_id": i, "m_speed": 2.5,
+                                    "m_gun": f"{GUARDS}/Guard{i}/Gun",
+                                    "m_donut": f"{GUARDS}/Guard{i}/Donut"})
+        guard["children"] = [
+            model("Gun", [0.35, 1.3, 0.3], [box([0, 0, 0], [0.1, 0.15, 0.5], [0.1, 0.1, 0.1, 1])]),
+            dict(model("Donut", [0.35, 1.3, 0.3], [
+                {"shape": "Sphere", "offset": [0, 0, 0], "size": [0.25, 0.1, 0.25],
+                 "color": [0.9, 0.5, 0.6, 1]}]), active=False),
+        ]
+        children.append(guard)
+    controller = {
+        "type": "SecurityControl",
+        "m_posEntrance": f"{GUARDS}/Entrance",
+        "m_listTargetTranform": [f"{GUARDS}/Patrol{k}" for k in range(len(patrol))],
+        "m_listSeat": [f"{GUARDS}/Seat{i}" for i in range(guards)],
+        "m_listEventPoint": [f"{GUARDS}/Post{i}" for i in range(guards)],
+        "m_listSecurity": [f"{GUARDS}/Guard{i}" for i in range(guards)],
+    }
+    return {"name": "Guards", "components": [controller], "children": children}
+
+
+def slot_objects(room, prefix):
+    objects = find(room.get("children", []), "Objects").get("children", [])
+    return sum(1 for o in objects if o.get("name", "").startswith(prefix))
+
+
+def place(room, obj):
+    """Replaces the room's child of obj's name, or inserts it after the lock."""
+    children = [c for c in room.setdefault("children", []) if c.get("name") != obj["name"]]
+    at = next((i + 1 for i, o in enumerate(children) if o.get("name") == "Lock"), len(children))
+    children.insert(at, obj)
+    room["children"] = children
+
+
 def fill_scene(doc):
     rooms = find(doc["objects"], "Rooms")["children"]
-    room = find(rooms, "MoneyPrint")
-    objects = find(room.get("children", []), "Objects").get("children", [])
-    forklifts = sum(1 for o in objects if o.get("name", "").startswith("FolkLift"))
-    children = [c for c in room.setdefault("children", []) if c.get("name") != "PrintRoom"]
-    at = next((i + 1 for i, o in enumerate(children) if o.get("name") == "Lock"), len(children))
-    children.insert(at, print_room(room, find(rooms, "NightSecurity"), forklifts))
-    room["children"] = children
+    printing = find(rooms, "MoneyPrint")
+    place(printing, print_room(printing, find(rooms, "NightSecurity"),
+                               slot_objects(printing, "FolkLift")))
+    security = find(rooms, "DaySecurity")
+    place(security, guards_room(security, slot_objects(security, "Cabin")))
 
 
 def render(path):
@@ -129,7 +189,7 @@ def render(path):
 
 
 def main():
-    return rewrite_scenes(lambda path, world: render(path), "tools/print_scenes.py")
+    return rewrite_scenes(lambda path, world: render(path), "tools/security_scenes.py")
 
 
 if __name__ == "__main__":
