@@ -11,7 +11,8 @@ queue point, two loading slots in front of the printing machine (a press at
 the back wall), the vault point inside the night-security room next door,
 the vault gate on the wall between them and two laser beams in front of the
 vault, and one forklift (inactive until hired) per forklift slot object of
-the room, each with its pile of notes;
+the room, each with its pile of notes, and one guard per machine-monitor
+slot object, with its post and its watching place;
 
 and one child "Guards" of the room "DaySecurity" with the SecurityControl:
 four patrol points, and per guard (one per cabin slot object of the room,
@@ -63,7 +64,15 @@ def room_box(room):
     return room.get("position", [0, 0, 0]), b["size"]
 
 
-def print_room(room, vault_room, forklifts):
+GUARD_BODY = [
+    box([0, 1.45, 0], [0.6, 0.8, 0.35], [0.12, 0.16, 0.35, 1]),
+    {"shape": "Sphere", "offset": [0, 2.1, 0], "size": [0.45, 0.45, 0.45],
+     "color": [0.96, 0.8, 0.65, 1]},
+    box([0, 0.525, 0], [0.5, 1.05, 0.22], [0.1, 0.1, 0.15, 1]),
+]
+
+
+def print_room(room, vault_room, forklifts, guards):
     (px, _, pz), (w, _, d) = room_box(room)
     (vx, _, vz), _ = room_box(vault_room)
     hx, hz = w / 2, d / 2
@@ -95,6 +104,16 @@ def print_room(room, vault_room, forklifts):
         lift["children"] = [dict(model("Pile", [0, 0.6, 1.1], [
             box([0, 0, 0.25], [0.8, 0.6, 0.5], [0.3, 0.7, 0.35, 1])]), active=False)]
         children.append(lift)
+    for i in range(guards):
+        x = hx - 2 - 2.5 * i
+        children.append(point(f"GuardPost{i}", [x, 0, hz - 5]))
+        children.append(dict(point(f"GuardWatch{i}", [x, 0, hz - 6]), rotation=[0, 180, 0]))
+        guard = model(f"Guard{i}", start, GUARD_BODY)
+        guard["active"] = False
+        guard["components"].append({"type": "AIGuard", "m_entrance": f"{PRINT}/Start",
+                                    "m_listPoint": [f"{PRINT}/GuardPost{i}", f"{PRINT}/GuardWatch{i}"],
+                                    "m_isWatch": i % 2 == 0, "m_speed": 2.5})
+        children.append(guard)
     controller = {
         "type": "MoneyPrint",
         "m_BaseSpeed": 10,
@@ -103,6 +122,7 @@ def print_room(room, vault_room, forklifts):
         "m_posVault": f"{PRINT}/Vault",
         "m_listSlot": [f"{PRINT}/Slot{i}" for i in range(SLOTS)],
         "m_listForkLift": [f"{PRINT}/ForkLift{i}" for i in range(forklifts)],
+        "m_listGuard": [f"{PRINT}/Guard{i}" for i in range(guards)],
         "m_listLaser": [f"{PRINT}/Laser{k}" for k in range(2)],
         "m_gate": f"{PRINT}/Gate",
         "m_factory": f"{PRINT}/Machine",
@@ -111,14 +131,6 @@ def print_room(room, vault_room, forklifts):
     machine["components"].append({"type": "MoneyFactory", "m_variant": "Press",
                                   "m_deltaScaleMoney": 0.25, "m_maxScaleMoney": 1})
     return {"name": "PrintRoom", "components": [controller], "children": children}
-
-
-GUARD_BODY = [
-    box([0, 1.45, 0], [0.6, 0.8, 0.35], [0.12, 0.16, 0.35, 1]),
-    {"shape": "Sphere", "offset": [0, 2.1, 0], "size": [0.45, 0.45, 0.45],
-     "color": [0.96, 0.8, 0.65, 1]},
-    box([0, 0.525, 0], [0.5, 1.05, 0.22], [0.1, 0.1, 0.15, 1]),
-]
 
 
 def guards_room(room, guards):
@@ -173,7 +185,8 @@ def fill_scene(doc):
     rooms = find(doc["objects"], "Rooms")["children"]
     printing = find(rooms, "MoneyPrint")
     place(printing, print_room(printing, find(rooms, "NightSecurity"),
-                               slot_objects(printing, "FolkLift")))
+                               slot_objects(printing, "FolkLift"),
+                               slot_objects(printing, "MachineMonitor")))
     security = find(rooms, "DaySecurity")
     place(security, guards_room(security, slot_objects(security, "Cabin")))
 

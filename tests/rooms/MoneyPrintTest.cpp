@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "characters/AIForkLift.h"
+#include "characters/AIGuard.h"
 #include "core/InfoEmployee.h"
 #include "platform/Engine.h"
 #include "rooms/MoneyPrint.h"
@@ -60,7 +61,8 @@ TEST(MoneyPrintClock, TheDayShiftIsStrictlyBetweenSevenAndHalfPastTen) {
 
 /// A print room on its own: start (0,0,-10), queue (0,0,-5), slots (-2,0,0)
 /// and (2,0,0), vault (10,0,0), a press printing 4 sheets a load, two
-/// forklifts.
+/// forklifts; two guards from the start, guard 0 with posts (5,0,5) and a
+/// watching seat (5,0,6), guard 1 with the one post (-5,0,5).
 class PrintRoom : public test::WorldFixture {
   protected:
     void Load(int startTime = 600) {
@@ -110,7 +112,22 @@ class PrintRoom : public test::WorldFixture {
             f->m_speed = 5;
             p->m_listForkLift.push_back(f);
         }
+        for (int i = 0; i < 2; ++i) {
+            auto* g = s.CreateObject("Guard", t)->AddComponent<AIGuard>();
+            g->m_entrance = p->m_posStart;
+            g->m_listPoint.push_back(Point(s, "Post", {i == 0 ? 5.0f : -5.0f, 0, 5}, t));
+            if (i == 0) g->m_listPoint.push_back(Point(s, "Watch", {5, 0, 6}, t));
+            g->m_isWatch = true;
+            p->m_listGuard.push_back(g);
+        }
     }
+
+    void HireGuard(int id) {
+        room->SetCanHireEmployees(Employees_Type::MoneyPrint_Engineer, id, true);
+        room->OnHireEmployees(Employees_Type::MoneyPrint_Engineer, id);
+    }
+
+    AIGuard* Guard(int id) { return print->m_listGuard[id]; }
 
     void Open() {
         room->m_isOpen = true;
@@ -258,6 +275,83 @@ TEST_F(PrintRoom, NightSecurityAddsWholeArmourPointsAndTheForkLiftReplayOpensIts
     expected.Add(BigNumber(100, 0));
     expected.FixNumber();
     EXPECT_EQ(print->m_income.m_base.To3LengthString(), expected.To3LengthString());
+}
+
+TEST_F(PrintRoom, TheDayShiftLowersTheLasersOpensTheGateAndSendsTheGuardsToTheirPosts) {
+    Load(1380);
+    Open();
+    HireGuard(0);
+    HireGuard(1);
+    EXPECT_FALSE(Guard(0)->gameObject()->activeSelf());  // hired at night: not until the day
+    print->StartNight();
+    ASSERT_TRUE(RunUntil([&] { return print->m_listLaser[0]->activeSelf(); }, 5));
+    print->StartDay();
+    EXPECT_FALSE(print->m_listLaser[0]->activeSelf());
+    EXPECT_FALSE(print->m_gate->activeSelf());
+    ASSERT_TRUE(RunUntil([&] { return Guard(0)->m_atPost && Guard(1)->m_atPost; }, 20));
+    // Two points: slid to the second, sitting to watch; one point: standing at it.
+    EXPECT_LT(plat::Vec3::Distance(Guard(0)->transform()->position(), {5, 0, 6}), 0.01f);
+    EXPECT_TRUE(Guard(0)->m_isSitting);
+    EXPECT_LT(plat::Vec3::Distance(Guard(1)->transform()->position(), {-5, 0, 5}), 0.01f);
+    EXPECT_FALSE(Guard(1)->m_isSitting);
+}
+
+TEST_F(PrintRoom, AtTheShiftsEndTheGuardsWaitForTheMachineThenTwoSeconds) {
+    Load();
+    Open();
+    print->StartDay();
+    HireGuard(0);
+    HireGuard(1);
+    ASSERT_TRUE(RunUntil([&] { return Guard(0)->m_atPost && Guard(1)->m_atPost; }, 20));
+    // The machine is idle: they leave at once and stay in view at the entrance.
+    print->StartNight();
+    EXPECT_TRUE(Guard(0)->m_leaving);
+    ASSERT_TRUE(RunUntil([&] { return !Guard(0)->m_leaving; }, 20));
+    EXPECT_TRUE(Guard(0)->gameObject()->activeSelf());
+    // With a forklift loading they stay until 2 s after the machine stops.
+    print->StartDay();
+    Hire(0);
+    ASSERT_TRUE(RunUntil([&] { return Guard(0)->m_atPost && Lift(0)->m_isGetMoney; }, 20));
+    print->m_factory->m_ForkLiftActive = nullptr;  // the run goes on, for no forklift
+    print->m_factory->OnStartPrint();
+    print->StartNight();
+    EXPECT_FALSE(Guard(0)->m_leaving);
+    ASSERT_TRUE(RunUntil([&] { return !print->m_factory->m_isWorking; }, 20));
+    Step(60 * 2 - 10);
+    EXPECT_FALSE(Guard(0)->m_leaving);
+    Step(20);
+    EXPECT_TRUE(Guard(0)->m_leaving);
+}
+
+TEST_F(PrintRoom, ALockedRoomKeepsItsGuardsAndAFiredGuardLeavesAndIgnoresTheShiftsEnd) {
+    Load();
+    HireGuard(0);
+    EventManager::TriggerEvent(GameEvents::StartWorking);  // the room is locked
+    Step(30);
+    EXPECT_FALSE(Guard(0)->gameObject()->activeSelf());
+    Open();
+    print->StartDay();
+    ASSERT_TRUE(RunUntil([&] { return Guard(0)->m_atPost; }, 20));
+    room->OnFireEmployees(Employees_Type::MoneyPrint_Engineer, 0);
+    ASSERT_TRUE(RunUntil([&] { return !Guard(0)->gameObject()->activeSelf(); }, 20));
+    print->StartNight();
+    Step(30);
+    EXPECT_FALSE(Guard(0)->gameObject()->activeSelf());
+}
+
+TEST_F(PrintRoom, HireFlagsReplayedWithTheWorldsAppearanceStartTheDayShiftsGuards) {
+    Load();
+    Open();
+    room->SetCanHireEmployees(Employees_Type::MoneyPrint_Engineer, 1, true);
+    room->SetHireEmployees(Employees_Type::MoneyPrint_Engineer, 1, true);
+    plat::GameObject* o = plat::Engine::Get().CreateObject("MachineMonitor1");
+    auto* monitor = o->AddComponent<UpgradeObject>();
+    monitor->m_id = 1;
+    // The world shows at noon; the saved levels replay later in that frame.
+    print->GameAppear();
+    print->StartSetupUpgradeObject(UPGRADE_NAME::MoneyPrint_MachineMonitor, 2, monitor);
+    ASSERT_TRUE(RunUntil([&] { return Guard(1)->m_atPost; }, 20));
+    EXPECT_TRUE(print->m_isDay);
 }
 
 }  // namespace

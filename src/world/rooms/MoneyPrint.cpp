@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "characters/AIForkLift.h"
+#include "characters/AIGuard.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/PlayerInfo.h"
@@ -155,6 +156,9 @@ void MoneyPrint::GameAppear() {
             f->m_id = static_cast<int>(i);
             f->gameObject()->SetActive(false);
         }
+    m_arrGuardIsActive.assign(m_listGuard.size(), false);
+    for (AIGuard* g : m_listGuard)
+        if (g) g->gameObject()->SetActive(false);
     m_isDay = false;
     StartCoroutine(CoStartIfDay());
 }
@@ -186,12 +190,23 @@ void MoneyPrint::StartNight() {
     m_isDay = false;
     for (AIForkLift* f : m_listForkLift)
         if (f && f->gameObject()->activeSelf()) f->OnFire();
+    // Only the hired guards on duty go home (a fired one has left already).
+    for (size_t i = 0; i < m_listGuard.size(); ++i)
+        if (AIGuard* g = m_listGuard[i];
+            g && i < m_arrGuardIsActive.size() && m_arrGuardIsActive[i])
+            g->EndShift();
     RunShift(CoNight());
 }
 
 plat::Routine MoneyPrint::CoDay() {
     for (plat::GameObject* l : m_listLaser)
         if (l) l->SetActive(false);
+    for (size_t i = 0; i < m_listGuard.size(); ++i)
+        if (AIGuard* g = m_listGuard[i];
+            g && i < m_arrGuardIsActive.size() && m_arrGuardIsActive[i]) {
+            g->gameObject()->SetActive(true);
+            g->StartWorking();
+        }
     if (m_gate) m_gate->SetActive(false);
     for (size_t i = 0; i < m_listForkLift.size(); ++i) {
         AIForkLift* f = m_listForkLift[i];
@@ -250,10 +265,31 @@ void MoneyPrint::SetEmptySlot(int id, bool empty) {
 
 void MoneyPrint::OnHireStaff(Employees_Type type, int id) {
     if (type == Employees_Type::MoneyPrint_Drive) OnHireForkLift(id);
+    if (type == Employees_Type::MoneyPrint_Engineer) OnHireGuard(id);
 }
 
 void MoneyPrint::OnFireStaff(Employees_Type type, int id) {
     if (type == Employees_Type::MoneyPrint_Drive) OnFireForkLift(id);
+    if (type == Employees_Type::MoneyPrint_Engineer) OnFireGuard(id);
+}
+
+void MoneyPrint::OnHireGuard(int id) {
+    if (id < 0 || id >= static_cast<int>(m_listGuard.size())) return;
+    if (m_arrGuardIsActive.size() < m_listGuard.size())
+        m_arrGuardIsActive.resize(m_listGuard.size(), false);
+    m_arrGuardIsActive[id] = true;
+    if (!m_isDay || !RoomOpen()) return;
+    if (AIGuard* g = m_listGuard[id]) {
+        g->gameObject()->SetActive(true);
+        g->StartWorking();
+    }
+}
+
+void MoneyPrint::OnFireGuard(int id) {
+    if (id < 0 || id >= static_cast<int>(m_arrGuardIsActive.size())) return;
+    m_arrGuardIsActive[id] = false;
+    if (AIGuard* g = At(m_listGuard, id)) g->OnFireGuard();
+    if (m_room) m_room->SetHireEmployees(Employees_Type::MoneyPrint_Engineer, id, false);
 }
 
 void MoneyPrint::OnHireForkLift(int id) {
@@ -345,9 +381,9 @@ void MoneyPrint::StartSetupUpgradeObject(UPGRADE_NAME name, int level, mh::Upgra
                 forklift ? Employees_Type::MoneyPrint_Drive : Employees_Type::MoneyPrint_Engineer;
             if (m_room) {
                 m_room->SetCanHireEmployees(staff, id, n >= 1);
-                if (n >= 1 && forklift && id >= 0 &&
-                    id < static_cast<int>(m_arrForkLiftIsActive.size()))
-                    m_arrForkLiftIsActive[id] = m_room->CheckIsHire(staff, id);
+                std::vector<bool>& hired = forklift ? m_arrForkLiftIsActive : m_arrGuardIsActive;
+                if (n >= 1 && id >= 0 && id < static_cast<int>(hired.size()))
+                    hired[id] = m_room->CheckIsHire(staff, id);
             }
             for (int v = 2; v <= n; ++v) AddValue(obj, v);
             break;
@@ -378,6 +414,10 @@ std::vector<std::string> MoneyPrint::CheckScene() const {
     for (size_t i = 0; i < m_listForkLift.size(); ++i)
         if (!m_listForkLift[i])
             problems.push_back("print room: forklift " + std::to_string(i) + " missing");
+    for (size_t i = 0; i < m_listGuard.size(); ++i)
+        if (!m_listGuard[i] || m_listGuard[i]->m_listPoint.empty() || !m_listGuard[i]->m_entrance)
+            problems.push_back("print room: guard " + std::to_string(i) +
+                               " missing, or without entrance or post");
     return problems;
 }
 

@@ -3,10 +3,13 @@
 // printed piles to the vault, and its day shift (reached through the room
 // dispatch tables for both the print room and its night security).
 //
-// Day shift: "StartWorking" (07:00) opens the gate and starts the hired
-// forklifts 3 s apart; "EndMoneyPrint" (22:30) sends them out and, once all
-// are gone, closes the gate and frees slot 0. Starting either shift stops the
-// other, and a forklift hired at night waits for the next day.
+// Day shift: "StartWorking" (07:00) lowers the lasers, sends the hired
+// guards to their posts, opens the gate and starts the hired forklifts 3 s
+// apart; "EndMoneyPrint" (22:30) sends the forklifts out and the guards
+// home and, once every forklift is gone, closes the gate, frees slot 0 and
+// raises the lasers. Starting either shift stops the other, and a forklift
+// hired at night waits for the next day. The vault's night armour is the
+// base plus the whole points of the night-security upgrades.
 //
 // The machine prints a fixed whole number of sheets per load at the print
 // speed; each sheet that lands grows the loading forklift's pile, and a full
@@ -26,6 +29,7 @@
 namespace mh {
 
 class AIForkLift;
+class AIGuard;
 class Room;
 
 /// The printing machine's timing variants: Press (press, laser cutter and
@@ -91,12 +95,14 @@ class MoneyPrint : public plat::Component, public RoomController {
     std::vector<plat::Transform*> m_listSlot;
     std::vector<bool> m_listSlotEmpty;  ///< initial free flags (missing: free)
     std::vector<AIForkLift*> m_listForkLift;
+    std::vector<AIGuard*> m_listGuard;
     std::vector<plat::GameObject*> m_listLaser;
     plat::GameObject* m_gate = nullptr;  ///< shown while closed
     MoneyFactory* m_factory = nullptr;
 
     // ---- state ------------------------------------------------------------------------
     std::vector<bool> m_arrForkLiftIsActive;
+    std::vector<bool> m_arrGuardIsActive;
     bool m_isDay = false;  ///< the day shift runs
     Room* m_room = nullptr;
     int m_loadsCarried = 0;  ///< loads paid since the scene loaded (reports)
@@ -118,6 +124,8 @@ class MoneyPrint : public plat::Component, public RoomController {
 
     void OnHireForkLift(int id);
     void OnFireForkLift(int id);
+    void OnHireGuard(int id);
+    void OnFireGuard(int id);
 
     // RoomController
     void UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) override;

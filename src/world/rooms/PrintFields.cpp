@@ -1,6 +1,7 @@
 #include "rooms/PrintFields.h"
 
 #include "characters/AIForkLift.h"
+#include "characters/AIGuard.h"
 #include "characters/AISecurity.h"
 #include "rooms/MoneyPrint.h"
 #include "rooms/RoomFields.h"
@@ -17,6 +18,7 @@ void RegisterPrintComponents(plat::ComponentRegistry& r) {
         .Field("m_posVault", &MoneyPrint::m_posVault)
         .Field("m_listSlot", &MoneyPrint::m_listSlot)
         .Field("m_listForkLift", &MoneyPrint::m_listForkLift)
+        .Field("m_listGuard", &MoneyPrint::m_listGuard)
         .Field("m_listLaser", &MoneyPrint::m_listLaser)
         .Field("m_gate", &MoneyPrint::m_gate)
         .Field("m_factory", &MoneyPrint::m_factory);
@@ -28,6 +30,11 @@ void RegisterPrintComponents(plat::ComponentRegistry& r) {
         .Field("m_id", &AIForkLift::m_id)
         .Field("m_speed", &AIForkLift::m_speed)
         .Field("m_pile", &AIForkLift::m_pile);
+    r.Register<AIGuard>("AIGuard")
+        .Field("m_entrance", &AIGuard::m_entrance)
+        .Field("m_listPoint", &AIGuard::m_listPoint)
+        .Field("m_isWatch", &AIGuard::m_isWatch)
+        .Field("m_speed", &AIGuard::m_speed);
 }
 
 void RegisterSecurityComponents(plat::ComponentRegistry& r) {

@@ -7,7 +7,7 @@
 
 namespace mh {
 
-/// Registers MoneyPrint, MoneyFactory and AIForkLift. Safe to call more than
+/// Registers MoneyPrint, MoneyFactory, AIForkLift and AIGuard. Safe to call more than
 /// once; call it before loading scene files.
 void RegisterPrintComponents(plat::ComponentRegistry& r);
 /// Registers SecurityControl and AISecurity.
