@@ -23,6 +23,7 @@
 //   customers                  {served, left_unserved}
 //   items_handled              {left, taken}: special items customers left at
 //                              the counters and the back office took
+//   print_room                 {loads_carried}: piles the forklifts paid at the vault
 //   coins_credited, coins_by_kind, sounds_played
 //   purchases, hires, answers  what the autoplayer did: {kind, room, what,
 //                              price, time} each (empty without it)
