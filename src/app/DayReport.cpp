@@ -7,6 +7,7 @@
 #include "core/InfoEmployee.h"
 #include "core/PlayerInfo.h"
 #include "platform/Engine.h"
+#include "rooms/MoneyPrint.h"
 #include "rooms/ParkingLotControl.h"
 #include "rooms/Room.h"
 #include "rooms/TransactionOffice.h"
@@ -66,6 +67,12 @@ OfficeCounts Office() {
     return c;
 }
 
+/// Loads the print room's forklifts paid since the scene loaded; 0 without one.
+int PrintLoads() {
+    mh::MoneyPrint* p = mh::MoneyPrint::Find();
+    return p ? p->m_loadsCarried : 0;
+}
+
 json ActionJson(const AutoAction& a) {
     return {{"kind", KindName(a.kind)},
             {"room", a.room == mh::ROOM_TYPE::DEFAULT ? "" : mh::EnumUtil::ToString(a.room)},
@@ -116,6 +123,7 @@ void DayReport::Begin(int day, int world) {
     m_itemsTaken0 = c.itemsTaken;
     m_carsParked0 = c.carsParked;
     m_byCar0 = c.byCar;
+    m_loads0 = PrintLoads();
     m_coins0 = mh::FlyCoin::CoinsCredited();
     for (int k = 0; k < kKinds; ++k)
         m_coinsByKind0[k] = mh::FlyCoin::CoinsCredited(static_cast<TypeEarning>(k));
@@ -167,6 +175,7 @@ json DayReport::Close(const std::string& incident) {
                            {"customers_by_car", c.byCar - m_byCar0}};
     line["items_handled"] = {{"left", c.itemsLeft - m_itemsLeft0},
                              {"taken", c.itemsTaken - m_itemsTaken0}};
+    line["print_room"] = {{"loads_carried", PrintLoads() - m_loads0}};
     line["coins_credited"] = mh::FlyCoin::CoinsCredited() - m_coins0;
     json coins = json::object();
     for (int k = 0; k < kKinds; ++k) {

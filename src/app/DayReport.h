@@ -25,6 +25,7 @@
 //                              scene has a parking lot
 //   items_handled              {left, taken}: special items customers left at
 //                              the counters and the back office took
+//   print_room                 {loads_carried}: piles the forklifts paid at the vault
 //   coins_credited, coins_by_kind, sounds_played
 //   purchases, hires, answers  what the autoplayer did: {kind, room, what,
 //                              price, time} each (empty without it)
@@ -74,6 +75,7 @@ class DayReport {
     mh::BigNumber m_spending, m_wages;
     int m_served0 = 0, m_unserved0 = 0, m_itemsLeft0 = 0, m_itemsTaken0 = 0;
     int m_carsParked0 = 0, m_byCar0 = 0;
+    int m_loads0 = 0;  ///< the print room's loads at the day's start
     std::uint64_t m_coins0 = 0, m_sounds0 = 0;
     std::array<std::uint64_t, kKinds> m_coinsByKind0{};
     std::vector<std::pair<std::string, int>> m_events;

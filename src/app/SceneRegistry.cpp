@@ -20,6 +20,7 @@
 #include "rooms/LoanControl.h"
 #include "rooms/LockRoom.h"
 #include "rooms/ParkingFields.h"
+#include "rooms/PrintFields.h"
 #include "rooms/Room.h"
 #include "rooms/RoomFields.h"
 #include "rooms/TellerFields.h"
@@ -205,6 +206,8 @@ void RegisterGameComponents() {
     RegisterRoomComponents();
     RegisterTellerComponents(r);
     RegisterParkingComponents(r);
+    RegisterPrintComponents(r);
+    RegisterSecurityComponents(r);
     RegisterPopupComponents(r);
     HudScreen::Install();
 }

@@ -1,0 +1,52 @@
+#pragma once
+// A print-room forklift: from the start point it drives to the queue, claims
+// the lowest free loading slot, takes the machine's sheets until its pile is
+// full, drives the pile to the vault, pays one load through a flying coin
+// (Income_ByMoneyPrint), waits there and starts again.
+//
+// Night ("EndMoneyPrint") and firing send it out. A trip abandoned after the
+// claim frees its slot, so the next forklift can load.
+
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/Routine.h"
+
+namespace mh {
+
+class MoneyPrint;
+
+class AIForkLift : public plat::Component {
+  public:
+    static constexpr float kArrive = 0.05f;  ///< a drive ends this close, m
+
+    int m_id = 0;                        ///< its slot of the room's forklift list
+    float m_speed = 4;                   ///< m/s
+    plat::GameObject* m_pile = nullptr;  ///< the pile of notes on the forks
+
+    int m_idSlot = -1;          ///< the claimed loading slot, -1 for none
+    int m_sheets = 0;           ///< sheets on the forks
+    int m_sheetsFull = 1;       ///< sheets of a full pile (the machine's count)
+    bool m_isGetMoney = false;  ///< being loaded
+    bool m_working = false;     ///< on a trip (not out of the bank)
+    int m_loadsPaid = 0;
+
+    /// Starts the loop from the start point.
+    void StartWorking();
+    /// Leaves for the start point and hides there (night or fired).
+    void OnFire();
+    /// One sheet landed on the pile; a full pile leaves for the vault.
+    void AddMoney();
+
+    bool WantsUpdate() const override { return false; }
+
+  private:
+    plat::Routine CoWork();
+    plat::Routine CoOut();
+    plat::Routine DriveTo(plat::Vec3 target);
+    void FreeSlot();
+    /// Stops the machine's run for this forklift and lets the next one load.
+    void ReleaseMachine();
+    void ShowPile();
+};
+
+}  // namespace mh

@@ -1,0 +1,424 @@
+#include "rooms/MoneyPrint.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "characters/AIForkLift.h"
+#include "characters/AIGuard.h"
+#include "core/EventManager.h"
+#include "core/GameManager.h"
+#include "core/PlayerInfo.h"
+#include "platform/Log.h"
+#include "platform/SceneSingleton.h"
+#include "rooms/Room.h"
+#include "rooms/TechnologyControl.h"
+#include "rooms/UpgradeObject.h"
+#include "ui/GameAppearSteps.h"
+
+namespace mh {
+namespace {
+
+template <typename T>
+T* At(const std::vector<T*>& list, int i) {
+    return i >= 0 && i < static_cast<int>(list.size()) ? list[i] : nullptr;
+}
+
+constexpr float kForkLiftStagger = 3;  ///< s between the day's forklifts
+
+}  // namespace
+
+// ---- the machine --------------------------------------------------------------------------------
+
+int MoneyFactory::SheetsPerLoad() const {
+    if (!(m_deltaScaleMoney > 0) || !(m_maxScaleMoney > 0)) return 1;
+    const double ratio = static_cast<double>(m_maxScaleMoney) / m_deltaScaleMoney;
+    const int n = static_cast<int>(std::ceil(ratio - 1e-4));
+    return std::max(n, 1);
+}
+
+float MoneyFactory::Cycle(float speed) const {
+    switch (m_variant) {
+        case PrintVariant::Press:
+            return speed > 0 ? 10 / speed : 10;
+        case PrintVariant::Bands:
+            // Research can raise the speed to 1 and past it.
+            return std::max(1 - speed, kMinCycle);
+        case PrintVariant::Roller:
+            return 2;
+    }
+    return 2;
+}
+
+float MoneyFactory::SheetInterval(float speed) const {
+    return Cycle(speed) + (m_variant == PrintVariant::Roller ? 0.5f : 0.25f);
+}
+
+float MoneyFactory::SheetTravel(float speed) const {
+    const float t = Cycle(speed);
+    switch (m_variant) {
+        case PrintVariant::Press:
+            return 19.0f / 6.0f * t + 0.5f;
+        case PrintVariant::Bands:
+            return 1.44f;
+        case PrintVariant::Roller:
+            return 14;
+    }
+    return t;
+}
+
+void MoneyFactory::OnStartPrint() {
+    StopPrint();
+    if (!isActiveAndEnabled()) return;
+    m_isWorking = true;
+    StartCoroutine(CoPrint());
+}
+
+void MoneyFactory::StopPrint() {
+    StopAllCoroutines();
+    m_isWorking = false;
+    m_count = 0;
+    m_landed = 0;
+}
+
+plat::Routine MoneyFactory::CoPrint() {
+    MoneyPrint* room = MoneyPrint::Find();
+    const float speed = room ? room->GetPrintSpeed() : 10;
+    AIForkLift* target = m_ForkLiftActive;
+    const int sheets = SheetsPerLoad();
+    m_count = 0;
+    m_landed = 0;
+    // Every sheet of the load is printed, however long the run.
+    while (m_count < sheets) {
+        ++m_count;
+        StartCoroutine(CoSheet(SheetTravel(speed), target));
+        if (m_count < sheets) co_await plat::WaitForSeconds(SheetInterval(speed));
+    }
+    co_await plat::WaitUntil([this, sheets] { return m_landed >= sheets; });
+    m_isWorking = false;
+}
+
+plat::Routine MoneyFactory::CoSheet(float travel, AIForkLift* target) {
+    co_await plat::WaitForSeconds(travel);
+    ++m_landed;
+    if (target && target == m_ForkLiftActive) target->AddMoney();
+}
+
+// ---- instance and lifecycle ---------------------------------------------------------------------
+
+MoneyPrint* MoneyPrint::Instance() {
+    return plat::SceneSingleton<MoneyPrint>::GetOrCreate("MoneyPrint");
+}
+
+MoneyPrint* MoneyPrint::Find() {
+    return plat::SceneSingleton<MoneyPrint>::Get();
+}
+
+void MoneyPrint::Awake() {
+    plat::SceneSingleton<MoneyPrint>::Publish(this, this);
+    RoomControllers::Register(ControllerKind::MoneyPrint, this);
+    GameAppearSteps::Set(GameAppearStep::MoneyPrint, [] {
+        if (MoneyPrint* p = Find()) p->GameAppear();
+    });
+}
+
+void MoneyPrint::Start() {
+    for (const std::string& problem : CheckScene())
+        plat::Log::Error(problem + " (" + gameObject()->Path() + ")");
+    EventManager::StartListening(GameEvents::StartWorking, this, [this] {
+        if (RoomOpen()) StartDay();
+    });
+    EventManager::StartListening(GameEvents::EndMoneyPrint, this, [this] { StartNight(); });
+}
+
+void MoneyPrint::OnDestroy() {
+    plat::SceneSingleton<MoneyPrint>::Withdraw(this);
+}
+
+bool MoneyPrint::RoomOpen() const {
+    return m_room && m_room->m_isOpen;
+}
+
+void MoneyPrint::GameAppear() {
+    GameManager* gm = GameManager::Instance();
+    m_room = gm ? gm->GetRoom(ROOM_TYPE::MoneyPrint) : nullptr;
+    if (PlayerInfo* p = gm ? gm->m_PlayerInfo : nullptr) {
+        m_income.m_base = p->GetBaseStats(BaseStats::BaseIncome_PrintMoney);
+        m_baseSecurity = p->GetBaseStats(BaseStats::BaseSecurityNight_ArmorVault).GetDoubleValue();
+        const double back = p->GetBaseStats(BaseStats::BaseTimeForkLiftInVault).GetDoubleValue();
+        if (back > 0) m_timeMoveback = static_cast<float>(back);
+    }
+    m_Security = m_baseSecurity;
+    m_income.m_cache = BigNumber();
+    m_arrForkLiftIsActive.assign(m_listForkLift.size(), false);
+    m_listSlotEmpty.resize(m_listSlot.size(), true);
+    for (size_t i = 0; i < m_listForkLift.size(); ++i)
+        if (AIForkLift* f = m_listForkLift[i]) {
+            f->m_id = static_cast<int>(i);
+            f->gameObject()->SetActive(false);
+        }
+    m_arrGuardIsActive.assign(m_listGuard.size(), false);
+    for (AIGuard* g : m_listGuard)
+        if (g) g->gameObject()->SetActive(false);
+    m_isDay = false;
+    StartCoroutine(CoStartIfDay());
+}
+
+plat::Routine MoneyPrint::CoStartIfDay() {
+    // The saved levels and hire flags replay at the end of the appearance
+    // frame; the shift starts after them.
+    for (int i = 0; i < 2; ++i) co_await plat::EndOfFrame();
+    GameManager* gm = GameManager::Instance();
+    if (!RoomOpen()) co_return;
+    if (gm && IsPrintTime(gm->m_TimeCount))
+        StartDay();
+    else
+        StartNight();
+}
+
+void MoneyPrint::RunShift(plat::Routine r) {
+    // Either shift stops the other.
+    if (m_shift) StopCoroutine(m_shift);
+    m_shift = StartCoroutine(std::move(r));
+}
+
+void MoneyPrint::StartDay() {
+    m_isDay = true;
+    RunShift(CoDay());
+}
+
+void MoneyPrint::StartNight() {
+    m_isDay = false;
+    for (AIForkLift* f : m_listForkLift)
+        if (f && f->gameObject()->activeSelf()) f->OnFire();
+    // Only the hired guards on duty go home (a fired one has left already).
+    for (size_t i = 0; i < m_listGuard.size(); ++i)
+        if (AIGuard* g = m_listGuard[i];
+            g && i < m_arrGuardIsActive.size() && m_arrGuardIsActive[i])
+            g->EndShift();
+    RunShift(CoNight());
+}
+
+plat::Routine MoneyPrint::CoDay() {
+    for (plat::GameObject* l : m_listLaser)
+        if (l) l->SetActive(false);
+    for (size_t i = 0; i < m_listGuard.size(); ++i)
+        if (AIGuard* g = m_listGuard[i];
+            g && i < m_arrGuardIsActive.size() && m_arrGuardIsActive[i]) {
+            g->gameObject()->SetActive(true);
+            g->StartWorking();
+        }
+    if (m_gate) m_gate->SetActive(false);
+    for (size_t i = 0; i < m_listForkLift.size(); ++i) {
+        AIForkLift* f = m_listForkLift[i];
+        if (!f || i >= m_arrForkLiftIsActive.size() || !m_arrForkLiftIsActive[i]) continue;
+        if (f->m_working && f->gameObject()->activeSelf()) continue;
+        f->gameObject()->SetActive(true);
+        f->StartWorking();
+        co_await plat::WaitForSeconds(kForkLiftStagger);
+    }
+}
+
+plat::Routine MoneyPrint::CoNight() {
+    co_await plat::WaitUntil([this] {
+        return std::none_of(m_listForkLift.begin(), m_listForkLift.end(),
+                            [](AIForkLift* f) { return f && f->m_working; });
+    });
+    if (m_gate) m_gate->SetActive(true);
+    co_await plat::WaitForSeconds(1);
+    co_await plat::WaitForSeconds(2);
+    SetEmptySlot(0, true);
+    for (plat::GameObject* l : m_listLaser)
+        if (l) l->SetActive(true);
+}
+
+// ---- numbers ------------------------------------------------------------------------------------
+
+float MoneyPrint::GetPrintSpeed() const {
+    return m_BaseSpeed *
+           (1 + TechnologyControl::GetValueTech(RESEARCH_NAME::Increase_Speed_MoneyPrint));
+}
+
+BigNumber MoneyPrint::GetMoneyEarn(bool isSet) {
+    GameManager* gm = GameManager::Instance();
+    Room* room = gm ? gm->GetRoom(ROOM_TYPE::MoneyPrint) : nullptr;
+    return m_income.Get(isSet, room);
+}
+
+int MoneyPrint::GetEmptySlot() const {
+    for (size_t i = 0; i < m_listSlot.size(); ++i)
+        if (IsSlotEmpty(static_cast<int>(i))) return static_cast<int>(i);
+    return -1;
+}
+
+bool MoneyPrint::IsSlotEmpty(int id) const {
+    return id >= 0 && id < static_cast<int>(m_listSlot.size()) &&
+           (id >= static_cast<int>(m_listSlotEmpty.size()) || m_listSlotEmpty[id]);
+}
+
+void MoneyPrint::SetEmptySlot(int id, bool empty) {
+    if (id < 0 || id >= static_cast<int>(m_listSlot.size())) return;
+    if (m_listSlotEmpty.size() < m_listSlot.size()) m_listSlotEmpty.resize(m_listSlot.size(), true);
+    m_listSlotEmpty[id] = empty;
+}
+
+// ---- staff --------------------------------------------------------------------------------------
+
+void MoneyPrint::OnHireStaff(Employees_Type type, int id) {
+    if (type == Employees_Type::MoneyPrint_Drive) OnHireForkLift(id);
+    if (type == Employees_Type::MoneyPrint_Engineer) OnHireGuard(id);
+}
+
+void MoneyPrint::OnFireStaff(Employees_Type type, int id) {
+    if (type == Employees_Type::MoneyPrint_Drive) OnFireForkLift(id);
+    if (type == Employees_Type::MoneyPrint_Engineer) OnFireGuard(id);
+}
+
+void MoneyPrint::OnHireGuard(int id) {
+    if (id < 0 || id >= static_cast<int>(m_listGuard.size())) return;
+    if (m_arrGuardIsActive.size() < m_listGuard.size())
+        m_arrGuardIsActive.resize(m_listGuard.size(), false);
+    m_arrGuardIsActive[id] = true;
+    if (!m_isDay || !RoomOpen()) return;
+    if (AIGuard* g = m_listGuard[id]) {
+        g->gameObject()->SetActive(true);
+        g->StartWorking();
+    }
+}
+
+void MoneyPrint::OnFireGuard(int id) {
+    if (id < 0 || id >= static_cast<int>(m_arrGuardIsActive.size())) return;
+    m_arrGuardIsActive[id] = false;
+    if (AIGuard* g = At(m_listGuard, id)) g->OnFireGuard();
+    if (m_room) m_room->SetHireEmployees(Employees_Type::MoneyPrint_Engineer, id, false);
+}
+
+void MoneyPrint::OnHireForkLift(int id) {
+    if (id < 0 || id >= static_cast<int>(m_listForkLift.size())) return;
+    if (m_arrForkLiftIsActive.size() < m_listForkLift.size())
+        m_arrForkLiftIsActive.resize(m_listForkLift.size(), false);
+    m_arrForkLiftIsActive[id] = true;
+    // At night the forklift waits for the day shift.
+    if (!m_isDay || !RoomOpen()) return;
+    if (AIForkLift* f = m_listForkLift[id]) {
+        f->gameObject()->SetActive(true);
+        f->StartWorking();
+    }
+}
+
+void MoneyPrint::OnFireForkLift(int id) {
+    if (id < 0 || id >= static_cast<int>(m_arrForkLiftIsActive.size())) return;
+    m_arrForkLiftIsActive[id] = false;
+    if (AIForkLift* f = At(m_listForkLift, id)) f->OnFire();
+    if (m_room) m_room->SetHireEmployees(Employees_Type::MoneyPrint_Drive, id, false);
+}
+
+void MoneyPrint::OnRoomBought(Room&) {
+    GameManager* gm = GameManager::Instance();
+    m_room = gm ? gm->GetRoom(ROOM_TYPE::MoneyPrint) : m_room;
+    // A purchase ends the fast night clock.
+    if (gm && gm->m_deltatime != gm->m_startDeltatime && gm->m_deltatime != 0)
+        gm->m_deltatime = gm->m_startDeltatime;
+    if (gm && IsPrintTime(gm->m_TimeCount))
+        StartDay();
+    else
+        StartNight();
+}
+
+std::vector<std::string> MoneyPrint::StatusValues(ROOM_TYPE kind) {
+    if (kind == ROOM_TYPE::NightSecurity) return {StatusText::Rounded2(m_Security)};
+    return {GetMoneyEarn(true).To3LengthString()};
+}
+
+// ---- upgrades -----------------------------------------------------------------------------------
+
+void MoneyPrint::AddValue(mh::UpgradeObject* obj, int index) {
+    if (!obj || index < 0 || index >= static_cast<int>(obj->m_BValueUpgrade.size())) return;
+    m_income.m_base.Add(obj->m_BValueUpgrade[index]);
+    m_income.m_base.FixNumber();
+}
+
+void MoneyPrint::AddSecurity(mh::UpgradeObject* obj, int index) {
+    if (!obj || index < 0 || index >= static_cast<int>(obj->m_BValueUpgrade.size())) return;
+    // Whole points only: 3.7 adds 3.
+    m_Security += std::trunc(obj->m_BValueUpgrade[index].GetDoubleValue());
+}
+
+void MoneyPrint::UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
+    const int id = obj ? obj->m_id : 0;
+    switch (name) {
+        case UPGRADE_NAME::MoneyPrint_FolkLift:
+        case UPGRADE_NAME::MoneyPrint_MachineMonitor: {
+            const Employees_Type staff = name == UPGRADE_NAME::MoneyPrint_FolkLift
+                                             ? Employees_Type::MoneyPrint_Drive
+                                             : Employees_Type::MoneyPrint_Engineer;
+            if (level == 1 && m_room) m_room->SetCanHireEmployees(staff, id, true);
+            if (level >= 2) AddValue(obj, level);
+            break;
+        }
+        case UPGRADE_NAME::MoneyPrint_Gears:
+        case UPGRADE_NAME::MoneyPrint_PaperRoll:
+        case UPGRADE_NAME::MoneyPrint_Machine:
+            AddValue(obj, level);
+            break;
+        case UPGRADE_NAME::NightSecurity_VaultGate:
+        case UPGRADE_NAME::NightSecurity_Laser:
+        case UPGRADE_NAME::NightSecurity_Camera:
+            AddSecurity(obj, level);
+            break;
+        default:
+            break;
+    }
+}
+
+void MoneyPrint::StartSetupUpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
+    const int id = obj ? obj->m_id : 0;
+    const int n = level - 1;
+    switch (name) {
+        case UPGRADE_NAME::MoneyPrint_FolkLift:
+        case UPGRADE_NAME::MoneyPrint_MachineMonitor: {
+            const bool forklift = name == UPGRADE_NAME::MoneyPrint_FolkLift;
+            const Employees_Type staff =
+                forklift ? Employees_Type::MoneyPrint_Drive : Employees_Type::MoneyPrint_Engineer;
+            if (m_room) {
+                m_room->SetCanHireEmployees(staff, id, n >= 1);
+                std::vector<bool>& hired = forklift ? m_arrForkLiftIsActive : m_arrGuardIsActive;
+                if (n >= 1 && id >= 0 && id < static_cast<int>(hired.size()))
+                    hired[id] = m_room->CheckIsHire(staff, id);
+            }
+            for (int v = 2; v <= n; ++v) AddValue(obj, v);
+            break;
+        }
+        case UPGRADE_NAME::MoneyPrint_Gears:
+        case UPGRADE_NAME::MoneyPrint_PaperRoll:
+        case UPGRADE_NAME::MoneyPrint_Machine:
+            for (int v = 0; v <= n; ++v) AddValue(obj, v);
+            break;
+        case UPGRADE_NAME::NightSecurity_VaultGate:
+        case UPGRADE_NAME::NightSecurity_Laser:
+        case UPGRADE_NAME::NightSecurity_Camera:
+            for (int v = 0; v <= n; ++v) AddSecurity(obj, v);
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- scene check --------------------------------------------------------------------------------
+
+std::vector<std::string> MoneyPrint::CheckScene() const {
+    std::vector<std::string> problems;
+    if (!m_posStart || !m_posQueue || !m_posVault)
+        problems.push_back("print room: forklift start, queue or vault point missing");
+    if (m_listSlot.empty()) problems.push_back("print room: no loading slots");
+    if (!m_factory) problems.push_back("print room: no printing machine");
+    for (size_t i = 0; i < m_listForkLift.size(); ++i)
+        if (!m_listForkLift[i])
+            problems.push_back("print room: forklift " + std::to_string(i) + " missing");
+    for (size_t i = 0; i < m_listGuard.size(); ++i)
+        if (!m_listGuard[i] || m_listGuard[i]->m_listPoint.empty() || !m_listGuard[i]->m_entrance)
+            problems.push_back("print room: guard " + std::to_string(i) +
+                               " missing, or without entrance or post");
+    return problems;
+}
+
+}  // namespace mh

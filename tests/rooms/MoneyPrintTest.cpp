@@ -1,0 +1,358 @@
+// The print room: the machine's sheet count and timing, the forklifts' loop
+// from the queue through a loading slot to the vault and its pay, the day
+// and night shifts, and the night-security armour.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "characters/AIForkLift.h"
+#include "characters/AIGuard.h"
+#include "core/InfoEmployee.h"
+#include "platform/Engine.h"
+#include "rooms/MoneyPrint.h"
+#include "rooms/Room.h"
+#include "rooms/UpgradeObject.h"
+#include "support/WorldFixture.h"
+#include "ui/FlyCoin.h"
+
+namespace mh {
+namespace {
+
+TEST(MoneyFactorySheets, OneWholeSheetCountFillsThePile) {
+    struct Case {
+        float max, delta;
+        int sheets;
+    };
+    // Float ratios a hair above a whole number (1 / 0.1, 0.9 / 0.3) count as it.
+    for (const Case c : {Case{1, 0.25f, 4}, Case{1, 0.1f, 10}, Case{0.9f, 0.3f, 3},
+                         Case{1, 0.3f, 4}, Case{1, 0.7f, 2}, Case{2, 0.2f, 10}, Case{1, 0, 1},
+                         Case{0, 0.25f, 1}, Case{0.1f, 1, 1}}) {
+        MoneyFactory f;
+        f.m_maxScaleMoney = c.max;
+        f.m_deltaScaleMoney = c.delta;
+        EXPECT_EQ(f.SheetsPerLoad(), c.sheets) << c.max << " / " << c.delta;
+    }
+}
+
+TEST(MoneyFactorySheets, EachVariantTimesItsSheetsFromThePrintSpeed) {
+    MoneyFactory f;
+    // The press: a sheet every 10 / s + 0.25 s, landing 3 1/6 T + 0.5 s later.
+    EXPECT_FLOAT_EQ(f.SheetInterval(5), 2.25f);
+    EXPECT_NEAR(f.SheetTravel(5), 19.0f / 6.0f * 2 + 0.5f, 1e-5);
+    // The bands: 1 - s, kept positive once research raises the speed to 1 and past it.
+    f.m_variant = PrintVariant::Bands;
+    EXPECT_NEAR(f.Cycle(0.2f), 0.8f, 1e-6);
+    for (float s : {1.0f, 1.5f, 30.0f}) EXPECT_FLOAT_EQ(f.Cycle(s), MoneyFactory::kMinCycle);
+    // The event conveyor ignores the speed.
+    f.m_variant = PrintVariant::Roller;
+    EXPECT_FLOAT_EQ(f.SheetInterval(1), 2.5f);
+    EXPECT_FLOAT_EQ(f.SheetInterval(40), 2.5f);
+    EXPECT_FLOAT_EQ(f.SheetTravel(3), 14);
+}
+
+TEST(MoneyPrintClock, TheDayShiftIsStrictlyBetweenSevenAndHalfPastTen) {
+    EXPECT_FALSE(MoneyPrint::IsPrintTime(420));
+    EXPECT_TRUE(MoneyPrint::IsPrintTime(421));
+    EXPECT_TRUE(MoneyPrint::IsPrintTime(1349));
+    EXPECT_FALSE(MoneyPrint::IsPrintTime(1350));
+    EXPECT_FALSE(MoneyPrint::IsPrintTime(100));
+}
+
+/// A print room on its own: start (0,0,-10), queue (0,0,-5), slots (-2,0,0)
+/// and (2,0,0), vault (10,0,0), a press printing 4 sheets a load, two
+/// forklifts; two guards from the start, guard 0 with posts (5,0,5) and a
+/// watching seat (5,0,6), guard 1 with the one post (-5,0,5).
+class PrintRoom : public test::WorldFixture {
+  protected:
+    void Load(int startTime = 600) {
+        WorldSetup setup;
+        setup.startTime = startTime;
+        test::ResetGameState();
+        plat::Engine::Get().RegisterScene(1, "World1", [this, setup](plat::Scene& s) {
+            setup.Build(s);
+            Build(s);
+        });
+        plat::Engine::Get().LoadScene(1);
+        Step(2);
+        gm = GameManager::Instance();
+        player = gm ? gm->m_PlayerInfo : nullptr;
+        print = MoneyPrint::Find();
+        ASSERT_TRUE(gm && print);
+        room = gm->GetRoom(ROOM_TYPE::MoneyPrint);
+        ASSERT_TRUE(room);
+        // The world shows inside the game manager's start, before the rooms
+        // subscribe to "GameAppear"; the room loads its staff slots here.
+        if (room->m_listInfoEmployee.empty()) room->GameAppear();
+        gm->m_deltatime = 0;  // the clock holds: only the shift under test runs
+        Step(3);              // the appearance replay
+    }
+
+    plat::Transform* Point(plat::Scene& s, const char* name, plat::Vec3 p,
+                           plat::Transform* parent) {
+        plat::GameObject* o = s.CreateObject(name, parent);
+        o->transform()->SetPosition(p);
+        return o->transform();
+    }
+
+    void Build(plat::Scene& s) {
+        plat::GameObject* root = s.CreateObject("PrintRoom");
+        plat::Transform* t = root->transform();
+        auto* p = root->AddComponent<MoneyPrint>();
+        p->m_posStart = Point(s, "Start", {0, 0, -10}, t);
+        p->m_posQueue = Point(s, "Queue", {0, 0, -5}, t);
+        p->m_posVault = Point(s, "Vault", {10, 0, 0}, t);
+        p->m_listSlot = {Point(s, "Slot0", {-2, 0, 0}, t), Point(s, "Slot1", {2, 0, 0}, t)};
+        p->m_factory = s.CreateObject("Machine", t)->AddComponent<MoneyFactory>();
+        p->m_gate = s.CreateObject("Gate", t);
+        p->m_listLaser = {s.CreateObject("Laser", t)};
+        for (int i = 0; i < 2; ++i) {
+            plat::GameObject* o = s.CreateObject("ForkLift", t);
+            auto* f = o->AddComponent<AIForkLift>();
+            f->m_speed = 5;
+            p->m_listForkLift.push_back(f);
+        }
+        for (int i = 0; i < 2; ++i) {
+            auto* g = s.CreateObject("Guard", t)->AddComponent<AIGuard>();
+            g->m_entrance = p->m_posStart;
+            g->m_listPoint.push_back(Point(s, "Post", {i == 0 ? 5.0f : -5.0f, 0, 5}, t));
+            if (i == 0) g->m_listPoint.push_back(Point(s, "Watch", {5, 0, 6}, t));
+            g->m_isWatch = true;
+            p->m_listGuard.push_back(g);
+        }
+    }
+
+    void HireGuard(int id) {
+        room->SetCanHireEmployees(Employees_Type::MoneyPrint_Engineer, id, true);
+        room->OnHireEmployees(Employees_Type::MoneyPrint_Engineer, id);
+    }
+
+    AIGuard* Guard(int id) { return print->m_listGuard[id]; }
+
+    void Open() {
+        room->m_isOpen = true;
+        print->m_room = room;
+    }
+
+    void Hire(int id) {
+        room->SetCanHireEmployees(Employees_Type::MoneyPrint_Drive, id, true);
+        room->OnHireEmployees(Employees_Type::MoneyPrint_Drive, id);
+    }
+
+    template <typename Pred>
+    bool RunUntil(Pred pred, float seconds) {
+        for (int i = 0, n = static_cast<int>(seconds * 60); i < n; ++i) {
+            if (pred()) return true;
+            Step();
+        }
+        return pred();
+    }
+
+    AIForkLift* Lift(int id) { return print->m_listForkLift[id]; }
+
+    MoneyPrint* print = nullptr;
+    Room* room = nullptr;
+};
+
+TEST_F(PrintRoom, AForkLiftCarriesFullPilesToTheVaultAndEachLoadPaysOnce) {
+    Load();
+    Open();
+    print->StartDay();
+    print->m_income.m_base = BigNumber(50, 0);
+    const auto coins = FlyCoin::CoinsCredited(TypeEarning::Income_ByMoneyPrint);
+    const BigNumber before = player->m_BTotalMoney;
+    Hire(0);
+    AIForkLift* f = Lift(0);
+    ASSERT_TRUE(f->gameObject()->activeSelf());  // a day hire drives in at once
+    // It claims the lowest slot and the machine prints its four sheets at speed 10.
+    ASSERT_TRUE(RunUntil([&] { return f->m_isGetMoney; }, 10));
+    EXPECT_EQ(f->m_idSlot, 0);
+    EXPECT_FALSE(print->IsSlotEmpty(0));
+    EXPECT_EQ(f->m_sheetsFull, 4);
+    EXPECT_TRUE(print->m_factory->m_isWorking);
+    ASSERT_TRUE(RunUntil([&] { return f->m_loadsPaid == 1; }, 20));
+    EXPECT_TRUE(print->IsSlotEmpty(0));  // the slot is free for the next forklift
+    Step(60);                            // the coin lands
+    EXPECT_EQ(FlyCoin::CoinsCredited(TypeEarning::Income_ByMoneyPrint), coins + 1);
+    EXPECT_TRUE(player->m_BTotalMoney.IsBiggerAndNotEquals(before));
+    // It goes round again: a second load, a second coin, never two for one pile.
+    ASSERT_TRUE(RunUntil([&] { return f->m_loadsPaid == 2; }, 30));
+    Step(60);
+    EXPECT_EQ(FlyCoin::CoinsCredited(TypeEarning::Income_ByMoneyPrint), coins + 2);
+    EXPECT_EQ(print->m_loadsCarried, 2);
+}
+
+TEST_F(PrintRoom, ThePrintSpeedResearchShortensALoad) {
+    Load();
+    Open();
+    print->StartDay();
+    Hire(0);
+    AIForkLift* f = Lift(0);
+    ASSERT_TRUE(RunUntil([&] { return f->m_isGetMoney; }, 10));
+    int slow = 0;
+    while (f->m_isGetMoney && slow < 60 * 60) Step(), ++slow;
+    print->m_BaseSpeed = 40;  // four times the speed: T falls from 1 s to 0.25 s
+    ASSERT_TRUE(RunUntil([&] { return f->m_isGetMoney; }, 30));
+    int fast = 0;
+    while (f->m_isGetMoney && fast < 60 * 60) Step(), ++fast;
+    // 3 x 1.25 + 3 2/3 s against 3 x 0.5 + 1 7/24 s.
+    EXPECT_NEAR(slow / 60.0, 7.42, 0.1);
+    EXPECT_NEAR(fast / 60.0, 2.79, 0.1);
+}
+
+TEST_F(PrintRoom, AnAbandonedTripFreesItsSlotAndTheMachine) {
+    Load();
+    Open();
+    print->StartDay();
+    Hire(0);
+    AIForkLift* f = Lift(0);
+    ASSERT_TRUE(RunUntil([&] { return f->m_idSlot == 0; }, 10));
+    // Fired on the way to its claimed slot: the slot is free again.
+    room->OnFireEmployees(Employees_Type::MoneyPrint_Drive, 0);
+    EXPECT_TRUE(print->IsSlotEmpty(0));
+    EXPECT_EQ(f->m_idSlot, -1);
+    // The other forklift loads at once; sent out mid-load by the night, it
+    // leaves the machine to the next day's first forklift.
+    Hire(1);
+    AIForkLift* g = Lift(1);
+    ASSERT_TRUE(RunUntil([&] { return g->m_isGetMoney; }, 10));
+    print->StartNight();
+    EXPECT_TRUE(print->IsSlotEmpty(0) && print->IsSlotEmpty(1));
+    EXPECT_EQ(print->m_factory->m_ForkLiftActive, nullptr);
+    EXPECT_FALSE(print->m_factory->m_isWorking);
+    ASSERT_TRUE(RunUntil([&] { return !g->gameObject()->activeSelf(); }, 10));
+    print->StartDay();
+    ASSERT_TRUE(RunUntil([&] { return g->m_loadsPaid == 1; }, 30));
+}
+
+TEST_F(PrintRoom, ANightHireWaitsForTheDayAndTheShiftsStopEachOther) {
+    Load(1380);
+    Open();
+    print->StartNight();
+    Hire(0);
+    Step(30);
+    EXPECT_FALSE(Lift(0)->gameObject()->activeSelf());  // not until the day shift
+    // The night has closed the gate and raised the lasers.
+    ASSERT_TRUE(RunUntil([&] { return print->m_listLaser[0]->activeSelf(); }, 5));
+    EXPECT_TRUE(print->m_gate->activeSelf());
+    // The day opens the gate; the night routine must not close it again.
+    print->StartDay();
+    Step(1);
+    EXPECT_TRUE(Lift(0)->gameObject()->activeSelf());
+    EXPECT_FALSE(print->m_gate->activeSelf());
+    // A night started while a forklift loads waits for it to leave, and a
+    // day started meanwhile cancels it: the gate stays open all day.
+    ASSERT_TRUE(RunUntil([&] { return Lift(0)->m_isGetMoney; }, 10));
+    print->StartNight();
+    print->StartDay();
+    Step(60 * 8);
+    EXPECT_FALSE(print->m_gate->activeSelf());
+    EXPECT_FALSE(print->m_listLaser[0]->activeSelf());
+}
+
+TEST_F(PrintRoom, NightSecurityAddsWholeArmourPointsAndTheForkLiftReplayOpensItsSlot) {
+    Load();
+    const double base = print->m_Security;
+    plat::GameObject* o = plat::Engine::Get().CreateObject("Gate");
+    auto* gate = o->AddComponent<UpgradeObject>();
+    gate->m_BValueUpgrade = {BigNumber(0, 0), BigNumber(3.7, 0), BigNumber(2.2, 0)};
+    print->UpgradeObject(UPGRADE_NAME::NightSecurity_VaultGate, 1, gate);
+    print->UpgradeObject(UPGRADE_NAME::NightSecurity_VaultGate, 2, gate);
+    EXPECT_DOUBLE_EQ(print->m_Security, base + 5);
+
+    plat::GameObject* l = plat::Engine::Get().CreateObject("FolkLift1");
+    auto* lift = l->AddComponent<UpgradeObject>();
+    lift->m_id = 1;
+    lift->m_BValueUpgrade = {BigNumber(1, 0), BigNumber(10, 0), BigNumber(100, 0),
+                             BigNumber(1000, 0)};
+    print->m_room = room;
+    const BigNumber income = print->m_income.m_base;
+    print->StartSetupUpgradeObject(UPGRADE_NAME::MoneyPrint_FolkLift, 3, lift);
+    InfoEmployee* slot = room->GetInfoEmployees(Employees_Type::MoneyPrint_Drive, 1);
+    ASSERT_TRUE(slot);
+    EXPECT_TRUE(slot->m_canHire);
+    BigNumber expected = income;
+    expected.Add(BigNumber(100, 0));
+    expected.FixNumber();
+    EXPECT_EQ(print->m_income.m_base.To3LengthString(), expected.To3LengthString());
+}
+
+TEST_F(PrintRoom, TheDayShiftLowersTheLasersOpensTheGateAndSendsTheGuardsToTheirPosts) {
+    Load(1380);
+    Open();
+    HireGuard(0);
+    HireGuard(1);
+    EXPECT_FALSE(Guard(0)->gameObject()->activeSelf());  // hired at night: not until the day
+    print->StartNight();
+    ASSERT_TRUE(RunUntil([&] { return print->m_listLaser[0]->activeSelf(); }, 5));
+    print->StartDay();
+    EXPECT_FALSE(print->m_listLaser[0]->activeSelf());
+    EXPECT_FALSE(print->m_gate->activeSelf());
+    ASSERT_TRUE(RunUntil([&] { return Guard(0)->m_atPost && Guard(1)->m_atPost; }, 20));
+    // Two points: slid to the second, sitting to watch; one point: standing at it.
+    EXPECT_LT(plat::Vec3::Distance(Guard(0)->transform()->position(), {5, 0, 6}), 0.01f);
+    EXPECT_TRUE(Guard(0)->m_isSitting);
+    EXPECT_LT(plat::Vec3::Distance(Guard(1)->transform()->position(), {-5, 0, 5}), 0.01f);
+    EXPECT_FALSE(Guard(1)->m_isSitting);
+}
+
+TEST_F(PrintRoom, AtTheShiftsEndTheGuardsWaitForTheMachineThenTwoSeconds) {
+    Load();
+    Open();
+    print->StartDay();
+    HireGuard(0);
+    HireGuard(1);
+    ASSERT_TRUE(RunUntil([&] { return Guard(0)->m_atPost && Guard(1)->m_atPost; }, 20));
+    // The machine is idle: they leave at once and stay in view at the entrance.
+    print->StartNight();
+    EXPECT_TRUE(Guard(0)->m_leaving);
+    ASSERT_TRUE(RunUntil([&] { return !Guard(0)->m_leaving; }, 20));
+    EXPECT_TRUE(Guard(0)->gameObject()->activeSelf());
+    // With a forklift loading they stay until 2 s after the machine stops.
+    print->StartDay();
+    Hire(0);
+    ASSERT_TRUE(RunUntil([&] { return Guard(0)->m_atPost && Lift(0)->m_isGetMoney; }, 20));
+    print->m_factory->m_ForkLiftActive = nullptr;  // the run goes on, for no forklift
+    print->m_factory->OnStartPrint();
+    print->StartNight();
+    EXPECT_FALSE(Guard(0)->m_leaving);
+    ASSERT_TRUE(RunUntil([&] { return !print->m_factory->m_isWorking; }, 20));
+    Step(60 * 2 - 10);
+    EXPECT_FALSE(Guard(0)->m_leaving);
+    Step(20);
+    EXPECT_TRUE(Guard(0)->m_leaving);
+}
+
+TEST_F(PrintRoom, ALockedRoomKeepsItsGuardsAndAFiredGuardLeavesAndIgnoresTheShiftsEnd) {
+    Load();
+    HireGuard(0);
+    EventManager::TriggerEvent(GameEvents::StartWorking);  // the room is locked
+    Step(30);
+    EXPECT_FALSE(Guard(0)->gameObject()->activeSelf());
+    Open();
+    print->StartDay();
+    ASSERT_TRUE(RunUntil([&] { return Guard(0)->m_atPost; }, 20));
+    room->OnFireEmployees(Employees_Type::MoneyPrint_Engineer, 0);
+    ASSERT_TRUE(RunUntil([&] { return !Guard(0)->gameObject()->activeSelf(); }, 20));
+    print->StartNight();
+    Step(30);
+    EXPECT_FALSE(Guard(0)->gameObject()->activeSelf());
+}
+
+TEST_F(PrintRoom, HireFlagsReplayedWithTheWorldsAppearanceStartTheDayShiftsGuards) {
+    Load();
+    Open();
+    room->SetCanHireEmployees(Employees_Type::MoneyPrint_Engineer, 1, true);
+    room->SetHireEmployees(Employees_Type::MoneyPrint_Engineer, 1, true);
+    plat::GameObject* o = plat::Engine::Get().CreateObject("MachineMonitor1");
+    auto* monitor = o->AddComponent<UpgradeObject>();
+    monitor->m_id = 1;
+    // The world shows at noon; the saved levels replay later in that frame.
+    print->GameAppear();
+    print->StartSetupUpgradeObject(UPGRADE_NAME::MoneyPrint_MachineMonitor, 2, monitor);
+    ASSERT_TRUE(RunUntil([&] { return Guard(1)->m_atPost; }, 20));
+    EXPECT_TRUE(print->m_isDay);
+}
+
+}  // namespace
+}  // namespace mh
