@@ -355,5 +355,17 @@ TEST_F(ParkingLot, EventWorldWalkersBecomeEventCustomersAndCarryLampsAfterDark) 
     IngameEventManager::m_Playing = false;
 }
 
+TEST_F(ParkingLot, TheSceneCheckNamesMissingPoints) {
+    LoadLotWorld(1);
+    EXPECT_TRUE(lot->CheckScene().empty());
+    lot->m_posQueue = nullptr;
+    lot->m_listPosStartCustomerCar.resize(1);
+    EXPECT_EQ(lot->CheckScene(),
+              (std::vector<std::string>{"parking lot: no m_posQueue",
+                                        "parking lot: fewer than 2 street points"}));
+    lot->m_SkipParking = true;
+    EXPECT_TRUE(lot->CheckScene().empty());
+}
+
 }  // namespace
 }  // namespace mh

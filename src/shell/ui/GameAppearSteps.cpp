@@ -7,7 +7,7 @@
 namespace mh {
 namespace {
 
-constexpr int kStepCount = 15;
+constexpr int kStepCount = 16;
 
 std::array<GameAppearSteps::Step, kStepCount> Defaults() {
     std::array<GameAppearSteps::Step, kStepCount> s;
@@ -31,6 +31,7 @@ bool GameAppearSteps::IsOptional(GameAppearStep s) {
         case GameAppearStep::OilRig:
         case GameAppearStep::OilRigComplex:
         case GameAppearStep::CruiseControl:
+        case GameAppearStep::ParkingLotControl:
             return true;
         default:
             return false;

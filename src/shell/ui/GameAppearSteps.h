@@ -18,7 +18,8 @@ namespace mh {
 MH_ENUM(GameAppearStep, GameManager = 0, QuestControl = 1, TechnologyControl = 2,
         TransactionOffice = 3, SecurityControl = 4, MoneyPrint = 5, InternControl = 6,
         LoanControl = 7, FileAssessmentControl = 8, ObjectEvaluationControl = 9, VaultControl = 10,
-        MoneyLaundering = 11, OilRig = 12, OilRigComplex = 13, CruiseControl = 14)
+        MoneyLaundering = 11, OilRig = 12, OilRigComplex = 13, CruiseControl = 14,
+        ParkingLotControl = 15)
 
 struct GameAppearSteps {
     using Step = std::function<void()>;

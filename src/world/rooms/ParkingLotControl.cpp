@@ -9,6 +9,7 @@
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/IngameEventManager.h"
+#include "platform/Log.h"
 #include "platform/NavigationSystem.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
@@ -19,6 +20,7 @@
 #include "rooms/TechnologyControl.h"
 #include "rooms/UpgradeObject.h"
 #include "ui/FillSprite.h"
+#include "ui/GameAppearSteps.h"
 
 namespace mh {
 
@@ -40,12 +42,38 @@ ParkingLotControl* ParkingLotControl::Find() {
 void ParkingLotControl::Awake() {
     plat::SceneSingleton<ParkingLotControl>::Publish(this, this);
     RoomControllers::Register(ControllerKind::ParkingLotControl, this);
+    GameAppearSteps::Set(GameAppearStep::ParkingLotControl, [] {
+        if (ParkingLotControl* lot = Find()) lot->GameAppear();
+    });
 }
 
-void ParkingLotControl::Start() {
+void ParkingLotControl::GameAppear() {
     GameManager* gm = GameManager::Instance();
     m_room = gm ? gm->GetRoom(ROOM_TYPE::ParkingLot) : nullptr;
     if (TransactionOffice* office = TransactionOffice::Find()) office->m_arrivals = this;
+}
+
+std::vector<std::string> ParkingLotControl::CheckScene() const {
+    std::vector<std::string> problems;
+    if (m_SkipParking) return problems;  // customers walk in: no way points used
+    const std::pair<const char*, plat::Transform*> points[] = {{"m_posQueue", m_posQueue},
+                                                               {"m_posInLot", m_posInLot},
+                                                               {"m_posOutLot", m_posOutLot},
+                                                               {"m_posOutQueue", m_posOutQueue}};
+    for (const auto& [name, t] : points)
+        if (!t) problems.push_back(std::string("parking lot: no ") + name);
+    const int streets = static_cast<int>(m_listPosStartCustomerCar.size());
+    if (streets < 2) problems.push_back("parking lot: fewer than 2 street points");
+    for (int i = 0; i < streets; ++i)
+        if (!m_listPosStartCustomerCar[i])
+            problems.push_back("parking lot: street point " + std::to_string(i) + " is missing");
+    return problems;
+}
+
+void ParkingLotControl::Start() {
+    for (const std::string& problem : CheckScene())
+        plat::Log::Error(problem + " (" + gameObject()->Path() + ")");
+    GameAppear();
     EventManager::StartListening(GameEvents::StartMoveWorking, this, [this] { StartGame(); });
     EventManager::StartListening(GameEvents::NightTime, this, [this] { NightTime(); });
     // A scene shown during the day has its traffic without waiting a day.

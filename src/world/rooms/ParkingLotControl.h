@@ -102,6 +102,8 @@ class ParkingLotControl : public plat::Component, public RoomController, public 
     int m_carsParked = 0;
     int m_customersByCar = 0;
 
+    /// The start step: finds the room and becomes the teller room's arrivals.
+    void GameAppear();
     void StartGame();
     void NightTime();
     /// The counters' texts and colour.
@@ -141,6 +143,11 @@ class ParkingLotControl : public plat::Component, public RoomController, public 
 
     void OnHire();
     void OnFire();
+
+    /// Scene check: way points and street points that are missing (cars sent
+    /// there would stand still and fill the queue). Start logs each problem as
+    /// an error with the object's path.
+    std::vector<std::string> CheckScene() const;
 
     void Awake() override;
     void Start() override;
