@@ -11,7 +11,7 @@ queue point, two loading slots in front of the printing machine (a press at
 the back wall), the vault point inside the night-security room next door,
 the vault gate on the wall between them and two laser beams in front of the
 vault, and one forklift (inactive until hired) per forklift slot object of
-the room, each with its pile of notes, and one guard per machine-monitor
+the room, each with its pile of notes and its box on layer "ForkLift", and one guard per machine-monitor
 slot object, with its post and its watching place;
 
 and one child "Guards" of the room "DaySecurity" with the SecurityControl:
@@ -99,6 +99,8 @@ def print_room(room, vault_room, forklifts, guards):
             box([0, 0.5, 0], [1.2, 1, 2], [0.95, 0.7, 0.1, 1]),
             box([0, 1.6, -0.4], [1, 0.1, 1], [0.2, 0.2, 0.2, 1])])
         lift["active"] = False
+        lift["layer"] = "ForkLift"
+        lift["components"].append({"type": "BoxCollider", "center": [0, 0.5, 0], "size": [1.2, 1, 2]})
         lift["components"].append({"type": "AIForkLift", "m_id": i, "m_speed": 4,
                                    "m_pile": f"{PRINT}/ForkLift{i}/Pile"})
         lift["children"] = [dict(model("Pile", [0, 0.6, 1.1], [

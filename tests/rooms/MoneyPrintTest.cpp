@@ -6,10 +6,12 @@
 
 #include <cmath>
 
+#include "app/SceneRegistry.h"
 #include "characters/AIForkLift.h"
 #include "characters/AIGuard.h"
 #include "core/InfoEmployee.h"
 #include "platform/Engine.h"
+#include "platform/Physics.h"
 #include "rooms/MoneyPrint.h"
 #include "rooms/Room.h"
 #include "rooms/UpgradeObject.h"
@@ -69,6 +71,7 @@ class PrintRoom : public test::WorldFixture {
         WorldSetup setup;
         setup.startTime = startTime;
         test::ResetGameState();
+        DefineGameLayers();
         plat::Engine::Get().RegisterScene(1, "World1", [this, setup](plat::Scene& s) {
             setup.Build(s);
             Build(s);
@@ -108,6 +111,10 @@ class PrintRoom : public test::WorldFixture {
         p->m_listLaser = {s.CreateObject("Laser", t)};
         for (int i = 0; i < 2; ++i) {
             plat::GameObject* o = s.CreateObject("ForkLift", t);
+            o->SetLayer(plat::LayerMask::NameToLayer("ForkLift"));
+            auto* box = o->AddComponent<plat::BoxCollider>();
+            box->center = {0, 0.5f, 0};
+            box->size = {1.2f, 1, 2};
             auto* f = o->AddComponent<AIForkLift>();
             f->m_speed = 5;
             p->m_listForkLift.push_back(f);
@@ -352,6 +359,31 @@ TEST_F(PrintRoom, HireFlagsReplayedWithTheWorldsAppearanceStartTheDayShiftsGuard
     print->StartSetupUpgradeObject(UPGRADE_NAME::MoneyPrint_MachineMonitor, 2, monitor);
     ASSERT_TRUE(RunUntil([&] { return Guard(1)->m_atPost; }, 20));
     EXPECT_TRUE(print->m_isDay);
+}
+
+TEST_F(PrintRoom, AForkLiftKeepsItsDistanceFromTheOneAhead) {
+    Load();
+    Open();
+    print->StartDay();
+    Hire(0);
+    AIForkLift* a = Lift(0);
+    AIForkLift* b = Lift(1);
+    Step(30);  // 2.5 m on towards the queue
+    Hire(1);
+    // The line ahead meets the first forklift, never the second's own box.
+    EXPECT_EQ(b->Ahead({0, 0, -5}), a);
+    EXPECT_EQ(a->Ahead({0, 0, -20}), b);
+    EXPECT_EQ(a->Ahead({0, 0, -5}), nullptr);
+    // The second keeps behind the first on the way to the queue, then both load.
+    bool apart = true;
+    for (int frame = 0; frame < 60 * 3; ++frame) {
+        Step();
+        const float gap =
+            plat::Vec3::Distance(a->transform()->position(), b->transform()->position());
+        if (gap < 1.5f) apart = false;
+    }
+    EXPECT_TRUE(apart);
+    ASSERT_TRUE(RunUntil([&] { return a->m_loadsPaid >= 1 && b->m_loadsPaid >= 1; }, 60));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "characters/AISecurity.h"
 #include "core/InfoEmployee.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Random.h"
 #include "rooms/Room.h"
 #include "rooms/SecurityControl.h"
@@ -212,6 +213,37 @@ TEST_F(SecurityRoom, GuardsRunToTheirPostsAndAfterALostFightRunToTheirSeats) {
     Step(60 * 10);
     EXPECT_FALSE(g->m_isFighting);
     EXPECT_GT(g->m_legsWalked, 0);
+}
+
+TEST_F(SecurityRoom, TapsStretchTheFightPose) {
+    Load(true);
+    Hire(0);
+    AISecurity* g = Guard(0);
+    RobberyStandIn::Start();  // in the frame of the hire, before the world's start is done
+    ASSERT_TRUE(RunUntil([&] { return g->m_isFighting; }, 10));
+    // Frames until the pose changes, tapping on every `every`-th frame (0: never).
+    auto phaseFrames = [&](int every) {
+        const bool pose = g->m_isCover;
+        int frames = 0;
+        for (; frames < 60 * 10 && g->m_isCover == pose; ++frames) {
+            if (every) plat::Input::FeedMouseButton(0, frames % every == 0);
+            Step();
+        }
+        plat::Input::FeedMouseButton(0, false);
+        return frames;
+    };
+    phaseFrames(0);  // from the start of a phase
+    struct Case {
+        int every;
+        double minSeconds, maxSeconds;
+    };
+    // No taps: 1-3 s. A press every other frame counts half the frames: 2-6 s.
+    for (const Case c : {Case{0, 1, 3}, Case{2, 2, 6}, Case{0, 1, 3}, Case{2, 2, 6}}) {
+        const double seconds = phaseFrames(c.every) / 60.0;
+        EXPECT_GE(seconds, c.minSeconds - 0.05) << "every " << c.every;
+        EXPECT_LE(seconds, c.maxSeconds + 0.05) << "every " << c.every;
+    }
+    RobberyStandIn::End(true);
 }
 
 }  // namespace

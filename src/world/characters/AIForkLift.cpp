@@ -5,6 +5,7 @@
 #include "characters/StepToward.h"
 #include "core/EconomyEnums.h"
 #include "platform/Engine.h"
+#include "platform/Physics.h"
 #include "platform/Pool.h"
 #include "rooms/MoneyPrint.h"
 #include "ui/FlyCoin.h"
@@ -68,8 +69,32 @@ void AIForkLift::AddMoney() {
     ShowPile();
 }
 
+AIForkLift* AIForkLift::Ahead(const plat::Vec3& target) const {
+    const plat::Vec3 from = transform()->position() + plat::Vec3::up() * kLineHeight;
+    plat::Vec3 dir = target - transform()->position();
+    dir.y = 0;
+    const float len = dir.Length();
+    if (len <= kArrive) return nullptr;
+    // The line starts inside this forklift's own box, which it never reports.
+    plat::RaycastHit hit;
+    if (!plat::Physics::Linecast(from, from + dir * (std::min(kLookAhead, len) / len), hit,
+                                 plat::LayerMask::GetMask({"ForkLift"})))
+        return nullptr;
+    plat::GameObject* o = hit.gameObject();
+    AIForkLift* other = o ? o->GetComponent<AIForkLift>() : nullptr;
+    return other != this ? other : nullptr;
+}
+
 plat::Routine AIForkLift::DriveTo(plat::Vec3 target) {
-    while (!StepToward(transform(), target, m_speed, kArrive)) co_await plat::NextFrame();
+    for (;;) {
+        // Keeps its distance from the forklift ahead; of two that block each
+        // other, the lower id drives on.
+        AIForkLift* other = Ahead(target);
+        m_blocked = other && (!other->m_blocked || other->m_id < m_id);
+        if (!m_blocked && StepToward(transform(), target, m_speed, kArrive)) break;
+        co_await plat::NextFrame();
+    }
+    m_blocked = false;
 }
 
 plat::Routine AIForkLift::CoWork() {

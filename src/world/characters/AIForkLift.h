@@ -4,7 +4,8 @@
 // full, drives the pile to the vault, pays one load through a flying coin
 // (Income_ByMoneyPrint), waits there and starts again.
 //
-// Night ("EndMoneyPrint") and firing send it out. A trip abandoned after the
+// A line 5 m ahead on layer "ForkLift" keeps it behind the forklift in
+// front. Night ("EndMoneyPrint") and firing send it out. A trip abandoned after the
 // claim frees its slot, so the next forklift can load.
 
 #include "platform/Math.h"
@@ -17,7 +18,9 @@ class MoneyPrint;
 
 class AIForkLift : public plat::Component {
   public:
-    static constexpr float kArrive = 0.05f;  ///< a drive ends this close, m
+    static constexpr float kArrive = 0.05f;     ///< a drive ends this close, m
+    static constexpr float kLookAhead = 5;      ///< the spacing line's length, m
+    static constexpr float kLineHeight = 0.5f;  ///< the spacing line's height, m
 
     int m_id = 0;                        ///< its slot of the room's forklift list
     float m_speed = 4;                   ///< m/s
@@ -29,6 +32,11 @@ class AIForkLift : public plat::Component {
     bool m_isGetMoney = false;  ///< being loaded
     bool m_working = false;     ///< on a trip (not out of the bank)
     int m_loadsPaid = 0;
+    bool m_blocked = false;  ///< waiting for the forklift ahead
+
+    /// The other forklift the spacing line towards `target` meets (its box
+    /// on layer "ForkLift"), or null.
+    AIForkLift* Ahead(const plat::Vec3& target) const;
 
     /// Starts the loop from the start point.
     void StartWorking();

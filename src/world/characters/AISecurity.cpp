@@ -3,6 +3,7 @@
 #include "characters/StepToward.h"
 #include "core/GameManager.h"
 #include "core/PlayerInfo.h"
+#include "platform/Input.h"
 #include "platform/Random.h"
 #include "rooms/SecurityControl.h"
 
@@ -12,6 +13,13 @@ namespace {
 template <typename T>
 T* At(const std::vector<T*>& list, int i) {
     return i >= 0 && i < static_cast<int>(list.size()) ? list[i] : nullptr;
+}
+
+bool Tapped() {
+    if (plat::Input::GetMouseButtonDown(0)) return true;
+    for (int i = 0; i < plat::Input::touchCount(); ++i)
+        if (plat::Input::GetTouch(i).phase == plat::TouchPhase::Began) return true;
+    return false;
 }
 
 }  // namespace
@@ -122,7 +130,12 @@ plat::Routine AISecurity::CoEvent() {
     m_isFighting = true;
     while (room->m_isFight) {
         m_isCover = !m_isCover;
-        co_await plat::WaitForSeconds(plat::Random::Range(1.0f, 3.0f));
+        // A tap (mouse or touch) in a frame holds the pose for that frame.
+        const float phase = plat::Random::Range(1.0f, 3.0f);
+        for (float t = 0; t < phase && room->m_isFight;) {
+            if (!Tapped()) t += plat::Engine::Get().deltaTime();
+            co_await plat::NextFrame();
+        }
     }
     m_isFighting = false;
 }

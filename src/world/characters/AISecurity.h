@@ -3,7 +3,9 @@
 // and rests on its seat every 3 or 4 legs (0-2 legs before the first rest).
 // In a robbery it runs at 4x speed to its post and alternates cover and
 // shots every 1-3 s; after it, it patrols again (won) or runs to its seat at
-// 4x speed and rests (lost). Guards 2 and 5 eat donuts rather than hold a gun.
+// 4x speed and rests (lost). The player's taps stretch the current fight
+// pose: a frame with a tap does not count towards the pose's time. Guards 2 and 5 eat donuts rather
+// than hold a gun.
 
 #include "platform/Object.h"
 #include "platform/Routine.h"

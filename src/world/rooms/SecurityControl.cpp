@@ -76,8 +76,11 @@ plat::Routine SecurityControl::CoStartGuards() {
     // frame; the guards start after them.
     for (int i = 0; i < 2; ++i) co_await plat::EndOfFrame();
     if (!RoomOpen()) co_return;
+    // A guard hired meanwhile is already on its way.
     for (int i = 0; i < static_cast<int>(m_listSecurity.size()); ++i)
-        if (Flag(m_arrSecurityIsActive, i)) ShowGuard(i, false);
+        if (AISecurity* g = At(m_listSecurity, i);
+            g && Flag(m_arrSecurityIsActive, i) && !g->gameObject()->activeSelf())
+            ShowGuard(i, false);
 }
 
 void SecurityControl::ShowGuard(int id, bool fromEntrance) {
