@@ -16,6 +16,7 @@
 #include "platform/SceneFile.h"
 #include "popups/PopupFields.h"
 #include "progression/TutorialControl.h"
+#include "rooms/BackOfficeFields.h"
 #include "rooms/BankLook.h"
 #include "rooms/LoanControl.h"
 #include "rooms/LockRoom.h"
@@ -203,6 +204,7 @@ void RegisterGameComponents() {
     RegisterHudComponents(r);
     RegisterRoomComponents();
     RegisterTellerComponents(r);
+    RegisterBackOfficeComponents(r);
     RegisterPopupComponents(r);
     HudScreen::Install();
 }

@@ -1,0 +1,43 @@
+#include "rooms/BackOfficeFields.h"
+
+#include "characters/AIAppraiser.h"
+#include "rooms/AppraisalRooms.h"
+#include "rooms/RoomFields.h"
+#include "ui/SceneFields.h"
+
+namespace mh {
+namespace {
+
+template <typename C>
+void RegisterAppraisalRoom(plat::ComponentRegistry& r, const char* type, const char* staffField,
+                           const char* receiveField, const char* spawnField) {
+    r.Register<C>(type)
+        .Field(staffField, &C::m_listAppraiser)
+        .Field("m_listPosOnRoom", &C::m_listPosOnRoom)
+        .Field("m_listPosWork", &C::m_listPosWork)
+        .Field(receiveField, &C::m_posReceive)
+        .Field(spawnField, &C::m_posSpawn)
+        .Field("m_posStartAddAI", &C::m_posStartAddAI)
+        .Field("m_posPaperShredder", &C::m_posPaperShredder)
+        .Field("m_startPosStuff", &C::m_startPosStuff)
+        .Field("m_timeWaitToMoveInBank", &C::m_timeWaitToMoveInBank);
+}
+
+template <typename C>
+void RegisterAppraiser(plat::ComponentRegistry& r, const char* type) {
+    r.Register<C>(type).Field("m_id", &C::m_id).Field("m_arrObjTake", &C::m_arrObjTake);
+}
+
+}  // namespace
+
+void RegisterBackOfficeComponents(plat::ComponentRegistry& r) {
+    RegisterAppraisalRoom<FileAssessmentControl>(r, "FileAssessmentControl", "m_listAiAssessment",
+                                                 "m_posReceiveFile", "m_posSpawnAiAssessment");
+    RegisterAppraisalRoom<ObjectEvaluationControl>(r, "ObjectEvaluationControl",
+                                                   "m_listAiEvaluation", "m_posReceiveObject",
+                                                   "m_posSpawnAiEvaluation");
+    RegisterAppraiser<AIAssessment>(r, "AIAssessment");
+    RegisterAppraiser<AIEvaluation>(r, "AIEvaluation");
+}
+
+}  // namespace mh
