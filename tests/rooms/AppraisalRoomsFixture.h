@@ -5,9 +5,13 @@
 //                desks (10,4) (14,4), shredder (16,0), pile points (11..13, 1, 0)
 //   object room: spawn (-12,12), pick-up (-12,0), idle points (-14,4) (-10,4),
 //                work places (-14,6) (-10,6) and the microscope (-12,8)
+//   intern room: entry (0,-15), resting places (-2,-8) (2,-8), counter point (0,8),
+//                hand-over points (12,1.5) files, (-12,1.5) objects
 
 #include "characters/AIAppraiser.h"
+#include "characters/AIIntern.h"
 #include "rooms/AppraisalRooms.h"
+#include "rooms/InternControl.h"
 #include "rooms/TransactionOfficeFixture.h"
 
 namespace mh::test {
@@ -20,8 +24,11 @@ class AppraisalRoomsFixture : public TellerRoomFixture {
         m_buildMore = [this](plat::Scene& s) { BuildRooms(s); };
         LoadTellerWorld();
         files = FileAssessmentControl::Find();
+        interns = InternControl::Find();
+        interns->m_speedMove = 250;  // 3.5 units per second, as the others walk
         objects = ObjectEvaluationControl::Find();
-        for (ROOM_TYPE t : {ROOM_TYPE::FileAssessment, ROOM_TYPE::ObjectEvaluation})
+        for (ROOM_TYPE t :
+             {ROOM_TYPE::Intern, ROOM_TYPE::FileAssessment, ROOM_TYPE::ObjectEvaluation})
             if (Room* r = gm->GetRoom(t)) {
                 r->m_isOpen = true;
                 if (r->m_listInfoEmployee.empty()) r->GameAppear();
@@ -32,6 +39,21 @@ class AppraisalRoomsFixture : public TellerRoomFixture {
             c->m_income.m_cache = BigNumber();
             c->m_processTime = 2;
         }
+    }
+
+    template <typename C>
+    C* MakeWalker(plat::Scene& s, plat::Transform* parent, const char* name) {
+        plat::GameObject* o = s.CreateObject(name, parent);
+        C* c = nullptr;
+        {
+            plat::CreationBatch batch;
+            auto* agent = o->AddComponent<plat::NavAgent>();
+            agent->speed = 3.5f;
+            agent->radius = 0.3f;
+            c = o->AddComponent<C>();
+        }
+        o->SetActive(false);
+        return c;
     }
 
     AIAppraiser* MakeAppraiser(plat::Scene& s, plat::Transform* parent, bool evaluator) {
@@ -79,6 +101,42 @@ class AppraisalRoomsFixture : public TellerRoomFixture {
         o->m_listPosWork.push_back(Point(s, "Microscope", {-12, 0, 8}, ot));
         for (int k = 0; k < 3; ++k)
             o->m_startPosStuff.push_back(Point(s, "Pile", {-13.0f + k, 1, 0}, ot));
+
+        plat::GameObject* ir = s.CreateObject("InternRoom");
+        plat::Transform* it = ir->transform();
+        auto* in = ir->AddComponent<InternControl>();
+        in->m_posSpawnIntern = Point(s, "Spawn", {0, 0, -15}, it);
+        in->m_posOnCouter = Point(s, "Counter", {0, 0, 8}, it);
+        in->m_posAppraisal_File = Point(s, "HandFile", {12, 0, 1.5f}, it);
+        in->m_posAppraisal_Object = Point(s, "HandObject", {-12, 0, 1.5f}, it);
+        for (int i = 0; i < kAppraisers; ++i) {
+            in->m_listPosOnRoom.push_back(Point(s, "Rest", {-2.0f + 4 * i, 0, -8}, it));
+            in->m_listIntern.push_back(MakeWalker<AIIntern>(s, it, "Intern"));
+        }
+    }
+
+    /// Empties the counters' shelf, then leaves `files` good files and
+    /// `objs` good objects on it (without the dispatch event).
+    void ShelfHolds(int files, int objs) {
+        for (Stuff* s : office->m_listStuffSend) plat::ObjectPool::Despawn(s->gameObject());
+        office->m_listStuffSend.clear();
+        office->m_rateAccept[0] = office->m_rateAccept[1] = 100;
+        auto add = [&](int idRoom) {
+            plat::GameObject* obj = plat::ObjectPool::Spawn("ObjStuff", plat::Vec3());
+            Stuff* s = obj->GetComponent<Stuff>();
+            s->OnStartShowOnCustomerRoom(idRoom, 100);
+            office->m_listStuffSend.push_back(s);
+        };
+        for (int i = 0; i < files; ++i) add(0);
+        for (int i = 0; i < objs; ++i) add(1);
+        office->SortTransform();
+    }
+
+    void HireIntern(int id) {
+        Room* r = gm->GetRoom(ROOM_TYPE::Intern);
+        r->SetCanHireEmployees(Employees_Type::Intern_Intern, id, true);
+        r->OnHireEmployees(Employees_Type::Intern_Intern, id);
+        if (!interns->m_isWorking) interns->StartMoveWorking();
     }
 
     /// An item for `c`'s room, good or bad, dropped on its pile with the room's event.
@@ -101,6 +159,7 @@ class AppraisalRoomsFixture : public TellerRoomFixture {
 
     BigNumber Income(TypeEarning kind) const { return player->GetDayIncomeByRoom(kind); }
 
+    InternControl* interns = nullptr;
     FileAssessmentControl* files = nullptr;
     ObjectEvaluationControl* objects = nullptr;
 };

@@ -34,8 +34,8 @@ class TellerRoomFixture : public WorldFixture {
     /// Loads world `world` with the teller room; the clock starts at `startTime`.
     void LoadTellerWorld(int world = 1, int startTime = 410) {
         WorldSetup setup;
-        setup.rooms = {ROOM_TYPE::Customers, ROOM_TYPE::FileAssessment,
-                       ROOM_TYPE::ObjectEvaluation};
+        setup.rooms = {ROOM_TYPE::Customers, ROOM_TYPE::FileAssessment, ROOM_TYPE::ObjectEvaluation,
+                       ROOM_TYPE::Intern};
         setup.startTime = startTime;
         ResetGameState();
         events.clear();

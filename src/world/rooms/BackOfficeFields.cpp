@@ -1,7 +1,9 @@
 #include "rooms/BackOfficeFields.h"
 
 #include "characters/AIAppraiser.h"
+#include "characters/AIIntern.h"
 #include "rooms/AppraisalRooms.h"
+#include "rooms/InternControl.h"
 #include "rooms/RoomFields.h"
 #include "ui/SceneFields.h"
 
@@ -38,6 +40,14 @@ void RegisterBackOfficeComponents(plat::ComponentRegistry& r) {
                                                    "m_posSpawnAiEvaluation");
     RegisterAppraiser<AIAssessment>(r, "AIAssessment");
     RegisterAppraiser<AIEvaluation>(r, "AIEvaluation");
+    RegisterAppraiser<AIIntern>(r, "AIIntern");
+    r.Register<InternControl>("InternControl")
+        .Field("m_listIntern", &InternControl::m_listIntern)
+        .Field("m_listPosOnRoom", &InternControl::m_listPosOnRoom)
+        .Field("m_posOnCouter", &InternControl::m_posOnCouter)
+        .Field("m_posAppraisal_File", &InternControl::m_posAppraisal_File)
+        .Field("m_posAppraisal_Object", &InternControl::m_posAppraisal_Object)
+        .Field("m_posSpawnIntern", &InternControl::m_posSpawnIntern);
 }
 
 }  // namespace mh
