@@ -5,6 +5,8 @@
 //                desks (10,4) (14,4), shredder (16,0), pile points (11..13, 1, 0)
 //   object room: spawn (-12,12), pick-up (-12,0), idle points (-14,4) (-10,4),
 //                work places (-14,6) (-10,6) and the microscope (-12,8)
+//                cabinet (-8,0,10), return point (-16,0,10)
+//   vault:       boxes 0-3 at (-9..-6, 1, 11) (the vault stays shut until a test opens it)
 //   intern room: entry (0,-15), resting places (-2,-8) (2,-8), counter point (0,8),
 //                hand-over points (12,1.5) files, (-12,1.5) objects
 
@@ -13,6 +15,7 @@
 #include "rooms/AppraisalRooms.h"
 #include "rooms/InternControl.h"
 #include "rooms/TransactionOfficeFixture.h"
+#include "rooms/VaultControl.h"
 
 namespace mh::test {
 
@@ -23,7 +26,10 @@ class AppraisalRoomsFixture : public TellerRoomFixture {
     void LoadBackOffice() {
         m_buildMore = [this](plat::Scene& s) { BuildRooms(s); };
         LoadTellerWorld();
+        // The clock stands at 06:50: the day's events come only when a test sends them.
+        gm->m_deltatime = 0;
         files = FileAssessmentControl::Find();
+        vault = VaultControl::Find();
         interns = InternControl::Find();
         interns->m_speedMove = 250;  // 3.5 units per second, as the others walk
         objects = ObjectEvaluationControl::Find();
@@ -99,6 +105,18 @@ class AppraisalRoomsFixture : public TellerRoomFixture {
             o->m_listAppraiser.push_back(MakeAppraiser(s, ot, true));
         }
         o->m_listPosWork.push_back(Point(s, "Microscope", {-12, 0, 8}, ot));
+        o->m_posInVault = Point(s, "Cabinet", {-8, 0, 10}, ot);
+        o->m_posReturnItem = Point(s, "Return", {-16, 0, 10}, ot);
+        plat::GameObject* vr = s.CreateObject("Vault");
+        auto* v = vr->AddComponent<VaultControl>();
+        for (int k = 0; k < 4; ++k) {
+            plat::GameObject* b = s.CreateObject("Box", vr->transform());
+            b->transform()->SetPosition({-9.0f + k, 1, 11});
+            auto* box = b->AddComponent<SafeBox>();
+            box->m_id = k;
+            box->m_door = s.CreateObject("Door", b->transform())->transform();
+            v->m_listSafeBox.push_back(box);
+        }
         for (int k = 0; k < 3; ++k)
             o->m_startPosStuff.push_back(Point(s, "Pile", {-13.0f + k, 1, 0}, ot));
 
@@ -160,6 +178,7 @@ class AppraisalRoomsFixture : public TellerRoomFixture {
     BigNumber Income(TypeEarning kind) const { return player->GetDayIncomeByRoom(kind); }
 
     InternControl* interns = nullptr;
+    VaultControl* vault = nullptr;
     FileAssessmentControl* files = nullptr;
     ObjectEvaluationControl* objects = nullptr;
 };

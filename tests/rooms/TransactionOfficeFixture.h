@@ -35,7 +35,7 @@ class TellerRoomFixture : public WorldFixture {
     void LoadTellerWorld(int world = 1, int startTime = 410) {
         WorldSetup setup;
         setup.rooms = {ROOM_TYPE::Customers, ROOM_TYPE::FileAssessment, ROOM_TYPE::ObjectEvaluation,
-                       ROOM_TYPE::Intern};
+                       ROOM_TYPE::Intern, ROOM_TYPE::Vault};
         setup.startTime = startTime;
         ResetGameState();
         events.clear();

@@ -3,11 +3,13 @@
 #include "characters/Stuff.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "core/IngameEventManager.h"
 #include "platform/Engine.h"
 #include "platform/NavigationAgent.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "rooms/AppraisalRooms.h"
+#include "rooms/VaultControl.h"
 #include "ui/FillSprite.h"
 #include "ui/FlyCoin.h"
 
@@ -59,6 +61,7 @@ void AIAppraiser::OnStartSetup(int id, bool isAdd) {
     m_isWorking = true;  // no claim until the set-up is done
     m_movingToRoom = m_movingToWork = m_movingOutBank = false;
     m_movingToPaperShredder = m_movingToReceive = false;
+    m_movingToVault = m_movingReturnItem = false;
     StopAllCoroutines();
     StartCoroutine(CoStart(isAdd));
 }
@@ -93,6 +96,7 @@ void AIAppraiser::OnStartMoveWorking() {
 void AIAppraiser::Walk(plat::Transform* target, bool* flag, HUMAN_CLIP clip) {
     m_movingToRoom = m_movingToWork = m_movingOutBank = false;
     m_movingToPaperShredder = m_movingToReceive = false;
+    m_movingToVault = m_movingReturnItem = false;
     if (flag) *flag = true;
     PlayClip(clip);
     if (m_navmeshAgent) m_navmeshAgent->SetEnabled(true);
@@ -103,6 +107,13 @@ plat::Routine AIAppraiser::CoWalk(plat::Transform* target, float reach, bool* fl
     // A missing way point counts as reached, so a badly authored room still
     // finishes its jobs (the scene check reports it at load).
     while (target && plat::Vec3::Distance(transform()->position(), target->position()) >= reach)
+        co_await plat::NextFrame();
+    if (flag) *flag = false;
+    StopNavmesh();
+}
+
+plat::Routine AIAppraiser::CoWalkTo(plat::Vec3 target, float reach, bool* flag) {
+    while (plat::Vec3::Distance(transform()->position(), target) >= reach)
         co_await plat::NextFrame();
     if (flag) *flag = false;
     StopNavmesh();
@@ -165,6 +176,39 @@ plat::Routine AIAppraiser::CoJob() {
     room->ReleaseWorkPlace(m_idWork);
     m_holdsPlace = false;
 
+    VaultControl* vault = VaultControl::Instance();
+    if (evaluator && m_curObjStuff->m_isSuccess && vault->IsOpen())
+        m_curSafeBox = vault->GetSafeBoxEmpty();
+    if (SafeBox* box = m_curSafeBox) {
+        // Into the box: no pay now, the box pays every night of its rent.
+        if (!microscope) OnStandUp();
+        plat::Transform* cabinet = room->m_posInVault;
+        const plat::Vec3 c = cabinet ? cabinet->position() : box->transform()->position();
+        const plat::Vec3 b = box->transform()->position();
+        GameManager* gm = GameManager::Instance();
+        const bool alongX = (gm && gm->m_idScene == 1) || IngameEventManager::m_Playing;
+        m_pointInVault =
+            alongX ? plat::Vec3(b.x - 0.5f, c.y, c.z) : plat::Vec3(c.x, c.y, b.z - 0.5f);
+        Walk(nullptr, &m_movingToVault, HUMAN_CLIP::move_with_jewel);
+        Navigate(m_pointInVault);
+        co_await CoWalkTo(m_pointInVault, 0.5f, &m_movingToVault);
+        co_await plat::WaitForSeconds(0.5f);
+        if (cabinet) transform()->SetLocalEulerAngles(cabinet->localEulerAngles());
+        PlayClip(HUMAN_CLIP::stand_put_files_in_cabinet);
+        co_await plat::WaitForSeconds(1.0f);
+        box->CloseBox();
+        co_await plat::EndOfFrame();
+        m_curSafeBox = nullptr;
+        ++room->m_itemsStored;
+        TakeObject(false, nullptr);
+        AbandonJob();
+        if (TakePendingReturn()) {
+            co_await CoReturnTrip(true);
+            co_return;
+        }
+        Finish();
+        co_return;
+    }
     if (evaluator || m_curObjStuff->m_isSuccess) {
         BigNumber amount = room->GetMoneyEarn(false);
         if (plat::GameObject* coin = plat::ObjectPool::Spawn("CoinFly", head)) {
@@ -185,13 +229,68 @@ plat::Routine AIAppraiser::CoJob() {
     }
     TakeObject(false, nullptr);
     AbandonJob();
+    // No box was free (or the vault is shut): a pending return is served now.
+    if (evaluator && TakePendingReturn()) {
+        co_await CoReturnTrip(false);
+        co_return;
+    }
+    Finish();
+}
+
+void AIAppraiser::Finish() {
     m_isWorking = false;
     if (m_isNight)
         MoveOutBank();
-    else if (room->m_numWork <= 0)
+    else if (Control()->m_numWork <= 0)
         MoveToRoom();
     else
         OnStartMoveWorking();
+}
+
+bool AIAppraiser::TakePendingReturn() {
+    auto* room = dynamic_cast<ObjectEvaluationControl*>(Control());
+    if (!room || !room->m_returnItem) return false;
+    room->m_returnItem = false;
+    return !VaultControl::Instance()->GetListSafeBoxExpired().empty();
+}
+
+void AIAppraiser::OnMoveReturnObject() {
+    StopAllCoroutines();
+    AbandonJob();
+    StartCoroutine(CoReturnTrip(false));
+}
+
+plat::Routine AIAppraiser::CoReturnTrip(bool atCabinet) {
+    VaultControl* vault = VaultControl::Instance();
+    std::vector<SafeBox*> expired = vault->GetListSafeBoxExpired();
+    if (expired.empty()) {
+        Finish();
+        co_return;
+    }
+    m_isWorking = true;
+    plat::Transform* cabinet = Control()->m_posInVault;
+    if (!atCabinet && cabinet) {
+        m_pointInVault = cabinet->position();
+        Walk(nullptr, &m_movingToVault, HUMAN_CLIP::move);
+        Navigate(m_pointInVault);
+        co_await CoWalkTo(m_pointInVault, 0.5f, &m_movingToVault);
+        co_await plat::EndOfFrame();
+        transform()->SetLocalEulerAngles(cabinet->localEulerAngles());
+    }
+    co_await plat::WaitForSeconds(0.5f);
+    PlayClip(HUMAN_CLIP::stand_close_file_cabinet_reverse);
+    co_await plat::WaitForSeconds(0.5f);
+    for (SafeBox* b : expired) b->OnResetSafeBox();
+    co_await plat::WaitForSeconds(1.0f);
+    // Only the return flag: the trip must not count as leaving the bank.
+    plat::Transform* out = Control()->m_posReturnItem;
+    Walk(out, &m_movingReturnItem, HUMAN_CLIP::move_with_jewel);
+    if (!m_arrObjTake.empty() && m_arrObjTake[0]) m_arrObjTake[0]->SetActive(true);
+    co_await CoWalk(out, 0.5f, &m_movingReturnItem);
+    co_await plat::EndOfFrame();
+    TakeObject(false, nullptr);
+    ++vault->m_returnTrips;
+    Finish();
 }
 
 void AIAppraiser::AbandonJob() {
@@ -202,6 +301,9 @@ void AIAppraiser::AbandonJob() {
     _fillsprite = nullptr;
     if (m_curObjStuff) plat::ObjectPool::Despawn(m_curObjStuff->gameObject());
     m_curObjStuff = nullptr;
+    // A box taken but not yet closed is free again.
+    if (m_curSafeBox) VaultControl::Instance()->ReleaseSafeBox(m_curSafeBox);
+    m_curSafeBox = nullptr;
     TakeObject(false, nullptr);
 }
 
@@ -217,6 +319,10 @@ plat::Routine AIAppraiser::CoIdle() {
     for (;;) {
         if (room->m_numWork > 0) {
             OnStartMoveWorking();
+            co_return;
+        }
+        if (evaluator && TakePendingReturn()) {
+            co_await CoReturnTrip(false);
             co_return;
         }
         if (!evaluator) {

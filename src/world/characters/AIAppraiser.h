@@ -7,7 +7,11 @@
 //
 //   file, good   -> coin of Income_ByFileAssessment
 //   file, bad    -> to the shredder, 1.5 s, no pay
-//   object       -> coin of Income_ByObjectEvaluation (after 0.5 s)
+//   object, good -> into a free safe box of the open vault, no pay now
+//   object       -> otherwise a coin of Income_ByObjectEvaluation (after 0.5 s)
+//
+// An evaluator also makes the morning return trip: it empties the expired
+// safe boxes and carries their items to the return point.
 //
 // and takes the next job at once, goes back to its place, or leaves at
 // night. Claims are ignored until its set-up has finished; leaving or being
@@ -22,6 +26,7 @@ namespace mh {
 
 class AppraisalControl;
 class FillSprite;
+class SafeBox;
 class Stuff;
 
 class AIAppraiser : public AIControl {
@@ -38,8 +43,11 @@ class AIAppraiser : public AIControl {
     bool m_isNight = false;
     bool m_movingToRoom = false, m_movingToWork = false, m_movingOutBank = false;
     bool m_movingToPaperShredder = false, m_movingToReceive = false;
+    bool m_movingToVault = false, m_movingReturnItem = false;
     int m_numWorkOnDay = 0;
     Stuff* m_curObjStuff = nullptr;
+    SafeBox* m_curSafeBox = nullptr;  ///< taken for the object in hand
+    plat::Vec3 m_pointInVault;
 
     /// Puts it in place (at the room's add point when hired by day) and starts it.
     void OnStartSetup(int id, bool isAdd);
@@ -50,6 +58,9 @@ class AIAppraiser : public AIControl {
     void OnFire();
     void MoveOutBank();
     void OnNightTime();
+    /// The morning return: empties the expired boxes and carries their items
+    /// out; nothing when no box has expired.
+    void OnMoveReturnObject();
     /// Shows the hand model named like the item's model (none without an item).
     void TakeObject(bool isShow, const Stuff* stuff);
 
@@ -65,6 +76,11 @@ class AIAppraiser : public AIControl {
     plat::Routine CoStart(bool isAdd);
     plat::Routine CoJob();
     plat::Routine CoWalk(plat::Transform* target, float reach, bool* flag);
+    plat::Routine CoWalkTo(plat::Vec3 target, float reach, bool* flag);
+    plat::Routine CoReturnTrip(bool atCabinet);
+    /// After storing or failing to store: a pending morning return is served.
+    bool TakePendingReturn();
+    void Finish();
     plat::Routine CoIdle();
     void Walk(plat::Transform* target, bool* flag, HUMAN_CLIP clip);
     void MoveToRoom();

@@ -15,6 +15,7 @@
 #include "rooms/Room.h"
 #include "rooms/TransactionOffice.h"
 #include "rooms/UpgradeObject.h"
+#include "rooms/VaultControl.h"
 #include "ui/GameAppearSteps.h"
 
 namespace mh {
@@ -160,6 +161,7 @@ void AppraisalControl::StartMoveWorking() {
 }
 
 plat::Routine AppraisalControl::CoStartDay() {
+    OnDayStart();
     co_await plat::WaitForSeconds(m_timeWaitToMoveInBank);
     m_isWorking = true;
     m_numWork = static_cast<int>(m_listObjStuff.size());
@@ -348,6 +350,19 @@ void ObjectEvaluationControl::Awake() {
 
 void ObjectEvaluationControl::Start() {
     AppraisalControl::Start();
+    EventManager::StartListening(GameEvents::ReturnItems, this, [this] { ReturnItems(); });
+}
+
+void ObjectEvaluationControl::ReturnItems() {
+    VaultControl* vault = VaultControl::Instance();
+    if (!vault->IsOpen() || vault->GetListSafeBoxExpired().empty()) return;
+    for (AIAppraiser* a : m_listAppraiser)
+        if (a && a->isActiveAndEnabled() && a->m_isSetup && !a->m_isWorking &&
+            !a->m_movingOutBank && !a->m_isNight) {
+            a->OnMoveReturnObject();
+            return;
+        }
+    m_returnItem = true;
 }
 
 void ObjectEvaluationControl::OnDestroy() {

@@ -10,7 +10,8 @@
 // the job count and dispatch, the day start, hire and fire, the income rule
 // and the upgrade purchases and replays. A room's differences (its kind,
 // staff, earning kind, base stats, event, pile shape, upgrade names) are one
-// AppraisalTraits row. The object room adds the shared microscope place.
+// AppraisalTraits row. The object room adds the shared microscope place and
+// the morning return of expired safe boxes.
 //
 // Day: "StartMoveWorking" starts coStartDay (after m_timeWaitToMoveInBank
 // the pile is recounted and the hired appraisers come in); "NightTime" ends
@@ -67,6 +68,8 @@ class AppraisalControl : public plat::Component, public RoomController {
     plat::Transform* m_posSpawn = nullptr;       ///< entry and exit of the bank
     plat::Transform* m_posStartAddAI = nullptr;  ///< entry of a hire by day
     plat::Transform* m_posPaperShredder = nullptr;
+    plat::Transform* m_posInVault = nullptr;        ///< the vault cabinet (objects)
+    plat::Transform* m_posReturnItem = nullptr;     ///< where expired boxes' items go
     std::vector<plat::Transform*> m_startPosStuff;  ///< the pile's base points
     float m_timeWaitToMoveInBank = 1;
 
@@ -119,6 +122,8 @@ class AppraisalControl : public plat::Component, public RoomController {
     bool WantsUpdate() const override { return false; }
 
   protected:
+    /// The first step of the day start.
+    virtual void OnDayStart() {}
     plat::Routine CoStartDay();
     void AddValue(mh::UpgradeObject* obj, int index);
     const std::vector<plat::Transform*>& WorkPlaces() const;
@@ -143,14 +148,25 @@ class ObjectEvaluationControl : public AppraisalControl {
 
     /// The microscope place (the last work place) is free.
     bool m_canScope = true;
+    /// A morning return found nobody free: the next evaluator to store an
+    /// object, to find no free box, or to become idle serves it.
+    bool m_returnItem = false;
 
     /// Its own place, or the microscope with chance 1/2 while it is free.
     int GetSlotWorkID(int id) override;
     void ReleaseWorkPlace(int idWork) override;
+    /// 08:00 ("ReturnItems"): one idle evaluator empties the expired boxes;
+    /// pending when nobody is free; nothing when the vault is shut or no box
+    /// has expired.
+    void ReturnItems();
     void StartSetupUpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) override;
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+
+  protected:
+    /// A return left pending yesterday is dropped.
+    void OnDayStart() override { m_returnItem = false; }
 };
 
 }  // namespace mh

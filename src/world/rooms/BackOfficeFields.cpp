@@ -5,6 +5,7 @@
 #include "rooms/AppraisalRooms.h"
 #include "rooms/InternControl.h"
 #include "rooms/RoomFields.h"
+#include "rooms/VaultControl.h"
 #include "ui/SceneFields.h"
 
 namespace mh {
@@ -21,6 +22,8 @@ void RegisterAppraisalRoom(plat::ComponentRegistry& r, const char* type, const c
         .Field(spawnField, &C::m_posSpawn)
         .Field("m_posStartAddAI", &C::m_posStartAddAI)
         .Field("m_posPaperShredder", &C::m_posPaperShredder)
+        .Field("m_posInVault", &C::m_posInVault)
+        .Field("m_posReturnItem", &C::m_posReturnItem)
         .Field("m_startPosStuff", &C::m_startPosStuff)
         .Field("m_timeWaitToMoveInBank", &C::m_timeWaitToMoveInBank);
 }
@@ -48,6 +51,10 @@ void RegisterBackOfficeComponents(plat::ComponentRegistry& r) {
         .Field("m_posAppraisal_File", &InternControl::m_posAppraisal_File)
         .Field("m_posAppraisal_Object", &InternControl::m_posAppraisal_Object)
         .Field("m_posSpawnIntern", &InternControl::m_posSpawnIntern);
+    r.Register<VaultControl>("VaultControl")
+        .Field("m_saveDay", &VaultControl::m_saveDay)
+        .Field("m_listSafeBox", &VaultControl::m_listSafeBox);
+    r.Register<SafeBox>("SafeBox").Field("m_id", &SafeBox::m_id).Field("m_door", &SafeBox::m_door);
 }
 
 }  // namespace mh
