@@ -18,7 +18,13 @@ objects along its front half:
     shredder, the entry and the add point;
   * "ObjectRoom" under "ObjectEvaluation": the ObjectEvaluationControl, three
     idle points, the work places (one per evaluator, then the microscope), the
-    pick-up point with its pile points, the entry and the add point.
+    pick-up point with its pile points, the entry and the add point, and the
+    vault's cabinet and return points (in the vault);
+  * "Boxes" under "Vault": the VaultControl and its twenty safe boxes in the
+    order they come into use, each with a door, against the back wall in
+    world 1 (the evaluators stand 0.5 before a box along x) and against the
+    left wall in the other banks (0.5 before it along z), with the cabinet
+    point in front of them and the return point by the vault's door.
 
 Everything it writes it also removes first, so running it again (after a
 room's bounds changed, or after another tool rewrote the scenes) brings the
@@ -34,9 +40,11 @@ from room_scenes import dump, rewrite_scenes, split_header  # noqa: E402
 from teller_scenes import BODY, model, point, put  # noqa: E402
 
 STAFF = 3  # staff slots of each back-office room (its desks or cabins)
+BOXES = 20  # 8 in use at the start, one more per box cabin level
+VAULT = "Rooms/Vault/Boxes"
 # The teller room's item shelf runs along its back wall; interns collect there.
 TELLER_SHELF_END = [1.5, 0, 15.1]  # world position, right of the last shelf place
-NOTE = "// Back office (intern, file and object rooms): tools/backoffice_scenes.py."
+NOTE = "// Back office (intern, file, object rooms and vault): tools/backoffice_scenes.py."
 
 
 def walker(name, position, kind, colour):
@@ -85,7 +93,44 @@ def file_room(width, depth, base):
     return {"name": "FileRoom", "components": [control], "children": kids}
 
 
-def object_room(width, depth, base):
+def vault_points(width, depth, world):
+    """The safe boxes' positions, the cabinet point and the return point
+    (vault-local)."""
+    hx, hz = width / 2, depth / 2
+    cols = BOXES // 2
+    if world == 1:
+        boxes = [[-hx + 2 + 1.1 * (i % cols), 0.6 + 0.7 * (i // cols), hz - 0.5]
+                 for i in range(BOXES)]
+        cabinet = [0, 0, hz - 1.5]
+    else:
+        boxes = [[-hx + 0.5, 0.6 + 0.7 * (i // cols), -3 + 0.9 * (i % cols)]
+                 for i in range(BOXES)]
+        cabinet = [-hx + 1.5, 0, 0]
+    return boxes, cabinet, [hx - 1, 0, -hz + 1]
+
+
+def vault_boxes(width, depth, world):
+    boxes, _, _ = vault_points(width, depth, world)
+    kids = []
+    for i, p in enumerate(boxes):
+        b = point(f"Box{i}", p)
+        b["components"] = [
+            {"type": "SafeBox", "m_id": i, "m_door": f"{VAULT}/Box{i}/Door"},
+            {"type": "View", "parts": [{"shape": "Box", "offset": [0, 0, 0],
+                                        "size": [0.6, 0.6, 0.6], "color": [0.55, 0.55, 0.6, 1]}]},
+        ]
+        door = point("Door", [0, 0, 0])
+        door["components"] = [{"type": "View", "parts": [
+            {"shape": "Box", "offset": [0.3, 0, -0.32], "size": [0.6, 0.6, 0.04],
+             "color": [0.75, 0.7, 0.4, 1]}]}]
+        b["children"] = [door]
+        kids.append(b)
+    control = {"type": "VaultControl", "m_saveDay": 3,
+               "m_listSafeBox": [f"{VAULT}/Box{i}" for i in range(BOXES)]}
+    return {"name": "Boxes", "components": [control], "children": kids}
+
+
+def object_room(width, depth, base, cabinet, return_point):
     hx, hz = width / 2, depth / 2
     xs = [-4.5, -2.0, 0.5]
     kids = entry_points(hx, hz) + [point("PickUp", [-hx + 1.5, 0, 3.5])]
@@ -109,6 +154,10 @@ def object_room(width, depth, base):
         "m_startPosStuff": [f"{base}/Pile{k}" for k in range(3)],
         "m_timeWaitToMoveInBank": 2,
     }
+    if cabinet:
+        kids += [point("VaultCabinet", cabinet), point("VaultReturn", return_point)]
+        control["m_posInVault"] = f"{base}/VaultCabinet"
+        control["m_posReturnItem"] = f"{base}/VaultReturn"
     return {"name": "ObjectRoom", "components": [control], "children": kids}
 
 
@@ -131,7 +180,7 @@ def intern_room(width, depth, origin, base, file_pickup, object_pickup):
     return {"name": "InternRoom", "components": [control], "children": kids}
 
 
-def fill_scene(doc):
+def fill_scene(doc, world):
     rooms = next(o for o in doc["objects"] if o.get("name") == "Rooms")["children"]
     by_name = {room.get("name"): room for room in rooms}
 
@@ -139,36 +188,54 @@ def fill_scene(doc):
         box = next(c for c in room["components"] if c.get("type") == "BoxCollider")
         return box["size"][0], box["size"][2]
 
+    def origin(room):
+        return room.get("position", [0, 0, 0])
+
+    # The vault's points, moved into the object room's frame (its evaluators use them).
+    cabinet = return_point = None
+    vault = by_name.get("Vault")
+    objects = by_name.get("ObjectEvaluation")
+    if vault is not None:
+        w, d = size(vault)
+        put(vault.setdefault("children", []), vault_boxes(w, d, world), "Lock")
+        if objects is not None:
+            _, cab, ret = vault_points(w, d, world)
+            shift = [origin(vault)[k] - origin(objects)[k] for k in range(3)]
+            cabinet = [cab[k] + shift[k] for k in range(3)]
+            return_point = [ret[k] + shift[k] for k in range(3)]
+
     made = {}
-    for name, child, build in (("FileAssessment", "FileRoom", file_room),
-                               ("ObjectEvaluation", "ObjectRoom", object_room)):
+    for name, child in (("FileAssessment", "FileRoom"), ("ObjectEvaluation", "ObjectRoom")):
         room = by_name.get(name)
         if room is None:
             continue
         base = f"Rooms/{name}/{child}"
         w, d = size(room)
-        put(room.setdefault("children", []), build(w, d, base), "Lock")
+        built = (file_room(w, d, base) if name == "FileAssessment"
+                 else object_room(w, d, base, cabinet, return_point))
+        put(room.setdefault("children", []), built, "Lock")
         made[name] = f"{base}/PickUp"
     room = by_name.get("Intern")
     if room is not None and len(made) == 2:
         w, d = size(room)
         put(room.setdefault("children", []),
-            intern_room(w, d, room.get("position", [0, 0, 0]), "Rooms/Intern/InternRoom",
+            intern_room(w, d, origin(room), "Rooms/Intern/InternRoom",
                         made["FileAssessment"], made["ObjectEvaluation"]), "Lock")
 
 
-def render(path):
+def render(path, world):
     with open(path, encoding="utf-8") as f:
         header, body = split_header(f.read())
     doc = json.loads(body)
-    fill_scene(doc)
-    if NOTE not in header:
-        header = header + "\n" + NOTE
+    fill_scene(doc, world)
+    # The note of an earlier run of this tool is replaced, never repeated.
+    lines = [ln for ln in header.split("\n") if not ln.startswith("// Back office")]
+    header = "\n".join(lines + [NOTE])
     return header + "\n" + dump(doc) + "\n"
 
 
 def main():
-    return rewrite_scenes(lambda path, world: render(path), "tools/backoffice_scenes.py")
+    return rewrite_scenes(render, "tools/backoffice_scenes.py")
 
 
 if __name__ == "__main__":

@@ -7,9 +7,12 @@
 #include "core/InfoEmployee.h"
 #include "core/PlayerInfo.h"
 #include "platform/Engine.h"
+#include "rooms/AppraisalRooms.h"
+#include "rooms/InternControl.h"
 #include "rooms/Room.h"
 #include "rooms/TransactionOffice.h"
 #include "rooms/UpgradeObject.h"
+#include "rooms/VaultControl.h"
 #include "ui/FlyCoin.h"
 #include "ui/SoundManager.h"
 
@@ -54,6 +57,28 @@ OfficeCounts Office() {
         c.unserved = o->m_customersLeftUnserved;
         c.itemsLeft = o->m_itemsLeft;
         c.itemsTaken = o->m_itemsTaken;
+    }
+    return c;
+}
+
+/// The back office's counters since the scene loaded, in the report's order.
+constexpr const char* kBackOfficeNames[DayReport::kBackOfficeCounts] = {
+    "delivered",      "files_paid",      "files_shredded", "objects_paid",
+    "objects_stored", "box_nights_paid", "return_trips"};
+std::array<int, DayReport::kBackOfficeCounts> BackOffice() {
+    std::array<int, DayReport::kBackOfficeCounts> c{};
+    if (mh::InternControl* i = mh::InternControl::Find()) c[0] = i->m_itemsDelivered;
+    if (mh::FileAssessmentControl* f = mh::FileAssessmentControl::Find()) {
+        c[1] = f->m_itemsPaid;
+        c[2] = f->m_itemsShredded;
+    }
+    if (mh::ObjectEvaluationControl* o = mh::ObjectEvaluationControl::Find()) {
+        c[3] = o->m_itemsPaid;
+        c[4] = o->m_itemsStored;
+    }
+    if (mh::VaultControl* v = mh::VaultControl::Find()) {
+        c[5] = v->m_boxNightsPaid;
+        c[6] = v->m_returnTrips;
     }
     return c;
 }
@@ -106,6 +131,7 @@ void DayReport::Begin(int day, int world) {
     m_unserved0 = c.unserved;
     m_itemsLeft0 = c.itemsLeft;
     m_itemsTaken0 = c.itemsTaken;
+    m_backOffice0 = BackOffice();
     m_coins0 = mh::FlyCoin::CoinsCredited();
     for (int k = 0; k < kKinds; ++k)
         m_coinsByKind0[k] = mh::FlyCoin::CoinsCredited(static_cast<TypeEarning>(k));
@@ -154,6 +180,11 @@ json DayReport::Close(const std::string& incident) {
                          {"left_unserved", c.unserved - m_unserved0}};
     line["items_handled"] = {{"left", c.itemsLeft - m_itemsLeft0},
                              {"taken", c.itemsTaken - m_itemsTaken0}};
+    const auto back = BackOffice();
+    json office = json::object();
+    for (int k = 0; k < kBackOfficeCounts; ++k)
+        office[kBackOfficeNames[k]] = back[k] - m_backOffice0[k];
+    line["back_office"] = office;
     line["coins_credited"] = mh::FlyCoin::CoinsCredited() - m_coins0;
     json coins = json::object();
     for (int k = 0; k < kKinds; ++k) {

@@ -23,6 +23,10 @@
 //   customers                  {served, left_unserved}
 //   items_handled              {left, taken}: special items customers left at
 //                              the counters and the back office took
+//   back_office                {delivered, files_paid, files_shredded, objects_paid,
+//                              objects_stored, box_nights_paid, return_trips}: the
+//                              interns' deliveries, the appraisal rooms' items and
+//                              the vault's paid box nights and morning returns
 //   coins_credited, coins_by_kind, sounds_played
 //   purchases, hires, answers  what the autoplayer did: {kind, room, what,
 //                              price, time} each (empty without it)
@@ -45,6 +49,9 @@ namespace app {
 
 class DayReport {
   public:
+    /// The back office's counters of a day's "back_office" object.
+    static constexpr int kBackOfficeCounts = 7;
+
     DayReport();
     ~DayReport();
     DayReport(const DayReport&) = delete;
@@ -71,6 +78,7 @@ class DayReport {
     std::array<mh::BigNumber, kKinds> m_income{};
     mh::BigNumber m_spending, m_wages;
     int m_served0 = 0, m_unserved0 = 0, m_itemsLeft0 = 0, m_itemsTaken0 = 0;
+    std::array<int, kBackOfficeCounts> m_backOffice0{};
     std::uint64_t m_coins0 = 0, m_sounds0 = 0;
     std::array<std::uint64_t, kKinds> m_coinsByKind0{};
     std::vector<std::pair<std::string, int>> m_events;
