@@ -196,5 +196,28 @@ TEST_F(AppraisalRooms, DeskReplayAndPurchasesAddTheBoughtValues) {
     EXPECT_DOUBLE_EQ(files->m_income.m_base.GetDoubleValue(), 7 + 8);
 }
 
+TEST_F(AppraisalRooms, AClaimDuringSetUpIsNotLost) {
+    LoadBackOffice();
+    HireAndStart(files, 0);
+    AIAppraiser* a = files->m_listAppraiser[0];
+    ASSERT_TRUE(RunUntil([&] { return a->gameObject()->activeSelf(); }, 3));
+    ASSERT_FALSE(a->m_isSetup);
+    Deliver(files, true);  // arrives in the set-up's first frames
+    EXPECT_EQ(files->m_numWork, 1) << "not claimed yet";
+    ASSERT_TRUE(RunUntil([&] { return files->m_itemsPaid == 1; }, 30)) << "taken once set up";
+}
+
+TEST_F(AppraisalRooms, NoItemOnThePileIsNoJob) {
+    LoadBackOffice();
+    HireAndStart(files, 0);
+    AIAppraiser* a = files->m_listAppraiser[0];
+    ASSERT_TRUE(RunUntil([&] { return a->m_isSetup; }, 5));
+    files->m_numWork = 1;  // a count with nothing on the pile
+    a->OnStartMoveWorking();
+    ASSERT_TRUE(RunUntil([&] { return a->m_movingToRoom; }, 30));
+    EXPECT_FALSE(a->m_isWorking);
+    EXPECT_EQ(files->m_itemsPaid + files->m_itemsShredded, 0);
+}
+
 }  // namespace
 }  // namespace mh::test

@@ -213,6 +213,10 @@ void VaultControl::StartSetupUpgradeObject(UPGRADE_NAME name, int level, mh::Upg
     const int n = level - 1;
     if (name == UPGRADE_NAME::Vault_SlotCabin) {
         m_numSafeActive = m_startSafeBoxActive + std::max(0, n);
+        // As the purchases, never more than the boxes the scene has.
+        if (!m_listSafeBox.empty())
+            m_numSafeActive =
+                std::min<int>(m_numSafeActive, static_cast<int>(m_listSafeBox.size()));
         ShowActiveBoxes();
         return;
     }
