@@ -228,8 +228,7 @@ plat::Transform* AppraisalControl::WorkPlace(int idWork) const {
 }
 
 std::vector<std::string> AppraisalControl::StatusValues(ROOM_TYPE) {
-    BigNumber money = GetMoneyEarn(true);
-    return {money.To3LengthString(), StatusText::Rounded2(GetProcessTime()) + "s"};
+    return {GetMoneyEarn(true).To3LengthString()};
 }
 
 void AppraisalControl::OnHireStaff(Employees_Type type, int id) {
