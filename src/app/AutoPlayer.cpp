@@ -85,19 +85,29 @@ BigNumber DailyWages(const mh::GameManager& gm) {
     return sum;
 }
 
+/// The intern room carries the items an open appraisal room earns from.
+bool CarriesForEarning(const mh::GameManager& gm, const Room& room) {
+    if (room.m_type != mh::ROOM_TYPE::Intern) return false;
+    for (mh::ROOM_TYPE t : {mh::ROOM_TYPE::FileAssessment, mh::ROOM_TYPE::ObjectEvaluation})
+        if (mh::RoomBase* r = gm.GetRoom<mh::RoomBase>(t); r && r->m_isOpen) return true;
+    return false;
+}
+
 std::vector<Candidate> Candidates(const mh::GameManager& gm) {
     std::vector<Candidate> out;
     for (Room* room : Rooms(gm)) {
         const bool earns = mh::EarningOfRoom(room->m_type).has_value();
+        const bool carries = CarriesForEarning(gm, *room);
         if (!room->m_isOpen) {
             mh::LockRoom* lock = room->m_lock.get();
             if (!lock) continue;
             const mh::LockRoom::Offer offer = lock->GetOffer();
-            // A free lock is the tutorial's to open, not a purchase.
+            // A free lock is the tutorial's to open, not a purchase; the
+            // intern room's is free and waits for an appraisal room.
             if (!offer.call || !offer.canOpen ||
-                !lock->m_BpriceUnlock.IsBiggerAndNotEquals(BigNumber(0, 0)))
+                (!carries && !lock->m_BpriceUnlock.IsBiggerAndNotEquals(BigNumber(0, 0))))
                 continue;
-            out.push_back({3,
+            out.push_back({carries ? 1 : 3,
                            AutoAction::Kind::Unlock,
                            room,
                            0,
@@ -123,7 +133,7 @@ std::vector<Candidate> Candidates(const mh::GameManager& gm) {
         for (size_t i = 0; i < slots.size(); ++i) {
             if (slots[i]->m_isHire) continue;
             out.push_back(
-                {earns ? 1 : 2, AutoAction::Kind::Hire, room, static_cast<int>(i),
+                {earns || carries ? 1 : 2, AutoAction::Kind::Hire, room, static_cast<int>(i),
                  slots[i]->m_HireCost, slots[i]->m_WageCost,
                  mh::EnumUtil::ToString(slots[i]->m_Type) + " " + std::to_string(slots[i]->m_Id)});
         }

@@ -13,7 +13,9 @@
 //     other popup closed;
 //   - otherwise it buys the first affordable of, in this order:
 //       1. a purchase that raises income: a level or a hire of a room that
-//          earns money itself, the cheapest first;
+//          earns money itself, the cheapest first (the intern room's unlock
+//          and hires count here once an appraisal room is open: its interns
+//          carry that room's items);
 //       2. a hire into an open slot of another room, the cheapest first;
 //       3. the unlock of a room on offer, the cheapest first;
 //       4. a level of any other open room, the cheapest first;

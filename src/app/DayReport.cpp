@@ -7,11 +7,14 @@
 #include "core/InfoEmployee.h"
 #include "core/PlayerInfo.h"
 #include "platform/Engine.h"
+#include "rooms/AppraisalRooms.h"
+#include "rooms/InternControl.h"
 #include "rooms/MoneyPrint.h"
 #include "rooms/ParkingLotControl.h"
 #include "rooms/Room.h"
 #include "rooms/TransactionOffice.h"
 #include "rooms/UpgradeObject.h"
+#include "rooms/VaultControl.h"
 #include "ui/FlyCoin.h"
 #include "ui/SoundManager.h"
 
@@ -73,6 +76,28 @@ int PrintLoads() {
     return p ? p->m_loadsCarried : 0;
 }
 
+/// The back office's counters since the scene loaded, in the report's order.
+constexpr const char* kBackOfficeNames[DayReport::kBackOfficeCounts] = {
+    "delivered",      "files_paid",      "files_shredded", "objects_paid",
+    "objects_stored", "box_nights_paid", "return_trips"};
+std::array<int, DayReport::kBackOfficeCounts> BackOffice() {
+    std::array<int, DayReport::kBackOfficeCounts> c{};
+    if (mh::InternControl* i = mh::InternControl::Find()) c[0] = i->m_itemsDelivered;
+    if (mh::FileAssessmentControl* f = mh::FileAssessmentControl::Find()) {
+        c[1] = f->m_itemsPaid;
+        c[2] = f->m_itemsShredded;
+    }
+    if (mh::ObjectEvaluationControl* o = mh::ObjectEvaluationControl::Find()) {
+        c[3] = o->m_itemsPaid;
+        c[4] = o->m_itemsStored;
+    }
+    if (mh::VaultControl* v = mh::VaultControl::Find()) {
+        c[5] = v->m_boxNightsPaid;
+        c[6] = v->m_returnTrips;
+    }
+    return c;
+}
+
 json ActionJson(const AutoAction& a) {
     return {{"kind", KindName(a.kind)},
             {"room", a.room == mh::ROOM_TYPE::DEFAULT ? "" : mh::EnumUtil::ToString(a.room)},
@@ -124,6 +149,7 @@ void DayReport::Begin(int day, int world) {
     m_carsParked0 = c.carsParked;
     m_byCar0 = c.byCar;
     m_loads0 = PrintLoads();
+    m_backOffice0 = BackOffice();
     m_coins0 = mh::FlyCoin::CoinsCredited();
     for (int k = 0; k < kKinds; ++k)
         m_coinsByKind0[k] = mh::FlyCoin::CoinsCredited(static_cast<TypeEarning>(k));
@@ -176,6 +202,11 @@ json DayReport::Close(const std::string& incident) {
     line["items_handled"] = {{"left", c.itemsLeft - m_itemsLeft0},
                              {"taken", c.itemsTaken - m_itemsTaken0}};
     line["print_room"] = {{"loads_carried", PrintLoads() - m_loads0}};
+    const auto back = BackOffice();
+    json office = json::object();
+    for (int k = 0; k < kBackOfficeCounts; ++k)
+        office[kBackOfficeNames[k]] = back[k] - m_backOffice0[k];
+    line["back_office"] = office;
     line["coins_credited"] = mh::FlyCoin::CoinsCredited() - m_coins0;
     json coins = json::object();
     for (int k = 0; k < kKinds; ++k) {

@@ -26,6 +26,10 @@
 //   items_handled              {left, taken}: special items customers left at
 //                              the counters and the back office took
 //   print_room                 {loads_carried}: piles the forklifts paid at the vault
+//   back_office                {delivered, files_paid, files_shredded, objects_paid,
+//                              objects_stored, box_nights_paid, return_trips}: the
+//                              interns' deliveries, the appraisal rooms' items and
+//                              the vault's paid box nights and morning returns
 //   coins_credited, coins_by_kind, sounds_played
 //   purchases, hires, answers  what the autoplayer did: {kind, room, what,
 //                              price, time} each (empty without it)
@@ -48,6 +52,9 @@ namespace app {
 
 class DayReport {
   public:
+    /// The back office's counters of a day's "back_office" object.
+    static constexpr int kBackOfficeCounts = 7;
+
     DayReport();
     ~DayReport();
     DayReport(const DayReport&) = delete;
@@ -76,6 +83,7 @@ class DayReport {
     int m_served0 = 0, m_unserved0 = 0, m_itemsLeft0 = 0, m_itemsTaken0 = 0;
     int m_carsParked0 = 0, m_byCar0 = 0;
     int m_loads0 = 0;  ///< the print room's loads at the day's start
+    std::array<int, kBackOfficeCounts> m_backOffice0{};
     std::uint64_t m_coins0 = 0, m_sounds0 = 0;
     std::array<std::uint64_t, kKinds> m_coinsByKind0{};
     std::vector<std::pair<std::string, int>> m_events;

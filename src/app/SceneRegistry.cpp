@@ -16,6 +16,7 @@
 #include "platform/SceneFile.h"
 #include "popups/PopupFields.h"
 #include "progression/TutorialControl.h"
+#include "rooms/BackOfficeFields.h"
 #include "rooms/BankLook.h"
 #include "rooms/LoanControl.h"
 #include "rooms/LockRoom.h"
@@ -208,6 +209,7 @@ void RegisterGameComponents() {
     RegisterParkingComponents(r);
     RegisterPrintComponents(r);
     RegisterSecurityComponents(r);
+    RegisterBackOfficeComponents(r);
     RegisterPopupComponents(r);
     HudScreen::Install();
 }

@@ -194,6 +194,11 @@ void Front::HandleEvent(const SDL_Event& e) {
             m_quit = true;
             break;
         case SDL_WINDOWEVENT:
+            // A fixed-frame run (--frames, --screenshot, --input) is a
+            // recording: it steps every drawn frame and must not depend on
+            // when the desktop gives or takes focus (another window on the
+            // same display, as in the window tests, takes it at any frame).
+            if (m_o.frames > 0 && e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) break;
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     plat::Input::FeedReleaseAll();

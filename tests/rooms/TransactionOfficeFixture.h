@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,8 @@ class TellerRoomFixture : public WorldFixture {
     /// Loads world `world` with the teller room; the clock starts at `startTime`.
     void LoadTellerWorld(int world = 1, int startTime = 410) {
         WorldSetup setup;
-        setup.rooms = {ROOM_TYPE::Customers, ROOM_TYPE::FileAssessment,
-                       ROOM_TYPE::ObjectEvaluation};
+        setup.rooms = {ROOM_TYPE::Customers, ROOM_TYPE::FileAssessment, ROOM_TYPE::ObjectEvaluation,
+                       ROOM_TYPE::Intern, ROOM_TYPE::Vault};
         setup.startTime = startTime;
         ResetGameState();
         events.clear();
@@ -43,6 +44,7 @@ class TellerRoomFixture : public WorldFixture {
                                           [this, setup](plat::Scene& s) {
                                               setup.Build(s);
                                               BuildTellerRoom(s);
+                                              if (m_buildMore) m_buildMore(s);
                                           });
         plat::Engine::Get().LoadScene(world);
         Step(2);
@@ -164,6 +166,8 @@ class TellerRoomFixture : public WorldFixture {
 
     TransactionOffice* office = nullptr;
     Room* room = nullptr;
+    /// More of the bank, built after the teller room (the back office's tests).
+    std::function<void(plat::Scene&)> m_buildMore;
 };
 
 }  // namespace mh::test

@@ -95,6 +95,10 @@ struct GameEvents {
     MH_BUS_EVENT(UnlockRoom);
     /// TransactionOffice sending an item, PopupUnlockRoom for item rooms; nothing listens yet.
     MH_BUS_EVENT(SendStuff);
+    /// AIIntern on dropping a file / an object on the room's pile;
+    /// FileAssessmentControl / ObjectEvaluationControl listen (one more job).
+    MH_BUS_EVENT(ReceiveFile);
+    MH_BUS_EVENT(ReceiveObject);
     /// TransactionOffice when a teller is hired during work; AICustomer listens.
     MH_BUS_EVENT(OfficeAddStaff);
     /// The robbery incident (not built yet); TransactionOffice, AIStaff and AICustomer listen.

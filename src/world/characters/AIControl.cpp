@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "platform/NavigationAgent.h"
 #include "platform/NavigationSystem.h"
+#include "rooms/InternControl.h"
 #include "rooms/Room.h"
 #include "rooms/TechnologyControl.h"
 
@@ -15,7 +16,9 @@ double RoomCardStat(const Room* room, CARD_ABILITY ability) {
 }
 
 std::optional<float> InternSpeedValue() {
-    return std::nullopt;
+    InternControl* room = InternControl::Find();
+    if (!room) return std::nullopt;
+    return static_cast<float>(room->GetSpeedValue());
 }
 
 // ---- creation and bonuses ---------------------------------------------------------

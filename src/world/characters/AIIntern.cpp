@@ -1,0 +1,222 @@
+#include "characters/AIIntern.h"
+
+#include <algorithm>
+
+#include "characters/Stuff.h"
+#include "core/EventManager.h"
+#include "platform/Engine.h"
+#include "platform/NavigationAgent.h"
+#include "rooms/AppraisalRooms.h"
+#include "rooms/InternControl.h"
+#include "rooms/TransactionOffice.h"
+
+namespace mh {
+namespace {
+constexpr float kReach = 0.25f, kExitReach = 0.75f;
+}
+
+void AIIntern::Awake() {
+    m_type = TypeAI::Intern;
+    m_roomType = ROOM_TYPE::Intern;
+    AIControl::Awake();
+}
+
+void AIIntern::Start() {
+    if (m_subscribed) return;
+    m_subscribed = true;
+    EventManager::StartListening(GameEvents::StartEventRobbery, this,
+                                 [this] { StartEventRobbery(); });
+    EventManager::StartListening(GameEvents::EndEventRobbery, this, [this] { EndEventRobbery(); });
+    EventManager::StartListening(GameEvents::NightTime, this, [this] { OnNightTime(); });
+}
+
+void AIIntern::OnEnable() {
+    OnResetAI();
+    m_curObjStuff = nullptr;
+}
+
+void AIIntern::TakeObject(bool isShow, const Stuff* stuff) {
+    const plat::GameObject* model = stuff ? stuff->m_curObjStuff : nullptr;
+    for (plat::GameObject* o : m_arrObjTake)
+        if (o) o->SetActive(isShow && model && o->name() == model->name());
+}
+
+void AIIntern::OnStartSetup(int id, bool resetPos) {
+    InternControl* room = InternControl::Instance();
+    m_movingToCounter = m_movingToAppraisal = m_movingToRoom = m_movingOutBank = false;
+    m_isWorking = false;
+    m_id = id;
+    m_roomPos = id >= 0 && id < static_cast<int>(room->m_listPosOnRoom.size())
+                    ? room->m_listPosOnRoom[id]
+                    : nullptr;
+    m_startPos = room->m_posSpawnIntern;
+    m_posInCounter = room->m_posOnCouter;
+    m_isNight = false;
+    StopAllCoroutines();
+    StartCoroutine(CoStart(resetPos));
+}
+
+plat::Routine AIIntern::CoStart(bool resetPos) {
+    if (m_navmeshAgent) m_navmeshAgent->SetEnabled(false);
+    co_await plat::EndOfFrame();
+    if (resetPos && m_startPos) transform()->SetPosition(m_startPos->position());
+    co_await plat::EndOfFrame();
+    if (m_navmeshAgent) m_navmeshAgent->SetEnabled(true);
+    if (InternControl::Instance()->OncheckWork())
+        OnStartMoveWorking();
+    else
+        MoveToRoom();
+}
+
+void AIIntern::Walk(plat::Transform* target, bool* flag, HUMAN_CLIP clip) {
+    m_movingToCounter = m_movingToAppraisal = m_movingToRoom = m_movingOutBank = false;
+    if (flag) *flag = true;
+    PlayClip(clip);
+    if (m_navmeshAgent) m_navmeshAgent->SetEnabled(true);
+    if (target) Navigate(target->position());
+}
+
+void AIIntern::OnStartMoveWorking() {
+    m_curObjStuff = TransactionOffice::Instance()->GetObjStuff();
+    ++m_numWorkOnDay;
+    OnResetAI();
+    m_isWorking = true;
+    TakeObject(false, nullptr);
+    Walk(m_posInCounter, &m_movingToCounter, HUMAN_CLIP::move);
+}
+
+void AIIntern::MoveToRoom() {
+    OnResetAI();
+    TakeObject(false, nullptr);
+    Walk(m_roomPos, &m_movingToRoom, HUMAN_CLIP::move);
+}
+
+plat::Routine AIIntern::CoOnCounter() {
+    co_await plat::WaitForSeconds(0.5f);
+    m_isWorking = true;
+    if (!m_curObjStuff) {
+        // Nothing claimed: back to rest (or out at night), free for the next pass.
+        m_isWorking = false;
+        if (m_isNight)
+            MoveOutBank();
+        else
+            MoveToRoom();
+        co_return;
+    }
+    TransactionOffice* office = TransactionOffice::Instance();
+    auto& shelf = office->m_listStuffSend;
+    auto it = std::find(shelf.begin(), shelf.end(), m_curObjStuff);
+    if (it != shelf.end()) {
+        shelf.erase(it);
+        office->SortTransform();
+    }
+    PlayClip(HUMAN_CLIP::idle_stand);
+    co_await plat::WaitForSeconds(0.5f);
+    PlayClip(HUMAN_CLIP::move_with_money);
+    if (m_curObjStuff->m_curObjStuff) m_curObjStuff->m_curObjStuff->SetActive(false);
+    m_curObjStuff->gameObject()->SetActive(false);
+    InternControl* room = InternControl::Instance();
+    const bool file = m_curObjStuff->m_idRoom == 0;
+    m_posInAppraisal = file ? room->m_posAppraisal_File : room->m_posAppraisal_Object;
+    TakeObject(true, m_curObjStuff);
+    Walk(m_posInAppraisal, &m_movingToAppraisal,
+         file ? HUMAN_CLIP::move_with_files : HUMAN_CLIP::move_with_jewel);
+    m_isWorking = true;
+}
+
+plat::Routine AIIntern::CoOnAppraisal() {
+    co_await plat::WaitForSeconds(0.5f);
+    PlayClip(HUMAN_CLIP::idle_stand);
+    TakeObject(false, nullptr);
+    if (Stuff* s = m_curObjStuff) {
+        AppraisalControl* target =
+            s->m_idRoom == 0 ? static_cast<AppraisalControl*>(FileAssessmentControl::Instance())
+                             : ObjectEvaluationControl::Instance();
+        target->Receive(s);
+        ++InternControl::Instance()->m_itemsDelivered;
+        EventManager::TriggerEvent(target->traits().jobEvent);
+        co_await plat::WaitForSeconds(0.5f);
+        m_curObjStuff = nullptr;
+    }
+    m_isWorking = false;
+    if (m_isNight)
+        MoveOutBank();
+    else if (InternControl::Instance()->OncheckWork())
+        OnStartMoveWorking();
+    else
+        MoveToRoom();
+}
+
+void AIIntern::MoveOutBank() {
+    const bool toCounter = m_movingToCounter;
+    m_numWorkOnDay = 0;
+    OnResetAI();
+    StopAllCoroutines();
+    TakeObject(false, nullptr);
+    Walk(m_startPos, &m_movingOutBank, HUMAN_CLIP::move);
+    if (toCounter) InternControl::Instance()->OnWork();
+}
+
+void AIIntern::OnNightTime() {
+    m_isNight = true;
+    if (!gameObject()->activeInHierarchy()) return;
+    if (!m_isWorking && !m_movingToCounter) MoveOutBank();
+}
+
+void AIIntern::StartEventRobbery() {
+    if (!gameObject()->activeInHierarchy()) return;
+    plat::NavAgent* a = m_navmeshAgent;
+    if (a && a->isActiveAndEnabled() && a->isOnNavMesh()) a->isStopped = true;
+    m_isScared = true;
+    PlayClip(HUMAN_CLIP::sit_down_scare);
+}
+
+void AIIntern::EndEventRobbery() {
+    plat::NavAgent* a = m_navmeshAgent;
+    m_isScared = false;
+    if (!a || !a->isOnNavMesh() || !a->isStopped) return;
+    a->isStopped = false;
+    if (m_movingToCounter || m_movingToRoom)
+        PlayClip(HUMAN_CLIP::move);
+    else if (m_movingToAppraisal && m_curObjStuff)
+        PlayClip(m_curObjStuff->m_idRoom == 1 ? HUMAN_CLIP::move_with_jewel
+                                              : HUMAN_CLIP::move_with_files);
+    else if (!m_isWorking)
+        PlayClip(HUMAN_CLIP::idle_stand);
+}
+
+void AIIntern::Update() {
+    const plat::Vec3 pos = transform()->position();
+    auto near = [&](plat::Transform* p, float r) {
+        return p && plat::Vec3::Distance(pos, p->position()) < r;
+    };
+    const bool stopped = m_navmeshAgent && m_navmeshAgent->isStopped;
+    if (m_movingToRoom && near(m_roomPos, kReach)) {
+        m_movingToRoom = false;
+        if (InternControl::Instance()->OncheckWork() && !m_isNight) {
+            OnStartMoveWorking();
+        } else {
+            StopNavmesh();
+            PlayClip(HUMAN_CLIP::idle_stand);
+            if (m_isNight) MoveOutBank();
+        }
+    }
+    if (m_movingOutBank && near(m_startPos, kExitReach)) {
+        m_movingOutBank = false;
+        if (m_navmeshAgent && m_navmeshAgent->isOnNavMesh()) m_navmeshAgent->SetEnabled(false);
+        gameObject()->SetActive(false);
+        return;
+    }
+    if (m_movingToCounter && !stopped && (!m_posInCounter || near(m_posInCounter, kReach))) {
+        m_movingToCounter = false;
+        StopNavmesh();
+        StartCoroutine(CoOnCounter());
+    }
+    if (m_movingToAppraisal && !stopped && (!m_posInAppraisal || near(m_posInAppraisal, kReach))) {
+        m_movingToAppraisal = false;
+        StopNavmesh();
+        StartCoroutine(CoOnAppraisal());
+    }
+}
+
+}  // namespace mh

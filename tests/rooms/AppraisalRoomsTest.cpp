@@ -1,0 +1,223 @@
+#include "rooms/AppraisalRoomsFixture.h"
+#include "rooms/UpgradeObject.h"
+
+namespace mh::test {
+namespace {
+
+using AppraisalRooms = AppraisalRoomsFixture;
+
+TEST_F(AppraisalRooms, AGoodFileIsWorkedAndPaidAsFileIncome) {
+    LoadBackOffice();
+    HireAndStart(files, 0);
+    const BigNumber before = Income(TypeEarning::Income_ByFileAssessment);
+    Deliver(files, true);
+    EXPECT_EQ(files->m_listObjStuff.size(), 1u);
+    ASSERT_TRUE(RunUntil([&] { return files->m_itemsPaid == 1; }, 30)) << "the file was not paid";
+    EXPECT_TRUE(files->m_listObjStuff.empty());
+    RunUntil([] { return false; }, 1);  // the coin lands
+    BigNumber paid = Income(TypeEarning::Income_ByFileAssessment);
+    paid.Minus(before);
+    EXPECT_DOUBLE_EQ(paid.GetDoubleValue(), 10);
+    EXPECT_EQ(files->m_numWork, 0);
+    EXPECT_FALSE(files->m_listAppraiser[0]->m_isWorking);
+}
+
+TEST_F(AppraisalRooms, ABadFileIsShreddedUnpaid) {
+    LoadBackOffice();
+    HireAndStart(files, 0);
+    const BigNumber before = Income(TypeEarning::Income_ByFileAssessment);
+    AIAppraiser* a = files->m_listAppraiser[0];
+    Deliver(files, false);
+    bool sawShredder = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            sawShredder = sawShredder || a->m_movingToPaperShredder;
+            return files->m_itemsShredded == 1;
+        },
+        30));
+    EXPECT_TRUE(sawShredder);
+    RunUntil([] { return false; }, 1);
+    EXPECT_EQ(files->m_itemsPaid, 0);
+    EXPECT_DOUBLE_EQ(Income(TypeEarning::Income_ByFileAssessment).GetDoubleValue(),
+                     before.GetDoubleValue());
+}
+
+TEST_F(AppraisalRooms, AnObjectIsPaidAsObjectIncomeGoodOrBad) {
+    LoadBackOffice();
+    HireAndStart(objects, 0);
+    const BigNumber before = Income(TypeEarning::Income_ByObjectEvaluation);
+    Deliver(objects, true);
+    Deliver(objects, false);
+    ASSERT_TRUE(RunUntil([&] { return objects->m_itemsPaid == 2; }, 60));
+    RunUntil([] { return false; }, 1);
+    BigNumber paid = Income(TypeEarning::Income_ByObjectEvaluation);
+    paid.Minus(before);
+    EXPECT_DOUBLE_EQ(paid.GetDoubleValue(), 20);
+    EXPECT_TRUE(objects->m_canScope) << "the microscope is free after its job";
+}
+
+TEST_F(AppraisalRooms, AJobArrivingWhileAllAreBusyIsTakenByTheFirstToFinish) {
+    LoadBackOffice();
+    HireAndStart(files, 0);
+    Deliver(files, true);
+    AIAppraiser* a = files->m_listAppraiser[0];
+    ASSERT_TRUE(RunUntil([&] { return a->m_curObjStuff != nullptr; }, 30));
+    Deliver(files, true);
+    EXPECT_EQ(files->m_numWork, 1) << "nobody free: the job stays counted";
+    bool backAtDesk = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (files->m_itemsPaid == 1 && a->m_movingToRoom) backAtDesk = true;
+            return files->m_itemsPaid == 2;
+        },
+        40));
+    EXPECT_FALSE(backAtDesk) << "it takes the next job without returning to its desk";
+}
+
+TEST_F(AppraisalRooms, FiredOnTheWayToThePileHandsTheJobBackToAnother) {
+    LoadBackOffice();
+    HireAndStart(files, 0);
+    HireAndStart(files, 1);
+    AIAppraiser* a = files->m_listAppraiser[0];
+    AIAppraiser* b = files->m_listAppraiser[1];
+    ASSERT_TRUE(RunUntil([&] { return a->m_isSetup && b->m_isSetup; }, 5));
+    Deliver(files, true);
+    AIAppraiser* fetcher = a->m_movingToReceive ? a : b;
+    AIAppraiser* other = fetcher == a ? b : a;
+    ASSERT_TRUE(fetcher->m_movingToReceive);
+    files->FireEmployee(fetcher->m_id);
+    EXPECT_TRUE(other->m_movingToReceive) << "the job went to the other assessor";
+    ASSERT_TRUE(RunUntil([&] { return files->m_itemsPaid == 1; }, 30));
+}
+
+TEST_F(AppraisalRooms, FiredWhileWorkingEarnsNothingAndLeavesNoGhost) {
+    LoadBackOffice();
+    HireAndStart(objects, 0);
+    AIAppraiser* a = objects->m_listAppraiser[0];
+    Deliver(objects, true);
+    ASSERT_TRUE(RunUntil([&] { return a->m_curObjStuff && !a->m_movingToWork; }, 30));
+    Stuff* held = a->m_curObjStuff;
+    const bool atScope = !objects->m_canScope;
+    objects->FireEmployee(0);
+    EXPECT_FALSE(held->gameObject()->activeSelf()) << "the item went back to its pool";
+    EXPECT_TRUE(objects->m_canScope) << (atScope ? "the microscope was freed" : "never taken");
+    RunUntil([] { return false; }, 10);
+    EXPECT_EQ(objects->m_itemsPaid, 0);
+    EXPECT_FALSE(a->gameObject()->activeSelf()) << "it walked out";
+}
+
+TEST_F(AppraisalRooms, TheMicroscopeHasAtMostOneHolder) {
+    LoadBackOffice();
+    objects->m_listPosWork.resize(3);
+    int scopes = 0;
+    for (int seed = 0; seed < 20; ++seed) {
+        plat::Random::InitState(seed);
+        objects->m_canScope = true;
+        int a = objects->GetSlotWorkID(0), b = objects->GetSlotWorkID(1);
+        EXPECT_FALSE(a == 2 && b == 2) << "seed " << seed;
+        scopes += (a == 2) + (b == 2);
+    }
+    EXPECT_GT(scopes, 0);
+}
+
+TEST_F(AppraisalRooms, NightDuringAJobFinishesItFasterThenLeaves) {
+    LoadBackOffice();
+    HireAndStart(files, 0);
+    AIAppraiser* a = files->m_listAppraiser[0];
+    files->m_processTime = 10;
+    Deliver(files, true);
+    ASSERT_TRUE(RunUntil([&] { return a->m_curObjStuff && !a->m_movingToWork; }, 30));
+    gm->m_isDay = false;
+    EventManager::TriggerEvent(GameEvents::NightTime);
+    EXPECT_TRUE(a->m_isWorking) << "a working assessor finishes first";
+    ASSERT_TRUE(RunUntil([&] { return files->m_itemsPaid == 1; }, 3)) << "5x faster: 2 s";
+    EXPECT_TRUE(a->m_movingOutBank);
+}
+
+TEST_F(AppraisalRooms, PileLayoutShowsTheFirstRowsOnly) {
+    LoadBackOffice();
+    std::vector<Stuff*> pile;
+    for (int i = 0; i < 13; ++i) pile.push_back(Deliver(files, true));
+    EXPECT_EQ(files->m_numWork, 13) << "no assessor at work: jobs stay counted";
+    auto shown = [](const std::vector<Stuff*>& l) {
+        int n = 0;
+        for (Stuff* s : l) n += s->m_curObjStuff && s->m_curObjStuff->activeSelf();
+        return n;
+    };
+    EXPECT_EQ(shown(pile), 12);
+    EXPECT_FALSE(pile[12]->m_curObjStuff->activeSelf());
+    files->GetObjStuff();
+    EXPECT_EQ(shown(files->m_listObjStuff), 12);
+
+    std::vector<Stuff*> objs;
+    for (int i = 0; i < 7; ++i) objs.push_back(Deliver(objects, true));
+    EXPECT_TRUE(objs[5]->m_curObjStuff->activeSelf());
+    EXPECT_FALSE(objs[6]->m_curObjStuff->activeSelf()) << "the third row is hidden";
+}
+
+TEST_F(AppraisalRooms, BaseStatsSetTheRatesTheCountersDrawWith) {
+    LoadBackOffice();
+    player->m_arrBaseStats[ToInt(BaseStats::BaseRateSuccessFile)] = BigNumber(62.7, 0);
+    player->m_arrBaseStats[ToInt(BaseStats::BaseRateSuccessObject)] = BigNumber(62.7, 0);
+    files->GameAppear();
+    objects->GameAppear();
+    EXPECT_FLOAT_EQ(files->m_rateAccept, 62);
+    EXPECT_FLOAT_EQ(objects->m_rateAccept, 62.7f);
+    EXPECT_FLOAT_EQ(office->m_rateAccept[0], 62);
+    EXPECT_FLOAT_EQ(office->m_rateAccept[1], 62.7f);
+}
+
+TEST_F(AppraisalRooms, DeskReplayAndPurchasesAddTheBoughtValues) {
+    LoadBackOffice();
+    plat::GameObject* o = plat::Engine::Get().CreateObject("Desk");
+    auto* desk = o->AddComponent<mh::UpgradeObject>();
+    desk->m_UpgradeName = UPGRADE_NAME::FileAssessment_OfficeDesk;
+    desk->m_id = 1;
+    for (int L = 0; L <= 5; ++L) desk->m_BValueUpgrade.push_back(BigNumber(1 << L, 0));
+    struct Case {
+        int level;
+        bool slotOpen;
+        double added;
+    };
+    for (Case c : {Case{1, false, 0}, Case{2, true, 0}, Case{4, true, 4 + 8}}) {
+        files->m_income.m_base = BigNumber(0, 0);
+        files->StartSetupUpgradeObject(UPGRADE_NAME::FileAssessment_OfficeDesk, c.level, desk);
+        InfoEmployee* slot =
+            files->m_room->GetInfoEmployees(Employees_Type::FileAssessment_Assessor, 1);
+        ASSERT_TRUE(slot);
+        EXPECT_EQ(slot->m_canHire, c.slotOpen) << "level " << c.level;
+        EXPECT_DOUBLE_EQ(files->m_income.m_base.GetDoubleValue(), c.added) << "level " << c.level;
+    }
+    desk->m_UpgradeName = UPGRADE_NAME::FileAssessment_Cabin;
+    files->m_income.m_base = BigNumber(0, 0);
+    files->StartSetupUpgradeObject(UPGRADE_NAME::FileAssessment_Cabin, 3, desk);
+    EXPECT_DOUBLE_EQ(files->m_income.m_base.GetDoubleValue(), 1 + 2 + 4);
+    files->UpgradeObject(UPGRADE_NAME::FileAssessment_Cabin, 3, desk);
+    EXPECT_DOUBLE_EQ(files->m_income.m_base.GetDoubleValue(), 7 + 8);
+}
+
+TEST_F(AppraisalRooms, AClaimDuringSetUpIsNotLost) {
+    LoadBackOffice();
+    HireAndStart(files, 0);
+    AIAppraiser* a = files->m_listAppraiser[0];
+    ASSERT_TRUE(RunUntil([&] { return a->gameObject()->activeSelf(); }, 3));
+    ASSERT_FALSE(a->m_isSetup);
+    Deliver(files, true);  // arrives in the set-up's first frames
+    EXPECT_EQ(files->m_numWork, 1) << "not claimed yet";
+    ASSERT_TRUE(RunUntil([&] { return files->m_itemsPaid == 1; }, 30)) << "taken once set up";
+}
+
+TEST_F(AppraisalRooms, NoItemOnThePileIsNoJob) {
+    LoadBackOffice();
+    HireAndStart(files, 0);
+    AIAppraiser* a = files->m_listAppraiser[0];
+    ASSERT_TRUE(RunUntil([&] { return a->m_isSetup; }, 5));
+    files->m_numWork = 1;  // a count with nothing on the pile
+    a->OnStartMoveWorking();
+    ASSERT_TRUE(RunUntil([&] { return a->m_movingToRoom; }, 30));
+    EXPECT_FALSE(a->m_isWorking);
+    EXPECT_EQ(files->m_itemsPaid + files->m_itemsShredded, 0);
+}
+
+}  // namespace
+}  // namespace mh::test
