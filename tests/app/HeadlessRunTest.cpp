@@ -192,9 +192,10 @@ TEST(HeadlessRun, AGameKilledAtRandomMomentsReopensSoundAndGoesOn) {
             const int null = ::open("/dev/null", O_WRONLY);
             dup2(null, 1);
             dup2(null, 2);
-            std::vector<std::string> args = {MH_BINARY,    "--headless", "--days",   "1000",
-                                             "--data-dir", data,         "--report", report};
-            if (round == 0) args.insert(args.end(), {"--world", "2"});
+            // Every round names its world: round 0 may die before it stores one.
+            std::vector<std::string> args = {MH_BINARY,  "--headless", "--days",     "1000",
+                                             "--world",  "2",          "--data-dir", data,
+                                             "--report", report};
             std::vector<char*> argv;
             for (auto& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
