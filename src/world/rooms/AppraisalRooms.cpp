@@ -74,8 +74,7 @@ AppraisalControl::AppraisalControl(const AppraisalTraits& traits)
       m_traits(traits) {}
 
 void AppraisalControl::Start() {
-    for (const std::string& problem : CheckScene())
-        plat::Log::Error(problem + " (" + gameObject()->Path() + ")");
+    LogSceneProblems(CheckScene(), *this);
     m_arrEmployeeIsActive.resize(m_listAppraiser.size(), false);
     if (!m_room) {
         GameManager* gm = GameManager::Instance();
@@ -316,11 +315,8 @@ FileAssessmentControl* FileAssessmentControl::Find() {
 }
 
 void FileAssessmentControl::Awake() {
-    plat::SceneSingleton<FileAssessmentControl>::Publish(this, this);
-    RoomControllers::Register(ControllerKind::FileAssessmentControl, this);
-    GameAppearSteps::Set(GameAppearStep::FileAssessmentControl, [] {
-        if (FileAssessmentControl* c = Find()) c->GameAppear();
-    });
+    JoinAsController(this, ControllerKind::FileAssessmentControl,
+                     GameAppearStep::FileAssessmentControl);
 }
 
 void FileAssessmentControl::OnDestroy() {
@@ -340,11 +336,8 @@ ObjectEvaluationControl* ObjectEvaluationControl::Find() {
 }
 
 void ObjectEvaluationControl::Awake() {
-    plat::SceneSingleton<ObjectEvaluationControl>::Publish(this, this);
-    RoomControllers::Register(ControllerKind::ObjectEvaluationControl, this);
-    GameAppearSteps::Set(GameAppearStep::ObjectEvaluationControl, [] {
-        if (ObjectEvaluationControl* c = Find()) c->GameAppear();
-    });
+    JoinAsController(this, ControllerKind::ObjectEvaluationControl,
+                     GameAppearStep::ObjectEvaluationControl);
 }
 
 void ObjectEvaluationControl::Start() {

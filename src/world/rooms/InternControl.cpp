@@ -26,16 +26,11 @@ InternControl* InternControl::Find() {
 }
 
 void InternControl::Awake() {
-    plat::SceneSingleton<InternControl>::Publish(this, this);
-    RoomControllers::Register(ControllerKind::InternControl, this);
-    GameAppearSteps::Set(GameAppearStep::InternControl, [] {
-        if (InternControl* c = Find()) c->GameAppear();
-    });
+    JoinAsController(this, ControllerKind::InternControl, GameAppearStep::InternControl);
 }
 
 void InternControl::Start() {
-    for (const std::string& problem : CheckScene())
-        plat::Log::Error(problem + " (" + gameObject()->Path() + ")");
+    LogSceneProblems(CheckScene(), *this);
     m_arrEmployeeIsActive.resize(m_listIntern.size(), false);
     if (!m_room) {
         GameManager* gm = GameManager::Instance();

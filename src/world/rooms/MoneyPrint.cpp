@@ -114,16 +114,11 @@ MoneyPrint* MoneyPrint::Find() {
 }
 
 void MoneyPrint::Awake() {
-    plat::SceneSingleton<MoneyPrint>::Publish(this, this);
-    RoomControllers::Register(ControllerKind::MoneyPrint, this);
-    GameAppearSteps::Set(GameAppearStep::MoneyPrint, [] {
-        if (MoneyPrint* p = Find()) p->GameAppear();
-    });
+    JoinAsController(this, ControllerKind::MoneyPrint, GameAppearStep::MoneyPrint);
 }
 
 void MoneyPrint::Start() {
-    for (const std::string& problem : CheckScene())
-        plat::Log::Error(problem + " (" + gameObject()->Path() + ")");
+    LogSceneProblems(CheckScene(), *this);
     EventManager::StartListening(GameEvents::StartWorking, this, [this] {
         if (RoomOpen()) StartDay();
     });

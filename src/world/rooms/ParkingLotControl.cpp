@@ -40,11 +40,7 @@ ParkingLotControl* ParkingLotControl::Find() {
 }
 
 void ParkingLotControl::Awake() {
-    plat::SceneSingleton<ParkingLotControl>::Publish(this, this);
-    RoomControllers::Register(ControllerKind::ParkingLotControl, this);
-    GameAppearSteps::Set(GameAppearStep::ParkingLotControl, [] {
-        if (ParkingLotControl* lot = Find()) lot->GameAppear();
-    });
+    JoinAsController(this, ControllerKind::ParkingLotControl, GameAppearStep::ParkingLotControl);
 }
 
 void ParkingLotControl::GameAppear() {
@@ -71,8 +67,7 @@ std::vector<std::string> ParkingLotControl::CheckScene() const {
 }
 
 void ParkingLotControl::Start() {
-    for (const std::string& problem : CheckScene())
-        plat::Log::Error(problem + " (" + gameObject()->Path() + ")");
+    LogSceneProblems(CheckScene(), *this);
     GameAppear();
     EventManager::StartListening(GameEvents::StartMoveWorking, this, [this] { StartGame(); });
     EventManager::StartListening(GameEvents::NightTime, this, [this] { NightTime(); });

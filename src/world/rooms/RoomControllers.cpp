@@ -1,5 +1,7 @@
 #include "rooms/RoomControllers.h"
 
+#include "platform/Log.h"
+
 #include <array>
 
 #include "core/NumberFormat.h"
@@ -133,6 +135,11 @@ StaffRoute StaffRouteOf(Employees_Type type) {
 }
 
 // ---- registry ---------------------------------------------------------------------------------
+
+void LogSceneProblems(const std::vector<std::string>& problems, const plat::Component& owner) {
+    for (const std::string& problem : problems)
+        plat::Log::Error(problem + " (" + owner.gameObject()->Path() + ")");
+}
 
 void RoomControllers::Register(ControllerKind kind, RoomController* controller) {
     int k = ToInt(kind);

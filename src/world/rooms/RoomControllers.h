@@ -28,6 +28,8 @@
 #include "core/BigNumber.h"
 #include "core/RoomEnums.h"
 #include "platform/Object.h"
+#include "platform/SceneSingleton.h"
+#include "ui/GameAppearSteps.h"
 
 namespace mh {
 
@@ -165,6 +167,23 @@ struct RoomControllers {
     /// Forgets every controller (tests).
     static void Clear();
 };
+
+/// What a room kind's controller does when it is created (its Awake): it
+/// becomes its type's published instance (plat::SceneSingleton<C>), joins
+/// the dispatch as `kind`, and sets its start-of-play step `step`, which
+/// calls the published controller's GameAppear.
+template <typename C>
+void JoinAsController(C* self, ControllerKind kind, GameAppearStep step) {
+    plat::SceneSingleton<C>::Publish(self, self);
+    RoomControllers::Register(kind, self);
+    GameAppearSteps::Set(step, [] {
+        if (C* c = plat::SceneSingleton<C>::Get()) c->GameAppear();
+    });
+}
+
+/// Logs each problem of a controller's scene check as an error naming the
+/// controller's object path (controllers check their scene when it loads).
+void LogSceneProblems(const std::vector<std::string>& problems, const plat::Component& owner);
 
 /// The room income rule, shared by every earning controller.
 ///

@@ -33,16 +33,11 @@ SecurityControl* SecurityControl::Find() {
 }
 
 void SecurityControl::Awake() {
-    plat::SceneSingleton<SecurityControl>::Publish(this, this);
-    RoomControllers::Register(ControllerKind::SecurityControl, this);
-    GameAppearSteps::Set(GameAppearStep::SecurityControl, [] {
-        if (SecurityControl* s = Find()) s->GameAppear();
-    });
+    JoinAsController(this, ControllerKind::SecurityControl, GameAppearStep::SecurityControl);
 }
 
 void SecurityControl::Start() {
-    for (const std::string& problem : CheckScene())
-        plat::Log::Error(problem + " (" + gameObject()->Path() + ")");
+    LogSceneProblems(CheckScene(), *this);
 }
 
 void SecurityControl::OnDestroy() {

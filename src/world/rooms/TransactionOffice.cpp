@@ -79,19 +79,14 @@ TransactionOffice* TransactionOffice::Find() {
 }
 
 void TransactionOffice::Awake() {
-    plat::SceneSingleton<TransactionOffice>::Publish(this, this);
-    RoomControllers::Register(ControllerKind::TransactionOffice, this);
-    GameAppearSteps::Set(GameAppearStep::TransactionOffice, [] {
-        if (TransactionOffice* office = Find()) office->GameAppear();
-    });
+    JoinAsController(this, ControllerKind::TransactionOffice, GameAppearStep::TransactionOffice);
     if (!m_posStaffStartPoint) m_posStaffStartPoint = m_CustomerStartPoint;
 }
 
 void TransactionOffice::Start() {
     // Fields are all set by now, from the scene file or the world's builder:
     // a room that would leave a customer standing still says so at load.
-    for (const std::string& problem : CheckScene())
-        plat::Log::Error(problem + " (" + gameObject()->Path() + ")");
+    LogSceneProblems(CheckScene(), *this);
     EventManager::StartListening(GameEvents::StartMoveWorking, this, [this] { StartWorking(); });
     EventManager::StartListening(GameEvents::NightTime, this, [this] { NightTime(); });
     EventManager::StartListening(GameEvents::StartEventRobbery, this,

@@ -112,11 +112,7 @@ VaultControl* VaultControl::Find() {
 }
 
 void VaultControl::Awake() {
-    plat::SceneSingleton<VaultControl>::Publish(this, this);
-    RoomControllers::Register(ControllerKind::VaultControl, this);
-    GameAppearSteps::Set(GameAppearStep::VaultControl, [] {
-        if (VaultControl* c = Find()) c->GameAppear();
-    });
+    JoinAsController(this, ControllerKind::VaultControl, GameAppearStep::VaultControl);
 }
 
 void VaultControl::OnDestroy() {
