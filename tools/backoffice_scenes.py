@@ -36,7 +36,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from room_scenes import dump, rewrite_scenes, split_header  # noqa: E402
+from room_scenes import render_scene, rewrite_scenes, split_header  # noqa: E402
 from teller_scenes import BODY, model, point, put  # noqa: E402
 
 STAFF = 3  # staff slots of each back-office room (its desks or cabins)
@@ -224,14 +224,7 @@ def fill_scene(doc, world):
 
 
 def render(path, world):
-    with open(path, encoding="utf-8") as f:
-        header, body = split_header(f.read())
-    doc = json.loads(body)
-    fill_scene(doc, world)
-    # The note of an earlier run of this tool is replaced, never repeated.
-    lines = [ln for ln in header.split("\n") if not ln.startswith("// Back office")]
-    header = "\n".join(lines + [NOTE])
-    return header + "\n" + dump(doc) + "\n"
+    return render_scene(path, lambda doc: fill_scene(doc, world), NOTE)
 
 
 def main():

@@ -27,7 +27,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from room_scenes import dump, rewrite_scenes, split_header  # noqa: E402  (the scenes' shared text layout)
+from room_scenes import render_scene, rewrite_scenes, split_header  # noqa: E402  (the scenes' shared text layout)
 from teller_scenes import BODY  # noqa: E402  (the staff's body)
 
 LOT = "Rooms/ParkingLot/Lot"
@@ -105,14 +105,7 @@ def fill_scene(doc):
 
 
 def render(path):
-    with open(path, encoding="utf-8") as f:
-        header, body = split_header(f.read())
-    doc = json.loads(body)
-    fill_scene(doc)
-    note = "// Parking lot and street: tools/parking_scenes.py."
-    if note not in header:
-        header = header + "\n" + note
-    return header + "\n" + dump(doc) + "\n"
+    return render_scene(path, fill_scene, "// Parking lot and street: tools/parking_scenes.py.")
 
 
 def main():

@@ -324,15 +324,21 @@ def split_header(text):
     return "\n".join(lines[:n]), "\n".join(lines[n:])
 
 
-def render(path, world):
+def render_scene(path, fill, note):
+    """The scene file at path with fill(doc) applied, its header gaining the
+    tool's note line when it lacks it: what each scene tool writes."""
     with open(path, encoding="utf-8") as f:
         header, body = split_header(f.read())
     doc = json.loads(body)
-    fill_scene(doc, world)
-    note = "// Rooms' objects, locks and level models: tools/room_scenes.py."
+    fill(doc)
     if note not in header:
         header = header + "\n" + note
     return header + "\n" + dump(doc) + "\n"
+
+
+def render(path, world):
+    return render_scene(path, lambda doc: fill_scene(doc, world),
+                        "// Rooms' objects, locks and level models: tools/room_scenes.py.")
 
 
 def rewrite_scenes(render_world, tool):

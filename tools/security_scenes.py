@@ -28,7 +28,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from room_scenes import dump, rewrite_scenes, split_header  # noqa: E402  (the scenes' shared text layout)
+from room_scenes import render_scene, rewrite_scenes, split_header  # noqa: E402  (the scenes' shared text layout)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PRINT = "Rooms/MoneyPrint/PrintRoom"
@@ -194,13 +194,7 @@ def fill_scene(doc):
 
 
 def render(path):
-    with open(path, encoding="utf-8") as f:
-        header, body = split_header(f.read())
-    doc = json.loads(body)
-    fill_scene(doc)
-    if NOTE not in header:
-        header = header + "\n" + NOTE
-    return header + "\n" + dump(doc) + "\n"
+    return render_scene(path, fill_scene, NOTE)
 
 
 def main():

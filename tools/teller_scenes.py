@@ -26,7 +26,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from room_scenes import dump, rewrite_scenes, split_header  # noqa: E402  (the scenes' shared text layout)
+from room_scenes import render_scene, rewrite_scenes, split_header  # noqa: E402  (the scenes' shared text layout)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENES = os.path.join(ROOT, "data", "scenes")
@@ -166,14 +166,7 @@ def fill_scene(doc):
 
 
 def render(path):
-    with open(path, encoding="utf-8") as f:
-        header, body = split_header(f.read())
-    doc = json.loads(body)
-    fill_scene(doc)
-    note = "// Teller room and walkable floor: tools/teller_scenes.py."
-    if note not in header:
-        header = header + "\n" + note
-    return header + "\n" + dump(doc) + "\n"
+    return render_scene(path, fill_scene, "// Teller room and walkable floor: tools/teller_scenes.py.")
 
 
 def main():

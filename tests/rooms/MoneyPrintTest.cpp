@@ -146,15 +146,6 @@ class PrintRoom : public test::WorldFixture {
         room->OnHireEmployees(Employees_Type::MoneyPrint_Drive, id);
     }
 
-    template <typename Pred>
-    bool RunUntil(Pred pred, float seconds) {
-        for (int i = 0, n = static_cast<int>(seconds * 60); i < n; ++i) {
-            if (pred()) return true;
-            Step();
-        }
-        return pred();
-    }
-
     AIForkLift* Lift(int id) { return print->m_listForkLift[id]; }
 
     MoneyPrint* print = nullptr;

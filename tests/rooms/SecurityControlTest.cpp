@@ -78,15 +78,6 @@ class SecurityRoom : public test::WorldFixture {
         return o;
     }
 
-    template <typename Pred>
-    bool RunUntil(Pred pred, float seconds) {
-        for (int i = 0, n = static_cast<int>(seconds * 60); i < n; ++i) {
-            if (pred()) return true;
-            Step();
-        }
-        return pred();
-    }
-
     AISecurity* Guard(int id) { return security->m_listSecurity[id]; }
 
     SecurityControl* security = nullptr;

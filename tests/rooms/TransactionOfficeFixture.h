@@ -146,17 +146,6 @@ class TellerRoomFixture : public WorldFixture {
         room->OnHireEmployees(Employees_Type::Customers_Officer, id);
     }
 
-    /// Steps until `pred` or `seconds` of game time have passed.
-    template <typename Pred>
-    bool RunUntil(Pred pred, float seconds) {
-        int frames = static_cast<int>(seconds * 60);
-        for (int i = 0; i < frames; ++i) {
-            if (pred()) return true;
-            Step();
-        }
-        return pred();
-    }
-
     std::vector<AICustomer*> ActiveCustomers() const {
         std::vector<AICustomer*> out;
         for (auto* c : plat::Engine::Get().FindObjectsOfType<AICustomer>())

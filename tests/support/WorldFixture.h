@@ -72,6 +72,17 @@ class WorldFixture : public ::testing::Test {
 
     void Step(int frames = 1) { plat::Engine::Get().Run(frames); }
 
+    /// Steps frame by frame until `pred` holds, for at most `seconds` of
+    /// 60 Hz frames; whether it held at the end.
+    template <typename Pred>
+    bool RunUntil(Pred pred, float seconds) {
+        for (int i = 0, n = static_cast<int>(seconds * 60); i < n; ++i) {
+            if (pred()) return true;
+            Step();
+        }
+        return pred();
+    }
+
     /// Runs one game minute per frame until the clock shows `minute`.
     void RunToMinute(int minute) {
         gm->m_deltatime = 60;
