@@ -26,11 +26,6 @@ namespace {
 const plat::Color kDay{0.8f, 0.7f, 0.6f, 1};
 const plat::Color kNight{41 / 255.0f, 118 / 255.0f, 154 / 255.0f, 1};
 
-bool Near(const plat::Color& a, const plat::Color& b) {
-    return std::fabs(a.r - b.r) < 1e-4f && std::fabs(a.g - b.g) < 1e-4f &&
-           std::fabs(a.b - b.b) < 1e-4f;
-}
-
 class Decor : public test::WorldFixture {
   protected:
     void SetUp() override { LoadWorld(1); }

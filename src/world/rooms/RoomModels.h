@@ -32,6 +32,10 @@ class MeshFilter : public plat::Component {
 /// first material's "_Color"; a material with "_DepthGradientShallow" (water)
 /// is drawn in that colour instead.
 struct Material {
+    Material() = default;
+    Material(bool hasColorProperty, plat::Color colorValue)
+        : hasColor(hasColorProperty), color(colorValue) {}
+
     /// The material has the colour property "_Color".
     bool hasColor = true;
     plat::Color color = plat::Color::white();
