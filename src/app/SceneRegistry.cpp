@@ -20,6 +20,7 @@
 #include "rooms/BankLook.h"
 #include "rooms/LoanControl.h"
 #include "rooms/LockRoom.h"
+#include "rooms/OilCruiseFields.h"
 #include "rooms/ParkingFields.h"
 #include "rooms/PrintFields.h"
 #include "rooms/Room.h"
@@ -210,6 +211,7 @@ void RegisterGameComponents() {
     RegisterPrintComponents(r);
     RegisterSecurityComponents(r);
     RegisterBackOfficeComponents(r);
+    RegisterOilCruiseComponents(r);
     RegisterPopupComponents(r);
     HudScreen::Install();
 }
