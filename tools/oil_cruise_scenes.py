@@ -52,11 +52,24 @@ def body(colour):
     return parts
 
 
-def figure(name, position, colour):
+def wanderer(name, kind, position, colour, base, points, extra=None):
+    """A strolling staff member, inactive until hired: its way points are the
+    room's "Walk" points, its rest point and its entry point its own."""
+    ident = int(name[-1]) if name[-1].isdigit() else 0
     o = point(name, position)
     o["active"] = False
-    o["components"] = [{"type": "View", "parts": body(colour)}]
+    comp = {"type": kind, "m_id": ident,
+            "m_listTargetTranform": [f"{base}/{p}" for p in points],
+            "m_roomPoint": f"{base}/{name}Rest", "m_PointOutBank": f"{base}/{name}Entry"}
+    comp.update(extra or {})
+    o["components"] = [{"type": "NavAgent", "speed": 2.5, "radius": 0.3}, comp,
+                       {"type": "View", "parts": body(colour)}]
     return o
+
+
+def hat(name, colour):
+    return model(name, [0, 2.4, 0], {"shape": "Box", "offset": [0, 0, 0],
+                                     "size": [0.55, 0.2, 0.55], "color": colour})
 
 
 def pump(name, position, room, offshore):
@@ -87,10 +100,17 @@ def oil_room(kind, width, depth, layout):
         link = f"Rooms/{kind}/Objects/{item}{k - 1}" if offshore and k > 0 else None
         kids.append(pump(f"Pump{k}", [x, 0, hz - 4], kind, link))
         pumps.append(f"{base}/Pump{k}")
+    walks = [f"Walk{k}" for k in range(4)]
+    kids += [point(w, [hx - 3 if k % 2 else 3 - hx, 0, -1.5 if k < 2 else 2.5])
+             for k, w in enumerate(walks)]
     engineers = []
     for i in range(count(layout, "Cabin")):
-        kids.append(figure(f"Engineer{i}", [-hx + 2 + 2 * i, 0, 0], [0.9, 0.55, 0.15, 1]))
-        engineers.append(f"{base}/Engineer{i}")
+        name = f"Engineer{i}"
+        kids.append(point(f"{name}Rest", [-hx + 2 + 2 * i, 0, 0.5]))
+        kids.append(point(f"{name}Entry", [hx - 1.5, 0, -hz + 4 + i]))
+        kids.append(wanderer(name, "AIOilEngineer", [hx - 1.5, 0, -hz + 4 + i],
+                             [0.9, 0.55, 0.15, 1], base, walks))
+        engineers.append(f"{base}/{name}")
     control = {"type": OIL_ROOMS[kind], "m_listPump": pumps, "m_listEngineer": engineers}
     return {"name": "Oil", "components": [control], "children": kids}
 
@@ -147,11 +167,22 @@ def ship(width, depth, layout):
                                                        "color": [0.85, 0.7, 0.2, 1]}]}]
         kids.append(e)
         emitters.append(f"{base}/Money{i}")
-    kids.append(figure("Captain", [hx - 4, 0, 0], [0.95, 0.95, 0.98, 1]))
+    decks = [f"Deck{k}" for k in range(4)]
+    kids += [point(d, [-hx + 6 + (width - 12) * k / 3, 0, 5 if k % 2 else -4])
+             for k, d in enumerate(decks)]
+    crew = [("Captain", True)] + [(f"Sailor{i}", False) for i in range(count(layout, "Cabin"))]
     sailors = []
-    for i in range(count(layout, "Cabin")):
-        kids.append(figure(f"Sailor{i}", [hx - 6 - 2 * i, 0, -1], [0.2, 0.3, 0.65, 1]))
-        sailors.append(f"{base}/Sailor{i}")
+    for k, (name, captain) in enumerate(crew):
+        kids.append(point(f"{name}Rest", [hx - 4 - 2 * k, 0, 0]))
+        kids.append(point(f"{name}Entry", [hx - 3, 0, hz - 2]))
+        skins = {"m_isCaptain": captain,
+                 "m_listSkin": [f"{base}/{name}/CaptainHat", f"{base}/{name}/SailorHat"]}
+        o = wanderer(name, "AICruiseSailor", [hx - 3, 0, hz - 2],
+                     [0.95, 0.95, 0.98, 1] if captain else [0.2, 0.3, 0.65, 1], base, decks, skins)
+        o["children"] = [hat("CaptainHat", [0.1, 0.1, 0.2, 1]), hat("SailorHat", [1, 1, 1, 1])]
+        kids.append(o)
+        if not captain:
+            sailors.append(f"{base}/{name}")
 
     boat = point("Tender", boat_out)
     boat["components"] = [

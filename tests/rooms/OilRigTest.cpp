@@ -1,5 +1,6 @@
 // The oil rig and the oil complex: pump cycles and their pay, the one-cycle
 // rule, bar positions, the cabin slots and the pumps a room shows.
+#include "characters/AIWanderer.h"
 #include "core/EventManager.h"
 #include "platform/Particles.h"
 #include "rooms/OilCruiseFixture.h"
@@ -170,6 +171,63 @@ TEST(OilPumpEvent, TheLastShownLevelModelPicksTheEffect) {
     EXPECT_EQ(fx->GetLevel(), 0);
     fx->PlayEffect();
     EXPECT_FALSE(fx->m_listFx[1]->isPlaying()) << "nothing shown, nothing plays";
+    plat::Engine::Reset();
+}
+
+}  // namespace
+}  // namespace mh::test
+
+namespace mh::test {
+namespace {
+
+/// The rig's engineer 0 as a real wanderer, with its points.
+class OilEngineers : public OilRooms {
+  protected:
+    AIOilEngineer* Engineer() {
+        plat::GameObject* o = rig->m_listEngineer[0];
+        auto* e = o->GetComponent<AIOilEngineer>();
+        if (e) return e;
+        e = o->AddComponent<AIOilEngineer>();
+        auto point = [](plat::Vec3 p) {
+            plat::Transform* t = plat::Engine::Get().CreateObject("Point")->transform();
+            t->SetPosition(p);
+            return t;
+        };
+        e->m_listTargetTranform = {point({5, 0, 5}), point({-5, 0, 5})};
+        e->m_roomPoint = point({0, 0, 3});
+        e->m_PointOutBank = point({9, 0, -9});
+        return e;
+    }
+};
+
+TEST_F(OilEngineers, AHiredEngineerStartsAtItsEntryEveryTimeItIsShownAndStopsWhenFired) {
+    AIOilEngineer* e = Engineer();
+    rig->OnHireEmployee(0);
+    ASSERT_TRUE(e->gameObject()->activeSelf());
+    EXPECT_LT((e->transform()->position() - plat::Vec3(9, 0, -9)).Length(), 0.01f);
+    EXPECT_TRUE(e->wander().m_movingRandom || e->wander().m_movingToRoom) << "on its way";
+    e->transform()->SetPosition({1, 0, 1});
+    rig->OnFireEmployee(0);
+    EXPECT_FALSE(e->gameObject()->activeSelf());
+    EXPECT_FALSE(e->wander().m_movingRandom || e->wander().m_movingToRoom);
+    rig->OnHireEmployee(0);
+    EXPECT_LT((e->transform()->position() - plat::Vec3(9, 0, -9)).Length(), 0.01f)
+        << "shown again, the loop begins again at the entry";
+}
+
+TEST(CruiseSailor, TheCaptainWearsSkinZeroAndASailorSkinOne) {
+    plat::Engine::Reset();
+    for (bool captain : {true, false}) {
+        plat::GameObject* o = plat::Engine::Get().CreateObject("Sailor");
+        o->SetActive(false);
+        auto* s = o->AddComponent<AICruiseSailor>();
+        s->m_isCaptain = captain;
+        for (int k = 0; k < 2; ++k)
+            s->m_listSkin.push_back(plat::Engine::Get().CreateObject("Skin", o->transform()));
+        o->SetActive(true);
+        EXPECT_EQ(s->m_listSkin[0]->activeSelf(), captain);
+        EXPECT_EQ(s->m_listSkin[1]->activeSelf(), !captain);
+    }
     plat::Engine::Reset();
 }
 

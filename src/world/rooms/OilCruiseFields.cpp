@@ -2,6 +2,7 @@
 
 #include "characters/AICruiseSmall.h"
 #include "characters/AIEntertainmentCustomer.h"
+#include "characters/AIWanderer.h"
 #include "characters/CruiseCustomer.h"
 #include "rooms/CruiseControl.h"
 #include "rooms/OilRig.h"
@@ -19,6 +20,15 @@ void RegisterOilRoom(plat::ComponentRegistry& r, const char* type) {
     r.Register<C>(type)
         .Field("m_listEngineer", &C::m_listEngineer)
         .Field("m_listPump", &C::m_listPump);
+}
+
+template <typename C>
+auto& RegisterWanderer(plat::ComponentRegistry& r, const char* type) {
+    return r.Register<C>(type)
+        .Field("m_listTargetTranform", &C::m_listTargetTranform)
+        .Field("m_roomPoint", &C::m_roomPoint)
+        .Field("m_PointOutBank", &C::m_PointOutBank)
+        .Field("m_id", &C::m_id);
 }
 
 }  // namespace
@@ -72,6 +82,10 @@ void RegisterOilCruiseComponents(plat::ComponentRegistry& r) {
         .Field("m_InPoint", &AIEntertainmentCustomer::m_InPoint)
         .Field("m_OutPoint", &AIEntertainmentCustomer::m_OutPoint)
         .Field("m_listCustomerSkin", &AIEntertainmentCustomer::m_listCustomerSkin);
+    RegisterWanderer<AIOilEngineer>(r, "AIOilEngineer");
+    RegisterWanderer<AICruiseSailor>(r, "AICruiseSailor")
+        .Field("m_isCaptain", &AICruiseSailor::m_isCaptain)
+        .Field("m_listSkin", &AICruiseSailor::m_listSkin);
     r.Register<DiscoPlay>("DiscoPlay")
         .Field("m_listColor", &DiscoPlay::m_listColor)
         .Field("m_numRow", &DiscoPlay::m_numRow)
