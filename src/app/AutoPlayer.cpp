@@ -141,6 +141,34 @@ std::vector<Candidate> Candidates(const mh::GameManager& gm) {
     return out;
 }
 
+/// The late rooms (laundry, oil rig, oil complex, cruise ship) cost far more
+/// than a day of levels: once the vault is open, the cheapest of them on offer
+/// is saved for while its price is within a third of the world's lifetime
+/// income. Its unlock comes first (tier 0) and everything else is paid only
+/// from the cash above its price. Null when nothing is saved for.
+Candidate* SavingFor(const mh::GameManager& gm, std::vector<Candidate>& all) {
+    mh::RoomBase* vault = gm.GetRoom<mh::RoomBase>(mh::ROOM_TYPE::Vault);
+    if (!vault || !vault->m_isOpen || !gm.m_PlayerInfo) return nullptr;
+    Candidate* pick = nullptr;
+    for (Candidate& c : all) {
+        if (c.kind != AutoAction::Kind::Unlock) continue;
+        switch (c.room->m_type) {
+            case mh::ROOM_TYPE::MoneyLaundry:
+            case mh::ROOM_TYPE::OilRig:
+            case mh::ROOM_TYPE::OilComplex:
+            case mh::ROOM_TYPE::Cruise:
+                if (!pick || pick->price.IsBiggerAndNotEquals(c.price)) pick = &c;
+                break;
+            default:
+                break;
+        }
+    }
+    if (!pick) return nullptr;
+    BigNumber reach = pick->price;
+    reach.Times(3);
+    return gm.m_PlayerInfo->m_BTotalMoneyIncome.IsBiggerThan(reach) ? pick : nullptr;
+}
+
 bool Affordable(const Candidate& c, const BigNumber& cash, const BigNumber& wages) {
     BigNumber need = c.price;
     need.Add(wages).Add(c.wage);
@@ -252,9 +280,15 @@ bool AutoPlayer::Purchase() {
     mh::GameManager* gm = mh::GameManager::Instance();
     const BigNumber cash = gm->m_PlayerInfo->m_BTotalMoney;
     const BigNumber wages = DailyWages(*gm);
+    std::vector<Candidate> all = Candidates(*gm);
+    BigNumber kept = wages;
+    if (Candidate* saved = SavingFor(*gm, all)) {
+        saved->tier = 0;
+        kept.Add(saved->price);
+    }
     std::vector<Candidate> affordable;
-    for (Candidate& c : Candidates(*gm))
-        if (Affordable(c, cash, wages)) affordable.push_back(std::move(c));
+    for (Candidate& c : all)
+        if (Affordable(c, cash, c.tier == 0 ? wages : kept)) affordable.push_back(std::move(c));
     if (affordable.empty()) return false;
     const int tier = std::min_element(affordable.begin(), affordable.end(), [](auto& a, auto& b) {
                          return a.tier < b.tier;

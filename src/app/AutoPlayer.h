@@ -21,6 +21,11 @@
 //       4. a level of any other open room, the cheapest first;
 //     ties of the same price broken by the platform's random source, so a
 //     seed plays the same game;
+//   - once the vault is open it saves for the cheapest late room on offer
+//     (the laundry, the oil rig, the oil complex, the cruise ship) once its
+//     price is within a third of the world's lifetime income: that unlock
+//     comes before everything and the rest is bought only from the cash
+//     above its price;
 //   - affordable means the cash still covers the day's wages of every hired
 //     slot (the hire's own wage included) after the price: wages are never
 //     left unpaid;

@@ -2,14 +2,17 @@
 
 #include <cstdio>
 
+#include "characters/AICruiseSmall.h"
 #include "core/EnumUtil.h"
 #include "core/GameManager.h"
 #include "core/InfoEmployee.h"
 #include "core/PlayerInfo.h"
 #include "platform/Engine.h"
 #include "rooms/AppraisalRooms.h"
+#include "rooms/CruiseControl.h"
 #include "rooms/InternControl.h"
 #include "rooms/MoneyPrint.h"
+#include "rooms/OilRig.h"
 #include "rooms/ParkingLotControl.h"
 #include "rooms/Room.h"
 #include "rooms/TransactionOffice.h"
@@ -98,6 +101,28 @@ std::array<int, DayReport::kBackOfficeCounts> BackOffice() {
     return c;
 }
 
+/// The oil rooms' and the cruise ship's counters since the scene loaded, in
+/// the report's order; false when the scene has none of their controllers.
+constexpr const char* kOilCruiseNames[DayReport::kOilCruiseCounts] = {
+    "oil_rig_cycles", "oil_complex_cycles", "cruise_cycles", "cruise_guests",
+    "boat_runs",      "boat_passengers",    "party_visitors"};
+bool OilCruise(std::array<int, DayReport::kOilCruiseCounts>& c) {
+    c = {};
+    mh::OilRig* rig = mh::OilRig::Find();
+    mh::OilRigComplex* complex = mh::OilRigComplex::Find();
+    mh::CruiseControl* ship = mh::CruiseControl::Find();
+    if (rig) c[0] = rig->m_cyclesPaid;
+    if (complex) c[1] = complex->m_cyclesPaid;
+    if (ship) {
+        c[2] = ship->m_cyclesPaid;
+        c[3] = ship->m_guestsBoarded;
+        c[4] = ship->m_CruiseSmall ? ship->m_CruiseSmall->m_runs : 0;
+        c[5] = ship->m_passengers;
+        c[6] = ship->m_visitors;
+    }
+    return rig || complex || ship;
+}
+
 json ActionJson(const AutoAction& a) {
     return {{"kind", KindName(a.kind)},
             {"room", a.room == mh::ROOM_TYPE::DEFAULT ? "" : mh::EnumUtil::ToString(a.room)},
@@ -150,6 +175,7 @@ void DayReport::Begin(int day, int world) {
     m_byCar0 = c.byCar;
     m_loads0 = PrintLoads();
     m_backOffice0 = BackOffice();
+    OilCruise(m_oilCruise0);
     m_coins0 = mh::FlyCoin::CoinsCredited();
     for (int k = 0; k < kKinds; ++k)
         m_coinsByKind0[k] = mh::FlyCoin::CoinsCredited(static_cast<TypeEarning>(k));
@@ -207,6 +233,11 @@ json DayReport::Close(const std::string& incident) {
     for (int k = 0; k < kBackOfficeCounts; ++k)
         office[kBackOfficeNames[k]] = back[k] - m_backOffice0[k];
     line["back_office"] = office;
+    if (std::array<int, kOilCruiseCounts> oil; OilCruise(oil)) {
+        json o = json::object();
+        for (int k = 0; k < kOilCruiseCounts; ++k) o[kOilCruiseNames[k]] = oil[k] - m_oilCruise0[k];
+        line["oil_cruise"] = o;
+    }
     line["coins_credited"] = mh::FlyCoin::CoinsCredited() - m_coins0;
     json coins = json::object();
     for (int k = 0; k < kKinds; ++k) {

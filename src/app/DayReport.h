@@ -30,6 +30,12 @@
 //                              objects_stored, box_nights_paid, return_trips}: the
 //                              interns' deliveries, the appraisal rooms' items and
 //                              the vault's paid box nights and morning returns
+//   oil_cruise                 {oil_rig_cycles, oil_complex_cycles, cruise_cycles,
+//                              cruise_guests, boat_runs, boat_passengers,
+//                              party_visitors}: pump and emitter cycles paid,
+//                              guests boarded, tender-boat runs and passengers,
+//                              party visitors; when the scene has an oil room or
+//                              the cruise ship
 //   coins_credited, coins_by_kind, sounds_played
 //   purchases, hires, answers  what the autoplayer did: {kind, room, what,
 //                              price, time} each (empty without it)
@@ -54,6 +60,8 @@ class DayReport {
   public:
     /// The back office's counters of a day's "back_office" object.
     static constexpr int kBackOfficeCounts = 7;
+    /// The oil rooms' and the cruise ship's counters of a day's "oil_cruise" object.
+    static constexpr int kOilCruiseCounts = 7;
 
     DayReport();
     ~DayReport();
@@ -84,6 +92,7 @@ class DayReport {
     int m_carsParked0 = 0, m_byCar0 = 0;
     int m_loads0 = 0;  ///< the print room's loads at the day's start
     std::array<int, kBackOfficeCounts> m_backOffice0{};
+    std::array<int, kOilCruiseCounts> m_oilCruise0{};
     std::uint64_t m_coins0 = 0, m_sounds0 = 0;
     std::array<std::uint64_t, kKinds> m_coinsByKind0{};
     std::vector<std::pair<std::string, int>> m_events;

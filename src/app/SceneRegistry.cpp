@@ -21,6 +21,7 @@
 #include "rooms/DecorFields.h"
 #include "rooms/LoanControl.h"
 #include "rooms/LockRoom.h"
+#include "rooms/OilCruiseFields.h"
 #include "rooms/ParkingFields.h"
 #include "rooms/PrintFields.h"
 #include "rooms/Room.h"
@@ -212,6 +213,7 @@ void RegisterGameComponents() {
     RegisterSecurityComponents(r);
     RegisterBackOfficeComponents(r);
     RegisterDecorComponents(r);
+    RegisterOilCruiseComponents(r);
     RegisterPopupComponents(r);
     HudScreen::Install();
 }
