@@ -18,6 +18,7 @@
 #include "progression/TutorialControl.h"
 #include "rooms/BackOfficeFields.h"
 #include "rooms/BankLook.h"
+#include "rooms/LaundryFields.h"
 #include "rooms/LoanControl.h"
 #include "rooms/LockRoom.h"
 #include "rooms/ParkingFields.h"
@@ -208,6 +209,7 @@ void RegisterGameComponents() {
     RegisterTellerComponents(r);
     RegisterParkingComponents(r);
     RegisterPrintComponents(r);
+    RegisterLaundryComponents(r);
     RegisterSecurityComponents(r);
     RegisterBackOfficeComponents(r);
     RegisterPopupComponents(r);

@@ -30,6 +30,8 @@ struct Material {
     /// The material has the colour property "_Color".
     bool hasColor = true;
     plat::Color color = plat::Color::white();
+    /// The main texture's offset ("_MainTex"), scrolled by belts.
+    plat::Vec2 textureOffset{};
 
     bool HasProperty(std::string_view property) const {
         return property == "_Color" ? hasColor : false;
