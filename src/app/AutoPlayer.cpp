@@ -141,6 +141,24 @@ std::vector<Candidate> Candidates(const mh::GameManager& gm) {
     return out;
 }
 
+/// The laundry is dear and pays only at night: once the bank has earned
+/// kLaundrySaving times its unlock price, the laundry's unlock is the only
+/// purchase left, so the cash is saved for it rather than spent level by
+/// level.
+constexpr double kLaundrySaving = 4;
+void SaveForLaundry(const mh::GameManager& gm, std::vector<Candidate>& candidates) {
+    auto unlock = std::find_if(candidates.begin(), candidates.end(), [](const Candidate& c) {
+        return c.kind == AutoAction::Kind::Unlock && c.room->m_type == mh::ROOM_TYPE::MoneyLaundry;
+    });
+    if (unlock == candidates.end() || !gm.m_PlayerInfo) return;
+    BigNumber reach = unlock->price;
+    reach.Times(kLaundrySaving);
+    if (!gm.m_PlayerInfo->m_BTotalMoneyIncome.IsBiggerThan(reach)) return;
+    Candidate only = *unlock;
+    only.tier = 1;
+    candidates = {only};
+}
+
 bool Affordable(const Candidate& c, const BigNumber& cash, const BigNumber& wages) {
     BigNumber need = c.price;
     need.Add(wages).Add(c.wage);
@@ -252,8 +270,10 @@ bool AutoPlayer::Purchase() {
     mh::GameManager* gm = mh::GameManager::Instance();
     const BigNumber cash = gm->m_PlayerInfo->m_BTotalMoney;
     const BigNumber wages = DailyWages(*gm);
+    std::vector<Candidate> candidates = Candidates(*gm);
+    SaveForLaundry(*gm, candidates);
     std::vector<Candidate> affordable;
-    for (Candidate& c : Candidates(*gm))
+    for (Candidate& c : candidates)
         if (Affordable(c, cash, wages)) affordable.push_back(std::move(c));
     if (affordable.empty()) return false;
     const int tier = std::min_element(affordable.begin(), affordable.end(), [](auto& a, auto& b) {

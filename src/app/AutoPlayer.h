@@ -20,7 +20,9 @@
 //       3. the unlock of a room on offer, the cheapest first;
 //       4. a level of any other open room, the cheapest first;
 //     ties of the same price broken by the platform's random source, so a
-//     seed plays the same game;
+//     seed plays the same game; once the bank has earned four times the
+//     laundry's unlock price, that unlock is the only purchase until it is
+//     made (the laundry is dear and pays only at night);
 //   - affordable means the cash still covers the day's wages of every hired
 //     slot (the hire's own wage included) after the price: wages are never
 //     left unpaid;
