@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/Particles.h"
 #include "platform/Physics.h"
+#include "platform/Pool.h"
 #include "platform/View.h"
 #include "rooms/MoneyLaundering.h"
 #include "rooms/Room.h"
@@ -250,6 +251,24 @@ TEST_F(Laundry, ANightRunsFromTheDeliveryToTheLastPaidTrip) {
         EXPECT_FALSE(h->GetComponent<plat::View>()->enabled());
     // The trolley's pause ends with the belt empty: it is put away.
     ASSERT_TRUE(RunUntil([&] { return !Shown(Trolley(0)); }, 10));
+}
+
+TEST_F(Laundry, ABillDroppedInFlightGoesBackToThePoolOnceAndNeverLands) {
+    Load();
+    plat::GameObject* o = plat::ObjectPool::Spawn("MoneyPaper", {2, 2.5f, 4.4f});
+    ASSERT_TRUE(o);
+    auto* bill = o->GetComponent<MoneyPaper>();
+    bill->OnMove(0, 1);
+    laundry->m_arrListMoneyPaperSpawn[0].m_listMoneyPaper.push_back(bill);
+    const int free = plat::ObjectPool::FreeCount("MoneyPaper");
+    bill->OnEnd();
+    bill->OnEnd();
+    EXPECT_FALSE(plat::ObjectPool::IsSpawned(o));
+    EXPECT_EQ(plat::ObjectPool::FreeCount("MoneyPaper"), free + 1);
+    EXPECT_TRUE(laundry->m_arrListMoneyPaperSpawn[0].m_listMoneyPaper.empty());
+    Step(120);  // its flight was stopped with it
+    EXPECT_FALSE(laundry->m_arrCanPutMoney[0]);
+    EXPECT_EQ(OnBelt(), 0);
 }
 
 TEST_F(Laundry, AClosedLaundryIgnoresTheNightAndTheDay) {

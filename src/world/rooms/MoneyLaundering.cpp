@@ -137,6 +137,10 @@ void MoneyPaper::OnEnd() {
     if (m_ended) return;
     m_ended = true;
     m_moveEnd = false;
+    // A flight or landing still under way must not finish on the bill's
+    // next use from the pool.
+    plat::Tweens::Kill(transform());
+    StopAllCoroutines();
     if (MoneyLaundering* l = MoneyLaundering::Find()) {
         Erase(l->m_listMoneyPaperOnConveyor, this);
         if (m_id >= 0 && m_id < MoneyLaundering::kMaxLines)
