@@ -283,6 +283,24 @@ TEST_F(Laundry, AClosedLaundryIgnoresTheNightAndTheDay) {
     EXPECT_TRUE(laundry->m_isWorking);
 }
 
+TEST_F(Laundry, OpenedAtNightItStartsAtOnceWithItsFirstWasherAndTrolley) {
+    struct Case {
+        int minute;
+        bool starts;
+    };
+    // After the night starts, or more than two hours before the day.
+    for (const Case c : {Case{1200, true}, Case{100, true}, Case{240, false}, Case{600, false}}) {
+        Load(2, c.minute);
+        gm->m_TimeCount = c.minute;
+        room->SetCanSelect(true);
+        Step(3);
+        EXPECT_EQ(laundry->m_isWorking, c.starts) << c.minute;
+        EXPECT_TRUE(laundry->IsWasherHired(0) && laundry->IsTrolleyHired(0)) << c.minute;
+        EXPECT_TRUE(Shown(Trolley(0))) << c.minute;  // shown even by day
+        EXPECT_FALSE(laundry->m_wall->activeSelf()) << c.minute;
+    }
+}
+
 TEST_F(Laundry, OfSeveralQueuedTrolleysOneClaimsTheSlotAndFiringGivesItBack) {
     Load();
     Open();
