@@ -11,6 +11,7 @@
 #include "rooms/AppraisalRooms.h"
 #include "rooms/CruiseControl.h"
 #include "rooms/InternControl.h"
+#include "rooms/MoneyLaundering.h"
 #include "rooms/MoneyPrint.h"
 #include "rooms/OilRig.h"
 #include "rooms/ParkingLotControl.h"
@@ -123,6 +124,14 @@ bool OilCruise(std::array<int, DayReport::kOilCruiseCounts>& c) {
     return rig || complex || ship;
 }
 
+/// The laundry's counters since the scene loaded (shifts, paid trips, bills
+/// counted); none without a laundry.
+std::optional<std::array<int, 3>> LaundryCounts() {
+    mh::MoneyLaundering* l = mh::MoneyLaundering::Find();
+    if (!l) return std::nullopt;
+    return std::array<int, 3>{l->m_shifts, l->m_tripsPaid, l->m_billsCounted};
+}
+
 json ActionJson(const AutoAction& a) {
     return {{"kind", KindName(a.kind)},
             {"room", a.room == mh::ROOM_TYPE::DEFAULT ? "" : mh::EnumUtil::ToString(a.room)},
@@ -176,6 +185,7 @@ void DayReport::Begin(int day, int world) {
     m_loads0 = PrintLoads();
     m_backOffice0 = BackOffice();
     OilCruise(m_oilCruise0);
+    m_laundry0 = LaundryCounts().value_or(std::array<int, 3>{});
     m_coins0 = mh::FlyCoin::CoinsCredited();
     for (int k = 0; k < kKinds; ++k)
         m_coinsByKind0[k] = mh::FlyCoin::CoinsCredited(static_cast<TypeEarning>(k));
@@ -237,6 +247,15 @@ json DayReport::Close(const std::string& incident) {
         json o = json::object();
         for (int k = 0; k < kOilCruiseCounts; ++k) o[kOilCruiseNames[k]] = oil[k] - m_oilCruise0[k];
         line["oil_cruise"] = o;
+    }
+    if (const auto laundry = LaundryCounts()) {
+        mh::MoneyLaundering* l = mh::MoneyLaundering::Find();
+        line["laundry"] = {
+            {"open", l->m_room && l->m_room->m_isOpen},
+            {"shifts", (*laundry)[0] - m_laundry0[0]},
+            {"trips_paid", (*laundry)[1] - m_laundry0[1]},
+            {"bills_counted", (*laundry)[2] - m_laundry0[2]},
+            {"income", Amount(m_income[static_cast<int>(TypeEarning::Income_ByMoneyLaundry)])}};
     }
     line["coins_credited"] = mh::FlyCoin::CoinsCredited() - m_coins0;
     json coins = json::object();

@@ -36,6 +36,10 @@
 //                              guests boarded, tender-boat runs and passengers,
 //                              party visitors; when the scene has an oil room or
 //                              the cruise ship
+//   laundry                    {open, shifts, trips_paid, bills_counted, income}, when
+//                              the scene has a laundry: night shifts started, trolley
+//                              trips paid, bills counted into trolleys, and the laundry
+//                              income credited that day
 //   coins_credited, coins_by_kind, sounds_played
 //   purchases, hires, answers  what the autoplayer did: {kind, room, what,
 //                              price, time} each (empty without it)
@@ -90,7 +94,8 @@ class DayReport {
     mh::BigNumber m_spending, m_wages;
     int m_served0 = 0, m_unserved0 = 0, m_itemsLeft0 = 0, m_itemsTaken0 = 0;
     int m_carsParked0 = 0, m_byCar0 = 0;
-    int m_loads0 = 0;  ///< the print room's loads at the day's start
+    int m_loads0 = 0;                 ///< the print room's loads at the day's start
+    std::array<int, 3> m_laundry0{};  ///< the laundry's shifts, trips and bills at the day's start
     std::array<int, kBackOfficeCounts> m_backOffice0{};
     std::array<int, kOilCruiseCounts> m_oilCruise0{};
     std::uint64_t m_coins0 = 0, m_sounds0 = 0;

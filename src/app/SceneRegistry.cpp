@@ -19,6 +19,7 @@
 #include "rooms/BackOfficeFields.h"
 #include "rooms/BankLook.h"
 #include "rooms/DecorFields.h"
+#include "rooms/LaundryFields.h"
 #include "rooms/LoanControl.h"
 #include "rooms/LockRoom.h"
 #include "rooms/OilCruiseFields.h"
@@ -210,6 +211,7 @@ void RegisterGameComponents() {
     RegisterTellerComponents(r);
     RegisterParkingComponents(r);
     RegisterPrintComponents(r);
+    RegisterLaundryComponents(r);
     RegisterSecurityComponents(r);
     RegisterBackOfficeComponents(r);
     RegisterDecorComponents(r);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -45,8 +46,10 @@ struct PlayedGame {
 };
 
 /// Boots bank `world`, autoplays `days` game days and returns each day's
-/// report with the state it was closed in.
-PlayedGame PlayDays(int world, int days) {
+/// report with the state it was closed in; `prepare` runs once the world is
+/// shown.
+PlayedGame PlayDays(int world, int days,
+                    const std::function<void(mh::GameManager&)>& prepare = {}) {
     mh::test::UiTestWorld scene;
     plat::Random::InitState(7);
     plat::PlayerPrefs::SetInt("CurrentIdScene", world);
@@ -56,6 +59,7 @@ PlayedGame PlayDays(int world, int days) {
     plat::Engine::Get().Step();
     mh::GameManager* gm = mh::GameManager::Instance();
     if (!gm || !gm->m_PlayerInfo) return {};
+    if (prepare) prepare(*gm);
 
     app::DayReport report;
     app::AutoPlayer player;
@@ -126,6 +130,25 @@ TEST(AutoPlay, EveryBankServesCustomersAndTheReportAddsUpToTheState) {
         // What was bought is in the state: teller slots are staffed.
         EXPECT_GT(run.tellersHired, 0);
     }
+}
+
+TEST(AutoPlay, AnOpenLaundryPaysItsNightTripsAndTheReportCountsThem) {
+    const PlayedGame run = PlayDays(2, 2, [](mh::GameManager& gm) {
+        if (mh::Room* laundry = gm.GetRoom(mh::ROOM_TYPE::MoneyLaundry))
+            laundry->SetCanSelect(true);
+    });
+    ASSERT_EQ(run.days.size(), 2u);
+    // Day 1 closes at the first day break, after the first night.
+    const json& r = run.days[0].report;
+    ASSERT_TRUE(r.contains("laundry"));
+    const json& l = r["laundry"];
+    EXPECT_TRUE(l["open"].get<bool>());
+    EXPECT_EQ(l["shifts"], 1);
+    EXPECT_GT(l["trips_paid"].get<int>(), 0);
+    EXPECT_GE(l["bills_counted"].get<int>(), l["trips_paid"].get<int>());
+    EXPECT_GT(Value(l["income"]), 0);
+    EXPECT_TRUE(Near(Value(l["income"]), Value(r["income"]["by_room"]["MoneyLaundry"])));
+    EXPECT_EQ(r["coins_by_kind"].value("Income_ByMoneyLaundry", 0), l["trips_paid"].get<int>());
 }
 
 TEST(AutoPlay, AnswersTheComeBackPopupSoTheStoppedClockRunsAgain) {

@@ -120,6 +120,15 @@ TEST_F(BrokenWorld, EveryFaultIsNamedWithFileLineAndReason) {
     EXPECT_FALSE(Has(issues, stats, 0, "no BaseIncome_Customer row"));  // present, if broken
 }
 
+TEST_F(BrokenWorld, ALaundryIsRefusedWhereItsTruckHasNoRoute) {
+    const char* table = "Item,ID,Level,Value,Cost,Role,Note\nTrolley,0,1,0,10,slot,\n";
+    root.Write("World_1/MoneyLaundry.csv", table);
+    EXPECT_TRUE(Has(TableValidator::CheckWorld(1), "World_1/MoneyLaundry", 0,
+                    "no delivery route in this world"));
+    root.Write("World_2/MoneyLaundry.csv", table);
+    EXPECT_FALSE(Has(TableValidator::CheckWorld(2), "World_2/MoneyLaundry", 0, "delivery route"));
+}
+
 TEST_F(BrokenWorld, StaffSaveKeysMustNotCollideAcrossKinds) {
     // "UE" + 1 + 12 + 1 and "UE" + 11 + 2 + 1 are the same key.
     root.Write(

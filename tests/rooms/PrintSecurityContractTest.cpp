@@ -1,4 +1,4 @@
-// The print room's and the security room's controllers keep the purchase
+// The print room's, the security room's and the laundry's controllers keep the purchase
 // contract over the shipped tables: buying every object level by level and
 // loading the same levels from a save build the same stats and status lines.
 
@@ -11,6 +11,7 @@
 
 #include "core/FileManagers.h"
 #include "platform/TextAsset.h"
+#include "rooms/MoneyLaundering.h"
 #include "rooms/MoneyPrint.h"
 #include "rooms/RoomFixture.h"
 #include "rooms/SecurityControl.h"
@@ -32,6 +33,8 @@ class PrintSecurityContract : public test::RoomWorld {
             p->m_posVault = point();
             p->m_listSlot = {point()};
             p->m_factory = s.CreateObject("Machine", o->transform())->AddComponent<MoneyFactory>();
+        } else if (kind == ROOM_TYPE::MoneyLaundry) {
+            o->AddComponent<MoneyLaundering>();
         } else {
             o->AddComponent<SecurityControl>();
         }
@@ -59,6 +62,7 @@ class PrintSecurityContract : public test::RoomWorld {
         // A fresh controller, as at a world start.
         if (auto* p = MoneyPrint::Find()) p->GameAppear();
         if (auto* g = SecurityControl::Find()) g->GameAppear();
+        if (auto* l = MoneyLaundering::Find()) l->GameAppear();
         for (UpgradeObject* obj : r->m_ArrObjUpgrade)
             r->StartSetup(obj->m_UpgradeName, obj->m_CurLevel, obj);
     }
@@ -71,6 +75,19 @@ class PrintSecurityContract : public test::RoomWorld {
         if (auto* p = MoneyPrint::Find()) {
             s.push_back(std::to_string(p->m_income.m_base.GetDoubleValue()));
             s.push_back(std::to_string(p->m_Security));
+        }
+        if (auto* l = MoneyLaundering::Find()) {
+            s.push_back(std::to_string(l->m_income.m_base.GetDoubleValue()));
+            for (const auto* flags : {&l->m_arrTrolleyIsActive, &l->m_arrEmployeeIsActive,
+                                      &l->m_arrGuardIsActive, &l->m_arrFanActive})
+                for (bool f : *flags) s.push_back(f ? "1" : "0");
+            for (Employees_Type e :
+                 {Employees_Type::MoneyLaundry_Drive, Employees_Type::MoneyLaundry_Washer,
+                  Employees_Type::MoneyLaundry_Guard})
+                for (int id = 0; id < 3; ++id) {
+                    const InfoEmployee* slot = r->GetInfoEmployees(e, id);
+                    s.push_back(slot && slot->m_canHire ? "1" : "0");
+                }
         }
         if (auto* g = SecurityControl::Find()) {
             s.push_back(std::to_string(g->m_addAtk));
@@ -86,8 +103,17 @@ class PrintSecurityContract : public test::RoomWorld {
 
 TEST_F(PrintSecurityContract, BuyingLevelsOneByOneEqualsLoadingThemOverTheShippedTables) {
     namespace fs = std::filesystem;
-    for (ROOM_TYPE kind : {ROOM_TYPE::MoneyPrint, ROOM_TYPE::NightSecurity, ROOM_TYPE::DaySecurity})
-        for (const char* world : {"World_1", "World_2", "World_3", "World_4"}) {
+    struct Kind {
+        ROOM_TYPE kind;
+        std::vector<const char*> worlds;
+    };
+    const std::vector<const char*> banks = {"World_1", "World_2", "World_3", "World_4"};
+    // The laundry is offered only in the banks its truck reaches.
+    for (const Kind& k : {Kind{ROOM_TYPE::MoneyPrint, banks}, Kind{ROOM_TYPE::NightSecurity, banks},
+                          Kind{ROOM_TYPE::DaySecurity, banks},
+                          Kind{ROOM_TYPE::MoneyLaundry, {"World_2", "World_3", "World_4"}}})
+        for (const char* world : k.worlds) {
+            const ROOM_TYPE kind = k.kind;
             std::ifstream in(fs::path(m_gameData) / world / (EnumUtil::ToString(kind) + ".csv"),
                              std::ios::binary);
             ASSERT_TRUE(in) << world;

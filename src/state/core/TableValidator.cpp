@@ -11,6 +11,7 @@
 #include "core/FileManagers.h"
 #include "core/GlobalConfig.h"
 #include "core/KeyLocalize.h"
+#include "core/LaundryRoutes.h"
 #include "core/LocalizeManager.h"
 #include "core/ProgressionEnums.h"
 #include "core/RoomEnums.h"
@@ -428,6 +429,11 @@ std::vector<TableIssue> TableValidator::CheckWorld(int world) {
                     folder + EnumUtil::ToString(type), 0);
         }
     if (tables.rooms.empty()) out.push_back({folder, 0, "the world has no upgrade tables"});
+    if (tables.rooms.count(ROOM_TYPE::MoneyLaundry) && TruckRouteOf(world) == TruckRoute::None)
+        out.push_back({folder + "MoneyLaundry", 0,
+                       "the laundry's truck has no delivery route in this world, so its night "
+                       "shift would never start: offer the laundry in worlds 2 to 4 or an event "
+                       "world only"});
     if (auto text = load(folder + "InfoEmployees", true)) CheckStaff(world, *text, tables, out);
     const std::string research = IsEvent(world) ? folder + "Technology" : "Technology";
     if (auto text = load(research, true))

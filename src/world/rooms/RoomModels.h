@@ -45,6 +45,8 @@ struct Material {
     /// The shader's float properties by name (the water shader's "_EdgeBlend"
     /// and "_HQFoam", 0 or 1).
     std::map<std::string, float, std::less<>> floats;
+    /// The main texture's offset ("_MainTex"), scrolled by belts.
+    plat::Vec2 textureOffset{};
 
     bool HasProperty(std::string_view property) const {
         if (property == "_Color") return hasColor;
