@@ -19,6 +19,7 @@
 #include "rooms/BackOfficeFields.h"
 #include "rooms/BankLook.h"
 #include "rooms/LoanControl.h"
+#include "rooms/LoanFields.h"
 #include "rooms/LockRoom.h"
 #include "rooms/ParkingFields.h"
 #include "rooms/PrintFields.h"
@@ -210,6 +211,7 @@ void RegisterGameComponents() {
     RegisterPrintComponents(r);
     RegisterSecurityComponents(r);
     RegisterBackOfficeComponents(r);
+    RegisterLoanComponents(r);
     RegisterPopupComponents(r);
     HudScreen::Install();
 }

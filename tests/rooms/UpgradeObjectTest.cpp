@@ -95,11 +95,12 @@ TEST_F(UpgradeObjects, NothingIsBoughtWhenFullOrUnaffordable) {
 TEST_F(UpgradeObjects, TheSavedLevelLoadsAndReplaysIntoTheControllerOfAnOpenRoom) {
     FreshSave();
     plat::PlayerPrefs::SetInt("UO1301", 4);
+    plat::PlayerPrefs::SetInt("UO2201", 3);  // the loan office's mini golf
     Load(
         1,
         [](plat::Scene& s) {
             AddObject(s, BuiltRoom(s, ROOM_TYPE::Customers), UPGRADE_NAME::Customers_Sofa, 0);
-            AddObject(s, BuiltRoom(s, ROOM_TYPE::VIPLoan), UPGRADE_NAME::VIPLoan_Sofa, 0);
+            AddObject(s, BuiltRoom(s, ROOM_TYPE::VIPLoan), UPGRADE_NAME::VIPLoan_MiniGoft, 0);
             s.CreateObject("Office")->AddComponent<FakeController>(
                 ControllerKind::TransactionOffice);
         },
@@ -109,9 +110,9 @@ TEST_F(UpgradeObjects, TheSavedLevelLoadsAndReplaysIntoTheControllerOfAnOpenRoom
     ASSERT_EQ(office->Count("replay"), 2) << "the world start's own replay, then the loaded level";
     EXPECT_EQ(office->calls[0].level, 0) << "before the load: nothing to replay";
     EXPECT_EQ(office->calls[1].level, 4);
-    EXPECT_EQ(LoanControl::Instance()->m_replays, 0) << "a locked room replays when it opens";
+    EXPECT_EQ(LoanControl::Instance()->m_levelGolf, 0) << "a locked room replays when it opens";
     RoomOf(ROOM_TYPE::VIPLoan)->SetCanSelect(true);
-    EXPECT_EQ(LoanControl::Instance()->m_replays, 1);
+    EXPECT_EQ(LoanControl::Instance()->m_levelGolf, 2) << "the saved level 3, less one";
 }
 
 TEST_F(UpgradeObjects, ASavedLevelPastTheTableLoadsAsTheTablesLast) {
