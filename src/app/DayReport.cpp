@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "rooms/AppraisalRooms.h"
 #include "rooms/InternControl.h"
+#include "rooms/LoanControl.h"
 #include "rooms/MoneyPrint.h"
 #include "rooms/ParkingLotControl.h"
 #include "rooms/Room.h"
@@ -98,6 +99,17 @@ std::array<int, DayReport::kBackOfficeCounts> BackOffice() {
     return c;
 }
 
+constexpr const char* kLoanNames[DayReport::kLoanCounts] = {"visits",   "offers", "accepted",
+                                                            "declined", "paid",   "deleted"};
+
+std::array<int, DayReport::kLoanCounts> Loans() {
+    std::array<int, DayReport::kLoanCounts> c{};
+    if (mh::LoanControl* l = mh::LoanControl::Find())
+        c = {l->m_visitsStarted, l->m_offersMade, l->m_loansAccepted,
+             l->m_loansDeclined, l->m_loansPaid,  l->m_loansDeleted};
+    return c;
+}
+
 json ActionJson(const AutoAction& a) {
     return {{"kind", KindName(a.kind)},
             {"room", a.room == mh::ROOM_TYPE::DEFAULT ? "" : mh::EnumUtil::ToString(a.room)},
@@ -150,6 +162,7 @@ void DayReport::Begin(int day, int world) {
     m_byCar0 = c.byCar;
     m_loads0 = PrintLoads();
     m_backOffice0 = BackOffice();
+    m_loans0 = Loans();
     m_coins0 = mh::FlyCoin::CoinsCredited();
     for (int k = 0; k < kKinds; ++k)
         m_coinsByKind0[k] = mh::FlyCoin::CoinsCredited(static_cast<TypeEarning>(k));
@@ -188,6 +201,10 @@ json DayReport::Close(const std::string& incident) {
         if (amount.IsBiggerAndNotEquals(BigNumber(0, 0)))
             byRoom[mh::EnumUtil::ToString(room)] = Amount(amount);
     }
+    // The loan office earns by its deals' payouts, not through a room income.
+    if (const BigNumber& paid = m_income[static_cast<int>(TypeEarning::Income_VipLoan)];
+        paid.IsBiggerAndNotEquals(BigNumber(0, 0)))
+        byRoom[mh::EnumUtil::ToString(mh::ROOM_TYPE::VIPLoan)] = Amount(paid);
     line["income"] = {{"total", Amount(total)}, {"by_kind", byKind}, {"by_room", byRoom}};
     if (mh::PlayerInfo* p = Player()) line["lifetime_income"] = Amount(p->m_BTotalMoneyIncome);
     line["spending"] = Amount(m_spending);
@@ -207,6 +224,13 @@ json DayReport::Close(const std::string& incident) {
     for (int k = 0; k < kBackOfficeCounts; ++k)
         office[kBackOfficeNames[k]] = back[k] - m_backOffice0[k];
     line["back_office"] = office;
+    if (mh::LoanControl* l = mh::LoanControl::Find(); l && l->m_room) {
+        const auto loans = Loans();
+        json vip = json::object();
+        for (int k = 0; k < kLoanCounts; ++k) vip[kLoanNames[k]] = loans[k] - m_loans0[k];
+        vip["running"] = l->LiveLoans().size();
+        line["vip_loan"] = vip;
+    }
     line["coins_credited"] = mh::FlyCoin::CoinsCredited() - m_coins0;
     json coins = json::object();
     for (int k = 0; k < kKinds; ++k) {

@@ -54,6 +54,8 @@ class DayReport {
   public:
     /// The back office's counters of a day's "back_office" object.
     static constexpr int kBackOfficeCounts = 7;
+    /// The loan office's counters of a day's "vip_loan" object.
+    static constexpr int kLoanCounts = 6;
 
     DayReport();
     ~DayReport();
@@ -84,6 +86,7 @@ class DayReport {
     int m_carsParked0 = 0, m_byCar0 = 0;
     int m_loads0 = 0;  ///< the print room's loads at the day's start
     std::array<int, kBackOfficeCounts> m_backOffice0{};
+    std::array<int, kLoanCounts> m_loans0{};
     std::uint64_t m_coins0 = 0, m_sounds0 = 0;
     std::array<std::uint64_t, kKinds> m_coinsByKind0{};
     std::vector<std::pair<std::string, int>> m_events;

@@ -200,6 +200,9 @@ LoanControl* LoanControl::Find() {
 
 void LoanControl::Awake() {
     JoinAsController(this, ControllerKind::LoanControl, GameAppearStep::LoanControl);
+    // An offer left open when the last scene went away must not keep
+    // dropping this scene's money changes.
+    GameManager::m_LoanOpening = false;
 }
 
 void LoanControl::Start() {
