@@ -104,7 +104,11 @@ void RegisterPopupComponents(plat::ComponentRegistry& r) {
     r.Register<UIInfoUpgradeTech>("UIInfoUpgradeTech");
     r.Register<PopupTechnology>("PopupTechnology")
         .Field("m_infoUpgrade", &PopupTechnology::m_infoUpgrade);
-    r.Register<PopupLoanEvent>("PopupLoanEvent");
+    r.Register<PopupLoanEvent>("PopupLoanEvent")
+        .Field("m_txtOffer", &PopupLoanEvent::m_txtOffer)
+        .Field("m_btnAccept", &PopupLoanEvent::m_btnAccept)
+        .Field("m_btnAcceptAds", &PopupLoanEvent::m_btnAcceptAds)
+        .Field("m_btnDeny", &PopupLoanEvent::m_btnDeny);
     r.Register<PopupLoanBook>("PopupLoanBook")
         .Field("m_verticalLayout", &PopupLoanBook::m_verticalLayout)
         .Field("m_arrColorItem", &PopupLoanBook::m_arrColorItem)

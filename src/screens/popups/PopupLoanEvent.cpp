@@ -1,7 +1,9 @@
 #include "popups/PopupLoanEvent.h"
 
+#include "core/NumberFormat.h"
 #include "core/PlayerInfo.h"
 #include "platform/SceneSingleton.h"
+#include "popups/PopupTexts.h"
 #include "rooms/LoanControl.h"
 #include "ui/UIManager.h"
 
@@ -9,6 +11,30 @@ namespace mh {
 
 void PopupLoanEvent::Awake() {
     plat::SceneSingleton<ILoanOffer>::Publish(this, this);
+    plat::Ref<PopupLoanEvent> self(this);
+    auto wire = [self](plat::Button* b, auto fn) {
+        if (b)
+            b->onClick.AddListener([self, fn] {
+                if (self) fn(*self.get());
+            });
+    };
+    wire(m_btnAccept, [](PopupLoanEvent& p) { p.OnAccept(false); });
+    wire(m_btnAcceptAds, [](PopupLoanEvent& p) { p.OnAccept(true); });
+    wire(m_btnDeny, [](PopupLoanEvent& p) { p.OnDeny(); });
+}
+
+void PopupLoanEvent::OnEnable() {
+    LoanControl* loan = LoanControl::Find();
+    if (!loan) return;
+    LoanData l = loan->m_currLoan;
+    const VIPInfo& info = loan->InfoOf(l.m_idInfo);
+    m_offerText = info.m_VipName + "\n\nLoan " +
+                  BigNumber(l.m_Amount, l.m_AmountUnit).To3LengthString() + " for " +
+                  std::to_string(l.m_Period) + " days\nRisk " +
+                  NumberFormat::FormatShortest(l.m_Risk) + "%\nPayout " +
+                  BigNumber(l.m_Payout, l.m_PayoutUnit).To3LengthString();
+    SetWidgetText(m_txtOffer, m_offerText);
+    if (m_btnAccept) m_btnAccept->interactable = CanAfford();
 }
 
 void PopupLoanEvent::OnDestroy() {
