@@ -9,6 +9,9 @@
 #include "core/PlayerInfo.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
+#include "platform/SceneSingleton.h"
+#include "popups/PopupLoanBook.h"
+#include "popups/PopupLoanEvent.h"
 #include "popups/PopupUnlockRoom.h"
 #include "popups/RoomPanel.h"
 #include "rooms/LockRoom.h"
@@ -37,6 +40,7 @@ bool WaitsForAnswer(PopupName id) {
         case PopupName::PopupMainMenu:
         case PopupName::PopupUpgradeRoom:
         case PopupName::PopupUnlockRoom:
+        case PopupName::PopupLoanBook:
             return false;
         default:
             return true;
@@ -228,7 +232,7 @@ void AutoPlayer::Tick() {
     if (minute == m_lastMinute && !(stopped && frame - m_lastFrame >= kFramesPerMinute)) return;
     m_lastMinute = minute;
     m_lastFrame = frame;
-    if (!Answer()) Purchase();
+    if (!Answer() && !CollectLoans()) Purchase();
 }
 
 bool AutoPlayer::Answer() {
@@ -252,7 +256,7 @@ bool AutoPlayer::Answer() {
             break;
         case PopupName::PopupLoanEvent:
             if (auto* loan = mh::FindTarget<mh::ILoanOffer>())
-                loan->OnDeny();
+                loan->OnAccept(!mh::PopupLoanEvent::CanAfford());
             else
                 ClosePopup(id);
             break;
@@ -274,6 +278,38 @@ bool AutoPlayer::Answer() {
     m_actions.push_back(a);
     ++m_count;
     return true;
+}
+
+bool AutoPlayer::CollectLoans() {
+    mh::UIManager* ui = mh::UIManager::Instance();
+    mh::LoanControl* loan = mh::LoanControl::Find();
+    if (!ui || !loan) return false;
+    const bool open = ui->IsOpen(PopupName::PopupLoanBook);
+    if (!open) {
+        if (!loan->HasCompleteLoan()) return false;
+        ui->ShowPopup(PopupName::PopupLoanBook);  // the HUD's loan-book button
+        return true;
+    }
+    // The rows are built at the end of the frame the book opened in.
+    auto* book = plat::SceneSingleton<mh::PopupLoanBook>::Get();
+    int collected = 0;
+    if (book)
+        for (mh::ItemLoanBook* row : book->Rows())
+            if (row->m_resultShown) {
+                const bool pays = row->m_isDone;
+                row->OnclickResult();
+                ++collected;
+                AutoAction a;
+                a.kind = AutoAction::Kind::Answer;
+                a.room = mh::ROOM_TYPE::VIPLoan;
+                a.what = pays ? "collect loan " + row->m_payout : std::string("delete failed loan");
+                a.day = mh::GameManager::Instance()->m_PlayerInfo->m_Day;
+                a.minute = mh::GameManager::Instance()->m_TimeCount;
+                m_actions.push_back(a);
+                ++m_count;
+            }
+    ClosePopup(PopupName::PopupLoanBook);
+    return collected > 0;
 }
 
 bool AutoPlayer::Purchase() {

@@ -9,8 +9,11 @@
 //   - at most one action per game minute (while the clock stands still, one
 //     per twelve frames, the length of a minute at the normal step);
 //   - a popup waiting for an answer is answered first, with its default
-//     choice: the come-back popup is collected, the loan offer denied, any
+//     choice: the come-back popup is collected, the loan offer accepted (from
+//     the cash when it covers the amount, else by the rewarded video), any
 //     other popup closed;
+//   - then a finished VIP loan is collected: the loan book is opened, every
+//     finished row's result button pressed, and the book closed again;
 //   - otherwise it buys the first affordable of, in this order:
 //       1. a purchase that raises income: a level or a hire of a room that
 //          earns money itself, the cheapest first (the intern room's unlock
@@ -65,6 +68,7 @@ class AutoPlayer {
 
   private:
     bool Answer();
+    bool CollectLoans();
     bool Purchase();
     int m_lastMinute = -1;  ///< day * 1440 + minute of the last look
     long long m_lastFrame = -1;

@@ -12,6 +12,7 @@
 #include "rooms/CruiseControl.h"
 #include "rooms/InternControl.h"
 #include "rooms/MoneyLaundering.h"
+#include "rooms/LoanControl.h"
 #include "rooms/MoneyPrint.h"
 #include "rooms/OilRig.h"
 #include "rooms/ParkingLotControl.h"
@@ -132,6 +133,17 @@ std::optional<std::array<int, 3>> LaundryCounts() {
     return std::array<int, 3>{l->m_shifts, l->m_tripsPaid, l->m_billsCounted};
 }
 
+constexpr const char* kLoanNames[DayReport::kLoanCounts] = {"visits",   "offers", "accepted",
+                                                            "declined", "paid",   "deleted"};
+
+std::array<int, DayReport::kLoanCounts> Loans() {
+    std::array<int, DayReport::kLoanCounts> c{};
+    if (mh::LoanControl* l = mh::LoanControl::Find())
+        c = {l->m_visitsStarted, l->m_offersMade, l->m_loansAccepted,
+             l->m_loansDeclined, l->m_loansPaid,  l->m_loansDeleted};
+    return c;
+}
+
 json ActionJson(const AutoAction& a) {
     return {{"kind", KindName(a.kind)},
             {"room", a.room == mh::ROOM_TYPE::DEFAULT ? "" : mh::EnumUtil::ToString(a.room)},
@@ -186,6 +198,7 @@ void DayReport::Begin(int day, int world) {
     m_backOffice0 = BackOffice();
     OilCruise(m_oilCruise0);
     m_laundry0 = LaundryCounts().value_or(std::array<int, 3>{});
+    m_loans0 = Loans();
     m_coins0 = mh::FlyCoin::CoinsCredited();
     for (int k = 0; k < kKinds; ++k)
         m_coinsByKind0[k] = mh::FlyCoin::CoinsCredited(static_cast<TypeEarning>(k));
@@ -224,6 +237,10 @@ json DayReport::Close(const std::string& incident) {
         if (amount.IsBiggerAndNotEquals(BigNumber(0, 0)))
             byRoom[mh::EnumUtil::ToString(room)] = Amount(amount);
     }
+    // The loan office earns by its deals' payouts, not through a room income.
+    if (const BigNumber& paid = m_income[static_cast<int>(TypeEarning::Income_VipLoan)];
+        paid.IsBiggerAndNotEquals(BigNumber(0, 0)))
+        byRoom[mh::EnumUtil::ToString(mh::ROOM_TYPE::VIPLoan)] = Amount(paid);
     line["income"] = {{"total", Amount(total)}, {"by_kind", byKind}, {"by_room", byRoom}};
     if (mh::PlayerInfo* p = Player()) line["lifetime_income"] = Amount(p->m_BTotalMoneyIncome);
     line["spending"] = Amount(m_spending);
@@ -256,6 +273,13 @@ json DayReport::Close(const std::string& incident) {
             {"trips_paid", (*laundry)[1] - m_laundry0[1]},
             {"bills_counted", (*laundry)[2] - m_laundry0[2]},
             {"income", Amount(m_income[static_cast<int>(TypeEarning::Income_ByMoneyLaundry)])}};
+    }
+    if (mh::LoanControl* l = mh::LoanControl::Find(); l && l->m_room) {
+        const auto loans = Loans();
+        json vip = json::object();
+        for (int k = 0; k < kLoanCounts; ++k) vip[kLoanNames[k]] = loans[k] - m_loans0[k];
+        vip["running"] = l->LiveLoans().size();
+        line["vip_loan"] = vip;
     }
     line["coins_credited"] = mh::FlyCoin::CoinsCredited() - m_coins0;
     json coins = json::object();

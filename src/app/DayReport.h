@@ -66,6 +66,8 @@ class DayReport {
     static constexpr int kBackOfficeCounts = 7;
     /// The oil rooms' and the cruise ship's counters of a day's "oil_cruise" object.
     static constexpr int kOilCruiseCounts = 7;
+    /// The loan office's counters of a day's "vip_loan" object.
+    static constexpr int kLoanCounts = 6;
 
     DayReport();
     ~DayReport();
@@ -98,6 +100,7 @@ class DayReport {
     std::array<int, 3> m_laundry0{};  ///< the laundry's shifts, trips and bills at the day's start
     std::array<int, kBackOfficeCounts> m_backOffice0{};
     std::array<int, kOilCruiseCounts> m_oilCruise0{};
+    std::array<int, kLoanCounts> m_loans0{};
     std::uint64_t m_coins0 = 0, m_sounds0 = 0;
     std::array<std::uint64_t, kKinds> m_coinsByKind0{};
     std::vector<std::pair<std::string, int>> m_events;

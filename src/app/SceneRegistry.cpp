@@ -21,6 +21,7 @@
 #include "rooms/DecorFields.h"
 #include "rooms/LaundryFields.h"
 #include "rooms/LoanControl.h"
+#include "rooms/LoanFields.h"
 #include "rooms/LockRoom.h"
 #include "rooms/OilCruiseFields.h"
 #include "rooms/ParkingFields.h"
@@ -216,6 +217,7 @@ void RegisterGameComponents() {
     RegisterBackOfficeComponents(r);
     RegisterDecorComponents(r);
     RegisterOilCruiseComponents(r);
+    RegisterLoanComponents(r);
     RegisterPopupComponents(r);
     HudScreen::Install();
 }

@@ -391,10 +391,10 @@ TEST_F(RoomOpening, KindsWithoutAControllerForwardNothingAndStillCount) {
     EXPECT_EQ(guards->m_curUpgrade, 1);
     // The loan office is a registered controller: it hears its room.
     Room* vip = RoomOf(ROOM_TYPE::VIPLoan);
-    vip->OnUpgrade(UPGRADE_NAME::VIPLoan_Sofa, 1, guards->m_ArrObjUpgrade[0]);
-    vip->OnHireEmployees(Employees_Type::VIPLoan_Secretary, 0);
-    EXPECT_EQ(LoanControl::Instance()->m_upgrades, 1);
-    EXPECT_EQ(LoanControl::Instance()->m_hires, 1);
+    vip->OnUpgrade(UPGRADE_NAME::VIPLoan_MiniGoft, 2, guards->m_ArrObjUpgrade[0]);
+    vip->OnHireEmployees(Employees_Type::VIPLoan_Security, 0);
+    EXPECT_EQ(LoanControl::Instance()->m_levelGolf, 2);
+    EXPECT_TRUE(LoanControl::Instance()->m_isActiveSecurity);
 }
 
 // ---- upgrade progress and status --------------------------------------------------------------

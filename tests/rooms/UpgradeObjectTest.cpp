@@ -95,11 +95,12 @@ TEST_F(UpgradeObjects, NothingIsBoughtWhenFullOrUnaffordable) {
 TEST_F(UpgradeObjects, TheSavedLevelLoadsAndReplaysIntoTheControllerOfAnOpenRoom) {
     FreshSave();
     plat::PlayerPrefs::SetInt("UO1301", 4);
+    plat::PlayerPrefs::SetInt("UO2201", 3);  // the loan office's mini golf
     Load(
         1,
         [](plat::Scene& s) {
             AddObject(s, BuiltRoom(s, ROOM_TYPE::Customers), UPGRADE_NAME::Customers_Sofa, 0);
-            AddObject(s, BuiltRoom(s, ROOM_TYPE::VIPLoan), UPGRADE_NAME::VIPLoan_Sofa, 0);
+            AddObject(s, BuiltRoom(s, ROOM_TYPE::VIPLoan), UPGRADE_NAME::VIPLoan_MiniGoft, 0);
             s.CreateObject("Office")->AddComponent<FakeController>(
                 ControllerKind::TransactionOffice);
         },
@@ -109,9 +110,9 @@ TEST_F(UpgradeObjects, TheSavedLevelLoadsAndReplaysIntoTheControllerOfAnOpenRoom
     ASSERT_EQ(office->Count("replay"), 2) << "the world start's own replay, then the loaded level";
     EXPECT_EQ(office->calls[0].level, 0) << "before the load: nothing to replay";
     EXPECT_EQ(office->calls[1].level, 4);
-    EXPECT_EQ(LoanControl::Instance()->m_replays, 0) << "a locked room replays when it opens";
+    EXPECT_EQ(LoanControl::Instance()->m_levelGolf, 0) << "a locked room replays when it opens";
     RoomOf(ROOM_TYPE::VIPLoan)->SetCanSelect(true);
-    EXPECT_EQ(LoanControl::Instance()->m_replays, 1);
+    EXPECT_EQ(LoanControl::Instance()->m_levelGolf, 2) << "the saved level 3, less one";
 }
 
 TEST_F(UpgradeObjects, ASavedLevelPastTheTableLoadsAsTheTablesLast) {
@@ -359,11 +360,17 @@ class BuyVersusLoad : public RoomWorld {
         r->SetCanSelect(true);
         if (auto* ctl = dynamic_cast<FakeController*>(RoomControllers::ForRoom(kind)))
             ctl->stat = BigNumber();
+        if (auto* loan = dynamic_cast<LoanControl*>(RoomControllers::ForRoom(kind))) {
+            loan->m_bonusRate = 0;
+            loan->m_reduceRisk = 0;
+        }
         for (UpgradeObject* obj : r->m_ArrObjUpgrade)
             r->StartSetup(obj->m_UpgradeName, obj->m_CurLevel, obj);
     }
     /// The real controller of a room kind, as bare as its scene allows.
     static void AddRealController(plat::Scene& s, ROOM_TYPE kind) {
+        // Every world's setup has its loan office.
+        if (ControllerOfRoom(kind) == ControllerKind::LoanControl) return;
         ASSERT_EQ(ControllerOfRoom(kind), ControllerKind::TransactionOffice)
             << "a new controller joins the contract here";
         plat::GameObject* o = s.CreateObject("TellerRoom");
@@ -381,6 +388,8 @@ class BuyVersusLoad : public RoomWorld {
         if (auto* fake = dynamic_cast<FakeController*>(c)) return fake->stat.GetDoubleValue();
         if (auto* office = dynamic_cast<TransactionOffice*>(c))
             return office->m_income.m_base.GetDoubleValue();
+        if (auto* loan = dynamic_cast<LoanControl*>(c))
+            return loan->m_bonusRate * 1e6 + loan->m_reduceRisk * 1e3 + loan->m_levelGolf;
         ADD_FAILURE() << "no stat for this controller";
         return 0;
     }
@@ -436,7 +445,7 @@ TEST_F(BuyVersusLoad, TheRealControllersKeepTheContractOverTheShippedTables) {
     // joins through AddRealController.
     m_realController = true;
     namespace fs = std::filesystem;
-    for (ROOM_TYPE kind : {ROOM_TYPE::Customers}) {
+    for (ROOM_TYPE kind : {ROOM_TYPE::Customers, ROOM_TYPE::VIPLoan}) {
         for (const char* world : {"World_1", "World_2", "World_3", "World_4"}) {
             std::ifstream in(fs::path(m_gameData) / world / (EnumUtil::ToString(kind) + ".csv"),
                              std::ios::binary);

@@ -1,5 +1,7 @@
 #include "popups/PopupFields.h"
 
+#include "popups/PopupLoanBook.h"
+#include "popups/PopupLoanEvent.h"
 #include "popups/PopupTechnology.h"
 #include "popups/PopupTexts.h"
 #include "popups/PopupUnlockRoom.h"
@@ -102,6 +104,35 @@ void RegisterPopupComponents(plat::ComponentRegistry& r) {
     r.Register<UIInfoUpgradeTech>("UIInfoUpgradeTech");
     r.Register<PopupTechnology>("PopupTechnology")
         .Field("m_infoUpgrade", &PopupTechnology::m_infoUpgrade);
+    r.Register<PopupLoanEvent>("PopupLoanEvent")
+        .Field("m_txtOffer", &PopupLoanEvent::m_txtOffer)
+        .Field("m_btnAccept", &PopupLoanEvent::m_btnAccept)
+        .Field("m_btnAcceptAds", &PopupLoanEvent::m_btnAcceptAds)
+        .Field("m_btnDeny", &PopupLoanEvent::m_btnDeny);
+    r.Register<PopupLoanBook>("PopupLoanBook")
+        .Field("m_verticalLayout", &PopupLoanBook::m_verticalLayout)
+        .Field("m_arrColorItem", &PopupLoanBook::m_arrColorItem)
+        .Field("m_NoItem", &PopupLoanBook::m_NoItem);
+    using I = ItemLoanBook;
+    r.Register<ItemLoanBook>("ItemLoanBook")
+        .Field("m_icon", &I::m_icon)
+        .Field("m_txtName", &I::m_txtName)
+        .Field("m_txtRisk", &I::m_txtRisk)
+        .Field("m_txtPayout", &I::m_txtPayout)
+        .Field("m_txtStatus", &I::m_txtStatus)
+        .Field("m_iconStatus", &I::m_iconStatus)
+        .Field("m_ImgProgress", &I::m_ImgProgress)
+        .Field("m_titleBtnResult", &I::m_titleBtnResult)
+        .Field("m_titleShadowBtnResult", &I::m_titleShadowBtnResult)
+        .Field("m_spStatusSuccess", &I::m_spStatusSuccess)
+        .Field("m_spStatusFail", &I::m_spStatusFail)
+        .Field("m_colorSuccess", &I::m_colorSuccess)
+        .Field("m_colorFail", &I::m_colorFail)
+        .Field("m_colorNormal", &I::m_colorNormal)
+        .Field("m_btnSpeedAds", &I::m_btnSpeedAds)
+        .Field("m_btnResult", &I::m_btnResult)
+        .Field("m_imgLoading", &I::m_imgLoading)
+        .Field("m_imageGround", &I::m_imageGround);
 }
 
 }  // namespace mh

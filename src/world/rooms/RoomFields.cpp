@@ -2,7 +2,6 @@
 
 #include "characters/AIManager.h"
 #include "rooms/EffecUpgrade.h"
-#include "rooms/LoanControl.h"
 #include "rooms/LockRoom.h"
 #include "rooms/TechnologyControl.h"
 
@@ -143,7 +142,6 @@ void RegisterRoomComponents() {
     r.Register<MeshRenderer>("MeshRenderer").Field("materials", &MeshRenderer::materials);
     r.Register<DespawnAfter>("DespawnAfter").Field("m_seconds", &DespawnAfter::m_seconds);
     r.Register<AIManager>("AIManager");
-    r.Register<LoanControl>("LoanControl");
 }
 
 }  // namespace mh

@@ -66,7 +66,7 @@ namespace mh {
 
 /// Registers Room, UpgradeObject, EffecUpgrade, LockRoom, TechnologyControl,
 /// the model stand-ins (MeshFilter, MeshRenderer, DespawnAfter), the rooms'
-/// popups, AIManager and LoanControl with their serialised fields. Safe to
+/// popups and AIManager with their serialised fields. Safe to
 /// call more than once; call it before loading scene files.
 void RegisterRoomComponents();
 
