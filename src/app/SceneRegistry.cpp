@@ -194,7 +194,7 @@ void RegisterFile(int index, std::string_view sceneName) {
 }  // namespace
 
 void DefineGameLayers() {
-    for (const char* layer : {"Room", "Lock", "Customer", "Car", "ForkLift", "Arrow"})
+    for (const char* layer : {"Room", "Lock", "Customer", "Car", "ForkLift", "Arrow", "Laser"})
         plat::LayerMask::Define(layer);
 }
 
