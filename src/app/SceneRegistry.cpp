@@ -3,6 +3,7 @@
 #include <string>
 
 #include "characters/AIAssistant.h"
+#include "characters/HostileFields.h"
 #include "core/CardManager.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
@@ -59,9 +60,7 @@ void RegisterCore(plat::ComponentRegistry& r) {
         .Field("m_offsetZ", &Room::m_offsetZ);
     r.Register<LockRoom>("LockRoom").Field("m_room", &LockRoom::m_room);
     r.Register<LoanControl>("LoanControl");
-    r.Register<RobberyEvent>("RobberyEvent");
     r.Register<TutorialControl>("TutorialControl");
-    r.Register<AIAssistant>("AIAssistant");
 }
 
 void RegisterUi(plat::ComponentRegistry& r) {
@@ -210,6 +209,7 @@ void RegisterGameComponents() {
     RegisterPrintComponents(r);
     RegisterSecurityComponents(r);
     RegisterBackOfficeComponents(r);
+    RegisterHostileComponents(r);
     RegisterPopupComponents(r);
     HudScreen::Install();
 }
