@@ -8,6 +8,7 @@
 #include "core/InfoEmployee.h"
 #include "core/PlayerInfo.h"
 #include "platform/Engine.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "popups/PopupUnlockRoom.h"
 #include "popups/RoomPanel.h"
@@ -200,7 +201,16 @@ void AutoPlayer::Tick() {
     if (minute == m_lastMinute && !(stopped && frame - m_lastFrame >= kFramesPerMinute)) return;
     m_lastMinute = minute;
     m_lastFrame = frame;
-    if (!Answer()) Purchase();
+    if (!Answer() && !TakeAssistant()) Purchase();
+}
+
+bool AutoPlayer::TakeAssistant() {
+    mh::GameManager* gm = mh::GameManager::Instance();
+    if (!gm || !gm->m_Assistant || gm->m_PlayerInfo->m_Day < 3 || !gm->m_isDay ||
+        plat::PlayerPrefs::GetInt("AssitantManager", 0) == 1)
+        return false;
+    gm->OnBuyAssitantManager();
+    return true;
 }
 
 bool AutoPlayer::Answer() {

@@ -61,6 +61,8 @@ class AutoPlayer {
   private:
     bool Answer();
     bool Purchase();
+    /// From day 3 the stand-in owns the assistant manager (a shop item).
+    bool TakeAssistant();
     int m_lastMinute = -1;  ///< day * 1440 + minute of the last look
     long long m_lastFrame = -1;
     int m_count = 0;
