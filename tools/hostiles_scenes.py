@@ -7,7 +7,7 @@
 For every bank scene this writes one root object "Incidents" (after
 "Navigation") holding:
 
-  * the robbers' car "RobbersCar" (an agent, its parking place down the
+  * the robbers' car "RobbersCar" (unseen until its first robbery: an agent, its parking place down the
     street and its stop at the bank's front, one look per bank) and the
     robbery's points: where the robbers get out and five posts in the lobby;
   * the night incident "NightIncident" (its vault breach, hidden) and the
@@ -76,7 +76,7 @@ def robbery(lobby):
     points += [point(f"Post{i}", p, rotation=[0, 180, 0]) for i, p in enumerate(posts)]
     looks = [dict(view(f"Look{k}", [0, 0, 0], [box([0, 0.7, 0], [1.8, 1.0, 3.6], c),
                                                box([0, 1.5, -0.2], [1.6, 0.6, 2], c)]),
-                  active=k == 0) for k, c in enumerate(CAR_LOOKS)]
+                  active=False) for k, c in enumerate(CAR_LOOKS)]
     car = point("RobbersCar", [lx + 24, 0, front], rotation=[0, -90, 0])
     car["layer"] = "Car"
     car["components"] = [
