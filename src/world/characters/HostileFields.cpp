@@ -1,6 +1,7 @@
 #include "characters/HostileFields.h"
 
 #include "characters/AICarRobbery.h"
+#include "characters/AIEmployeeVip.h"
 #include "characters/AIIntruder.h"
 #include "characters/AIThief.h"
 #include "events/IntruderEvent.h"
@@ -56,6 +57,10 @@ void RegisterHostileComponents(plat::ComponentRegistry& r) {
         .Field("m_shadow", &AIIntruder::m_shadow)
         .Field("m_listSkin", &AIIntruder::m_listSkin)
         .Field("m_IntruderEvent", &AIIntruder::m_IntruderEvent);
+    r.Register<AIEmployeeVip>("AIEmployeeVip")
+        .Field("m_listTargetTranform", &AIEmployeeVip::m_listTargetTranform)
+        .Field("m_roomPoint", &AIEmployeeVip::m_roomPoint)
+        .Field("m_effectSmoke", &AIEmployeeVip::m_effectSmoke);
     r.Register<AIAssistant>("AIAssistant")
         .Field("m_listposInRooms", &AIAssistant::m_listposInRooms)
         .Field("m_PointOutBank", &AIAssistant::m_PointOutBank);

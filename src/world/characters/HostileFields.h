@@ -1,7 +1,8 @@
 #pragma once
 // The registration of the incident characters and the assistant with their
 // serialised fields: the robbery and its car and robbers, the night
-// incident and its intruder, the assistant manager.
+// incident and its intruder, the event scene's employees, the assistant
+// manager.
 
 #include "characters/AIAssistant.h"
 #include "platform/ComponentRegistry.h"
@@ -18,8 +19,8 @@ struct FieldCodec<mh::AIAssistant::PosInRoom> {
 
 namespace mh {
 
-/// Registers RobberyEvent, AICarRobbery, AIThief, IntruderEvent, AIIntruder
-/// and AIAssistant. Safe to call more than once; call it before loading
+/// Registers RobberyEvent, AICarRobbery, AIThief, IntruderEvent, AIIntruder,
+/// AIEmployeeVip and AIAssistant. Safe to call more than once; call it before loading
 /// scene files.
 void RegisterHostileComponents(plat::ComponentRegistry& r);
 
