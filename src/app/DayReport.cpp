@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "characters/AIAssistant.h"
+#include "characters/AIManager.h"
 #include "core/EnumUtil.h"
 #include "core/GameManager.h"
 #include "core/InfoEmployee.h"
@@ -100,6 +101,15 @@ json Hostiles() {
     if (auto* a = gm ? dynamic_cast<mh::AIAssistant*>(gm->m_Assistant) : nullptr)
         out["assistant"] = {{"shown", a->gameObject()->activeInHierarchy()},
                             {"legs", a->wander().m_legsWalked}};
+    json avatars = json::object();
+    for (mh::RoomBase* base : gm ? gm->m_listRoom : std::vector<mh::RoomBase*>{}) {
+        auto* room = static_cast<mh::Room*>(base);
+        const mh::AIManager* m = room ? room->m_AIManagerAssign.get() : nullptr;
+        if (!m) continue;
+        avatars[mh::EnumUtil::ToString(room->m_type)] = {
+            {"in_room", m->m_inRoom}, {"shifts_in", m->m_shiftsIn}, {"shifts_out", m->m_shiftsOut}};
+    }
+    out["manager_avatars"] = avatars;
     return out;
 }
 
