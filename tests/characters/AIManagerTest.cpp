@@ -136,6 +136,26 @@ TEST_F(AIManagerTest, TheAvatarFollowsItsRoomsShifts) {
     EXPECT_EQ(m->m_shiftsOut, 1);
 }
 
+TEST_F(AIManagerTest, TheLoanRoomAvatarStandsStillAndStepsAsideForAVisit) {
+    room->m_type = ROOM_TYPE::VIPLoan;
+    room->m_ManagerTransform.m_posEvent = Point({-3, 0, 8});
+    AIManager* m = Avatar();
+    m->OnStartAssign(room, &card);
+    RunSeconds(12);  // past any idle: in the loan room it stays put
+    const Vec3 at = m->transform()->position();
+    EXPECT_EQ(m->currentClip(), "idle_stand");
+    RunSeconds(5);
+    plat::test::ExpectNear(m->transform()->position(), at, 0.01f);
+
+    m->OnSecretaryMoveEvent();
+    ASSERT_TRUE(RunUntil([&] { return !m->m_SecretaryMovingToEventLoan; }, 20));
+    plat::test::ExpectNear(m->transform()->position(), {-3, 0, 8}, 0.01f);
+    m->OnSecretaryOutEvent();
+    EXPECT_TRUE(m->m_movingToRoom);
+    ASSERT_TRUE(RunUntil([&] { return !m->m_movingToRoom; }, 20));
+    EXPECT_LT(Vec3::Distance(m->transform()->position(), m->m_roomPos->position()), 0.3f);
+}
+
 TEST_F(AIManagerTest, WhileItsInternBehaviourIsInChargeTheAvatarDoesNotSteer) {
     AIManager* m = Avatar(true);
     ASSERT_TRUE(m->m_AIIntern);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "characters/AIIntern.h"
+#include "characters/AISecurity.h"
 #include "core/CardManager.h"
 #include "core/GameManager.h"
 #include "platform/Engine.h"
@@ -48,15 +49,57 @@ void AIManager::Awake() {
     m_type = TypeAI::Manager;
     AIControl::Awake();
     if (!m_AIIntern) m_AIIntern = GetComponent<AIIntern>();
+    if (!m_AISecurity) m_AISecurity = GetComponent<AISecurity>();
 }
 
 void AIManager::OnEnable() {
     // The sibling behaviours are off until the avatar hands over to them.
     if (m_AIIntern) m_AIIntern->SetEnabled(false);
+    if (m_AISecurity) m_AISecurity->SetEnabled(false);
 }
 
 bool AIManager::InternInCharge() const {
     return m_AIIntern && m_AIIntern->enabled();
+}
+
+bool AIManager::SiblingInCharge() const {
+    return InternInCharge() || (m_AISecurity && m_AISecurity->enabled());
+}
+
+void AIManager::OnSecurityMoveEvent() {
+    // Without a guard behaviour to hand over to, the avatar strolls on.
+    if (!m_AISecurity || m_AISecurity->enabled()) return;
+    StopAllCoroutines();
+    // The guard behaviour steers from here on; the avatar's walks stop.
+    m_movingToRoom = m_movingOutBank = false;
+    if (m_navmeshAgent) m_navmeshAgent->SetEnabled(false);
+    m_AISecurity->m_id = 0;
+    m_AISecurity->SetEnabled(true);
+    m_AISecurity->StartEventRobbery();
+}
+
+void AIManager::OnSecurityEndEvent(bool won) {
+    if (!m_AISecurity || !m_AISecurity->enabled()) return;
+    m_AISecurity->StopAllCoroutines();
+    m_AISecurity->SetEnabled(false);
+    OnResetAI();
+    MoveToRoom();
+    if (!won) PlayClip(HUMAN_CLIP::run);
+}
+
+void AIManager::OnSecretaryMoveEvent() {
+    const GroupManagerTrasform* p = Points();
+    if (!p || !p->m_posEvent || SiblingInCharge()) return;
+    StopAllCoroutines();
+    m_movingToRoom = m_movingOutBank = false;
+    m_SecretaryMovingToEventLoan = true;
+    if (m_navmeshAgent) m_navmeshAgent->SetEnabled(true);
+    Navigate(p->m_posEvent->position());
+}
+
+void AIManager::OnSecretaryOutEvent() {
+    m_SecretaryMovingToEventLoan = false;
+    MoveToRoom();
 }
 
 const GroupManagerTrasform* AIManager::Points() const {
@@ -282,14 +325,22 @@ void AIManager::MoveOutBank() {
 
 void AIManager::Update() {
     // While a sibling behaviour is in charge the avatar's own tests rest.
-    if (InternInCharge()) return;
+    if (SiblingInCharge()) return;
     const plat::Vec3 pos = transform()->position();
+    const GroupManagerTrasform* p = Points();
+    if (m_SecretaryMovingToEventLoan && p && p->m_posEvent &&
+        plat::Vec3::Distance(pos, p->m_posEvent->position()) < kReachRoom) {
+        m_SecretaryMovingToEventLoan = false;
+        if (m_navmeshAgent) m_navmeshAgent->SetEnabled(false);
+        transform()->SetPosition(p->m_posEvent->position());
+        transform()->SetRotation(p->m_posEvent->rotation());
+        PlayClip(HUMAN_CLIP::idle_stand);
+    }
     if (m_movingToRoom && m_roomPos &&
         plat::Vec3::Distance(pos, m_roomPos->position()) < kReachRoom) {
         m_movingToRoom = false;
         StartCoroutine(CoOnRoom());
     }
-    const GroupManagerTrasform* p = Points();
     if (m_movingOutBank && p && p->m_posOutBank &&
         plat::Vec3::Distance(pos, p->m_posOutBank->position()) < kReachOut) {
         m_movingOutBank = false;

@@ -19,6 +19,7 @@
 namespace mh {
 
 class AIIntern;
+class AISecurity;
 class Room;
 struct Card;
 struct GroupManagerTrasform;
@@ -40,6 +41,7 @@ class AIManager : public AIControl {
     std::vector<plat::GameObject*> m_listEffect;  ///< one aura per rarity
     plat::GameObject* m_model = nullptr;          ///< hidden while off duty
     AIIntern* m_AIIntern = nullptr;               ///< sibling behaviour; found when unset
+    AISecurity* m_AISecurity = nullptr;           ///< sibling behaviour; found when unset
 
     // ---- state -------------------------------------------------------------------------------
     Room* m_room = nullptr;
@@ -49,7 +51,8 @@ class AIManager : public AIControl {
     bool m_movingToRoom = false, m_movingOutBank = false;
     /// Last asked to be in the room (true) or out of the bank (false).
     bool m_inRoom = false;
-    int m_shiftsIn = 0, m_shiftsOut = 0;  ///< walks in and out begun
+    int m_shiftsIn = 0, m_shiftsOut = 0;        ///< walks in and out begun
+    bool m_SecretaryMovingToEventLoan = false;  ///< stepping aside for a VIP visit
 
     /// Whether a manager of room kind `kind` is on duty: the print room while
     /// it prints, the day rooms by day, the laundry by night, the oil rooms
@@ -77,6 +80,17 @@ class AIManager : public AIControl {
     void MoveOutBank();
     /// Its intern behaviour is in charge.
     bool InternInCharge() const;
+    /// A sibling behaviour (intern or guard) is in charge.
+    bool SiblingInCharge() const;
+    /// A robbery's fight begins: the day-security avatar fights as a guard.
+    void OnSecurityMoveEvent();
+    /// The fight is over: back to strolling (won) or running to a room
+    /// point (lost).
+    void OnSecurityEndEvent(bool won);
+    /// A VIP visit: the loan-room avatar steps aside to the event point.
+    void OnSecretaryMoveEvent();
+    /// The visit is over: back to a room point.
+    void OnSecretaryOutEvent();
 
     void Awake() override;
     void OnEnable() override;

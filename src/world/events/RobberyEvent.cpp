@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "characters/AICarRobbery.h"
+#include "characters/AIManager.h"
 #include "characters/AIThief.h"
 #include "core/GameManager.h"
 #include "core/IngameEventManager.h"
@@ -11,6 +12,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
+#include "rooms/Room.h"
 #include "rooms/RoomControllers.h"
 #include "rooms/SecurityControl.h"
 
@@ -46,6 +48,14 @@ plat::Transform* RobberyEvent::Post(int id) const {
 void RobberyEvent::RemoveThief(AIThief* thief) {
     m_listThief.erase(std::remove(m_listThief.begin(), m_listThief.end(), thief),
                       m_listThief.end());
+}
+
+AIManager* RobberyEvent::SecurityManager() {
+    GameManager* gm = GameManager::Instance();
+    Room* room = gm ? gm->GetRoom(ROOM_TYPE::DaySecurity) : nullptr;
+    AIManager* avatar = room ? room->m_AIManagerAssign.get() : nullptr;
+    return avatar && avatar->m_card && avatar->m_card->m_Room == CARD_ROOM::DAY_SECURITY ? avatar
+                                                                                         : nullptr;
 }
 
 int RobberyEvent::RobberCount() const {
@@ -105,6 +115,7 @@ plat::Routine RobberyEvent::CoEventRobbery() {
     }
     co_await plat::WaitForSeconds(1);
     RobberyStandIn::Start();
+    if (AIManager* avatar = SecurityManager()) avatar->OnSecurityMoveEvent();
     co_await plat::WaitForSeconds(2);
 
     m_isEvent = true;
@@ -120,6 +131,7 @@ plat::Routine RobberyEvent::CoEventRobbery() {
                                   gm->m_PlayerInfo ? gm->m_PlayerInfo->m_Day : 1);
     co_await plat::EndOfFrame();
     co_await plat::WaitForSeconds(1);
+    if (AIManager* avatar = SecurityManager()) avatar->OnSecurityEndEvent(won);
     RobberyStandIn::End(won);
 
     const double until = plat::Time::time() + kLeaveLimit;

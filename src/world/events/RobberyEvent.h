@@ -19,6 +19,7 @@
 namespace mh {
 
 class AICarRobbery;
+class AIManager;
 class AIThief;
 
 class RobberyEvent : public plat::Component, public IDayIncident {
@@ -53,8 +54,10 @@ class RobberyEvent : public plat::Component, public IDayIncident {
     void RemoveThief(AIThief* thief);
     /// What the scene lacks for a robbery to be acted out.
     std::vector<std::string> CheckScene() const;
-    /// The stand-in's robbers: how many come and their strength.
+    /// The stand-in's robbers: how many come.
     int RobberCount() const;
+    /// The day-security room's manager avatar when its card is of that room.
+    static AIManager* SecurityManager();
 
     void Start() override;
     bool WantsUpdate() const override { return false; }
