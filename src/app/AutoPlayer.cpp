@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/CardManager.h"
 #include "core/EnumUtil.h"
 #include "core/GameManager.h"
 #include "core/InfoEmployee.h"
 #include "core/PlayerInfo.h"
 #include "platform/Engine.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/SceneSingleton.h"
 #include "popups/PopupLoanBook.h"
@@ -232,7 +234,30 @@ void AutoPlayer::Tick() {
     if (minute == m_lastMinute && !(stopped && frame - m_lastFrame >= kFramesPerMinute)) return;
     m_lastMinute = minute;
     m_lastFrame = frame;
-    if (!Answer() && !CollectLoans()) Purchase();
+    if (!Answer() && !CollectLoans() && !TakeAssistant() && !AssignManager()) Purchase();
+}
+
+bool AutoPlayer::AssignManager() {
+    mh::GameManager* gm = mh::GameManager::Instance();
+    mh::CardManager* cards = mh::CardManager::Instance();
+    Room* tellers = gm ? gm->GetRoom(mh::ROOM_TYPE::Customers) : nullptr;
+    if (!tellers || !cards || tellers->m_CardAssign || gm->m_PlayerInfo->m_Day < 4) return false;
+    for (const mh::Card& card : cards->m_Cards) {
+        if (card.m_Room != mh::CARD_ROOM::CUSTOMER) continue;
+        gm->m_PlayerInfo->AssignCardToRoom(mh::ROOM_TYPE::Customers, gm->m_idScene, card.m_Id);
+        tellers->OnAssign(&card);
+        return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::TakeAssistant() {
+    mh::GameManager* gm = mh::GameManager::Instance();
+    if (!gm || !gm->m_Assistant || gm->m_PlayerInfo->m_Day < 3 || !gm->m_isDay ||
+        plat::PlayerPrefs::GetInt("AssitantManager", 0) == 1)
+        return false;
+    gm->OnBuyAssitantManager();
+    return true;
 }
 
 bool AutoPlayer::Answer() {

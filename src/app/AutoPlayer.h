@@ -70,6 +70,11 @@ class AutoPlayer {
     bool Answer();
     bool CollectLoans();
     bool Purchase();
+    /// From day 3 the stand-in owns the assistant manager (a shop item).
+    bool TakeAssistant();
+    /// From day 4 a teller-room manager card is assigned, so its avatar
+    /// follows the shifts.
+    bool AssignManager();
     int m_lastMinute = -1;  ///< day * 1440 + minute of the last look
     long long m_lastFrame = -1;
     int m_count = 0;

@@ -2,17 +2,21 @@
 
 #include <cstdio>
 
+#include "characters/AIAssistant.h"
 #include "characters/AICruiseSmall.h"
+#include "characters/AIManager.h"
 #include "core/EnumUtil.h"
 #include "core/GameManager.h"
 #include "core/InfoEmployee.h"
 #include "core/PlayerInfo.h"
+#include "events/IntruderEvent.h"
+#include "events/RobberyEvent.h"
 #include "platform/Engine.h"
 #include "rooms/AppraisalRooms.h"
 #include "rooms/CruiseControl.h"
 #include "rooms/InternControl.h"
-#include "rooms/MoneyLaundering.h"
 #include "rooms/LoanControl.h"
+#include "rooms/MoneyLaundering.h"
 #include "rooms/MoneyPrint.h"
 #include "rooms/OilRig.h"
 #include "rooms/ParkingLotControl.h"
@@ -85,6 +89,35 @@ int PrintLoads() {
 constexpr const char* kBackOfficeNames[DayReport::kBackOfficeCounts] = {
     "delivered",      "files_paid",      "files_shredded", "objects_paid",
     "objects_stored", "box_nights_paid", "return_trips"};
+/// The incidents acted out and the assistant's strolls, counted since the
+/// world loaded.
+json Hostiles() {
+    json out = json::object();
+    mh::GameManager* gm = mh::GameManager::Instance();
+    if (auto* r = gm ? dynamic_cast<mh::RobberyEvent*>(gm->m_RobberyEvent) : nullptr)
+        out["robbery"] = {{"started", r->m_started},
+                          {"acted", r->m_acted},
+                          {"won", r->m_won},
+                          {"lost", r->m_lost},
+                          {"stopped_at_limit", r->m_forced}};
+    if (const mh::IntruderEvent* e = mh::IntruderEvent::Find())
+        out["intruder"] = {
+            {"nights", e->m_nights}, {"vaults_broken", e->m_breaks}, {"results", e->m_results}};
+    if (auto* a = gm ? dynamic_cast<mh::AIAssistant*>(gm->m_Assistant) : nullptr)
+        out["assistant"] = {{"shown", a->gameObject()->activeInHierarchy()},
+                            {"legs", a->wander().m_legsWalked}};
+    json avatars = json::object();
+    for (mh::RoomBase* base : gm ? gm->m_listRoom : std::vector<mh::RoomBase*>{}) {
+        auto* room = static_cast<mh::Room*>(base);
+        const mh::AIManager* m = room ? room->m_AIManagerAssign.get() : nullptr;
+        if (!m) continue;
+        avatars[mh::EnumUtil::ToString(room->m_type)] = {
+            {"in_room", m->m_inRoom}, {"shifts_in", m->m_shiftsIn}, {"shifts_out", m->m_shiftsOut}};
+    }
+    out["manager_avatars"] = avatars;
+    return out;
+}
+
 std::array<int, DayReport::kBackOfficeCounts> BackOffice() {
     std::array<int, DayReport::kBackOfficeCounts> c{};
     if (mh::InternControl* i = mh::InternControl::Find()) c[0] = i->m_itemsDelivered;
@@ -281,6 +314,7 @@ json DayReport::Close(const std::string& incident) {
         vip["running"] = l->LiveLoans().size();
         line["vip_loan"] = vip;
     }
+    line["incidents_so_far"] = Hostiles();
     line["coins_credited"] = mh::FlyCoin::CoinsCredited() - m_coins0;
     json coins = json::object();
     for (int k = 0; k < kKinds; ++k) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "characters/AIAssistant.h"
+#include "characters/HostileFields.h"
 #include "core/CardManager.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
@@ -63,9 +64,7 @@ void RegisterCore(plat::ComponentRegistry& r) {
         .Field("m_offsetZ", &Room::m_offsetZ);
     r.Register<LockRoom>("LockRoom").Field("m_room", &LockRoom::m_room);
     r.Register<LoanControl>("LoanControl");
-    r.Register<RobberyEvent>("RobberyEvent");
     r.Register<TutorialControl>("TutorialControl");
-    r.Register<AIAssistant>("AIAssistant");
 }
 
 void RegisterUi(plat::ComponentRegistry& r) {
@@ -198,7 +197,7 @@ void RegisterFile(int index, std::string_view sceneName) {
 }  // namespace
 
 void DefineGameLayers() {
-    for (const char* layer : {"Room", "Lock", "Customer", "Car", "ForkLift", "Arrow"})
+    for (const char* layer : {"Room", "Lock", "Customer", "Car", "ForkLift", "Arrow", "Laser"})
         plat::LayerMask::Define(layer);
 }
 
@@ -218,6 +217,7 @@ void RegisterGameComponents() {
     RegisterDecorComponents(r);
     RegisterOilCruiseComponents(r);
     RegisterLoanComponents(r);
+    RegisterHostileComponents(r);
     RegisterPopupComponents(r);
     HudScreen::Install();
 }

@@ -105,13 +105,14 @@ TEST_F(WanderTest, ANewRoundStopsTheOneRunning) {
     w->wander.MoveRandom();
     EXPECT_EQ(w->RunningCoroutines(), 1);
 
-    // A target within reach of where the character stands fires during the
-    // idle and starts the next round at once, still one at a time.
+    // A target within reach of where the character stands waits for its
+    // idle and free walk: the round is not restarted every frame.
     w->wander.m_listTargetTranform = {Point({0, 0, 0.2f})};
     w->wander.MoveRandom();
-    RunSeconds(0.1f);
-    EXPECT_LE(w->RunningCoroutines(), 1);
-    EXPECT_EQ(w->wander.m_legsWalked, 0);
+    EXPECT_FALSE(w->wander.m_movingRandom);
+    ASSERT_TRUE(RunUntil([&] { return w->wander.m_legsWalked == 1; }, 10));
+    EXPECT_EQ(w->wander.m_Count, 4);
+    EXPECT_EQ(w->RunningCoroutines(), 0);
 }
 
 TEST_F(WanderTest, TheGuidedDayRestsBriefly) {
@@ -169,7 +170,7 @@ TEST_F(WanderTest, ARoundWithoutTargetsCallsItsHook) {
     // With targets the assistant never rests: only legs.
     open = {{5, 0, 5}, {-5, 0, -5}};
     w->wander.MoveRandom();
-    EXPECT_TRUE(w->wander.m_movingRandom);
+    EXPECT_EQ(w->RunningCoroutines(), 1);
     ASSERT_TRUE(RunUntil([&] { return w->wander.m_legsWalked >= 3; }, 120));
     EXPECT_TRUE(w->legsAtRest.empty());
     EXPECT_EQ(none, 1);

@@ -205,7 +205,10 @@ TEST_F(OilEngineers, AHiredEngineerStartsAtItsEntryEveryTimeItIsShownAndStopsWhe
     rig->OnHireEmployee(0);
     ASSERT_TRUE(e->gameObject()->activeSelf());
     EXPECT_LT((e->transform()->position() - plat::Vec3(9, 0, -9)).Length(), 0.01f);
-    EXPECT_TRUE(e->wander().m_movingRandom || e->wander().m_movingToRoom) << "on its way";
+    // Its first leg starts after the idle.
+    EXPECT_TRUE(
+        RunUntil([&] { return e->wander().m_movingRandom || e->wander().m_movingToRoom; }, 10))
+        << "on its way";
     e->transform()->SetPosition({1, 0, 1});
     rig->OnFireEmployee(0);
     EXPECT_FALSE(e->gameObject()->activeSelf());

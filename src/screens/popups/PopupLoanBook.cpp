@@ -114,7 +114,8 @@ void ItemLoanBook::OnFillComplete() {
         if (m_iconStatus) m_iconStatus->sprite = m_spStatusSuccess;
         if (m_ImgProgress) m_ImgProgress->color = m_colorSuccess;
     } else {
-        m_resultTitle = std::string(1, 'X');  // not a literal: GCC 12 misreads its copy (-Wrestrict)
+        m_resultTitle =
+            std::string(1, 'X');  // not a literal: GCC 12 misreads its copy (-Wrestrict)
         m_resultShadow = UpperText("UI_PopUp_LoanBook_Btn_Del", "Del");
         m_status = UpperText("UI_Label_Fail", "Fail");
         if (m_iconStatus) m_iconStatus->sprite = m_spStatusFail;

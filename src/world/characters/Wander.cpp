@@ -94,7 +94,10 @@ void Wander::MoveRandom() {
         return;
     }
     m_CurrentTarget = points[plat::Random::Range(0, static_cast<int>(points.size()))];
-    m_movingRandom = true;
+    // The arrival test waits for the walk to the target: armed during the
+    // idle, a target within reach of where the character stands would end
+    // the round before it began, and a new one would start every frame.
+    m_movingRandom = false;
     // A round in progress (its idle or free walk) ends here: one at a time.
     StartRoutine(DoMoveRandom());
 }

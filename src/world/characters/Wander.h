@@ -8,8 +8,10 @@
 //
 // Its routines run on the owning character, and it stops only its own: a
 // new round, a rest walk or a walk-out first stops the one running, so two
-// wander routines never overlap. A rest walk clears the wander flag, so a
-// stale flag cannot start a leg on the way to the room point.
+// wander routines never overlap. The wander flag is set only while a leg
+// walks to its target: a rest walk clears it, so a stale flag cannot start a
+// leg on the way to the room point, and the idle before a leg is never cut
+// short by a target that lies within reach.
 
 #include <cstdint>
 #include <functional>

@@ -141,7 +141,9 @@ void RegisterRoomComponents() {
     r.Register<MeshFilter>("MeshFilter").Field("mesh", &MeshFilter::mesh);
     r.Register<MeshRenderer>("MeshRenderer").Field("materials", &MeshRenderer::materials);
     r.Register<DespawnAfter>("DespawnAfter").Field("m_seconds", &DespawnAfter::m_seconds);
-    r.Register<AIManager>("AIManager");
+    r.Register<AIManager>("AIManager")
+        .Field("m_model", &AIManager::m_model)
+        .Field("m_listEffect", &AIManager::m_listEffect);
 }
 
 }  // namespace mh

@@ -1,0 +1,190 @@
+#!/usr/bin/env python3
+"""Writes the incident characters and the assistant into the bank scenes data/scenes/World<n>.json.
+
+    python3 tools/hostiles_scenes.py          rewrite them in every bank scene
+    python3 tools/hostiles_scenes.py --check  write nothing; fail when a scene differs
+
+For every bank scene this writes one root object "Incidents" (after
+"Navigation") holding:
+
+  * the robbers' car "RobbersCar" (unseen until its first robbery: an agent, its parking place down the
+    street and its stop at the bank's front, one look per bank) and the
+    robbery's points: where the robbers get out and five posts in the lobby;
+  * the night incident "NightIncident" (its vault breach, hidden) and the
+    intruder "Intruder" with its roof opening and floor point in the print
+    room, its work point at the vault and its money point, its rope, tool,
+    sack and shadow (all hidden until a night he comes);
+
+and it fills the robbery controller (Controllers/RobberyEvent) with the car
+and the points, and gives the assistant (Controllers/Assistant, inactive
+until owned) its agent, its body, the bank's door and two points in every
+room of the scene but the parking lot.
+
+Everything it writes it also removes first, so running it again brings the
+scenes in line. The text is laid out as tools/room_scenes.py lays it out.
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from room_scenes import render_scene, rewrite_scenes  # noqa: E402  (the scenes' shared text layout)
+from teller_scenes import BODY  # noqa: E402  (a character's body)
+
+ROOT_NAME = "Incidents"
+NOTE = "// Robbers, intruder and assistant: tools/hostiles_scenes.py."
+CAR_LOOKS = [[0.15, 0.15, 0.18, 1], [0.45, 0.1, 0.1, 1], [0.1, 0.3, 0.15, 1], [0.35, 0.35, 0.4, 1]]
+
+
+def r(v):
+    return round(v, 2)
+
+
+def point(name, position, **extra):
+    o = {"name": name, "position": [r(position[0]), r(position[1]), r(position[2])]}
+    o.update(extra)
+    return o
+
+
+def box(offset, size, color):
+    return {"shape": "Box", "offset": offset, "size": size, "color": color}
+
+
+def view(name, position, parts, **extra):
+    o = point(name, position, **extra)
+    o["components"] = [{"type": "View", "parts": parts}]
+    return o
+
+
+def find(items, name):
+    return next(o for o in items if o.get("name") == name)
+
+
+def centre(room):
+    return room.get("position", [0, 0, 0])
+
+
+def robbery(lobby):
+    lx, _, lz = centre(lobby)
+    base = f"{ROOT_NAME}/Robbery"
+    front = lz - 7  # the lobby's front, by the street
+    posts = [[lx - 4, 0, lz - 2], [lx, 0, lz - 1], [lx + 4, 0, lz - 2], [lx - 2, 0, lz + 2],
+             [lx + 2, 0, lz + 2]]
+    points = [point("CarIn", [lx + 4, 0, front]),
+              point("CarOut", [lx + 24, 0, front], rotation=[0, -90, 0]),
+              point("Start", [lx + 2, 0, front + 1])]
+    points += [point(f"Post{i}", p, rotation=[0, 180, 0]) for i, p in enumerate(posts)]
+    looks = [dict(view(f"Look{k}", [0, 0, 0], [box([0, 0.7, 0], [1.8, 1.0, 3.6], c),
+                                               box([0, 1.5, -0.2], [1.6, 0.6, 2], c)]),
+                  active=False) for k, c in enumerate(CAR_LOOKS)]
+    car = point("RobbersCar", [lx + 24, 0, front], rotation=[0, -90, 0])
+    car["layer"] = "Car"
+    car["components"] = [
+        {"type": "NavAgent", "speed": 6, "acceleration": 10, "radius": 0.8},
+        {"type": "AICarRobbery", "m_posInBank": f"{base}/CarIn", "m_posOutBank": f"{base}/CarOut",
+         "m_objShow": [f"{ROOT_NAME}/RobbersCar/Look{k}" for k in range(len(CAR_LOOKS))]},
+    ]
+    car["children"] = looks
+    controller = {"type": "RobberyEvent", "m_CarRobbery": f"{ROOT_NAME}/RobbersCar",
+                  "m_RobberyStartPoint": f"{base}/Start",
+                  "m_listPosThief": [f"{base}/Post{i}" for i in range(len(posts))]}
+    return car, {"name": "Robbery", "children": points}, controller
+
+
+def intruder(printing, vault):
+    px, _, pz = centre(printing)
+    vx, _, vz = centre(vault)
+    base = f"{ROOT_NAME}/IntruderPoints"
+    me = f"{ROOT_NAME}/Intruder"
+    points = {"name": "IntruderPoints", "children": [
+        point("Opening", [px - 4, 4, pz - 3]),
+        point("Floor", [px - 4, 0, pz - 3]),
+        point("Safe", [vx - 3, 0, vz]),
+        point("Money", [vx - 1, 0, vz + 2]),
+    ]}
+    dark = [0.1, 0.1, 0.12, 1]
+    man = [dict(p, color=dark) if p.get("role") in ("Torso", "LeftLeg", "RightLeg") else p
+           for p in BODY]
+    children = [
+        dict(view("Model", [0, 0, 0], man), active=False),
+        dict(view("Rope", [0, 2, 0], [box([0, 0.5, 0], [0.05, 1, 0.05], [0.6, 0.5, 0.3, 1])]),
+             active=False),
+        dict(view("Tool", [0.3, 1.2, 0.4], [box([0, 0, 0], [0.1, 0.1, 0.4], [0.9, 0.6, 0.1, 1])]),
+             active=False),
+        dict(view("Sack", [0, 1.3, -0.4], [{"shape": "Sphere", "offset": [0, 0, 0],
+                                            "size": [0.6, 0.6, 0.6], "color": [0.6, 0.5, 0.3, 1]}]),
+             active=False),
+        dict(view("Shadow", [0, 0.02, 0], [box([0, 0, 0], [0.7, 0.02, 0.7], [0, 0, 0, 0.4])]),
+             active=False),
+    ]
+    body = point("Intruder", [px - 4, 0, pz - 3])
+    body["components"] = [
+        {"type": "NavAgent", "speed": 2, "acceleration": 8, "radius": 0.3},
+        {"type": "AIIntruder", "m_posOutBank": f"{base}/Opening", "m_posInBank": f"{base}/Floor",
+         "m_posSafe": f"{base}/Safe", "m_posMakeMoney": f"{base}/Money", "m_model": f"{me}/Model",
+         "m_rope": f"{me}/Rope", "m_solder": f"{me}/Tool", "m_MoneySack": f"{me}/Sack",
+         "m_shadow": f"{me}/Shadow", "m_IntruderEvent": f"{ROOT_NAME}/NightIncident"},
+    ]
+    body["children"] = children
+    incident = {"name": "NightIncident",
+                "components": [{"type": "IntruderEvent", "m_Portal": f"{ROOT_NAME}/NightIncident/Breach"}],
+                "children": [dict(view("Breach", [vx - 2, 0, vz], [
+                    box([0, 1, 0], [0.2, 2, 2], [0.1, 0.05, 0.05, 1])]), active=False)]}
+    return incident, points, body
+
+
+def assistant(rooms, lobby):
+    lx, _, lz = centre(lobby)
+    children = [point("Door", [lx, 0, lz - 7])]
+    entries = []
+    for room in rooms:
+        if room["name"] == "ParkingLot":
+            continue
+        x, _, z = centre(room)
+        names = []
+        for k, (dx, dz) in enumerate([(-2, -1), (2, 1)]):
+            name = f"{room['name']}{k}"
+            children.append(point(name, [x + dx, 0, z + dz]))
+            names.append(f"{ROOT_NAME}/AssistantPoints/{name}")
+        entries.append({"m_roomType": room["name"], "m_listposInRoom": names})
+    points = {"name": "AssistantPoints", "children": children}
+    body = [dict(p, color=[0.55, 0.2, 0.5, 1]) if p.get("role") == "Torso" else p for p in BODY]
+    components = [
+        {"type": "NavAgent", "speed": 2.5, "acceleration": 8, "radius": 0.3},
+        {"type": "AIAssistant", "m_PointOutBank": f"{ROOT_NAME}/AssistantPoints/Door",
+         "m_listposInRooms": entries},
+        {"type": "View", "parts": body},
+    ]
+    return points, components
+
+
+def fill_scene(doc):
+    objects = doc["objects"]
+    rooms = find(objects, "Rooms")["children"]
+    lobby = find(rooms, "Customers")
+    car, robbery_points, controller = robbery(lobby)
+    incident, intruder_points, body = intruder(find(rooms, "MoneyPrint"), find(rooms, "NightSecurity"))
+    assistant_points, assistant_components = assistant(rooms, lobby)
+    root = {"name": ROOT_NAME, "children": [car, robbery_points, incident, intruder_points, body,
+                                            assistant_points]}
+    objects[:] = [o for o in objects if o.get("name") != ROOT_NAME]
+    at = next((i + 1 for i, o in enumerate(objects) if o.get("name") == "Navigation"), len(objects))
+    objects.insert(at, root)
+    controllers = find(objects, "Controllers")["children"]
+    find(controllers, "RobberyEvent")["components"] = [controller]
+    helper = find(controllers, "Assistant")
+    helper["components"] = assistant_components
+    helper["active"] = False
+    helper["position"] = assistant_points["children"][0]["position"]
+
+
+def render(path):
+    return render_scene(path, fill_scene, NOTE)
+
+
+def main():
+    return rewrite_scenes(lambda path, world: render(path), "tools/hostiles_scenes.py")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
