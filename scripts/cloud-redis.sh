@@ -115,7 +115,12 @@ stop)
   while IFS= read -r pidfile; do
     pid=$(cat "$pidfile" 2>/dev/null || true)
     [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.02; done
+    # Gone, or a zombie where nothing reaps daemons (a container's init).
+    for _ in $(seq 100); do
+      state=$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null || true)
+      [ -z "$state" ] || [ "$state" = Z ] && break
+      sleep 0.02
+    done
     rm -f "$pidfile"
   done < <(find "$dir" -name redis.pid)
   ;;

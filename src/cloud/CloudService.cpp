@@ -3,6 +3,8 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/socket.h>
+
 #include <iostream>
 
 namespace mh::cloud {
@@ -29,6 +31,15 @@ void Fail(httplib::Response& res, int status, const std::string& message) {
     res.set_content(json{{"error", message}}.dump(), "application/json");
 }
 
+// The library listens with a backlog of 5, which drops connections when a few
+// hundred clients arrive at once; listen() again on the bound socket raises it.
+template <class Base>
+class Listening : public Base {
+  public:
+    using Base::Base;
+    void RaiseBacklog() { ::listen(this->svr_sock_, 1024); }
+};
+
 void Unavailable(httplib::Response& res) {
     Fail(res, 503, "the store is unavailable; try again");
 }
@@ -51,10 +62,14 @@ CloudService::CloudService(CloudConfig config, std::function<void(const std::str
     keys_.prefix = config_.keyPrefix;
     redis_ = std::make_unique<Redis>(config_.redis);
     if (!config_.tlsCert.empty()) {
-        http_ =
-            std::make_unique<httplib::SSLServer>(config_.tlsCert.c_str(), config_.tlsKey.c_str());
+        auto https = std::make_unique<Listening<httplib::SSLServer>>(config_.tlsCert.c_str(),
+                                                                     config_.tlsKey.c_str());
+        raiseBacklog_ = [server = https.get()] { server->RaiseBacklog(); };
+        http_ = std::move(https);
     } else {
-        http_ = std::make_unique<httplib::Server>();
+        auto http = std::make_unique<Listening<httplib::Server>>();
+        raiseBacklog_ = [server = http.get()] { server->RaiseBacklog(); };
+        http_ = std::move(http);
     }
 }
 
@@ -79,6 +94,9 @@ bool CloudService::Start(std::string& error) {
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     http_->set_payload_max_length(config_.maxBodyBytes);
     http_->set_keep_alive_timeout(2);
+    http_->set_keep_alive_max_count(1000);
+    // Answers go out in pieces; without this each waits for the peer's delayed ACK.
+    http_->set_tcp_nodelay(true);
     if (config_.listenPort == 0) {
         port_ = http_->bind_to_any_port(config_.listenHost);
     } else {
@@ -89,6 +107,7 @@ bool CloudService::Start(std::string& error) {
         error = "cannot listen on the configured port";
         return false;
     }
+    raiseBacklog_();
     log_(std::string("moneyhall-cloud: listening on port ") + std::to_string(port_) + " (" +
          (redis_->IsCluster() ? "Redis Cluster" : "Redis") + ")");
     return true;
@@ -335,12 +354,15 @@ void CloudService::Routes() {
                  RedisReply reply;
                  if (!run(res, key, {"HGETALL", key}, reply)) return;
                  if (reply.elements.empty()) return Fail(res, 404, "no entries in this league");
-                 json entries = json::object();
+                 // Entries were checked to be JSON objects when written and ids hold
+                 // no character JSON escapes, so the league is put together as text.
+                 std::string entries = "{";
                  for (size_t i = 0; i + 1 < reply.elements.size(); i += 2) {
-                     auto entry = json::parse(reply.elements[i + 1].text, nullptr, false);
-                     if (!entry.is_discarded()) entries[reply.elements[i].text] = std::move(entry);
+                     if (i > 0) entries += ',';
+                     entries += '"' + reply.elements[i].text + "\":" + reply.elements[i + 1].text;
                  }
-                 res.set_content(entries.dump(), "application/json");
+                 entries += '}';
+                 res.set_content(entries, "application/json");
              });
     const std::string entry = R"(/v1/leaderboard/([^/]+)/leagues/([^/]+)/entries/([^/]+))";
     http.Put(entry, [=](const httplib::Request& req, httplib::Response& res) {

@@ -21,6 +21,10 @@
 // event key is 1 to 128 (event: 64) of A-Z a-z 0-9 _ . -; anything else is 400.
 // The token is "<player id>.<secret>"; the service keeps only the secret's
 // SHA-256, and never logs a token, a credential or an address.
+//
+// Each connection holds a worker thread while it is kept alive (2 s idle at
+// most), so `threads` should be at least the number of clients expected at
+// once.
 
 #include <atomic>
 #include <functional>
@@ -69,6 +73,7 @@ class CloudService {
     KeyLayout keys_;
     std::unique_ptr<Redis> redis_;
     std::unique_ptr<httplib::Server> http_;
+    std::function<void()> raiseBacklog_;
     std::thread thread_;
     int port_ = 0;
 };

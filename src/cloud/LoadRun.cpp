@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace mh::cloud {
@@ -18,6 +20,8 @@ std::unique_ptr<httplib::Client> Connect(const std::string& host, int port) {
     client->set_connection_timeout(std::chrono::seconds(2));
     client->set_read_timeout(std::chrono::seconds(5));
     client->set_write_timeout(std::chrono::seconds(5));
+    client->set_keep_alive(true);
+    client->set_tcp_nodelay(true);
     return client;
 }
 
@@ -59,8 +63,10 @@ LoadResult RunLoad(const LoadOptions& options) {
     std::vector<LoadLedger> ledgers(static_cast<size_t>(options.clients));
     std::vector<std::vector<double>> latencies(ledgers.size());
     std::atomic<std::uint64_t> failed{0}, sent{0}, unregistered{0};
-    std::atomic<int> ready{0};
-    std::atomic<bool> go{false};
+    std::mutex mutex;
+    std::condition_variable started;
+    int ready = 0;
+    bool go = false;
 
     std::vector<std::thread> threads;
     for (size_t c = 0; c < ledgers.size(); ++c) {
@@ -74,8 +80,12 @@ LoadResult RunLoad(const LoadOptions& options) {
                 ledger.token = body.value("token", "");
             }
             if (ledger.token.empty()) ++unregistered;
-            ++ready;
-            while (!go) std::this_thread::yield();
+            {
+                std::unique_lock lock(mutex);
+                ++ready;
+                started.notify_all();
+                started.wait(lock, [&] { return go; });
+            }
             if (ledger.token.empty()) return;
             const auto headers = Bearer(ledger.token);
             auto& times = latencies[c];
@@ -120,9 +130,13 @@ LoadResult RunLoad(const LoadOptions& options) {
             }
         });
     }
-    while (ready < options.clients) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    {
+        std::unique_lock lock(mutex);
+        started.wait(lock, [&] { return ready == options.clients; });
+        go = true;
+    }
+    started.notify_all();
     const auto start = Clock::now();
-    go = true;
     for (auto& t : threads) t.join();
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     result.requests = sent;

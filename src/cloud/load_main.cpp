@@ -46,8 +46,9 @@ int main(int argc, char** argv) {
             std::cerr << "moneyhall-cloud-load: " << redis->Error() << "\n";
             return 1;
         }
-        service = std::make_unique<mh::cloud::TestService>(binary, redis->Address(),
-                                                           redis->Password(), "load.");
+        service = std::make_unique<mh::cloud::TestService>(
+            binary, redis->Address(), redis->Password(), "load.",
+            "MONEYHALL_CLOUD_THREADS=" + std::to_string(options.clients + 8));
         if (!service->Ok()) {
             std::cerr << "moneyhall-cloud-load: " << service->Error() << "\n";
             return 1;
