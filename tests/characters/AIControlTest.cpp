@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/CharacterFixture.h"
 #include "core/GameManager.h"
 #include "platform/NavigationFixture.h"
 #include "rooms/Room.h"
@@ -16,23 +17,7 @@ namespace {
 using plat::Vec3;
 using plat::test::ExpectNear;
 using plat::test::Floor;
-
-/// An animator that records what it was told.
-class FakeAnimator : public plat::Component, public ICharacterAnimator {
-  public:
-    void Play(std::string_view state) override {
-        m_state = state;
-        plays.emplace_back(state);
-    }
-    float speed() const override { return m_speed; }
-    void SetSpeed(float s) override { m_speed = s; }
-    std::string_view currentState() const override { return m_state; }
-    std::vector<std::string> plays;
-
-  private:
-    std::string m_state;
-    float m_speed = 1;
-};
+using test::FakeAnimator;
 
 /// A character whose bonus sources the test sets.
 class TestCharacter : public AIControl {
@@ -67,18 +52,8 @@ class AIControlTest : public plat::test::NavWorldTest {
     }
 
     TestCharacter* Spawn(const Vec3& pos, float speed = 2, TypeAI type = TypeAI::Customer) {
-        plat::GameObject* obj = plat::Engine::Get().CreateObject("Character");
-        obj->transform()->SetPosition(pos);
-        plat::GameObject* model = plat::Engine::Get().CreateObject("Model", obj->transform());
-        plat::CreationBatch batch;
-        auto* agent = obj->AddComponent<plat::NavAgent>();
-        agent->speed = speed;
-        agent->acceleration = 8;
-        agent->radius = 0.3f;
-        auto* character = obj->AddComponent<TestCharacter>();
-        character->m_type = type;
-        model->AddComponent<FakeAnimator>();
-        return character;
+        return test::SpawnCharacter<TestCharacter>(pos, speed,
+                                                   [type](TestCharacter& c) { c.m_type = type; });
     }
     static FakeAnimator* Anim(AIControl* c) { return dynamic_cast<FakeAnimator*>(c->animator()); }
 };

@@ -120,7 +120,7 @@ BigNumber& BigNumber::Minus(const BigNumber& other) {
     return *this;
 }
 
-BigNumber& BigNumber::Times(double factor) {
+BigNumber& BigNumber::TimesSlow(double factor) {
     if (!std::isfinite(factor)) return *this;
     double product = number * factor;
     if (!std::isfinite(product) && std::isfinite(number)) {

@@ -70,7 +70,16 @@ class BigNumber {
     /// most), any other normalises up. A product too large for a double is
     /// carried into the units instead of overflowing; a NaN or infinite
     /// factor leaves this unchanged.
-    BigNumber& Times(double factor);
+    BigNumber& Times(double factor) {
+        // A product already in [1, 1000) needs no normalising either way (and
+        // implies both operands were finite): the common case, kept inline.
+        const double product = number * factor;
+        if (product >= 1.0 && product < 1000.0) {
+            number = product;
+            return *this;
+        }
+        return TimesSlow(factor);
+    }
     /// this / other as a fill fraction for a progress bar, on normalised
     /// copies: the mantissa ratio (may exceed 1) when the units are equal or
     /// other's is one higher; 0 when other's is two or more higher; 1 when
@@ -104,8 +113,10 @@ class BigNumber {
     /// Whether Normalized() would return this unchanged: |number| in [1, 1000)
     /// at units above 0, or below 1000 at units 0. False for NaN and infinities.
     bool IsNormal() const {
+        // Non-short-circuit on purpose: amounts come in every shape, so
+        // branches here would be mispredicted.
         const double m = number < 0 ? -number : number;
-        return m < 1000.0 && (units == 0 || (units > 0 && m >= 1));
+        return (m < 1000.0) & ((units == 0) | ((units > 0) & (m >= 1)));
     }
 
   private:
@@ -118,10 +129,14 @@ class BigNumber {
         const int bySign = (sa > sb) - (sa < sb);
         const int byUnits = ((a.units > b.units) - (a.units < b.units)) * sa;  // 0 for two zeros
         const int byMantissa = (a.number > b.number) - (a.number < b.number);
-        return bySign != 0 ? bySign : (byUnits != 0 ? byUnits : byMantissa);
+        // Lexicographic without selects: each term outweighs all later ones.
+        const int r = 4 * bySign + 2 * byUnits + byMantissa;
+        return (r > 0) - (r < 0);
     }
     /// CompareTo of the normalised copies.
     int CompareSlow(const BigNumber& other) const;
+    /// Times for a product outside [1, 1000): overflow carry and normalising.
+    BigNumber& TimesSlow(double factor);
 };
 
 }  // namespace mh

@@ -17,8 +17,8 @@ void Write(plat::LogLevel level, std::string_view msg, const plat::Component* co
 }
 }  // namespace
 
-bool& DebugLog::Enabled() {
-    static bool on = GlobalConfig::isDebugMode;
+std::atomic<bool>& DebugLog::Enabled() {
+    static std::atomic<bool> on = GlobalConfig::isDebugMode;
     return on;
 }
 

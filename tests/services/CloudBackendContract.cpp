@@ -1,0 +1,171 @@
+// The contract tests every backend runs (CloudBackendContract.h).
+
+#include "services/CloudBackendContract.h"
+
+#include <atomic>
+#include <chrono>
+
+#include "nlohmann/json.hpp"
+
+namespace mh::test {
+
+CloudAnswer AwaitCloud(const std::function<void(CloudDone)>& issue, double seconds) {
+    auto answer = std::make_shared<std::promise<CloudAnswer>>();
+    auto future = answer->get_future();
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    issue([answer, calls](CloudResult r) {
+        // A second completion of one request breaks the contract; the promise
+        // would throw, so count it instead and let the test see the first.
+        if (calls->fetch_add(1) == 0) answer->set_value({std::move(r), std::this_thread::get_id()});
+    });
+    if (future.wait_for(std::chrono::duration<double>(seconds)) != std::future_status::ready) {
+        ADD_FAILURE() << "the request did not complete within " << seconds << " s";
+        return {CloudResult::Fault("no completion"), {}};
+    }
+    return future.get();
+}
+
+namespace {
+
+CloudPath Doc(const char* id) {
+    return *CloudPath::PlayerDocument(id);
+}
+CloudPath Entry(const char* id, int league = 1) {
+    return *CloudPath::LeagueEntry("Halloween", league, id);
+}
+CloudPath League(int league = 1) {
+    return *CloudPath::League("Halloween", league);
+}
+
+}  // namespace
+
+TEST_P(CloudBackendContract, MissingDocumentLeagueCountLeagueAndEntryAreCompletedWithoutData) {
+    for (const CloudPath& p :
+         {Doc("nobody"), CloudPath::LeagueCount(), League(), Entry("nobody")}) {
+        CloudAnswer a = Get(p);
+        EXPECT_EQ(a.result.completion, CloudCompletion::Completed) << p.Text();
+        EXPECT_FALSE(a.result.exists) << p.Text();
+    }
+}
+
+TEST_P(CloudBackendContract, SetThenGetReturnsExactlyTheTextWrittenAndAWriteReplacesTheWhole) {
+    const std::string doc = "{\"m_Day\": 12,\n \"m_UserName\": \"Ann\"}";
+    ASSERT_EQ(Set(Doc("dev-1"), doc).result.completion, CloudCompletion::Completed);
+    CloudAnswer a = Get(Doc("dev-1"));
+    EXPECT_TRUE(a.result.exists);
+    EXPECT_EQ(a.result.rawJson, doc);
+
+    // No merge: members of the old text are gone.
+    ASSERT_EQ(Set(Doc("dev-1"), "{\"m_Day\":13}").result.completion, CloudCompletion::Completed);
+    EXPECT_EQ(Get(Doc("dev-1")).result.rawJson, "{\"m_Day\":13}");
+    // Another id is another document.
+    EXPECT_FALSE(Get(Doc("dev-2")).result.exists);
+
+    ASSERT_EQ(Set(CloudPath::LeagueCount(), "3").result.completion, CloudCompletion::Completed);
+    EXPECT_EQ(Get(CloudPath::LeagueCount()).result.rawJson, "3");
+}
+
+TEST_P(CloudBackendContract, AnEmptyTextReadsAsNoData) {
+    ASSERT_EQ(Set(Doc("dev-1"), "").result.completion, CloudCompletion::Completed);
+    CloudAnswer a = Get(Doc("dev-1"));
+    EXPECT_EQ(a.result.completion, CloudCompletion::Completed);
+    EXPECT_FALSE(a.result.exists);
+}
+
+TEST_P(CloudBackendContract, ALeagueReadsAsOneObjectKeyedByPlayerIdUntilItsLastEntryGoes) {
+    const std::string ann =
+        R"({"money":{"number":1.5,"units":2},"userName":"Ann","uniqueId":"a-1","avatar":2})";
+    const std::string bob =
+        R"({"money":{"number":7,"units":1},"userName":"Bob","uniqueId":"b.2","avatar":3})";
+    ASSERT_EQ(Set(Entry("a-1"), ann).result.completion, CloudCompletion::Completed);
+    ASSERT_EQ(Set(Entry("b.2"), bob).result.completion, CloudCompletion::Completed);
+    ASSERT_EQ(Set(Entry("c_3", 2), bob).result.completion, CloudCompletion::Completed);
+
+    CloudAnswer a = Get(League());
+    ASSERT_TRUE(a.result.exists);
+    nlohmann::json league = nlohmann::json::parse(a.result.rawJson);
+    ASSERT_TRUE(league.is_object());
+    EXPECT_EQ(league.size(), 2u);  // league 2's entry is not in league 1
+    EXPECT_EQ(league["a-1"], nlohmann::json::parse(ann));
+    EXPECT_EQ(league["b.2"], nlohmann::json::parse(bob));
+    EXPECT_EQ(Get(Entry("b.2")).result.rawJson, bob);
+
+    ASSERT_EQ(Remove(Entry("a-1")).result.completion, CloudCompletion::Completed);
+    league = nlohmann::json::parse(Get(League()).result.rawJson);
+    EXPECT_EQ(league.size(), 1u);
+    EXPECT_TRUE(league.contains("b.2"));
+
+    ASSERT_EQ(Remove(Entry("b.2")).result.completion, CloudCompletion::Completed);
+    EXPECT_FALSE(Get(League()).result.exists);
+    EXPECT_TRUE(Get(League(2)).result.exists);
+}
+
+TEST_P(CloudBackendContract, RemovingADocumentOrTheCountLeavesNoDataAndRemovingNothingCompletes) {
+    ASSERT_EQ(Set(Doc("dev-1"), "{}").result.completion, CloudCompletion::Completed);
+    ASSERT_EQ(Set(CloudPath::LeagueCount(), "4").result.completion, CloudCompletion::Completed);
+    EXPECT_EQ(Remove(Doc("dev-1")).result.completion, CloudCompletion::Completed);
+    EXPECT_EQ(Remove(CloudPath::LeagueCount()).result.completion, CloudCompletion::Completed);
+    EXPECT_FALSE(Get(Doc("dev-1")).result.exists);
+    EXPECT_FALSE(Get(CloudPath::LeagueCount()).result.exists);
+    EXPECT_EQ(Remove(Doc("never")).result.completion, CloudCompletion::Completed);
+    EXPECT_EQ(Remove(Entry("never", 9)).result.completion, CloudCompletion::Completed);
+}
+
+TEST_P(CloudBackendContract, AWholeLeagueIsNeitherWrittenNorRemovedAtOnce) {
+    ASSERT_EQ(Set(Entry("a-1"), "{}").result.completion, CloudCompletion::Completed);
+    EXPECT_EQ(Set(League(), "{\"x\":{}}").result.completion, CloudCompletion::Faulted);
+    EXPECT_EQ(Remove(League()).result.completion, CloudCompletion::Faulted);
+    EXPECT_EQ(Get(League()).result.rawJson, "{\"a-1\":{}}");
+}
+
+TEST_P(CloudBackendContract, CompletionsRunOnAWorkerThreadInIssueOrder) {
+    // Two quick writes and a read issued without waiting: the read sees the
+    // second write, and nothing completes on the issuing thread.
+    std::promise<void> firstTwo;
+    std::atomic<int> writes{0};
+    std::atomic<bool> onCaller{false};
+    const auto caller = std::this_thread::get_id();
+    auto wrote = [&](CloudResult r) {
+        EXPECT_EQ(r.completion, CloudCompletion::Completed);
+        if (std::this_thread::get_id() == caller) onCaller = true;
+        if (++writes == 2) firstTwo.set_value();
+    };
+    backend->SetRaw(Doc("dev-1"), "{\"push\":1}", 1, wrote);
+    backend->SetRaw(Doc("dev-1"), "{\"push\":2}", std::nullopt, wrote);
+    CloudAnswer read = Get(Doc("dev-1"));
+    EXPECT_EQ(read.result.rawJson, "{\"push\":2}");
+    EXPECT_NE(read.thread, caller);
+    EXPECT_EQ(firstTwo.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_FALSE(onCaller);
+}
+
+TEST_P(CloudBackendContract, ARequestIssuedFromACompletionCompletesToo) {
+    CloudAnswer a = AwaitCloud([&](CloudDone done) {
+        backend->SetRaw(
+            Doc("dev-1"), "{\"a\":1}", std::nullopt,
+            [this, done = std::move(done)](CloudResult) { backend->Get(Doc("dev-1"), done); });
+    });
+    EXPECT_EQ(a.result.rawJson, "{\"a\":1}");
+}
+
+TEST_P(CloudBackendContract, OnlineAndOfflineAreHintsThatHoldNoRequestBack) {
+    backend->SetPersistence(false);
+    backend->GoOffline();
+    EXPECT_EQ(Set(Doc("dev-1"), "{}").result.completion, CloudCompletion::Completed);
+    backend->GoOnline();
+    backend->GoOffline();
+    EXPECT_TRUE(Get(Doc("dev-1")).result.exists);
+}
+
+TEST_P(CloudBackendContract, AnUnreachableServerFaultsEveryRequestOnAWorkerThread) {
+    auto down = Unreachable();
+    const auto caller = std::this_thread::get_id();
+    for (CloudAnswer a : {CloudGet(*down, Doc("dev-1")), CloudSet(*down, Doc("dev-1"), "{}"),
+                          CloudRemove(*down, Doc("dev-1")), CloudGet(*down, League())}) {
+        EXPECT_EQ(a.result.completion, CloudCompletion::Faulted);
+        EXPECT_FALSE(a.result.exists);
+        EXPECT_NE(a.thread, caller);
+    }
+}
+
+}  // namespace mh::test

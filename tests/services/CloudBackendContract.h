@@ -1,0 +1,75 @@
+#pragma once
+// What every cloud database backend must do (services/CloudBackend.h), as one
+// parameterised fixture. A backend joins by instantiating it with a maker:
+//
+//   INSTANTIATE_TEST_SUITE_P(Redis, CloudBackendContract,
+//                            testing::Values(CloudBackendMaker{"Redis", make, makeDown}),
+//                            CloudBackendContract::Name);
+//
+// `make` gives a backend over an empty store (every call a fresh, empty one);
+// `makeUnreachable` one whose server cannot be reached. `scratch` is a fresh
+// folder the test removes afterwards.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "services/CloudBackend.h"
+#include "support/TempDir.h"
+
+namespace mh::test {
+
+struct CloudBackendMaker {
+    std::string name;
+    std::function<std::unique_ptr<CloudBackend>(const std::string& scratch)> make;
+    std::function<std::unique_ptr<CloudBackend>(const std::string& scratch)> makeUnreachable;
+};
+
+/// A request's outcome and the thread its completion ran on.
+struct CloudAnswer {
+    CloudResult result;
+    std::thread::id thread;
+};
+
+/// Issues a request and waits for its completion (at most `seconds`).
+CloudAnswer AwaitCloud(const std::function<void(CloudDone)>& issue, double seconds = 10);
+
+/// One request, waited for.
+inline CloudAnswer CloudGet(CloudBackend& b, const CloudPath& p) {
+    return AwaitCloud([&](CloudDone d) { b.Get(p, std::move(d)); });
+}
+inline CloudAnswer CloudSet(CloudBackend& b, const CloudPath& p, const std::string& text) {
+    return AwaitCloud([&](CloudDone d) { b.SetRaw(p, text, std::nullopt, std::move(d)); });
+}
+inline CloudAnswer CloudRemove(CloudBackend& b, const CloudPath& p) {
+    return AwaitCloud([&](CloudDone d) { b.Remove(p, std::move(d)); });
+}
+
+class CloudBackendContract : public testing::TestWithParam<CloudBackendMaker> {
+  protected:
+    void SetUp() override { backend = GetParam().make(scratch.path()); }
+    std::unique_ptr<CloudBackend> Unreachable() {
+        return GetParam().makeUnreachable(scratch.path());
+    }
+
+    CloudAnswer Get(const CloudPath& p) { return CloudGet(*backend, p); }
+    CloudAnswer Set(const CloudPath& p, const std::string& text) {
+        return CloudSet(*backend, p, text);
+    }
+    CloudAnswer Remove(const CloudPath& p) { return CloudRemove(*backend, p); }
+
+  public:
+    static std::string Name(const testing::TestParamInfo<CloudBackendMaker>& info) {
+        return info.param.name;
+    }
+
+  protected:
+    TempDir scratch;
+    std::unique_ptr<CloudBackend> backend;
+};
+
+}  // namespace mh::test
