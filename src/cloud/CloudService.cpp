@@ -365,6 +365,16 @@ void CloudService::Routes() {
                  res.set_content(entries, "application/json");
              });
     const std::string entry = R"(/v1/leaderboard/([^/]+)/leagues/([^/]+)/entries/([^/]+))";
+    http.Get(entry, [=](const httplib::Request& req, httplib::Response& res) {
+        std::string caller, key, event;
+        if (!authenticate(req, res, caller) || !league(req, res, key, event)) return;
+        const std::string player = req.matches[3];
+        if (!IsValidName(player, kMaxPlayerId)) return Fail(res, 400, kBadPlayer);
+        RedisReply reply;
+        if (!run(res, key, {"HGET", key, player}, reply)) return;
+        if (Text(reply).empty()) return Fail(res, 404, "no such entry");
+        res.set_content(reply.text, "application/json");
+    });
     http.Put(entry, [=](const httplib::Request& req, httplib::Response& res) {
         std::string caller, key, event;
         if (!authenticate(req, res, caller) || !league(req, res, key, event) ||

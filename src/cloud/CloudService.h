@@ -13,7 +13,9 @@
 //   PUT    /v1/leaderboard/league-count         body n: only the current count + 1, and only
 //                                               when a league of the current number is full
 //   GET    /v1/leaderboard/{event}/leagues/{n}  {player id: entry, ...}; 404 empty
-//   PUT    /v1/leaderboard/{event}/leagues/{n}/entries/{id}   own entry (a JSON object)
+//   GET    /v1/leaderboard/{event}/leagues/{n}/entries/{id}   one entry; 404 none
+//   PUT    /v1/leaderboard/{event}/leagues/{n}/entries/{id}   own entry (a JSON object whose
+//                                               "uniqueId", when present, is the own id)
 //   DELETE /v1/leaderboard/{event}/leagues/{n}/entries/{id}
 //   GET    /v1/health                           200 when Redis answers (no token needed)
 // Every other request carries "Authorization: Bearer <token>": 401 without a

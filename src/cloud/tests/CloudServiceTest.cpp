@@ -179,6 +179,8 @@ TEST_F(CloudService_, AnyRegisteredPlayerReadsALeagueOfEveryonesOwnEntries) {
     EXPECT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[a.id], json::parse(Entry(a.id, 2.5)));
     EXPECT_EQ(entries[b.id], json::parse(Entry(b.id, 7)));
+    EXPECT_EQ(Send("GET", EntryPath("Christmas", "4", b.id), reader.token).body, Entry(b.id, 7));
+    EXPECT_EQ(Send("GET", EntryPath("Christmas", "4", reader.id), reader.token).status, 404);
 
     EXPECT_EQ(Send("DELETE", EntryPath("Christmas", "4", a.id), a.token).status, 204);
     entries = json::parse(Send("GET", LeaguePath("Christmas", "4"), reader.token).body);
