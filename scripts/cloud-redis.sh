@@ -10,9 +10,13 @@
 #                                 (after a kill), with the same files
 #   cloud-redis.sh stop DIR       stops every server started under DIR
 #
-# With MONEYHALL_REDIS_PASSWORD set, the servers require it; it goes into a
-# configuration file readable only by its owner, never onto a command line.
+# With MONEYHALL_REDIS_PASSWORD set (or MONEYHALL_REDIS_PASSWORD_FILE naming a
+# file that holds it), the servers require it; it goes into a configuration
+# file readable only by its owner, never onto a command line.
 set -euo pipefail
+if [ -n "${MONEYHALL_REDIS_PASSWORD_FILE:-}" ]; then
+  MONEYHALL_REDIS_PASSWORD=$(cat "$MONEYHALL_REDIS_PASSWORD_FILE")
+fi
 
 die() { echo "cloud-redis: $*" >&2; exit 1; }
 [ $# -eq 2 ] || die "usage: cloud-redis.sh start|cluster|restart|stop DIR"

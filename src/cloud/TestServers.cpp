@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,7 +53,8 @@ TestRedis::Mode TestRedis::ModeFromEnvironment() {
 
 std::string TestRedis::Script(const std::string& command) {
     // The password travels in the environment, never on a command line.
-    std::string line = "bash '" MH_CLOUD_REDIS_SCRIPT "' " + command + " '" + dir_ + "' 2>&1";
+    std::string line = (owned_ ? "MONEYHALL_REDIS_PASSWORD_FILE='" + dir_ + "/password' " : "") +
+                       "bash '" MH_CLOUD_REDIS_SCRIPT "' " + command + " '" + dir_ + "' 2>&1";
     FILE* pipe = popen(line.c_str(), "r");
     if (!pipe) return {};
     std::string out;
@@ -78,8 +80,14 @@ TestRedis::TestRedis(Mode mode, bool own) {
     dir_ = TempDir("moneyhall-redis");
     owned_ = true;
     // A server of our own gets a fresh random password, so the tests use AUTH.
+    // The script reads it from an owner-only file: never a command line, and
+    // no change to this process's environment while other threads run.
     password_ = RandomHex(16);
-    setenv("MONEYHALL_REDIS_PASSWORD", password_.c_str(), 1);
+    {
+        const mode_t old = ::umask(077);
+        std::ofstream(dir_ + "/password") << password_;
+        ::umask(old);
+    }
     address_ = Script(mode == Mode::Cluster ? "cluster" : "start");
 }
 
