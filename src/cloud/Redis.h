@@ -4,7 +4,9 @@
 // from text), and Redis Cluster routing. Every command names the one key it
 // touches; on a cluster the key's slot picks the node, and MOVED, ASK and
 // TRYAGAIN answers are followed, so a resharded or failed-over slot is found
-// again. Safe to use from many threads at once.
+// again. The slot map is learnt from the first MOVED (CLUSTER SLOTS on the
+// node that sent it) and again after any redirect or a node's failure.
+// Safe to use from many threads at once.
 
 #include <array>
 #include <atomic>

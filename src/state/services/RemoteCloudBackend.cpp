@@ -1,7 +1,9 @@
 #include "services/RemoteCloudBackend.h"
 
+#include <fcntl.h>
 #include <httplib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -165,17 +167,16 @@ bool RemoteCloudBackend::StoreCredentials(std::string& why) const {
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     const fs::path next = file.string() + ".new";
-    {
-        // Owner-only from the first byte.
-        const mode_t old = ::umask(077);
-        std::ofstream out(next, std::ios::trunc);
-        ::umask(old);
-        out << j.dump();
-        out.flush();
-        if (!out) {
-            why = "cannot keep the cloud credentials in " + file.string();
-            return false;
-        }
+    // Owner-only from the first byte (umask is the whole process's; not touched).
+    const std::string text = j.dump();
+    int fd = ::open(next.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    bool written = fd >= 0 && ::fchmod(fd, 0600) == 0 &&
+                   ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+                   ::fsync(fd) == 0;
+    if (fd >= 0) written = (::close(fd) == 0) && written;
+    if (!written) {
+        why = "cannot keep the cloud credentials in " + file.string();
+        return false;
     }
     fs::rename(next, file, ec);
     if (ec) {
