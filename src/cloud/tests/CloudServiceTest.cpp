@@ -27,9 +27,9 @@ std::string Entry(const std::string& id, double money) {
         .dump();
 }
 
-using CloudService_ = CloudFixture;
+using CloudServiceApi = CloudFixture;
 
-TEST_F(CloudService_, RegistrationGivesAnIdAndATokenAndStoresOnlyTheSecretsHash) {
+TEST_F(CloudServiceApi, RegistrationGivesAnIdAndATokenAndStoresOnlyTheSecretsHash) {
     auto player = Register();
     ASSERT_EQ(player.id.size(), 32u);
     std::string id, secret;
@@ -52,7 +52,7 @@ TEST_F(CloudService_, RegistrationGivesAnIdAndATokenAndStoresOnlyTheSecretsHash)
     EXPECT_EQ(Send("POST", "/v1/players", "", "{").status, 400);
 }
 
-TEST_F(CloudService_, ADocumentReadsBackExactlyAsWrittenAndRemoves) {
+TEST_F(CloudServiceApi, ADocumentReadsBackExactlyAsWrittenAndRemoves) {
     auto p = Register();
     EXPECT_EQ(Send("GET", DocumentPath(p.id), p.token).status, 404);
     // Redis protocol text inside the document stays data: commands go as
@@ -71,7 +71,7 @@ TEST_F(CloudService_, ADocumentReadsBackExactlyAsWrittenAndRemoves) {
     EXPECT_EQ(Send("GET", DocumentPath(p.id), p.token).status, 404);
 }
 
-TEST_F(CloudService_, RequestsWithoutTheOwnersTokenAreRefusedAndChangeNothing) {
+TEST_F(CloudServiceApi, RequestsWithoutTheOwnersTokenAreRefusedAndChangeNothing) {
     auto victim = Register();
     auto other = Register();
     const std::string doc = R"({"mine":true})";
@@ -118,7 +118,7 @@ TEST_F(CloudService_, RequestsWithoutTheOwnersTokenAreRefusedAndChangeNothing) {
     EXPECT_EQ(league[victim.id], json::parse(entry));
 }
 
-TEST_F(CloudService_, BadInputGetsAClearError) {
+TEST_F(CloudServiceApi, BadInputGetsAClearError) {
     auto p = Register();
     struct Case {
         const char* what;
@@ -160,7 +160,7 @@ TEST_F(CloudService_, BadInputGetsAClearError) {
     EXPECT_EQ(Send("GET", "/v1/health", "").status, 200);
 }
 
-TEST_F(CloudService_, AnyRegisteredPlayerReadsALeagueOfEveryonesOwnEntries) {
+TEST_F(CloudServiceApi, AnyRegisteredPlayerReadsALeagueOfEveryonesOwnEntries) {
     auto a = Register();
     auto b = Register();
     auto reader = Register();
@@ -188,7 +188,7 @@ TEST_F(CloudService_, AnyRegisteredPlayerReadsALeagueOfEveryonesOwnEntries) {
     EXPECT_TRUE(entries.contains(b.id));
 }
 
-TEST_F(CloudService_, TheLeagueCountMovesOnlyByOneAndOnlyWhenTheLeagueIsFull) {
+TEST_F(CloudServiceApi, TheLeagueCountMovesOnlyByOneAndOnlyWhenTheLeagueIsFull) {
     auto p = Register();
     auto count = [&] { return Send("GET", "/v1/leaderboard/league-count", p.token); };
     auto set = [&](int n) {
@@ -219,7 +219,7 @@ TEST_F(CloudService_, TheLeagueCountMovesOnlyByOneAndOnlyWhenTheLeagueIsFull) {
     EXPECT_EQ(count().body, "2");
 }
 
-TEST_F(CloudService_, TheLogNamesNoTokenNoPasswordAndNoRedisAddress) {
+TEST_F(CloudServiceApi, TheLogNamesNoTokenNoPasswordAndNoRedisAddress) {
     auto p = Register();
     Send("PUT", DocumentPath(p.id), p.token, "{}");
     Send("GET", DocumentPath(p.id), "Header:Bearer " + p.token + "x");
@@ -237,7 +237,7 @@ TEST_F(CloudService_, TheLogNamesNoTokenNoPasswordAndNoRedisAddress) {
     }
 }
 
-TEST_F(CloudService_, OnAClusterEveryRequestFindsItsSlotThroughRedirects) {
+TEST_F(CloudServiceApi, OnAClusterEveryRequestFindsItsSlotThroughRedirects) {
     std::vector<Player> players;
     for (int i = 0; i < 12; ++i) players.push_back(Register());
     for (const auto& p : players) {
