@@ -14,7 +14,9 @@ to the right, never back against the queue), the space cars drive to and the
 point a leaving car starts from, the two counters (occupied spaces and
 capacity) above the barrier, the no-entry sign shown at night, and the
 parking attendant (inactive until hired) with its start point and its post
-by the barrier.
+by the barrier, and the two gate leaves of the lot's front entrance
+(DoorControl, driven by the lot alone: open from the start of work, shut at
+night; they swing out towards the street).
 
 The lot starts with SCENE_PARKING spaces of its own (tools/balance.py);
 the slot purchases and the attendant add to it. Everything it writes it also
@@ -68,6 +70,21 @@ def lot(width, depth):
         point("StaffStart", [hx - 1, 0, hz - 1]),
         point("Post", [3, 0, front + 3.5]),
     ]
+    gates = []
+    for name, hinge, sign in (("GateLeft", -4, 1), ("GateRight", 6, -1)):
+        gate = point(name, [hinge, 0, -hz + 0.2])
+        gate["components"] = [
+            {"type": "DoorControl", "m_target": 90 * sign, "m_isAutoOpen": False},
+            {"type": "View", "parts": [
+                {"shape": "Box", "offset": [2.5 * sign, 0.8, 0], "size": [5, 0.15, 0.12],
+                 "color": [0.85, 0.85, 0.88, 1]},
+                {"shape": "Box", "offset": [2.5 * sign, 0.2, 0], "size": [5, 0.1, 0.1],
+                 "color": [0.85, 0.85, 0.88, 1]},
+                {"shape": "Cylinder", "offset": [0, 0.6, 0], "size": [0.25, 1.2, 0.25],
+                 "color": [0.3, 0.3, 0.34, 1]}]},
+        ]
+        gates.append(gate)
+    children += gates
     attendant = point("Attendant", [hx - 1, 0, hz - 1])
     attendant["active"] = False
     attendant["components"] = [
@@ -90,6 +107,7 @@ def lot(width, depth):
         "m_colorText": [[1, 1, 1, 1], [1, 0.2, 0.2, 1]],
         "m_iconNoEnterSign": f"{LOT}/NoEntry",
         "m_parkingStaff": f"{LOT}/Attendant",
+        "m_Gates": [f"{LOT}/{g['name']}" for g in gates],
     }
     return {"name": "Lot", "components": [control], "children": children}
 

@@ -18,6 +18,8 @@
 #include "platform/Engine.h"
 #include "platform/View.h"
 #include "platform/WorldDisplay.h"
+#include "rooms/RoomModels.h"
+#include "rooms/SceneProps.h"
 
 namespace app {
 namespace {
@@ -227,6 +229,19 @@ plat::ViewPart Posed(plat::ViewPart p, const std::string& pose, float t, float p
     return p;
 }
 
+/// A part's colour under its object's material (rooms/RoomModels.h): times
+/// the first material's "_Color"; water is drawn in its shallow colour.
+plat::Color Tinted(plat::Color c, const mh::MeshRenderer* renderer) {
+    if (!renderer || renderer->materials.empty()) return c;
+    const mh::Material& m = renderer->materials[0];
+    if (m.HasProperty("_DepthGradientShallow")) {
+        const plat::Color w = m.GetColor("_DepthGradientShallow");
+        return {w.r, w.g, w.b, c.a};
+    }
+    if (!m.hasColor) return c;
+    return {c.r * m.color.r, c.g * m.color.g, c.b * m.color.b, c.a * m.color.a};
+}
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -326,8 +341,10 @@ void Renderer::DrawWorld(const plat::Rect& view) {
         // Each body gets its own phase, so a crowd does not walk in step; from
         // the object's serial, so the same run draws the same pictures.
         const float phase = static_cast<float>(v->gameObject()->serial() * 37 % 997) * 0.01f;
+        const auto* material = v->GetComponent<mh::MeshRenderer>();
         for (const plat::ViewPart& raw : v->parts) {
             plat::ViewPart p = raw.role == plat::BodyRole::None ? raw : Posed(raw, pose, t, phase);
+            p.color = Tinted(p.color, material);
             if (p.color.a <= 0) continue;
             plat::Mat4 local = plat::Mat4::TRS(
                 p.offset, plat::Quat::Euler(p.euler.x, p.euler.y, p.euler.z), p.size);
@@ -422,6 +439,15 @@ void Renderer::DrawLabels(ImDrawList* list, const plat::Rect& view, float drawab
         }
     }
     DrawWorldSprites(list, *cam, view, drawableHeight);
+    // The debug frame-time overlay: 200 pixels above the view's bottom, in
+    // blue, a fiftieth of the view's height tall.
+    for (auto* fps : plat::Engine::Get().FindObjectsOfType<mh::FPSDisplay>()) {
+        if (!fps->isActiveAndEnabled()) continue;
+        const float size = std::max(10.f, view.height / 50);
+        const std::string text = fps->Text();
+        list->AddText(FontFor(size), size, ImVec2(clipMin.x, clipMax.y - 200),
+                      IM_COL32(40, 90, 255, 255), text.c_str());
+    }
     list->PopClipRect();
 }
 

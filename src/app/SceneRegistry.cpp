@@ -18,6 +18,7 @@
 #include "progression/TutorialControl.h"
 #include "rooms/BackOfficeFields.h"
 #include "rooms/BankLook.h"
+#include "rooms/DecorFields.h"
 #include "rooms/LoanControl.h"
 #include "rooms/LockRoom.h"
 #include "rooms/ParkingFields.h"
@@ -210,6 +211,7 @@ void RegisterGameComponents() {
     RegisterPrintComponents(r);
     RegisterSecurityComponents(r);
     RegisterBackOfficeComponents(r);
+    RegisterDecorComponents(r);
     RegisterPopupComponents(r);
     HudScreen::Install();
 }

@@ -4,6 +4,9 @@
 
 #include "rooms/ParkingLotControl.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "characters/AICarCustomer.h"
 #include "characters/AIParkingStaff.h"
 #include "core/EventManager.h"
@@ -11,6 +14,7 @@
 #include "platform/NavigationSystem.h"
 #include "platform/Physics.h"
 #include "platform/WorldDisplay.h"
+#include "rooms/SceneProps.h"
 #include "rooms/TransactionOfficeFixture.h"
 #include "rooms/UpgradeObject.h"
 
@@ -353,6 +357,40 @@ TEST_F(ParkingLot, EventWorldWalkersBecomeEventCustomersAndCarryLampsAfterDark) 
     Step(60 * 3);
     EXPECT_EQ(Spawned("CarNight"), 0);  // nor night traffic
     IngameEventManager::m_Playing = false;
+}
+
+TEST_F(ParkingLot, TheGatesOpenAtTheStartOfWorkAndShutAtNight) {
+    LoadLotWorld(1);
+    std::vector<DoorControl*> gates;
+    for (float target : {90.f, -90.f}) {
+        plat::GameObject* o = plat::Engine::Get().CreateObject("Gate", lot->transform());
+        plat::CreationBatch batch;
+        auto* gate = o->AddComponent<DoorControl>();
+        gate->m_target = target;
+        gate->m_isAutoOpen = false;
+        gates.push_back(gate);
+    }
+    lot->m_Gates = gates;
+    auto yaw = [](const DoorControl* g) {  // open: at the gate's angle
+        float d = std::fmod(g->transform()->localEulerAngles().y - g->m_target + 720.f, 360.f);
+        return std::min(d, 360.f - d) < 0.5f;
+    };
+    EventManager::TriggerEvent(GameEvents::StartMoveWorking);
+    Step(15);
+    EXPECT_FALSE(yaw(gates[0])) << "swinging for half a second";
+    Step(20);
+    for (const DoorControl* g : gates) EXPECT_TRUE(yaw(g));
+    EventManager::TriggerEvent(GameEvents::NightTime);
+    Step(35);
+    for (const DoorControl* g : gates)
+        EXPECT_NEAR(g->transform()->localEulerAngles().y, 0, 0.5f) << "shut for the night";
+    // The next morning they open again.
+    EventManager::TriggerEvent(GameEvents::StartMoveWorking);
+    Step(35);
+    for (const DoorControl* g : gates) EXPECT_TRUE(yaw(g));
+
+    lot->m_Gates.push_back(nullptr);
+    EXPECT_EQ(lot->CheckScene(), std::vector<std::string>{"parking lot: gate 2 is missing"});
 }
 
 TEST_F(ParkingLot, TheSceneCheckNamesMissingPoints) {

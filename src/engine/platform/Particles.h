@@ -10,7 +10,8 @@ class ParticleSystem : public Component {
   public:
     float duration = 1;  ///< seconds of scaled time one play lasts
     bool loop = false;
-    bool playOnAwake = true;  ///< plays whenever the object is enabled
+    bool playOnAwake = true;            ///< plays whenever the object is enabled
+    Color startColor = Color::white();  ///< the colour particles are born with
 
     void Play();
     void Stop();

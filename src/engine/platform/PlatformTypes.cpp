@@ -106,7 +106,8 @@ void RegisterPlatformComponents() {
     r.Register<ParticleSystem>("ParticleSystem")
         .Field("duration", &ParticleSystem::duration)
         .Field("loop", &ParticleSystem::loop)
-        .Field("playOnAwake", &ParticleSystem::playOnAwake);
+        .Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Field("startColor", &ParticleSystem::startColor);
 
     r.Register<RectTransform>("RectTransform")
         .Field("anchorMin", &RectTransform::anchorMin)

@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/View.h"
+#include "rooms/DayNightDecor.h"
 #include "rooms/LockRoom.h"
 #include "rooms/Room.h"
 
@@ -267,6 +268,9 @@ void BankLook::DressGround() {
     const float margin = 10;
     auto* ground = plat::Engine::Get().CreateObject("Ground", transform());
     auto* v = ground->AddComponent<View>();
+    // The lawn and the street darken with the night (a white material, tinted).
+    ground->AddComponent<MeshRenderer>();
+    ground->AddComponent<ChangeMatDayNight>();
     const float cx = (x0 + x1) / 2, cz = (z0 + z1) / 2;
     const float w = x1 - x0 + 2 * margin, d = z1 - z0 + 2 * margin;
     v->Add(ViewShape::Box, {cx, -0.3f, cz}, {w + 400, 0.5f, d + 400}, {0.46f, 0.70f, 0.38f, 1});

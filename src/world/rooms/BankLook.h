@@ -2,8 +2,9 @@
 // What the bank looks like until it has art of its own: at start, every room
 // of the world gets a View (a floor the size of its collider, low walls, and
 // furniture by room kind, with its name and icon floating above), every lock
-// a padlock, and the whole plan a lawn and a street in front. The rooms'
-// looks follow their open state (a closed room is dim, with its padlock on).
+// a padlock, and the whole plan a lawn and a street in front, which darken at
+// night (rooms/DayNightDecor.h). The rooms' looks follow their open state (a
+// closed room is dim, with its padlock on).
 //
 // One component per world scene; it reads the rooms' kinds and colliders, so
 // a floor plan changed in the scene file changes the look with it.

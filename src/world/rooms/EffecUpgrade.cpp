@@ -8,21 +8,6 @@
 #include "rooms/UpgradeObject.h"
 
 namespace mh {
-namespace {
-
-plat::Color Blend(const plat::Color& a, const plat::Color& b, float k) {
-    return {a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k,
-            a.a + (b.a - a.a) * k};
-}
-
-}  // namespace
-
-Material* EffecUpgrade::MaterialRef::get() const {
-    MeshRenderer* r = renderer.get();
-    if (!r || index < 0 || index >= static_cast<int>(r->materials.size())) return nullptr;
-    return &r->materials[index];
-}
-
 void EffecUpgrade::Awake() {
     CollectMaterials();
 }
@@ -45,19 +30,7 @@ bool EffecUpgrade::CanChange(const Material* material) {
 
 plat::Routine EffecUpgrade::SmoothChangeColor(MaterialRef material, float time,
                                               plat::Color target) {
-    if (!CanChange(material.get())) co_return;
-    plat::Color start = material.get()->color;
-    if (time > 0.1f) {
-        float remaining = time;
-        while (remaining > 0) {
-            remaining -= plat::Time::deltaTime();
-            float k = std::clamp((time - remaining) / time, 0.0f, 1.0f);
-            if (Material* m = material.get()) m->color = Blend(start, target, k);
-            co_await plat::NextFrame();
-        }
-    }
-    co_await plat::EndOfFrame();
-    if (Material* m = material.get()) m->color = target;
+    return FadeMaterialColor(std::move(material), m_propertyColorName, time, target);
 }
 
 void EffecUpgrade::FadeAll(plat::Color target, float time) {

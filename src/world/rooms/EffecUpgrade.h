@@ -19,11 +19,7 @@ class UpgradeObject;
 class EffecUpgrade : public plat::Component {
   public:
     /// One material of one renderer under the object.
-    struct MaterialRef {
-        plat::Ref<MeshRenderer> renderer;
-        int index = 0;
-        Material* get() const;
-    };
+    using MaterialRef = mh::MaterialRef;
 
     /// Every renderer in the object and its children, found at creation.
     std::vector<MeshRenderer*> m_arrMesh;

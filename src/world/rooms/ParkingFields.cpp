@@ -4,6 +4,7 @@
 #include "characters/AIParkingStaff.h"
 #include "platform/WorldDisplay.h"
 #include "rooms/ParkingLotControl.h"
+#include "rooms/SceneProps.h"
 
 namespace mh {
 
@@ -24,6 +25,7 @@ void RegisterParkingComponents(plat::ComponentRegistry& r) {
         .Field("m_rateSpawnCustomer", &P::m_rateSpawnCustomer)
         .Field("m_SkipParking", &P::m_SkipParking)
         .Field("m_pointGate", &P::m_pointGate)
+        .Field("m_Gates", &P::m_Gates)
         .Field("m_parkingStaff", &P::m_parkingStaff)
         .Field("m_timeSpawnCarNight", &P::m_timeSpawnCarNight);
     r.Register<AICarCustomer>("AICarCustomer")

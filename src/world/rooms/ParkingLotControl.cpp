@@ -17,6 +17,7 @@
 #include "platform/Tween.h"
 #include "platform/WorldDisplay.h"
 #include "rooms/Room.h"
+#include "rooms/SceneProps.h"
 #include "rooms/TechnologyControl.h"
 #include "rooms/UpgradeObject.h"
 #include "ui/FillSprite.h"
@@ -63,6 +64,9 @@ std::vector<std::string> ParkingLotControl::CheckScene() const {
     for (int i = 0; i < streets; ++i)
         if (!m_listPosStartCustomerCar[i])
             problems.push_back("parking lot: street point " + std::to_string(i) + " is missing");
+    for (size_t i = 0; i < m_Gates.size(); ++i)
+        if (!m_Gates[i])
+            problems.push_back("parking lot: gate " + std::to_string(i) + " is missing");
     return problems;
 }
 
@@ -115,6 +119,17 @@ void ParkingLotControl::StartGame() {
         m_parkingStaff->gameObject()->SetActive(false);
         m_parkingStaff->gameObject()->SetActive(m_isActiveEmployee);
     }
+    OpenGate(true);
+}
+
+void ParkingLotControl::OpenGate(bool isOpen) {
+    for (DoorControl* gate : m_Gates) {
+        if (!gate) continue;
+        if (isOpen)
+            gate->Open(DoorControl::kAutoSwing);
+        else
+            gate->Close(DoorControl::kAutoSwing);
+    }
 }
 
 void ParkingLotControl::NightTime() {
@@ -134,6 +149,7 @@ void ParkingLotControl::NightTime() {
             if (*it) (*it)->MoveToStart();
         m_listCarMoveIn.clear();
     }
+    OpenGate(false);
 }
 
 void ParkingLotControl::UpdateTextPakingLot() {

@@ -14,8 +14,9 @@
 // space is freed and the car drives out again, so no car holds a space for
 // customers who never came.
 //
-// The lot is closed at night: the no-entry sign shows, the counters hide and
-// queued cars drive back to the street.
+// The lot is closed at night: the no-entry sign shows, the counters hide,
+// the gates shut and queued cars drive back to the street; the gates open
+// again at the start of work.
 //
 // Inside an in-game event world street walkers ("HumanMove") take the cars'
 // place: no ticket wait, one customer each, no day traffic.
@@ -44,6 +45,7 @@ class AICarCustomer;
 class AIHumanMoveOutSide;
 class AIParkingStaff;
 class AICustomer;
+class DoorControl;
 class Room;
 
 class ParkingLotControl : public plat::Component, public RoomController, public ICustomerArrivals {
@@ -79,7 +81,9 @@ class ParkingLotControl : public plat::Component, public RoomController, public 
     plat::GameObject* m_iconNoEnterSign = nullptr;  ///< shown at night
     bool m_SkipParking = false;                     ///< walk-in mode
     plat::Transform* m_pointGate = nullptr;         ///< walk-in mode: the gate out
-    AIParkingStaff* m_parkingStaff = nullptr;       ///< the attendant
+    /// The lot's gates: open from the start of work, shut at night.
+    std::vector<DoorControl*> m_Gates;
+    AIParkingStaff* m_parkingStaff = nullptr;  ///< the attendant
     /// Street traffic: one car every 2 x this by day, every this by night, s.
     float m_timeSpawnCarNight = 5;
 
@@ -108,6 +112,8 @@ class ParkingLotControl : public plat::Component, public RoomController, public 
     void NightTime();
     /// The counters' texts and colour.
     void UpdateTextPakingLot();
+    /// Swings every gate open or shut (DoorControl, 0.5 s).
+    void OpenGate(bool isOpen);
 
     /// A car at the barrier queue point: let in or turned away.
     void OpenBarrier(AICarCustomer* car);

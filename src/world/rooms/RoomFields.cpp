@@ -55,11 +55,23 @@ bool FieldCodec<mh::Material>::Read(const Json& j, mh::Material& out, const Fiel
     if (!detail::ExpectObject(j, ctx)) return false;
     detail::ReadMember(j, "color", out.color, ctx);
     detail::ReadMember(j, "hasColor", out.hasColor, ctx);
+    // Further shader properties: {"colors": {"_DepthGradientShallow": [r, g, b, a]},
+    // "floats": {"_EdgeBlend": 0}}.
+    if (auto it = j.find("colors"); it != j.end() && it->is_object())
+        for (const auto& [name, value] : it->items())
+            FieldCodec<Color>::Read(value, out.colors[name], ctx);
+    if (auto it = j.find("floats"); it != j.end() && it->is_object())
+        for (const auto& [name, value] : it->items())
+            FieldCodec<float>::Read(value, out.floats[name], ctx);
     return true;
 }
 
 Json FieldCodec<mh::Material>::Write(const mh::Material& v, const FieldContext& ctx) {
-    return Json{{"color", FieldCodec<Color>::Write(v.color, ctx)}, {"hasColor", v.hasColor}};
+    Json j{{"color", FieldCodec<Color>::Write(v.color, ctx)}, {"hasColor", v.hasColor}};
+    for (const auto& [name, value] : v.colors)
+        j["colors"][name] = FieldCodec<Color>::Write(value, ctx);
+    for (const auto& [name, value] : v.floats) j["floats"][name] = value;
+    return j;
 }
 
 bool FieldCodec<mh::ResearchSpriteList>::Read(const Json& j, mh::ResearchSpriteList& out,
