@@ -91,6 +91,7 @@ LoadResult RunLoad(const LoadOptions& options) {
             auto& times = latencies[c];
             times.reserve(static_cast<size_t>(options.requests));
             for (int i = 0; i < options.requests; ++i) {
+                if (options.stop && options.stop->load()) break;
                 const auto start = Clock::now();
                 bool ok = false;
                 switch (i % 4) {

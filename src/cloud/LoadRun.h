@@ -22,6 +22,9 @@ struct LoadOptions {
     std::string event = "load";
     /// Pause between a client's requests (0: none).
     std::chrono::milliseconds pause{0};
+    /// When set and true, clients stop before their next request (a run
+    /// whose end the caller decides, as the kill tests need).
+    const std::atomic<bool>* stop = nullptr;
 };
 
 /// One client's writes.

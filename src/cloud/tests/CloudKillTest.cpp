@@ -4,6 +4,7 @@
 // processes of their own.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "Keys.h"
@@ -46,15 +47,19 @@ TEST(CloudKill, KillingTheServiceMidRunLosesNoAcknowledgedWrite) {
     LoadOptions options;
     options.port = service->Port();
     options.clients = 20;
-    options.requests = 400;
+    options.requests = 1000000;  // until stopped
     options.pause = std::chrono::milliseconds(1);
+    std::atomic<bool> stop{false};
+    options.stop = &stop;
     LoadResult result;
     std::thread load([&] { result = RunLoad(options); });
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     service->Kill();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    stop = true;
     load.join();
     ASSERT_TRUE(result.error.empty()) << result.error;
-    EXPECT_GT(result.failed, 0u) << "the kill came after the load ended";
+    EXPECT_GT(result.failed, 0u) << "no request met the dead server";
 
     TestService again(MH_CLOUD_BINARY, redis.Address(), redis.Password(), prefix);
     ASSERT_TRUE(again.Ok()) << again.Error();
@@ -72,18 +77,24 @@ TEST(CloudKill, KillingRedisLosesAtMostTheLastSecondOfAcknowledgedWrites) {
     LoadOptions options;
     options.port = service.Port();
     options.clients = 20;
-    options.requests = 600;
+    options.requests = 1000000;  // until stopped
     options.pause = std::chrono::milliseconds(1);
+    std::atomic<bool> stop{false};
+    options.stop = &stop;
     LoadResult result;
     std::thread load([&] { result = RunLoad(options); });
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const auto killed = Clock::now();
     redis.Kill();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ASSERT_TRUE(redis.Restart()) << redis.Error();
+    const bool restarted = redis.Restart();
+    // Writes go on after the restart, then the run ends.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    stop = true;
     load.join();
+    ASSERT_TRUE(restarted) << redis.Error();
     ASSERT_TRUE(result.error.empty()) << result.error;
-    EXPECT_GT(result.failed, 0u) << "the kill came after the load ended";
+    EXPECT_GT(result.failed, 0u) << "no request met the dead server";
 
     // appendfsync everysec: what was acknowledged a second before the kill is
     // on disk. (A process kill usually loses nothing: the file's last second
