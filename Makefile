@@ -6,7 +6,7 @@ PLAY_ARGS ?=
 # Extra cmake configure arguments, e.g. CMAKE_ARGS=-DMH_WERROR=ON (as CI builds).
 CMAKE_ARGS ?=
 
-.PHONY: setup configure build play test test-asan test-tsan bench format clean
+.PHONY: setup configure build play test test-asan test-tsan bench format clean cloud cloud-load
 
 setup:
 	@bash scripts/setup.sh
@@ -60,6 +60,21 @@ bench: build
 	printf 'fresh bank:     ' && game fresh --days $(BENCH_DAYS) --bench && \
 	game developed --autoplay --days 60 && \
 	printf 'developed bank: ' && game developed --autoplay --days $(BENCH_DAYS) --bench
+
+# The cloud service for development: a local Redis (append-only file on, data
+# kept in $(BUILD)/cloud-dev) and moneyhall-cloud on CLOUD_LISTEN, until Ctrl-C.
+CLOUD_LISTEN ?= 127.0.0.1:8787
+cloud: configure
+	@cmake --build $(BUILD) --target moneyhall-cloud
+	@bash scripts/cloud-dev.sh $(BUILD) $(CLOUD_LISTEN)
+
+# A bounded load on a service and Redis of its own: requests/s, p50/p99, and
+# every acknowledged write read back.
+LOAD_CLIENTS ?= 200
+LOAD_REQUESTS ?= 100
+cloud-load: configure
+	@cmake --build $(BUILD) --target moneyhall-cloud moneyhall-cloud-load
+	@$(BUILD)/src/cloud/moneyhall-cloud-load --self --clients $(LOAD_CLIENTS) --requests $(LOAD_REQUESTS)
 
 format:
 	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

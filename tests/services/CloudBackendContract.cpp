@@ -61,6 +61,14 @@ TEST_P(CloudBackendContract, SetThenGetReturnsExactlyTheTextWrittenAndAWriteRepl
     // Another id is another document.
     EXPECT_FALSE(Get(Doc("dev-2")).result.exists);
 
+    if (GetParam().guardedLeagueCount) {
+        // From none the count may only become 1, and it never jumps.
+        EXPECT_EQ(Set(CloudPath::LeagueCount(), "3").result.completion, CloudCompletion::Faulted);
+        ASSERT_EQ(Set(CloudPath::LeagueCount(), "1").result.completion, CloudCompletion::Completed);
+        EXPECT_EQ(Set(CloudPath::LeagueCount(), "3").result.completion, CloudCompletion::Faulted);
+        EXPECT_EQ(Get(CloudPath::LeagueCount()).result.rawJson, "1");
+        return;
+    }
     ASSERT_EQ(Set(CloudPath::LeagueCount(), "3").result.completion, CloudCompletion::Completed);
     EXPECT_EQ(Get(CloudPath::LeagueCount()).result.rawJson, "3");
 }
@@ -79,7 +87,9 @@ TEST_P(CloudBackendContract, ALeagueReadsAsOneObjectKeyedByPlayerIdUntilItsLastE
         R"({"money":{"number":7,"units":1},"userName":"Bob","uniqueId":"b.2","avatar":3})";
     ASSERT_EQ(Set(Entry("a-1"), ann).result.completion, CloudCompletion::Completed);
     ASSERT_EQ(Set(Entry("b.2"), bob).result.completion, CloudCompletion::Completed);
-    ASSERT_EQ(Set(Entry("c_3", 2), bob).result.completion, CloudCompletion::Completed);
+    const std::string cid =
+        R"({"money":{"number":2,"units":1},"userName":"Cid","uniqueId":"c_3","avatar":1})";
+    ASSERT_EQ(Set(Entry("c_3", 2), cid).result.completion, CloudCompletion::Completed);
 
     CloudAnswer a = Get(League());
     ASSERT_TRUE(a.result.exists);
@@ -101,12 +111,15 @@ TEST_P(CloudBackendContract, ALeagueReadsAsOneObjectKeyedByPlayerIdUntilItsLastE
 }
 
 TEST_P(CloudBackendContract, RemovingADocumentOrTheCountLeavesNoDataAndRemovingNothingCompletes) {
+    const bool guarded = GetParam().guardedLeagueCount;
     ASSERT_EQ(Set(Doc("dev-1"), "{}").result.completion, CloudCompletion::Completed);
-    ASSERT_EQ(Set(CloudPath::LeagueCount(), "4").result.completion, CloudCompletion::Completed);
+    ASSERT_EQ(Set(CloudPath::LeagueCount(), guarded ? "1" : "4").result.completion,
+              CloudCompletion::Completed);
     EXPECT_EQ(Remove(Doc("dev-1")).result.completion, CloudCompletion::Completed);
-    EXPECT_EQ(Remove(CloudPath::LeagueCount()).result.completion, CloudCompletion::Completed);
+    EXPECT_EQ(Remove(CloudPath::LeagueCount()).result.completion,
+              guarded ? CloudCompletion::Faulted : CloudCompletion::Completed);
     EXPECT_FALSE(Get(Doc("dev-1")).result.exists);
-    EXPECT_FALSE(Get(CloudPath::LeagueCount()).result.exists);
+    EXPECT_EQ(Get(CloudPath::LeagueCount()).result.exists, guarded);
     EXPECT_EQ(Remove(Doc("never")).result.completion, CloudCompletion::Completed);
     EXPECT_EQ(Remove(Entry("never", 9)).result.completion, CloudCompletion::Completed);
 }

@@ -7,6 +7,7 @@
 //                            CloudBackendContract::Name);
 //
 // `make` gives a backend over an empty store (every call a fresh, empty one);
+// `guardedLeagueCount` marks a store that keeps the league count's rule;
 // `makeUnreachable` one whose server cannot be reached. `scratch` is a fresh
 // folder the test removes afterwards.
 
@@ -27,6 +28,9 @@ struct CloudBackendMaker {
     std::string name;
     std::function<std::unique_ptr<CloudBackend>(const std::string& scratch)> make;
     std::function<std::unique_ptr<CloudBackend>(const std::string& scratch)> makeUnreachable;
+    /// The store lets the league count only move on by one and never removes
+    /// it (the shared server): those tests then expect the refusals instead.
+    bool guardedLeagueCount = false;
 };
 
 /// A request's outcome and the thread its completion ran on.

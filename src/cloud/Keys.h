@@ -1,0 +1,49 @@
+#pragma once
+// The Redis key layout and the player credentials of the cloud service.
+//
+// Every key carries a hash tag, so each command touches one cluster slot and
+// the keys of one player (credential, document) share a slot, as do the
+// entries of one league:
+//   <prefix>Players:{<player>}                    STRING  SHA-256 of the player's secret (hex)
+//   <prefix>UserData:UserProfile:{<player>}       STRING  the player's document, as written
+//   <prefix>Leaderboard:LeagueCount               STRING  the newest league number (decimal)
+//   <prefix>Leaderboard:Events                    SET     event keys that have entries
+//   <prefix>Leaderboard:{<event>:League<n>}       HASH    player id -> entry JSON
+// Names are checked (IsValidName) before they reach a key, so no name holds a
+// brace, a colon or a separator.
+
+#include <string>
+#include <string_view>
+
+namespace mh::cloud {
+
+constexpr std::size_t kMaxPlayerId = 128;
+constexpr std::size_t kMaxEventKey = 64;
+
+/// 1 to `maxLength` characters of A-Z a-z 0-9 _ . -
+bool IsValidName(std::string_view name, std::size_t maxLength);
+/// A league number: 1 to 9 decimal digits (0 included); `out` gets its value.
+bool ParseLeague(std::string_view text, long& out);
+
+struct KeyLayout {
+    std::string prefix;
+
+    std::string Credential(std::string_view player) const;
+    std::string Document(std::string_view player) const;
+    std::string LeagueCount() const;
+    std::string Events() const;
+    std::string League(std::string_view event, long league) const;
+};
+
+/// `bytes` random bytes from the system's generator, in lower-case hex.
+std::string RandomHex(std::size_t bytes);
+/// SHA-256 of `text`, in lower-case hex.
+std::string Sha256Hex(std::string_view text);
+/// Compares in time independent of where the two differ.
+bool SameSecret(std::string_view a, std::string_view b);
+
+/// A token is "<player id>.<secret>"; the secret is 64 hex digits. False when
+/// `token` has not that shape.
+bool SplitToken(std::string_view token, std::string& player, std::string& secret);
+
+}  // namespace mh::cloud
