@@ -25,6 +25,7 @@
 #include "rooms/Room.h"
 #include "rooms/RoomFields.h"
 #include "rooms/TellerFields.h"
+#include "services/AdsController.h"
 #include "ui/CameraHandler.h"
 #include "ui/CameraScaler.h"
 #include "ui/HudRegistry.h"
@@ -62,6 +63,7 @@ void RegisterCore(plat::ComponentRegistry& r) {
     r.Register<RobberyEvent>("RobberyEvent");
     r.Register<TutorialControl>("TutorialControl");
     r.Register<AIAssistant>("AIAssistant");
+    r.Register<AdsController>("AdsController");
 }
 
 void RegisterUi(plat::ComponentRegistry& r) {
