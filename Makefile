@@ -6,7 +6,7 @@ PLAY_ARGS ?=
 # Extra cmake configure arguments, e.g. CMAKE_ARGS=-DMH_WERROR=ON (as CI builds).
 CMAKE_ARGS ?=
 
-.PHONY: setup configure build play test test-asan bench format clean
+.PHONY: setup configure build play test test-asan test-tsan bench format clean
 
 setup:
 	@bash scripts/setup.sh
@@ -37,6 +37,13 @@ test-asan: setup
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1 \
 		ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The tests labelled "tsan" (work across threads) with the thread sanitizer.
+test-tsan: setup
+	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+		-DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" $(CMAKE_ARGS) >/dev/null
+	@cmake --build build-tsan -j $(JOBS) --target moneyhall_tests
+	@cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest -L tsan --output-on-failure -j $(JOBS) --timeout 600
 
 # The benchmarks, then the speed of the game itself: a fresh bank, and a bank
 # the autoplayer developed for 60 game days, each played on for BENCH_DAYS

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/AdStandIn.h"
 #include "core/EnumUtil.h"
 #include "core/GameManager.h"
 #include "core/InfoEmployee.h"
@@ -192,6 +193,8 @@ std::vector<AutoAction> AutoPlayer::TakeActions() {
 }
 
 void AutoPlayer::Tick() {
+    // A video is watched to its end at once.
+    if (mh::SimulatedAdService* ads = AdStandIn(); ads && ads->Playing()) ads->Finish();
     mh::GameManager* gm = mh::GameManager::Instance();
     if (!gm || !gm->m_PlayerInfo || !mh::PlayScene::isAppear) return;
     const int minute = gm->m_PlayerInfo->m_Day * 1440 + gm->m_TimeCount;

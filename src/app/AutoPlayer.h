@@ -24,7 +24,8 @@
 //   - affordable means the cash still covers the day's wages of every hired
 //     slot (the hire's own wage included) after the price: wages are never
 //     left unpaid;
-//   - a popup it opened for an action is closed again right after it.
+//   - a popup it opened for an action is closed again right after it;
+//   - an ad video that plays is watched to its end at once.
 
 #include <string>
 #include <vector>
