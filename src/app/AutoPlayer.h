@@ -9,8 +9,11 @@
 //   - at most one action per game minute (while the clock stands still, one
 //     per twelve frames, the length of a minute at the normal step);
 //   - a popup waiting for an answer is answered first, with its default
-//     choice: the come-back popup is collected, the loan offer denied, any
-//     other popup closed;
+//     choice: the come-back popup is collected, the loan offer denied, the
+//     free-money offer's video watched when one is ready, any other popup
+//     closed;
+//   - then, with nothing open, the HUD's free-money button is pressed while
+//     it shows and a video is ready;
 //   - otherwise it buys the first affordable of, in this order:
 //       1. a purchase that raises income: a level or a hire of a room that
 //          earns money itself, the cheapest first (the intern room's unlock
@@ -61,6 +64,7 @@ class AutoPlayer {
 
   private:
     bool Answer();
+    bool OpenFreeMoney();
     bool Purchase();
     int m_lastMinute = -1;  ///< day * 1440 + minute of the last look
     long long m_lastFrame = -1;

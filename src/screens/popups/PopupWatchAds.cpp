@@ -14,7 +14,12 @@
 
 namespace mh {
 
+PopupWatchAds* PopupWatchAds::Instance() {
+    return plat::SceneSingleton<PopupWatchAds>::GetOrFindInactive();
+}
+
 void PopupWatchAds::Awake() {
+    plat::SceneSingleton<PopupWatchAds>::Publish(this, this);
     plat::SceneSingleton<IWatchAdsReward>::Publish(this, this);
 }
 

@@ -20,6 +20,8 @@ class UIButton;
 
 class PopupWatchAds : public plat::Component, public IWatchAdsReward {
   public:
+    /// The scene's offer, or null (it may sit on a popup never shown yet).
+    static PopupWatchAds* Instance();
     bool m_isGetMoney = true;  ///< the offer pays money (false: diamonds)
     BigNumber m_valueAds;      ///< the offer; diamonds as a whole number of unit 0
     plat::Text* m_txtValueGet = nullptr;
