@@ -454,6 +454,8 @@ int Front::Run() {
         }
         SDL_GL_SwapWindow(m_gl.window);
     }
+    // The ad service's last reports reach the queue while everything lives.
+    if (mh::SimulatedAdService* ads = AdStandIn()) ads->Flush();
     engine.Quit();
     plat::PlayerPrefs::Close();
     return exitCode;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "services/AdsFixture.h"
@@ -145,13 +146,16 @@ TEST_F(AdsThreads, TheSimulatedServiceReportsFromItsWorkerWhileTheGameRuns) {
     Simulated(s);
     StartAds();
     int asked = 0;
-    for (int frame = 0; frame < 60 * 60 && owners->paid.size() < 5; ++frame) {
+    // Frames go on whether the worker has delivered or not; a frame leaves
+    // it a moment, and the run ends by the clock, not by a frame count.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (owners->paid.size() < 5 && std::chrono::steady_clock::now() < deadline) {
         if (ads->IsRewardVideoLoaded() && asked == static_cast<int>(owners->paid.size())) {
             ads->ShowRewardVideo(RV::DOUBLE_PROFIT, nullptr);
             ++asked;
         }
         Step();
-        if (frame % 8 == 0) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
     ASSERT_EQ(owners->paid.size(), 5u);
     for (const Paid& p : owners->paid) EXPECT_TRUE(p.onMain);
