@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/CardManager.h"
+#include "app/AdStandIn.h"
 #include "core/EnumUtil.h"
 #include "core/GameManager.h"
 #include "core/InfoEmployee.h"
@@ -15,13 +16,16 @@
 #include "popups/PopupLoanBook.h"
 #include "popups/PopupLoanEvent.h"
 #include "popups/PopupUnlockRoom.h"
+#include "popups/PopupWatchAds.h"
 #include "popups/RoomPanel.h"
 #include "rooms/LockRoom.h"
 #include "rooms/Room.h"
 #include "rooms/RoomCamera.h"
 #include "rooms/UpgradeObject.h"
+#include "services/AdsController.h"
 #include "ui/HudTargets.h"
 #include "ui/PlayScene.h"
+#include "ui/UIButton.h"
 #include "ui/UIManager.h"
 
 namespace app {
@@ -60,6 +64,17 @@ void ClosePopup(PopupName id) {
     if (std::none_of(open.begin(), open.end(),
                      [id](PopupName o) { return o != id && WaitsForAnswer(o); }))
         ui->ShowPopup(PopupName::PopupMainMenu);
+}
+
+/// Presses the free-money offer's watch button; false when it cannot take a tap.
+bool PressWatch() {
+    mh::PopupWatchAds* offer = mh::PopupWatchAds::Instance();
+    if (!offer || offer->m_btnWatchAds.empty() || !offer->m_btnWatchAds[0]) return false;
+    plat::Button* watch = offer->m_btnWatchAds[0];
+    auto* button = watch->GetComponent<mh::UIButton>();
+    if (!watch->interactable || !button) return false;
+    button->OnClick();
+    return true;
 }
 
 /// One thing the autoplayer could buy now.
@@ -226,6 +241,8 @@ std::vector<AutoAction> AutoPlayer::TakeActions() {
 }
 
 void AutoPlayer::Tick() {
+    // A video is watched to its end at once.
+    if (mh::SimulatedAdService* ads = AdStandIn(); ads && ads->Playing()) ads->Finish();
     mh::GameManager* gm = mh::GameManager::Instance();
     if (!gm || !gm->m_PlayerInfo || !mh::PlayScene::isAppear) return;
     const int minute = gm->m_PlayerInfo->m_Day * 1440 + gm->m_TimeCount;
@@ -234,7 +251,8 @@ void AutoPlayer::Tick() {
     if (minute == m_lastMinute && !(stopped && frame - m_lastFrame >= kFramesPerMinute)) return;
     m_lastMinute = minute;
     m_lastFrame = frame;
-    if (!Answer() && !CollectLoans() && !TakeAssistant() && !AssignManager()) Purchase();
+    if (!Answer() && !CollectLoans() && !TakeAssistant() && !AssignManager() && !OpenFreeMoney())
+        Purchase();
 }
 
 bool AutoPlayer::AssignManager() {
@@ -258,6 +276,18 @@ bool AutoPlayer::TakeAssistant() {
         return false;
     gm->OnBuyAssitantManager();
     return true;
+}
+
+bool AutoPlayer::OpenFreeMoney() {
+    mh::UIManager* ui = mh::UIManager::Instance();
+    const mh::AdsController* ads = mh::AdsController::Instance();
+    if (!ui || !ui->IsIdle() || !ui->m_Ads || !ui->m_Ads->activeInHierarchy() || !ads ||
+        !ads->IsRewardVideoLoaded())
+        return false;
+    auto* button = ui->m_Ads->GetComponent<mh::UIButton>();
+    if (!button) return false;
+    button->OnClick();
+    return ui->IsOpen(PopupName::PopupWatchAds);
 }
 
 bool AutoPlayer::Answer() {
@@ -284,6 +314,10 @@ bool AutoPlayer::Answer() {
                 loan->OnAccept(!mh::PopupLoanEvent::CanAfford());
             else
                 ClosePopup(id);
+            break;
+        case PopupName::PopupWatchAds:
+            // The free-money offer: watch its video when one is ready.
+            if (!PressWatch()) ClosePopup(id);
             break;
         case PopupName::PopupTimeWarp:
             if (auto* warp = mh::FindTarget<mh::ITimewarpPopup>(); !warp || !warp->GetMoney())

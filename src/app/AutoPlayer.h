@@ -11,9 +11,12 @@
 //   - a popup waiting for an answer is answered first, with its default
 //     choice: the come-back popup is collected, the loan offer accepted (from
 //     the cash when it covers the amount, else by the rewarded video), any
-//     other popup closed;
+//     free-money offer's video watched when one is ready, any other popup
+//     closed;
 //   - then a finished VIP loan is collected: the loan book is opened, every
 //     finished row's result button pressed, and the book closed again;
+//   - then, with nothing open, the HUD's free-money button is pressed while
+//     it shows and a video is ready;
 //   - otherwise it buys the first affordable of, in this order:
 //       1. a purchase that raises income: a level or a hire of a room that
 //          earns money itself, the cheapest first (the intern room's unlock
@@ -32,7 +35,8 @@
 //   - affordable means the cash still covers the day's wages of every hired
 //     slot (the hire's own wage included) after the price: wages are never
 //     left unpaid;
-//   - a popup it opened for an action is closed again right after it.
+//   - a popup it opened for an action is closed again right after it;
+//   - an ad video that plays is watched to its end at once.
 
 #include <string>
 #include <vector>
@@ -69,6 +73,7 @@ class AutoPlayer {
   private:
     bool Answer();
     bool CollectLoans();
+    bool OpenFreeMoney();
     bool Purchase();
     /// From day 3 the stand-in owns the assistant manager (a shop item).
     bool TakeAssistant();

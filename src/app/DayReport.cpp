@@ -210,6 +210,14 @@ DayReport::DayReport() {
     });
 }
 
+namespace {
+/// The ad controller's figures since the start (zero without one).
+mh::AdsController::Counts AdCounts() {
+    const mh::AdsController* ads = mh::AdsController::Instance();
+    return ads ? ads->counts() : mh::AdsController::Counts{};
+}
+}  // namespace
+
 DayReport::~DayReport() {
     mh::PlayerInfo::SetMoneyObserver(nullptr);
 }
@@ -236,6 +244,7 @@ void DayReport::Begin(int day, int world) {
     for (int k = 0; k < kKinds; ++k)
         m_coinsByKind0[k] = mh::FlyCoin::CoinsCredited(static_cast<TypeEarning>(k));
     m_sounds0 = mh::SoundManager::SoundsPlayed();
+    m_ads0 = AdCounts();
     m_events.clear();
     m_actions.clear();
 }
@@ -324,6 +333,14 @@ json DayReport::Close(const std::string& incident) {
     }
     line["coins_by_kind"] = coins;
     line["sounds_played"] = mh::SoundManager::SoundsPlayed() - m_sounds0;
+    const mh::AdsController::Counts ads = AdCounts();
+    json rewards = json::object();
+    for (size_t k = 0; k < ads.paid.size(); ++k)
+        if (const int n = ads.paid[k] - m_ads0.paid[k])
+            rewards[mh::EnumUtil::ToString(static_cast<mh::RewardVideoType>(k))] = n;
+    line["ads"] = {{"videos_shown", ads.videosShown - m_ads0.videosShown},
+                   {"videos_watched", ads.videosWatched - m_ads0.videosWatched},
+                   {"rewards", rewards}};
 
     json purchases = json::array(), hires = json::array(), answers = json::array();
     for (const AutoAction& a : m_actions) {

@@ -41,6 +41,9 @@
 //                              trips paid, bills counted into trolleys, and the laundry
 //                              income credited that day
 //   coins_credited, coins_by_kind, sounds_played
+//   ads                        {videos_shown, videos_watched, rewards: {RewardVideoType: n}}:
+//                              rewarded videos shown and watched to the end, and
+//                              the rewards paid (watched, or at once with ads removed)
 //   purchases, hires, answers  what the autoplayer did: {kind, room, what,
 //                              price, time} each (empty without it)
 //   incident, events           the noon incident and the schedule's events
@@ -57,6 +60,7 @@
 
 #include "app/AutoPlayer.h"
 #include "core/BigNumber.h"
+#include "services/AdsController.h"
 
 namespace app {
 
@@ -103,6 +107,7 @@ class DayReport {
     std::array<int, kLoanCounts> m_loans0{};
     std::uint64_t m_coins0 = 0, m_sounds0 = 0;
     std::array<std::uint64_t, kKinds> m_coinsByKind0{};
+    mh::AdsController::Counts m_ads0;  ///< the ad controller's figures at the day's start
     std::vector<std::pair<std::string, int>> m_events;
     std::vector<AutoAction> m_actions;
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AdStandIn.h"
 #include "app/AutoPlayer.h"
 #include "app/Boot.h"
 #include "app/DayReport.h"
@@ -58,6 +59,7 @@ int RunHeadless(const Options& o) {
         }
     }
 
+    InstallAdStandIn(false, true);
     if (!BootSceneFiles(o)) return 2;
 
     DayReport day;

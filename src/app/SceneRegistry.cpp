@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "characters/AIAssistant.h"
 #include "characters/HostileFields.h"
 #include "core/CardManager.h"
 #include "core/EventManager.h"
@@ -30,6 +29,7 @@
 #include "rooms/Room.h"
 #include "rooms/RoomFields.h"
 #include "rooms/TellerFields.h"
+#include "services/AdsController.h"
 #include "ui/CameraHandler.h"
 #include "ui/CameraScaler.h"
 #include "ui/HudRegistry.h"
@@ -65,6 +65,7 @@ void RegisterCore(plat::ComponentRegistry& r) {
     r.Register<LockRoom>("LockRoom").Field("m_room", &LockRoom::m_room);
     r.Register<LoanControl>("LoanControl");
     r.Register<TutorialControl>("TutorialControl");
+    r.Register<AdsController>("AdsController");
 }
 
 void RegisterUi(plat::ComponentRegistry& r) {

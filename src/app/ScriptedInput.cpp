@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/AdStandIn.h"
 #include "core/EnumUtil.h"
 #include "core/GameManager.h"
 #include "core/InfoEmployee.h"
@@ -109,6 +110,8 @@ std::string DescribeGameState(int frame) {
         if (!ps->m_ListPopupOpening.empty() && ps->m_ListPopupOpening.back())
             top = mh::EnumUtil::ToString(ps->m_ListPopupOpening.back()->m_PopUpName);
     j["popup"] = top;
+    const mh::SimulatedAdService* ads = AdStandIn();
+    j["adVideo"] = ads && ads->Playing().has_value();
     mh::Room* selected = mh::Room::Selected();
     j["selected"] = selected ? mh::EnumUtil::ToString(selected->m_type) : "";
     int hired = 0;

@@ -34,8 +34,8 @@ struct InputStep {
 std::optional<std::vector<InputStep>> ParseInputScript(std::string_view text, std::string& error);
 
 /// One JSON line of what a player sees: the frame, the cash, the popup on
-/// top, the selected room, the open rooms, the staff hired in the selected
-/// room, the day's income from customers, and the unlock popup's buttons.
+/// top, whether an ad video plays, the selected room, the open rooms, the staff hired in the
+/// selected room, the day's income from customers, and the unlock popup's buttons.
 std::string DescribeGameState(int frame);
 
 }  // namespace app

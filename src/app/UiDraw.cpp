@@ -311,6 +311,57 @@ void DrawUi(ImDrawList* list, const plat::Rect& view, float drawableHeight, ImFo
     list->PopClipRect();
 }
 
+plat::Rect AdSkipButton(float viewWidth, float viewHeight) {
+    const float w = viewWidth * 0.26f, h = viewHeight * 0.055f, margin = viewWidth * 0.04f;
+    return {viewWidth - margin - w, margin, w, h};
+}
+
+void DrawAdVideo(ImDrawList* list, const plat::Rect& view, float drawableHeight, ImFont* font,
+                 double elapsed, double length) {
+    if (!list || !font) return;
+    const float left = view.x, top = drawableHeight - view.y - view.height;
+    const float w = view.width, h = view.height;
+    const ImVec2 a(left, top), b(left + w, top + h);
+    list->PushClipRect(a, b, true);
+    list->AddRectFilled(a, b, IM_COL32(8, 10, 18, 245));
+    // The "video": coloured bands drifting with the seconds played.
+    const float t = static_cast<float>(elapsed);
+    const ImU32 bands[] = {IM_COL32(60, 120, 220, 255), IM_COL32(240, 170, 40, 255),
+                           IM_COL32(70, 190, 110, 255), IM_COL32(210, 70, 90, 255)};
+    const float screenTop = top + h * 0.22f, screenH = h * 0.46f;
+    for (int i = 0; i < 8; ++i) {
+        const float phase = std::fmod(t * 0.35f + static_cast<float>(i) / 8.0f, 1.0f);
+        const float x0 = left + (phase * 1.25f - 0.25f) * w;
+        list->AddRectFilled(ImVec2(x0, screenTop), ImVec2(x0 + w * 0.14f, screenTop + screenH),
+                            bands[i % 4]);
+    }
+    const float size = h * 0.035f;
+    const double left_s = std::max(0.0, length - elapsed);
+    const std::string title = "Rewarded video";
+    const std::string remaining =
+        "Reward in " + std::to_string(static_cast<int>(std::ceil(left_s))) + " s";
+    list->AddText(font, size * 1.2f, ImVec2(left + w * 0.06f, top + h * 0.12f), IM_COL32_WHITE,
+                  title.c_str());
+    list->AddText(font, size, ImVec2(left + w * 0.06f, top + h * 0.72f),
+                  IM_COL32(220, 220, 230, 255), remaining.c_str());
+    // Progress along the bottom of the picture.
+    const float frac = length > 0 ? static_cast<float>(std::clamp(elapsed / length, 0.0, 1.0)) : 1;
+    const ImVec2 p0(left + w * 0.06f, top + h * 0.70f - size * 0.6f);
+    const ImVec2 p1(left + w * 0.94f, p0.y + size * 0.35f);
+    list->AddRectFilled(p0, p1, IM_COL32(60, 60, 70, 255), size * 0.2f);
+    list->AddRectFilled(p0, ImVec2(p0.x + (p1.x - p0.x) * frac, p1.y), IM_COL32(90, 210, 90, 255),
+                        size * 0.2f);
+    const plat::Rect skip = AdSkipButton(w, h);
+    const ImVec2 s0(left + skip.x, top + skip.y), s1(s0.x + skip.width, s0.y + skip.height);
+    list->AddRectFilled(s0, s1, IM_COL32(240, 240, 245, 235), skip.height * 0.3f);
+    const char* label = "Skip";
+    const ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, 0, label);
+    list->AddText(font, size,
+                  ImVec2(s0.x + (skip.width - ts.x) / 2, s0.y + (skip.height - ts.y) / 2),
+                  IM_COL32(20, 20, 30, 255), label);
+    list->PopClipRect();
+}
+
 void FitCanvases(int width, int height) {
     for (plat::Canvas* c : plat::Engine::Get().FindObjectsOfType<plat::Canvas>(true))
         c->screenSize = {static_cast<float>(width), static_cast<float>(height)};

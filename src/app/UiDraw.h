@@ -23,6 +23,13 @@ void DrawSprite(ImDrawList* list, std::string_view sprite, ImVec2 a, ImVec2 b, p
 /// `view` in drawable pixels from the bottom-left corner; the list draws in
 /// pixels from the top-left corner of a drawable `drawableHeight` tall.
 void DrawUi(ImDrawList* list, const plat::Rect& view, float drawableHeight, ImFont* font);
+/// The skip button of the ad video overlay, in pixels from the top-left
+/// corner of a game view `viewWidth` by `viewHeight`.
+plat::Rect AdSkipButton(float viewWidth, float viewHeight);
+/// The modal ad video over the whole game view: a moving picture, the
+/// seconds left, a progress bar and the skip button.
+void DrawAdVideo(ImDrawList* list, const plat::Rect& view, float drawableHeight, ImFont* font,
+                 double elapsed, double length);
 /// Tells every canvas the game view's size in pixels (it scales by it).
 void FitCanvases(int width, int height);
 

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/AdStandIn.h"
 #include "app/AutoPlayer.h"
 #include "app/Boot.h"
 #include "app/Fonts.h"
@@ -150,6 +151,10 @@ class Front {
 
   private:
     void HandleEvent(const SDL_Event& e);
+    std::optional<mh::SimulatedAdService::Video> PlayingVideo() const;
+    /// The event is input while an ad video plays: the video takes it (a
+    /// press on its skip button skips it) and the game never sees it.
+    bool VideoTakes(const SDL_Event& e);
     void Layout();
     plat::Vec2 ToView(int windowX, int windowY) const;
     void Draw();
@@ -169,6 +174,7 @@ class Front {
     int m_drawW = 1, m_drawH = 1, m_winW = 1, m_winH = 1;
     bool m_quit = false;
     bool m_minimised = false;
+    bool m_videoShown = false;  ///< an ad video played at the last look
 };
 
 void Front::Layout() {
@@ -187,8 +193,28 @@ plat::Vec2 Front::ToView(int x, int y) const {
             static_cast<float>(m_drawH) - static_cast<float>(y) * sy - m_view.y};
 }
 
+std::optional<mh::SimulatedAdService::Video> Front::PlayingVideo() const {
+    mh::SimulatedAdService* ads = AdStandIn();
+    return ads ? ads->Playing() : std::nullopt;
+}
+
+bool Front::VideoTakes(const SDL_Event& e) {
+    const bool input = e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN ||
+                       e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEWHEEL ||
+                       e.type == SDL_KEYDOWN || e.type == SDL_KEYUP;
+    if (!input || !PlayingVideo()) return false;
+    if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
+        const plat::Vec2 p = ToView(e.button.x, e.button.y);
+        const plat::Rect skip = AdSkipButton(m_view.width, m_view.height);
+        if (skip.Contains({p.x, m_view.height - p.y})) AdStandIn()->Skip();
+    }
+    return true;
+}
+
 void Front::HandleEvent(const SDL_Event& e) {
     auto& engine = plat::Engine::Get();
+    // A playing ad video is modal: the game gets no input while it plays.
+    if (VideoTakes(e)) return;
     switch (e.type) {
         case SDL_QUIT:
             m_quit = true;
@@ -282,6 +308,9 @@ void Front::Draw() {
     m_renderer.DrawLabels(list, m_view, static_cast<float>(m_drawH), m_font);
     // The HUD and popups go on the same background list after the labels.
     DrawUi(list, m_view, static_cast<float>(m_drawH), m_font);
+    if (auto video = PlayingVideo())
+        DrawAdVideo(list, m_view, static_cast<float>(m_drawH), m_font, video->elapsed,
+                    video->length);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
@@ -367,6 +396,7 @@ int Front::Run() {
     plat::Input::SetMouseEmulatesTouch(true);
     Layout();
     auto& engine = plat::Engine::Get();
+    InstallAdStandIn(true, m_o.frames > 0);
     if (!BootSceneFiles(m_o)) return 2;
     // --autoplay: the player stand-in plays in the window too (demos).
     std::optional<AutoPlayer> player;
@@ -387,6 +417,10 @@ int Front::Run() {
         PushScripted(drawn);
         SDL_Event e;
         while (SDL_PollEvent(&e)) HandleEvent(e);
+        // A press held when a video starts would stay down for the game.
+        const bool video = PlayingVideo().has_value();
+        if (video && !m_videoShown) plat::Input::FeedReleaseAll();
+        m_videoShown = video;
         const Uint64 now = SDL_GetPerformanceCounter();
         const double elapsed = static_cast<double>(now - last) / freq;
         last = now;
@@ -420,6 +454,8 @@ int Front::Run() {
         }
         SDL_GL_SwapWindow(m_gl.window);
     }
+    // The ad service's last reports reach the queue while everything lives.
+    if (mh::SimulatedAdService* ads = AdStandIn()) ads->Flush();
     engine.Quit();
     plat::PlayerPrefs::Close();
     return exitCode;

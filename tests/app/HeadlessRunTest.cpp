@@ -96,6 +96,9 @@ TEST(HeadlessRun, AnAutoplayedGameReplaysByItsSeedAndAnotherSeedPlaysDifferently
         EXPECT_EQ(a.report[i]["checksum"], b.report[i]["checksum"]);
         EXPECT_NE(a.report[i]["checksum"], c.report[i]["checksum"]);
         EXPECT_GT(a.report[i]["customers"]["served"], 0);
+        // The daily free-money offer: its video watched at once, and paid.
+        EXPECT_EQ(a.report[i]["ads"]["videos_watched"], 1);
+        EXPECT_EQ(a.report[i]["ads"]["rewards"], nlohmann::json({{"MONEY", 1}}));
     }
     EXPECT_FALSE(a.report[0]["purchases"].empty());
     EXPECT_FALSE(a.report[0]["hires"].empty());

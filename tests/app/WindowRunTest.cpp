@@ -286,4 +286,41 @@ TEST(WindowRun, ABadInputScriptStopsWithTheLine) {
     fs::remove_all(dir);
 }
 
+// The daily free-money offer at 540x960: its HUD button (shown from 08:00),
+// the offer's watch button, and the video overlay's skip button.
+constexpr const char* kOpenTheOffer = R"(
+905 tap 499 157       # the free-money button
+955 tap 270 696       # watch the video
+)";
+
+TEST(WindowRun, AVideoOfferPlaysAModalVideoThatPaysAndASkipPaysNothing) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    fs::path dir = TempDir("advideo");
+    auto watched = Play(dir, 1, std::string(kOpenTheOffer) + R"(
+1100 state
+1110 tap 110 916      # the world map's button, under the video
+1400 state            # the 6 s video ended and paid
+)",
+                        1405);
+    ASSERT_EQ(watched.size(), 2u);
+    EXPECT_TRUE(watched[0]["adVideo"]);
+    EXPECT_EQ(watched[0]["money"], 50.0) << "nothing paid while it plays";
+    EXPECT_FALSE(watched[1]["adVideo"]);
+    EXPECT_EQ(watched[1]["popup"], "PopupMessage") << "the tap under the video opened nothing";
+    EXPECT_GE(watched[1]["money"].get<double>(), 1050.0) << "the offer paid 1,000 or more";
+    fs::remove_all(dir);
+
+    dir = TempDir("adskip");
+    auto skipped = Play(dir, 1, std::string(kOpenTheOffer) + R"(
+1000 tap 450 48       # skip
+1100 state
+)",
+                        1105);
+    ASSERT_EQ(skipped.size(), 1u);
+    EXPECT_FALSE(skipped[0]["adVideo"]);
+    EXPECT_EQ(skipped[0]["money"], 50.0);
+    EXPECT_EQ(skipped[0]["popup"], "PopupWatchAds") << "the offer stays open";
+    fs::remove_all(dir);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "popups/PopupTexts.h"
 #include "popups/PopupUnlockRoom.h"
 #include "popups/PopupUpgradeRoom.h"
+#include "popups/PopupWatchAds.h"
 #include "ui/UIButtonClose.h"
 
 namespace mh {
@@ -90,6 +91,10 @@ void RegisterPopupComponents(plat::ComponentRegistry& r) {
         .Field("m_AbilityContent", &P::m_AbilityContent)
         .Field("m_btnAssign", &P::m_btnAssign)
         .Field("m_CardAbilitySprites", &P::m_CardAbilitySprites);
+    r.Register<PopupWatchAds>("PopupWatchAds")
+        .Field("m_txtValueGet", &PopupWatchAds::m_txtValueGet)
+        .Field("m_btnWatchAds", &PopupWatchAds::m_btnWatchAds)
+        .Field("m_imgLoading", &PopupWatchAds::m_imgLoading);
     using U = PopupUnlockRoom;
     r.Register<PopupUnlockRoom>("PopupUnlockRoom")
         .Field("m_FreeUnlock", &U::m_FreeUnlock)

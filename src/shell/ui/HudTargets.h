@@ -14,19 +14,12 @@
 #include "platform/Engine.h"
 #include "platform/Object.h"
 #include "platform/SceneSingleton.h"
+#include "services/RewardVideos.h"  // IRewardVideos, the ad controller
 #include "services/ServiceEnums.h"
 
 namespace mh {
 
 class RoomBase;
-
-/// Rewarded videos (the ad controller).
-class IRewardVideos {
-  public:
-    virtual ~IRewardVideos() = default;
-    /// Shows a rewarded video that pays `type`; `sender` is the button's object.
-    virtual void ShowRewardVideo(RewardVideoType type, plat::GameObject* sender) = 0;
-};
 
 /// Social-network sign-in (the player's identity).
 class ISocialSignIn {

@@ -55,6 +55,7 @@ float TechnologyControl::ValueOfTech(RESEARCH_NAME name) const {
 void TechnologyControl::Awake() {
     plat::SceneSingleton<TechnologyControl>::Publish(this, this);
     plat::SceneSingleton<IResearchBonuses>::Publish(this, this);
+    plat::SceneSingleton<IResearchSkipReward>::Publish(this, this);
     // Start of play reaches the tree in its place among the controllers'
     // steps, before the bus announces "GameAppear", so the prices the locks
     // build then see the bonuses. Should the step be replaced, the bus (or

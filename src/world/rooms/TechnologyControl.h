@@ -53,12 +53,15 @@
 #include "core/RoomEnums.h"
 #include "core/WorldSeams.h"
 #include "platform/Object.h"
+#include "services/RewardVideos.h"
 
 namespace mh {
 
 class Room;
 
-class TechnologyControl : public plat::Component, public IResearchBonuses {
+class TechnologyControl : public plat::Component,
+                          public IResearchBonuses,
+                          public IResearchSkipReward {
   public:
     /// Entries of the bonus table: one per RESEARCH_NAME value, 0 to 28.
     static constexpr int kBonusCount = 29;
@@ -131,7 +134,7 @@ class TechnologyControl : public plat::Component, public IResearchBonuses {
     /// Shortens the running research by `second` seconds, or finishes and
     /// claims it (isFinish, or autoClaim with no more than that left).
     /// Nothing when no research runs.
-    void OnSkipReseach(bool isFinish, int second, bool autoClaim);
+    void OnSkipReseach(bool isFinish, int second, bool autoClaim) override;
 
     /// The first node with that id, else an empty node.
     ResearchInfo* GetTechReseach(int id);
