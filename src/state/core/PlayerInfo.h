@@ -209,6 +209,9 @@ class PlayerInfo : public plat::Component {
     // ---- identity ---------------------------------------------------------------------------
     /// "Player#" + the last 6 characters of the device id.
     std::string GetDefaultUserName() const;
+    /// The player's id: the signed-in account's ("FacebookID") unless that is
+    /// "none", else the device id. It keys the cloud document.
+    std::string GetUniqueID() const;
 
     // ---- loading and bulk saving --------------------------------------------------------------
     /// Fills the state for the loaded world (GameManager::m_idScene), then
