@@ -27,6 +27,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/PlayerPrefs.h"
+#include "services/CloudDatabase.h"
 
 namespace app {
 namespace {
@@ -421,6 +422,8 @@ int Front::Run() {
         SDL_GL_SwapWindow(m_gl.window);
     }
     engine.Quit();
+    // Finishes the cloud writes still in flight before the process ends.
+    mh::CloudDatabase::InstallBackend(nullptr);
     plat::PlayerPrefs::Close();
     return exitCode;
 }
