@@ -59,7 +59,8 @@ struct GameEvents {
     MH_BUS_EVENT(ResetTime);
 
     // The world and the shop.
-    /// PlayScene once the world is built; Room, LockRoom, UpgradeObject, TechnologyControl load.
+    /// PlayScene once the world is built; Room, LockRoom, UpgradeObject, TechnologyControl load;
+    /// PlayerInfo opens a restore offer kept until then.
     MH_BUS_EVENT(GameAppear);
     /// LocalizeManager after the language changed; nothing listens yet.
     MH_BUS_EVENT(LanguageChanged);

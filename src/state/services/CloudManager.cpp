@@ -28,6 +28,18 @@ std::shared_ptr<ICloudBootstrap>& Bootstrap() {
 
 }  // namespace
 
+namespace {
+std::atomic<bool> g_internet{true};
+}  // namespace
+
+bool CloudManager::InternetReachable() {
+    return g_internet;
+}
+
+void CloudManager::SetInternetReachable(bool reachable) {
+    g_internet = reachable;
+}
+
 CloudManager* CloudManager::Instance() {
     return plat::SceneSingleton<CloudManager>::GetOrCreate("CloudManager");
 }

@@ -67,6 +67,11 @@ class CloudManager : public plat::Component {
     /// soon as it does (the play scene asks at its creation, before then).
     void LogAppOpen();
 
+    /// Whether the internet is reachable (default true: the embedded
+    /// database is always there). A hint the cloud copy reads.
+    static bool InternetReachable();
+    static void SetInternetReachable(bool reachable);
+
     /// The bootstrap of every start-up from now on; null: the local one.
     static void SetBootstrap(std::shared_ptr<ICloudBootstrap> bootstrap);
     /// Makes the analytics gate follow the cloud start-up (the game does
