@@ -172,11 +172,12 @@ TEST_F(CloudCopy, WipedPreferencesGetTheDayMoneyAndRoomsBackThroughTheOffer) {
 
     ASSERT_TRUE(player->AcceptRestore());
     EXPECT_EQ(plat::PlayerPrefs::GetInt("Day1", 0), 14);
-    ASSERT_TRUE(StepUntil([&] {
-        auto* g = GameManager::Instance();
-        return g && g->m_PlayerInfo && g->m_PlayerInfo != player && g->m_PlayerInfo->m_Day == 14;
-    }));
+    // The world reloads after 1 s and reads the restored store.
+    Step(90);
+    EXPECT_EQ(plat::PlayerPrefs::GetInt("CurrentIdScene", 0), 1);
+    ASSERT_TRUE(StepUntil([&] { return GameManager::Instance() && PlayScene::isAppear; }));
     player = GameManager::Instance()->m_PlayerInfo;
+    EXPECT_EQ(player->m_Day, 14);
     nlohmann::json restored = nlohmann::json::parse(player->ToJsonString());
     EXPECT_EQ(restored["m_TotalMoney"], ahead["m_TotalMoney"]);
     EXPECT_EQ(restored["m_TotalMoneyIncomeUnit"], 2);
