@@ -563,11 +563,6 @@ std::string PlayerInfo::GetDefaultUserName() const {
     return "Player#" + (id.size() <= 5 ? id : id.substr(id.size() - 6));
 }
 
-std::string PlayerInfo::GetUniqueID() const {
-    std::string id = plat::PlayerPrefs::GetString("FacebookID", "none");
-    return id == "none" ? plat::Application::deviceUniqueIdentifier() : id;
-}
-
 void PlayerInfo::OnApplicationQuit() {
     if (m_idScene == 1 && m_Day <= 4) SaveDailyInfo();
 }

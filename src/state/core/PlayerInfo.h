@@ -217,6 +217,25 @@ class PlayerInfo : public plat::Component, public ICloudUserHandler {
     /// The player's id: the signed-in account's ("FacebookID") unless that is
     /// "none", else the device id. It keys the cloud document.
     std::string GetUniqueID() const;
+    /// The device id (kept in the data folder, outside the preferences).
+    std::string GetDefaultUniqueID() const;
+    /// Signed in ("FacebookID" is not "none"), or the social service says so.
+    bool IsFacebookLogedIn() const;
+    std::string GetFacebookName() const;
+    const std::string& GetUserName() const { return m_UserName; }
+    int GetUserAvatar() const { return m_UserAvatar; }
+    void UpdateUserName(const std::string& name);
+    void UpdateUserAvatar(int index);
+    /// The sign-in button: nothing without the service, a sign-out when
+    /// signed in, else the sign-in with the waiting popup.
+    void LoginFacebook();
+    void LogoutFacebook();
+    /// The end of a sign-in: `error` empty on success.
+    void FBLoginCallback(const std::string& error);
+    /// The end of a platform sign-in; the id is cleaned (CleanAppleId).
+    void AppleLoginCallback(const std::string& userId, const std::string& userName);
+    /// `userId` without ". # $ [ ] / @", or `current` when nothing is left.
+    static std::string CleanAppleId(std::string_view userId, const std::string& current);
 
     // ---- loading and bulk saving --------------------------------------------------------------
     /// Fills the state for the loaded world (GameManager::m_idScene), then

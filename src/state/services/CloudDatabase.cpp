@@ -24,10 +24,16 @@ struct Once {
     explicit Once(CloudDone f) : done(std::move(f)) {}
     std::atomic<bool> taken{false};
     CloudDone done;
-    void Finish(CloudResult r) {
-        if (!taken.exchange(true)) done(std::move(r));
-    }
+    void Finish(CloudResult r);
 };
+
+/// Set once the process is ending: answers that come later are dropped, as
+/// the dispatch queue they would post to is being destroyed.
+std::atomic<bool> g_exiting{false};
+
+void Once::Finish(CloudResult r) {
+    if (!taken.exchange(true) && !g_exiting) done(std::move(r));
+}
 
 /// Cancels requests that outlive their deadline, on a thread of its own. It
 /// lives as long as the process (never destroyed), so a request armed at any
@@ -83,10 +89,35 @@ struct BackendSlot {
 };
 
 BackendSlot& Slot() {
-    // Never destroyed: the default backend's worker may still answer during
-    // exit, and its answers queue work on the dispatch queue.
+    // Never destroyed: a backend's worker may still answer during exit.
     static BackendSlot* slot = new BackendSlot();
     return *slot;
+}
+
+/// Drops the installed backend outside the lock (an embedded store finishes
+/// its requests first).
+void ReleaseBackend(std::shared_ptr<CloudBackend> next) {
+    std::shared_ptr<CloudBackend> old;
+    {
+        std::lock_guard lock(Slot().mutex);
+        old = std::move(Slot().backend);
+        Slot().backend = std::move(next);
+    }
+}
+
+/// Finishes the requests in flight when the process ends, before the
+/// dispatch queue their answers post to is destroyed: made after that queue
+/// (which its constructor makes sure of), so destroyed before it.
+struct ExitFlush {
+    ExitFlush() { plat::MainThreadDispatcher::Pending(); }
+    ~ExitFlush() {
+        ReleaseBackend(nullptr);
+        g_exiting = true;
+    }
+};
+
+void FlushAtExit() {
+    static ExitFlush flush;
 }
 
 /// Issues one request through `start`, with its deadline.
@@ -251,6 +282,7 @@ bool CloudDatabase::savingData() const {
 }
 
 std::shared_ptr<CloudBackend> CloudDatabase::Backend() {
+    FlushAtExit();
     BackendSlot& slot = Slot();
     std::lock_guard lock(slot.mutex);
     if (!slot.backend)
@@ -259,14 +291,8 @@ std::shared_ptr<CloudBackend> CloudDatabase::Backend() {
 }
 
 void CloudDatabase::InstallBackend(std::shared_ptr<CloudBackend> backend) {
-    std::shared_ptr<CloudBackend> old;
-    {
-        std::lock_guard lock(Slot().mutex);
-        old = std::move(Slot().backend);
-        Slot().backend = std::move(backend);
-    }
-    // `old` goes here, outside the lock: an embedded store finishes its
-    // requests first.
+    FlushAtExit();
+    ReleaseBackend(std::move(backend));
 }
 
 void CloudDatabase::SetRequestTimeout(double seconds) {
