@@ -207,6 +207,11 @@ bool AutoPlayer::Answer() {
     mh::UIManager* ui = mh::UIManager::Instance();
     mh::GameManager* gm = mh::GameManager::Instance();
     if (!ui || !gm) return false;
+    // A further-ahead cloud copy on offer is taken, as its sync button does.
+    if (gm->m_PlayerInfo && gm->m_PlayerInfo->PendingRestore()) {
+        gm->m_PlayerInfo->AcceptRestore();
+        return true;
+    }
     const std::vector<PopupName> open = ui->OpenPopups();
     auto top = std::find_if(open.rbegin(), open.rend(), WaitsForAnswer);
     if (top == open.rend()) return false;

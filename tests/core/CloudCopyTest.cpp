@@ -1,9 +1,7 @@
 // The player's cloud copy: the restore decision, the start-up fetch and
 // registration, the pushes, and a restore after the preferences were wiped.
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "nlohmann/json.hpp"
 #include "platform/Dispatcher.h"
@@ -35,16 +33,6 @@ class CloudCopy : public WorldFixture {
         WorldFixture::TearDown();
         CloudDatabase::InstallBackend(nullptr);
         plat::MainThreadDispatcher::Clear();
-    }
-    /// Steps frames, with a short pause each, until `pred` holds (at most 5 s).
-    template <typename Pred>
-    bool StepUntil(Pred pred) {
-        for (int i = 0; i < 2000; ++i) {
-            if (pred()) return true;
-            Step();
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        return pred();
     }
     /// The stored copy of the player, or empty.
     std::string StoredCopy() {
@@ -95,12 +83,12 @@ TEST(CloudCopyDecision, ARestoreIsOfferedOnlyForACopyAheadInIncomeAndDayFromWorl
 
 TEST_F(CloudCopy, ANewPlayerIsRegisteredAndPushesThenReachTheCloud) {
     LoadWorld(1);
-    ASSERT_TRUE(StepUntil([&] { return player->m_FetchedSuccess.load(); }));
+    ASSERT_TRUE(StepUntilAnswered([&] { return player->m_FetchedSuccess.load(); }));
     nlohmann::json first = nlohmann::json::parse(StoredCopy());
     EXPECT_EQ(first["m_Day"], player->m_Day);
     player->m_Day = 9;
     player->SaveUserDataToCloud();
-    ASSERT_TRUE(StepUntil([&] { return PushDone(); }));
+    ASSERT_TRUE(StepUntilAnswered([&] { return PushDone(); }));
     EXPECT_EQ(nlohmann::json::parse(StoredCopy())["m_Day"], 9);
 }
 
@@ -127,7 +115,7 @@ TEST_F(CloudCopy, NoInternetOrAFailedFetchMeansNoPushInThatScene) {
 
 TEST_F(CloudCopy, APushFromWorldThreeCarriesWorldOneAtTheTopAndLeavesTheLiveStateAlone) {
     LoadWorld(3);
-    ASSERT_TRUE(StepUntil([&] { return player->m_FetchedSuccess.load(); }));
+    ASSERT_TRUE(StepUntilAnswered([&] { return player->m_FetchedSuccess.load(); }));
     // World 1's saved state, as left when the player travelled on.
     plat::PlayerPrefs::SetInt("Day1", 7);
     plat::PlayerPrefs::SetFloat("TotalMoney1", 5.5f);
@@ -149,7 +137,7 @@ TEST_F(CloudCopy, APushFromWorldThreeCarriesWorldOneAtTheTopAndLeavesTheLiveStat
 
 TEST_F(CloudCopy, WipedPreferencesGetTheDayMoneyAndRoomsBackThroughTheOffer) {
     LoadWorld(1);
-    ASSERT_TRUE(StepUntil([&] { return player->m_FetchedSuccess.load(); }));
+    ASSERT_TRUE(StepUntilAnswered([&] { return player->m_FetchedSuccess.load(); }));
     // A player further ahead than a fresh install.
     player->m_Day = 14;
     player->m_TotalMoneyIncome = 900;
@@ -158,12 +146,12 @@ TEST_F(CloudCopy, WipedPreferencesGetTheDayMoneyAndRoomsBackThroughTheOffer) {
     player->m_TotalMoneyUnit = 1;
     nlohmann::json ahead = nlohmann::json::parse(player->ToJsonString());
     player->SaveUserDataToCloud();
-    ASSERT_TRUE(StepUntil([&] { return PushDone(); }));
+    ASSERT_TRUE(StepUntilAnswered([&] { return PushDone(); }));
 
     // A new install on this device: the store is wiped, the cloud kept.
     LoadWorld(1);
     ASSERT_EQ(player->m_Day, 1);
-    ASSERT_TRUE(StepUntil([&] { return player->PendingRestore().has_value(); }));
+    ASSERT_TRUE(StepUntilAnswered([&] { return player->PendingRestore().has_value(); }));
     EXPECT_EQ(player->PendingRestore()->world, 1);
     // Nothing is pushed over the copy while the offer is open.
     player->SaveUserDataToCloud();
@@ -175,7 +163,7 @@ TEST_F(CloudCopy, WipedPreferencesGetTheDayMoneyAndRoomsBackThroughTheOffer) {
     // The world reloads after 1 s and reads the restored store.
     Step(90);
     EXPECT_EQ(plat::PlayerPrefs::GetInt("CurrentIdScene", 0), 1);
-    ASSERT_TRUE(StepUntil([&] { return GameManager::Instance() && PlayScene::isAppear; }));
+    ASSERT_TRUE(StepUntilAnswered([&] { return GameManager::Instance() && PlayScene::isAppear; }));
     player = GameManager::Instance()->m_PlayerInfo;
     EXPECT_EQ(player->m_Day, 14);
     nlohmann::json restored = nlohmann::json::parse(player->ToJsonString());
@@ -186,7 +174,7 @@ TEST_F(CloudCopy, WipedPreferencesGetTheDayMoneyAndRoomsBackThroughTheOffer) {
 
 TEST_F(CloudCopy, AMalformedOrShortCopyIsRefusedAndTheLocalSaveStays) {
     LoadWorld(1);
-    ASSERT_TRUE(StepUntil([&] { return player->m_FetchedSuccess.load(); }));
+    ASSERT_TRUE(StepUntilAnswered([&] { return player->m_FetchedSuccess.load(); }));
     player->m_Day = 3;
     plat::PlayerPrefs::SetInt("Day1", 3);
     const std::string before = player->ToJsonString();

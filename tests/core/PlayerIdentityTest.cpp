@@ -1,9 +1,6 @@
 // The player's id: device id, signed-in account, sign-out, platform ids,
 // and the copy of a new id read before anything is pushed under it.
 
-#include <chrono>
-#include <thread>
-
 #include "nlohmann/json.hpp"
 #include "platform/Dispatcher.h"
 #include "services/CloudBackendContract.h"
@@ -27,15 +24,6 @@ class PlayerIdentity : public WorldFixture {
         ISocialSignIn::Install(nullptr);
         CloudDatabase::InstallBackend(nullptr);
         plat::MainThreadDispatcher::Clear();
-    }
-    template <typename Pred>
-    bool StepUntil(Pred pred) {
-        for (int i = 0; i < 2000; ++i) {
-            if (pred()) return true;
-            Step();
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        return pred();
     }
     std::string Stored(const std::string& id) {
         CloudAnswer a = CloudGet(*store, *CloudPath::PlayerDocument(id));
@@ -93,7 +81,7 @@ TEST_F(PlayerIdentity, ASignInOutsideWorldOneReadsTheAccountsCopyBeforeAnyPush) 
                   .result.completion,
               CloudCompletion::Completed);
     LoadWorld(2);
-    ASSERT_TRUE(StepUntil([&] { return player->m_FetchedSuccess.load(); }));
+    ASSERT_TRUE(StepUntilAnswered([&] { return player->m_FetchedSuccess.load(); }));
     player->LoginFacebook();
     Step();  // the sign-in answers
     EXPECT_FALSE(player->m_FetchedSuccess);
@@ -101,7 +89,7 @@ TEST_F(PlayerIdentity, ASignInOutsideWorldOneReadsTheAccountsCopyBeforeAnyPush) 
     Step(3);
     EXPECT_EQ(Stored("fb-123"), R"({"m_Day": 50})");
     // Once read, the copy of the new id is in step again.
-    EXPECT_TRUE(StepUntil([&] { return player->m_FetchedSuccess.load(); }));
+    EXPECT_TRUE(StepUntilAnswered([&] { return player->m_FetchedSuccess.load(); }));
 }
 
 }  // namespace mh::test
