@@ -16,6 +16,7 @@
 #include "platform/SceneSingleton.h"
 #include "platform/Tween.h"
 #include "services/CloudManager.h"
+#include "services/SocialSignIn.h"
 
 namespace mh {
 namespace {
@@ -33,6 +34,11 @@ CloudDatabase* ReadyDatabase() {
 
 void PlayerInfo::InitCallback() {
     plat::SceneSingleton<ICloudUserHandler>::Publish(this, this);
+    ISocialSignIn& social = ISocialSignIn::Get();
+    if (social.IsInitialized() && social.IsLoggedIn())
+        PlayerPrefs::SetString("FacebookID", social.AccessTokenUserId());
+    else if (!social.IsInitialized())
+        DebugLog::Log("social sign-in not initialised");
     m_FetchedSuccess = false;
     m_RestoreOffer.reset();
     m_GameShown = false;
