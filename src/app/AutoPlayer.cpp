@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/CardManager.h"
 #include "app/AdStandIn.h"
+#include "core/CardManager.h"
 #include "core/EnumUtil.h"
 #include "core/GameManager.h"
 #include "core/InfoEmployee.h"
@@ -294,6 +294,11 @@ bool AutoPlayer::Answer() {
     mh::UIManager* ui = mh::UIManager::Instance();
     mh::GameManager* gm = mh::GameManager::Instance();
     if (!ui || !gm) return false;
+    // A further-ahead cloud copy on offer is taken, as its sync button does.
+    if (gm->m_PlayerInfo && gm->m_PlayerInfo->PendingRestore()) {
+        gm->m_PlayerInfo->AcceptRestore();
+        return true;
+    }
     const std::vector<PopupName> open = ui->OpenPopups();
     auto top = std::find_if(open.rbegin(), open.rend(), WaitsForAnswer);
     if (top == open.rend()) return false;

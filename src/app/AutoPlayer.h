@@ -8,6 +8,7 @@
 // The rule, looked at after every frame:
 //   - at most one action per game minute (while the clock stands still, one
 //     per twelve frames, the length of a minute at the normal step);
+//   - a cloud copy offered for restore is accepted first;
 //   - a popup waiting for an answer is answered first, with its default
 //     choice: the come-back popup is collected, the loan offer accepted (from
 //     the cash when it covers the amount, else by the rewarded video), any

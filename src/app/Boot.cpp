@@ -10,6 +10,8 @@
 #include "platform/Engine.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
+#include "services/Analytics.h"
+#include "services/CloudManager.h"
 
 namespace app {
 
@@ -19,6 +21,12 @@ void SetUpFolders(const Options& o) {
     plat::Random::InitState(o.seed);
     // Without a store the game still runs, in memory; Open says why.
     plat::PlayerPrefs::OpenDefault();
+    // Analytics events go to a file in the data folder, through the gate of
+    // the cloud start-up.
+    static mh::JsonLinesAnalytics analytics(plat::Application::persistentDataPath() + "/" +
+                                            mh::JsonLinesAnalytics::kDefaultFile);
+    mh::Analytics::Install(&analytics);
+    mh::CloudManager::InstallAnalyticsGate();
     // A world never plays from a faulty table: the game stops at its start,
     // naming the file and line. Nothing has been loaded or changed yet, so
     // the store is closed as it was and the process ends at once.

@@ -18,6 +18,7 @@
 #include "core/PlayerInfo.h"
 #include "platform/Engine.h"
 #include "platform/PlayerPrefs.h"
+#include "services/CloudDatabase.h"
 #include "ui/PlayScene.h"
 #include "ui/StartupTrace.h"
 #include "ui/UIManager.h"
@@ -151,6 +152,8 @@ int RunHeadless(const Options& o) {
 
     mh::EventManager::SetTriggerObserver(nullptr);
     engine.Quit();
+    // Finishes the cloud writes still in flight before the process ends.
+    mh::CloudDatabase::InstallBackend(nullptr);
     plat::PlayerPrefs::Close();
 
     if (daysDone < o.days) {

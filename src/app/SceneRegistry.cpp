@@ -30,6 +30,7 @@
 #include "rooms/RoomFields.h"
 #include "rooms/TellerFields.h"
 #include "services/AdsController.h"
+#include "services/NetworkTimeClient.h"
 #include "ui/CameraHandler.h"
 #include "ui/CameraScaler.h"
 #include "ui/HudRegistry.h"
@@ -83,6 +84,7 @@ void RegisterUi(plat::ComponentRegistry& r) {
         .Field("m_DownObjects", &CameraScaler::m_DownObjects);
     r.Register<BankLook>("BankLook");
     r.Register<CardManager>("CardManager").Field("m_CatalogueFile", &CardManager::m_CatalogueFile);
+    r.Register<NetworkTimeClient>("NetworkTimeClient");
     r.Register<IngameEventManager>("IngameEventManager")
         .Field("m_ConfigFiles", &IngameEventManager::m_ConfigFiles);
     r.Register<SwapScene>("SwapScene");

@@ -28,6 +28,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/PlayerPrefs.h"
+#include "services/CloudDatabase.h"
 
 namespace app {
 namespace {
@@ -457,6 +458,8 @@ int Front::Run() {
     // The ad service's last reports reach the queue while everything lives.
     if (mh::SimulatedAdService* ads = AdStandIn()) ads->Flush();
     engine.Quit();
+    // Finishes the cloud writes still in flight before the process ends.
+    mh::CloudDatabase::InstallBackend(nullptr);
     plat::PlayerPrefs::Close();
     return exitCode;
 }

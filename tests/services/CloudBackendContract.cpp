@@ -6,6 +6,9 @@
 #include <chrono>
 
 #include "nlohmann/json.hpp"
+#include "platform/Dispatcher.h"
+#include "platform/Engine.h"
+#include "platform/SceneSingleton.h"
 
 namespace mh::test {
 
@@ -23,6 +26,44 @@ CloudAnswer AwaitCloud(const std::function<void(CloudDone)>& issue, double secon
         return {CloudResult::Fault("no completion"), {}};
     }
     return future.get();
+}
+
+bool PumpMainThreadUntil(const std::function<bool()>& done, double seconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        plat::MainThreadDispatcher::Drain();
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void CloudReceiverRecorder::Awake() {
+    plat::SceneSingleton<ICloudUserHandler>::Publish(this, this);
+    plat::SceneSingleton<ICloudLeaderboardHandler>::Publish(this, this);
+}
+
+void CloudReceiverRecorder::OnDestroy() {
+    plat::SceneSingleton<ICloudUserHandler>::Withdraw(this);
+    plat::SceneSingleton<ICloudLeaderboardHandler>::Withdraw(this);
+}
+
+std::unique_ptr<CloudDatabase> CloudBackendContract::Client(std::unique_ptr<CloudBackend> other) {
+    plat::Engine::Reset();
+    plat::MainThreadDispatcher::Clear();
+    receivers =
+        plat::Engine::Get().CreateObject("Receivers")->AddComponent<CloudReceiverRecorder>();
+    CloudDatabase::InstallBackend(other ? std::move(other) : std::move(backend));
+    auto db = std::make_unique<CloudDatabase>();
+    db->InitializeDatabase();
+    return db;
+}
+
+void CloudBackendContract::TearDown() {
+    CloudDatabase::InstallBackend(nullptr);
+    plat::MainThreadDispatcher::Clear();
+    receivers = nullptr;
+    plat::Engine::Reset();
 }
 
 namespace {
@@ -179,6 +220,102 @@ TEST_P(CloudBackendContract, AnUnreachableServerFaultsEveryRequestOnAWorkerThrea
         EXPECT_FALSE(a.result.exists);
         EXPECT_NE(a.thread, caller);
     }
+}
+
+// ---- the client over the backend ---------------------------------------------------------
+
+TEST_P(CloudBackendContract, TheClientReportsNoDataThenTheTextWrittenThroughItsReceivers) {
+    auto db = Client();
+    db->GetUserData("dev-1", CloudCallBack(RequestID::RQ_GETUSER));
+    ASSERT_TRUE(AwaitReports(1));
+    EXPECT_EQ(receivers->calls.back(), "RegisterNewUser");
+
+    const std::string doc = "{\"m_Day\": 4, \"m_idScene\": 1}";
+    db->RegisterNewUser("dev-1", doc, CloudCallBack(RequestID::RQ_CREATEUSER));
+    ASSERT_TRUE(AwaitReports(2));
+    EXPECT_EQ(receivers->calls.back(), "CreateUser");
+    db->GetUserData("dev-1", CloudCallBack(RequestID::RQ_GETUSER));
+    ASSERT_TRUE(AwaitReports(3));
+    EXPECT_EQ(receivers->calls.back(), "GetUser:" + doc);
+
+    // An empty league count reports nothing; a stored one its decimal text.
+    db->GetLeagueCountData(CloudCallBack(RequestID::RQ_LEAGUE_COUNT));
+    db->GetLeaderboardData(CloudCallBack(RequestID::RQ_LEADERBOARD), "Halloween", 3);
+    ASSERT_TRUE(AwaitReports(4));
+    EXPECT_EQ(receivers->calls.back(), "LeagueNoData");
+    // 1: a guarded backend moves the count only forward by one.
+    db->SetLeagueCountData(1);
+    db->GetLeagueCountData(CloudCallBack(RequestID::RQ_LEAGUE_COUNT));
+    ASSERT_TRUE(AwaitReports(5));
+    EXPECT_EQ(receivers->calls.back(), "LeagueCount:1");
+
+    db->SubmitScoreToLeaderboard("Halloween", 3, "dev-1", R"({"userName":"Ann"})");
+    db->SubmitScoreToLeaderboard("Halloween", 3, "dev-2", R"({"userName":"Bob"})");
+    db->DeleteScoreFromLeaderboard("Halloween", 3, "dev-2");
+    db->GetLeaderboardData(CloudCallBack(RequestID::RQ_LEADERBOARD), "Halloween", 3);
+    ASSERT_TRUE(AwaitReports(6));
+    ASSERT_EQ(receivers->calls.back().rfind("League:", 0), 0u);
+    EXPECT_EQ(nlohmann::json::parse(receivers->calls.back().substr(7)),
+              nlohmann::json::parse(R"({"dev-1":{"userName":"Ann"}})"));
+    EXPECT_TRUE(receivers->allOnMainThread);
+}
+
+TEST_P(CloudBackendContract, QuickPushesLeaveTheNewestDocument) {
+    auto db = Client();
+    for (int push = 1; push <= 4; ++push)
+        db->SaveUserDataToCloud("dev-1", "{\"push\":" + std::to_string(push) + "}");
+    EXPECT_TRUE(db->savingData());
+    ASSERT_TRUE(PumpMainThreadUntil([&] { return !db->savingData(); }));
+    db->GetUserData("dev-1", CloudCallBack(RequestID::RQ_GETUSER));
+    ASSERT_TRUE(AwaitReports(1));
+    EXPECT_EQ(receivers->calls.back(), "GetUser:{\"push\":4}");
+
+    // A push after the writes completed is written too.
+    db->SaveUserDataToCloud("dev-1", "{\"push\":5}");
+    ASSERT_TRUE(PumpMainThreadUntil([&] { return !db->savingData(); }));
+    db->GetUserData("dev-1", CloudCallBack(RequestID::RQ_GETUSER));
+    ASSERT_TRUE(AwaitReports(2));
+    EXPECT_EQ(receivers->calls.back(), "GetUser:{\"push\":5}");
+}
+
+TEST_P(CloudBackendContract, AnUnreachableServerReportsFromAWorkerAndTheReceiverRunsLaterOnMain) {
+    auto db = Client(Unreachable());
+    db->GetUserData("dev-1", CloudCallBack(RequestID::RQ_GETUSER));
+    // The failure is reported off the main thread, which has not run the
+    // dispatch queue: the receiver has not run yet.
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (plat::MainThreadDispatcher::Pending() == 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GT(plat::MainThreadDispatcher::Pending(), 0u);
+    EXPECT_TRUE(receivers->calls.empty());
+    ASSERT_TRUE(AwaitReports(1));
+    EXPECT_EQ(receivers->calls.back(), "GetUserFailed");
+
+    db->GetLeaderboardData(CloudCallBack(RequestID::RQ_LEADERBOARD), "Halloween", 1);
+    ASSERT_TRUE(AwaitReports(2));
+    EXPECT_EQ(receivers->calls.back(), "LeagueFailed");
+    // A failed write completes too, so the next push is not held back.
+    db->SaveUserDataToCloud("dev-1", "{}");
+    ASSERT_TRUE(PumpMainThreadUntil([&] { return !db->savingData(); }));
+    EXPECT_TRUE(receivers->allOnMainThread);
+}
+
+TEST_P(CloudBackendContract, ABadIdOrEventKeyIsRefusedBeforeItBecomesAPath) {
+    auto db = Client();
+    for (const char* bad : {"a/b", "UserProfile/x", "x:y", "", "../etc", "a b"}) {
+        size_t before = receivers->calls.size();
+        db->GetUserData(bad, CloudCallBack(RequestID::RQ_GETUSER));
+        ASSERT_TRUE(AwaitReports(before + 1)) << bad;
+        EXPECT_EQ(receivers->calls.back(), "GetUserFailed") << bad;
+        db->SaveUserDataToCloud(bad, "{}");
+        EXPECT_FALSE(db->savingData()) << bad;
+        db->SubmitScoreToLeaderboard("Halloween", 1, bad, "{}");
+        db->SubmitScoreToLeaderboard(bad, 1, "dev-1", "{}");
+    }
+    db->GetLeaderboardData(CloudCallBack(RequestID::RQ_LEADERBOARD), "Halloween", 1);
+    size_t before = receivers->calls.size();
+    ASSERT_TRUE(AwaitReports(before + 1));
+    EXPECT_EQ(receivers->calls.back(), "LeagueNoData");
 }
 
 }  // namespace mh::test

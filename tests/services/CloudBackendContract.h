@@ -19,7 +19,9 @@
 #include <string>
 #include <thread>
 
+#include "platform/Object.h"
 #include "services/CloudBackend.h"
+#include "services/CloudDatabase.h"
 #include "support/TempDir.h"
 
 namespace mh::test {
@@ -53,9 +55,50 @@ inline CloudAnswer CloudRemove(CloudBackend& b, const CloudPath& p) {
     return AwaitCloud([&](CloudDone d) { b.Remove(p, std::move(d)); });
 }
 
+/// Runs the main-thread dispatch queue until `done` holds (at most `seconds`).
+bool PumpMainThreadUntil(const std::function<bool()>& done, double seconds = 10);
+
+/// What the cloud client reported to the player state and the leaderboard,
+/// with the thread each report ran on. Publishes itself as both receivers.
+class CloudReceiverRecorder : public plat::Component,
+                              public ICloudUserHandler,
+                              public ICloudLeaderboardHandler {
+  public:
+    std::vector<std::string> calls;  ///< "name" or "name:data"
+    bool allOnMainThread = true;
+    std::thread::id mainThread = std::this_thread::get_id();
+
+    void Awake() override;
+    void OnDestroy() override;
+    void OnGetCloudUserSuccess(const std::string& d) override { Note("GetUser:" + d); }
+    void OnRegisterNewUser() override { Note("RegisterNewUser"); }
+    void OnGetCloudUserFailed() override { Note("GetUserFailed"); }
+    void OnCreateCloudUserSuccess() override { Note("CreateUser"); }
+    void OnFetchLeaderboardSuccess(const std::string& d) override { Note("League:" + d); }
+    void OnFetchLeaderboardSuccessButNoData() override { Note("LeagueNoData"); }
+    void OnFetchLeaderboardFailed() override { Note("LeagueFailed"); }
+    void OnFetchCurrentLeagueSuccess(const std::string& d) override { Note("LeagueCount:" + d); }
+
+  private:
+    void Note(std::string call) {
+        if (std::this_thread::get_id() != mainThread) allOnMainThread = false;
+        calls.push_back(std::move(call));
+    }
+};
+
 class CloudBackendContract : public testing::TestWithParam<CloudBackendMaker> {
   protected:
     void SetUp() override { backend = GetParam().make(scratch.path()); }
+    void TearDown() override;
+
+    /// A client over the backend under test (or `other`), initialised, with
+    /// a recorder published to receive its reports.
+    std::unique_ptr<CloudDatabase> Client(std::unique_ptr<CloudBackend> other = nullptr);
+    CloudReceiverRecorder* receivers = nullptr;
+    /// Waits until the recorder holds `n` reports.
+    bool AwaitReports(size_t n) {
+        return PumpMainThreadUntil([&] { return receivers->calls.size() >= n; });
+    }
     std::unique_ptr<CloudBackend> Unreachable() {
         return GetParam().makeUnreachable(scratch.path());
     }

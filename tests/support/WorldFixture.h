@@ -2,7 +2,10 @@
 // A fresh engine with one bank world loaded and shown, for game tests.
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -79,6 +82,18 @@ class WorldFixture : public ::testing::Test {
         for (int i = 0, n = static_cast<int>(seconds * 60); i < n; ++i) {
             if (pred()) return true;
             Step();
+        }
+        return pred();
+    }
+
+    /// Steps frames with a short real pause after each until `pred` holds (at
+    /// most about 5 s): for answers that come from worker threads.
+    template <typename Pred>
+    bool StepUntilAnswered(Pred pred) {
+        for (int i = 0; i < 2000; ++i) {
+            if (pred()) return true;
+            Step();
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
         return pred();
     }

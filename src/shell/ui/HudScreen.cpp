@@ -27,6 +27,11 @@ void HudScreen::ShowGame() {
     PlayScene::GameAppear();
 }
 
+void HudScreen::ShowLoading() {
+    PlayScene* scene = PlayScene::Find();
+    if (scene && scene->m_Loading) scene->m_Loading->SetActive(true);
+}
+
 void HudScreen::ShowPopup(PopupName id) {
     if (UIManager* ui = UIManager::Instance()) ui->ShowPopup(id);
 }

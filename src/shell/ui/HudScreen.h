@@ -13,6 +13,7 @@ class HudScreen : public GameScreen {
     static void Install();
 
     void ShowGame() override;
+    void ShowLoading() override;
     void ShowPopup(PopupName id) override;
     void HidePopup(PopupName id) override;
     void HideAll(PopupName exception) override;

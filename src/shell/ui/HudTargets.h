@@ -21,10 +21,10 @@ namespace mh {
 
 class RoomBase;
 
-/// Social-network sign-in (the player's identity).
-class ISocialSignIn {
+/// What the sign-in buttons call (the identity's owner implements it).
+class ISignInButtons {
   public:
-    virtual ~ISocialSignIn() = default;
+    virtual ~ISignInButtons() = default;
     virtual void LoginFacebook() = 0;
     virtual void LogoutFacebook() = 0;
 };

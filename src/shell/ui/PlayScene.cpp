@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/SceneSingleton.h"
+#include "services/CloudManager.h"
 #include "ui/GameAppearSteps.h"
 #include "ui/StartupTrace.h"
 #include "ui/UIManager.h"
@@ -28,8 +29,9 @@ void PlayScene::Awake() {
     UICanvas::Awake();
     uniqueId = plat::Application::deviceUniqueIdentifier();
     facebookId = plat::PlayerPrefs::GetString("FacebookID", "none");
-    // The social sign-in and the app-open analytics event (only once the
-    // cloud start-up has finished) join here with the online services.
+    // The app-open event waits for the scene's cloud start-up, which answers
+    // later (the manager logs it then). The social sign-in joins here.
+    CloudManager::Instance()->LogAppOpen();
     StartupTrace::Add("play scene ready: " + std::to_string(m_ListUIPopup.size()) + " popups");
 }
 

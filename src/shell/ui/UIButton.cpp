@@ -159,10 +159,10 @@ void UIButton::OnClick() {
             OpenShop(3, true);
             break;
         case ButtonName::ButtonFacebook:
-            Call(&ISocialSignIn::LoginFacebook);
+            Call(&ISignInButtons::LoginFacebook);
             break;
         case ButtonName::ButtonFacebookLogout:
-            Call(&ISocialSignIn::LogoutFacebook);
+            Call(&ISignInButtons::LogoutFacebook);
             break;
         case ButtonName::ButtonQuest:
             TellTutorial();

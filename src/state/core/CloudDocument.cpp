@@ -263,7 +263,7 @@ std::string RestoredCopyProblem(const nlohmann::json& copy) {
     return r.problem;
 }
 
-std::string PlayerInfo::RestoreCopy(std::string_view text) {
+std::string PlayerInfo::RestoreCopy(std::string_view text, const std::function<void()>& keep) {
     std::string problem;
     nlohmann::json j;
     if (text.size() > kMaxCopyBytes) {
@@ -277,6 +277,7 @@ std::string PlayerInfo::RestoreCopy(std::string_view text) {
         return problem;
     }
     CloudFields(*this, [&j](const char* name, auto& value) { JsonFields::Read(j, name, value); });
+    if (keep) keep();
     SaveToLocal();
     return {};
 }

@@ -59,10 +59,13 @@ struct GameEvents {
     MH_BUS_EVENT(ResetTime);
 
     // The world and the shop.
-    /// PlayScene once the world is built; Room, LockRoom, UpgradeObject, TechnologyControl load.
+    /// PlayScene once the world is built; Room, LockRoom, UpgradeObject, TechnologyControl load;
+    /// PlayerInfo opens a restore offer kept until then.
     MH_BUS_EVENT(GameAppear);
     /// LocalizeManager after the language changed; nothing listens yet.
     MH_BUS_EVENT(LanguageChanged);
+    /// PlayerInfo after each successful social sign-in; nothing listens yet.
+    MH_BUS_EVENT(OnFacebookLogin);
     /// GameManager when the assistant or the ad removal is bought or restored; nothing listens yet.
     MH_BUS_EVENT(ShopRefresh);
 

@@ -30,6 +30,8 @@ class GameScreen {
 
     /// Shows the world and runs the start of play (once per play scene).
     virtual void ShowGame() {}
+    /// Covers the game while a restored copy reloads the world.
+    virtual void ShowLoading() {}
     virtual void ShowPopup(PopupName /*id*/) {}
     virtual void HidePopup(PopupName /*id*/) {}
     virtual void HideAll(PopupName /*exception*/) {}

@@ -22,6 +22,7 @@
 // One PlayerInfo per world scene, reached through GameManager::m_PlayerInfo.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -31,12 +32,14 @@
 #include "core/BaseStatsSource.h"
 #include "core/BigNumber.h"
 #include "core/CardInfo.h"
+#include "core/CloudDocument.h"
 #include "core/EconomyEnums.h"
 #include "core/IngameEventData.h"
 #include "core/ProgressionEnums.h"
 #include "core/RoomEnums.h"
 #include "core/SaveRecords.h"
 #include "platform/Object.h"
+#include "services/CloudDatabase.h"
 
 namespace mh {
 
@@ -44,7 +47,7 @@ namespace mh {
 /// nothing itself (security, the intern room, the parking lot, VIP loans).
 std::optional<TypeEarning> EarningOfRoom(ROOM_TYPE type);
 
-class PlayerInfo : public plat::Component {
+class PlayerInfo : public plat::Component, public ICloudUserHandler {
   public:
     static constexpr int kEarningKinds = 16;
     static constexpr int kTechLevels = 28;  ///< research ids 0 to 27
@@ -94,7 +97,9 @@ class PlayerInfo : public plat::Component {
     std::array<BigNumber, kEarningKinds> m_arrDayIncomeByRoom{};       ///< today, by kind
     std::array<BigNumber, kEarningKinds> m_arrDayIncomeByRoomSaved{};  ///< last finished day
     int m_idScene = 1;  ///< 1 to 4, 101 in the event world (in the document, last)
-    bool m_FetchedSuccess = false;
+    /// The cloud copy is in step: pushes are made only while it is set. Set
+    /// by a found copy, a registration, or the start-up outside world 1.
+    std::atomic<bool> m_FetchedSuccess{false};
 
     // ---- money and currencies ------------------------------------------------------------
     /// The one entry for every cash change; positive earns, negative spends.
@@ -209,6 +214,28 @@ class PlayerInfo : public plat::Component {
     // ---- identity ---------------------------------------------------------------------------
     /// "Player#" + the last 6 characters of the device id.
     std::string GetDefaultUserName() const;
+    /// The player's id: the signed-in account's ("FacebookID") unless that is
+    /// "none", else the device id. It keys the cloud document.
+    std::string GetUniqueID() const;
+    /// The device id (kept in the data folder, outside the preferences).
+    std::string GetDefaultUniqueID() const;
+    /// Signed in ("FacebookID" is not "none"), or the social service says so.
+    bool IsFacebookLogedIn() const;
+    std::string GetFacebookName() const;
+    const std::string& GetUserName() const { return m_UserName; }
+    int GetUserAvatar() const { return m_UserAvatar; }
+    void UpdateUserName(const std::string& name);
+    void UpdateUserAvatar(int index);
+    /// The sign-in button: nothing without the service, a sign-out when
+    /// signed in, else the sign-in with the waiting popup.
+    void LoginFacebook();
+    void LogoutFacebook();
+    /// The end of a sign-in: `error` empty on success.
+    void FBLoginCallback(const std::string& error);
+    /// The end of a platform sign-in; the id is cleaned (CleanAppleId).
+    void AppleLoginCallback(const std::string& userId, const std::string& userName);
+    /// `userId` without ". # $ [ ] / @", or `current` when nothing is left.
+    static std::string CleanAppleId(std::string_view userId, const std::string& current);
 
     // ---- loading and bulk saving --------------------------------------------------------------
     /// Fills the state for the loaded world (GameManager::m_idScene), then
@@ -232,11 +259,67 @@ class PlayerInfo : public plat::Component {
     void SaveWorldToLocal(const WorldData& worldData, int scene);
 
     // ---- cloud ------------------------------------------------------------------------------
-    /// The end of Load: shows the game (the cloud read joins here once there
-    /// is a cloud service).
+    // The start-up fetch: at the end of the first frame the game is shown;
+    // without internet nothing is fetched or pushed in this scene; with it
+    // world 1 asks for the copy of GetUniqueID() once the database is ready
+    // (other worlds only set m_FetchedSuccess). A found copy
+    // goes to SyncData, none registers the phone's state, a failure shows the
+    // game with no pushes. The answers arrive through CloudCallBack on the
+    // main thread.
+    //
+    // A copy further ahead is offered for restore (ShouldOfferRestore). An
+    // answer that comes before the game is shown is kept and offered right
+    // after it appears ("GameAppear"); while an offer is undecided nothing
+    // is pushed, so the copy is never overwritten before the player chose.
+
+    /// The end of Load: starts the fetch (or shows the game when inactive).
     void InitCallback();
-    /// Pushes the cloud document; nothing until there is a cloud service.
-    void SaveUserDataToCloud() {}
+    /// Asks for the player's copy (world 1), else sets m_FetchedSuccess.
+    void GetCloudUser();
+    void OnGetCloudUserSuccess(const std::string& data) override;
+    void OnRegisterNewUser() override;
+    void OnGetCloudUserFailed() override;
+    void OnCreateCloudUserSuccess() override;
+    /// The restore decision for a found copy (main thread).
+    void SyncData(const std::string& data);
+    /// Whether `cloud` is offered over the phone's state: world 1, nothing
+    /// earned in world 2 yet, and both the lifetime income and the day of
+    /// the copy strictly bigger.
+    static bool ShouldOfferRestore(const UserData& cloud, int world, const BigNumber& phoneIncome,
+                                   int phoneDay, double phoneWorld2Income);
+    /// The world a restore opens: 4, 3 or 2, the first with income, else 1.
+    static int CheckWorld(const UserData& info);
+    /// The copy offered and not yet answered (the document's text and the
+    /// world to open), shown through popup PopupSyncData once the game is.
+    struct RestoreOffer {
+        std::string document;
+        int world = 1;
+    };
+    const std::optional<RestoreOffer>& PendingRestore() const { return m_RestoreOffer; }
+    /// The offer taken: OnSyncData with its copy. False when there is none
+    /// or the copy was refused (the local state stays).
+    bool AcceptRestore();
+    /// The offer declined: pushes resume.
+    void DeclineRestore();
+    /// The restore: the copy (checked whole first; a refused one changes
+    /// nothing) replaces the state, the robber and thief levels, the chest
+    /// counters and, unless its name matches the running event's, the event
+    /// record staying the phone's; "CheckTutWorldMap"+n for n < scene; the
+    /// store is written, then world `scene` loads after 1 s. Returns the
+    /// reason of a refusal, or empty.
+    std::string OnSyncData(const std::string& document, int scene);
+    /// Writes a new copy from the phone's state.
+    void RegisterNewCloudUser();
+    /// Pushes the copy: only while m_FetchedSuccess, online, the database
+    /// ready and no restore undecided. From worlds 2 to 4 the top level is
+    /// world 1's saved state and the live world goes into m_World<n>Data;
+    /// the live state is not touched. The event world writes nothing.
+    void SaveUserDataToCloud();
+    /// The copy as pushed from the loaded world (see SaveUserDataToCloud).
+    std::string CloudCopyToPush() const;
+    /// The player id changed (a sign-in or sign-out): nothing is pushed
+    /// until the copy of the new id was fetched (and offered) again.
+    void OnUniqueIdChanged();
     /// The cloud document (see CloudDocument.h).
     std::string ToJsonString() const;
     /// Restores a cloud copy (the document's text): checked whole by
@@ -244,14 +327,25 @@ class PlayerInfo : public plat::Component {
     /// and written by SaveToLocal (the caller reloads the world). A copy that
     /// fails is refused with a warning in the log, and the local state and
     /// store stay as they were. Returns the reason of a refusal, or empty.
-    std::string RestoreCopy(std::string_view text);
+    /// `keep` runs after the copy was taken in and before it is written (to
+    /// put back what stays the phone's).
+    std::string RestoreCopy(std::string_view text, const std::function<void()>& keep = {});
 
     /// Quitting in world 1 on days 1 to 4 closes the day once more.
     void OnApplicationQuit() override;
     bool WantsUpdate() const override { return false; }
 
+    void OnDestroy() override;
+
   private:
-    plat::Routine CoShowWorld();
+    plat::Routine coGetCloudUser();
+    plat::Routine OnWaitingSyncData();
+    plat::Routine CoLoadScene(int scene);
+    /// Opens the kept offer once the game is shown.
+    void OfferRestoreWhenShown();
+    std::optional<RestoreOffer> m_RestoreOffer;
+    bool m_GameShown = false;
+    bool m_OfferOpened = false;
     /// The integer part of a base stat (robber and thief defaults).
     int BaseStatInt(BaseStats type) const;
     /// Random quest `id`'s stored progress; zero for an id without one.

@@ -268,21 +268,4 @@ void PlayerInfo::SaveWorldToLocal(const WorldData& worldData, int scene) {
                        d.m_lastDayIncomeUnit);
 }
 
-void PlayerInfo::InitCallback() {
-    // No cloud service yet: the start-up without internet. The cloud read
-    // (an end-of-frame wait, then the fetch with its 0.5 s fallback) joins
-    // here with the cloud service. The end-of-frame wait matters even offline:
-    // the scene's rooms and controllers start in the same frame as the game
-    // manager, after it, and must have subscribed before "GameAppear" fires.
-    if (gameObject() && gameObject()->activeInHierarchy())
-        StartCoroutine(CoShowWorld());
-    else
-        GameScreen::Get().ShowGame();
-}
-
-plat::Routine PlayerInfo::CoShowWorld() {
-    co_await plat::EndOfFrame();
-    GameScreen::Get().ShowGame();
-}
-
 }  // namespace mh
