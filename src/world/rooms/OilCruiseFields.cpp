@@ -23,7 +23,7 @@ void RegisterOilRoom(plat::ComponentRegistry& r, const char* type) {
 }
 
 template <typename C>
-auto& RegisterWanderer(plat::ComponentRegistry& r, const char* type) {
+auto RegisterWanderer(plat::ComponentRegistry& r, const char* type) {
     return r.Register<C>(type)
         .Field("m_listTargetTranform", &C::m_listTargetTranform)
         .Field("m_roomPoint", &C::m_roomPoint)
