@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "services/AdsFixture.h"
+#include "services/EmbeddedCloudBackend.h"
+#include "support/TempDir.h"
 
 namespace mh::test {
 namespace {
@@ -9,6 +11,34 @@ using plat::PlayerPrefs;
 using RV = RewardVideoType;
 
 class AdsController_ : public AdsFixture {};
+
+/// A scene's cloud start-up under the test's hand: the analytics gate
+/// installed, the dependency answer held until the test gives it, the
+/// database in a scratch file.
+struct CloudScene {
+    struct HeldBootstrap : ICloudBootstrap {
+        std::function<void(DependencyStatus)> answer;
+        void CheckAndFixDependencies(std::function<void(DependencyStatus)> a) override {
+            answer = std::move(a);
+        }
+    };
+    CloudScene() {
+        CloudManager::InstallAnalyticsGate();
+        CloudManager::SetBootstrap(bootstrap);
+        CloudDatabase::InstallBackend(
+            std::make_shared<EmbeddedCloudBackend>(scratch.file("cloud.json")));
+    }
+    /// Every fetch from now on succeeds with `values`.
+    void Fetches(std::map<std::string, double> values) {
+        RemoteConfigManager::SetSource([values](double) {
+            RemoteFetch f;
+            f.values = values;
+            return f;
+        });
+    }
+    TempDir scratch;
+    std::shared_ptr<HeldBootstrap> bootstrap = std::make_shared<HeldBootstrap>();
+};
 
 TEST_F(AdsController_, TheAdCountPromptsToRemoveAdsAtTenUntilThePlayerWatches) {
     PlayerPrefs::SetInt("Ad_Count", 9);
@@ -124,18 +154,19 @@ TEST_F(AdsController_, RewardsThatFindNoOneToPayPayAndLogNothing) {
 }
 
 TEST_F(AdsController_, AnalyticsWaitForTheCloudStartUpButTheRewardIsPaid) {
-    bool cloudReady = false;
-    AdsController::Cloud cloud;
-    cloud.analyticsReady = [&] { return cloudReady; };
-    AdsController::SetCloud(cloud);
+    CloudScene cloud;
     Simulated();
     StartAds();
+    CloudManager::Instance();
+    Step();  // the manager starts and asks for its dependencies
+    ASSERT_TRUE(cloud.bootstrap->answer);
     ASSERT_TRUE(StepUntilLoaded());
     ads->ShowRewardVideo(RV::FREE_CHEST, nullptr);
     Step(4);
     EXPECT_EQ(PaidKinds(), std::vector<RV>{RV::FREE_CHEST});
     EXPECT_TRUE(Logged().empty());
-    cloudReady = true;
+    cloud.bootstrap->answer(DependencyStatus::Available);
+    ASSERT_TRUE(CloudManager::IsStartupDone());
     ASSERT_TRUE(StepUntilLoaded());
     ads->ShowRewardVideo(RV::FREE_CHEST, nullptr);
     Step(4);
@@ -189,6 +220,30 @@ TEST_F(AdsController_, FailedLoadsRetryEveryTenSecondsWithOneRetryAliveAndNoLeak
     EXPECT_EQ(mostRetries, 1);
     EXPECT_EQ(mostAds, 1);  // each reload destroyed the object before it
     EXPECT_EQ(ads->reloadRoutines(), 0);
+}
+
+TEST_F(AdsController_, TheInterstitialWaitIsTheScenesRemoteValue) {
+    CloudScene cloud;
+    cloud.Fetches({{"ads_min_time_config", 20}});
+    Simulated();
+    StartAds();
+    CloudManager* manager = CloudManager::Instance();
+    Step();
+    cloud.bootstrap->answer(DependencyStatus::Available);
+    manager->remoteConfig().WaitForFetch();
+    ads->RequestInterstitial();
+    Step(4);
+    ASSERT_TRUE(ads->interstitial && ads->interstitial->IsLoaded());
+    ASSERT_TRUE(StepUntilLoaded());
+    ads->ShowRewardVideo(RV::FREE_CHEST, nullptr);
+    Step(4);  // the reward sets the time of the last ad
+    Logged().clear();
+    plat::WallClock::Advance(19'000);
+    ads->ShowInterstitial();
+    EXPECT_TRUE(Logged().empty());
+    plat::WallClock::Advance(2'000);
+    ads->ShowInterstitial();
+    EXPECT_EQ(Logged(), std::vector<std::string>{"show_interstitial status=fill"});
 }
 
 TEST_F(AdsController_, AnInterstitialWaitsNinetySecondsAfterTheLastAd) {

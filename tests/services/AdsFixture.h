@@ -16,6 +16,7 @@
 #include "platform/Engine.h"
 #include "platform/PlayerPrefs.h"
 #include "services/AdsController.h"
+#include "services/CloudManager.h"
 #include "services/SimulatedAdService.h"
 #include "support/WorldFixture.h"
 #include "ui/HudScreen.h"
@@ -100,7 +101,10 @@ class AdsFixture : public ::testing::Test {
     void TearDown() override {
         plat::Engine::Reset();
         IAdService::Install(nullptr);
-        AdsController::SetCloud({});
+        Analytics::SetStartupQuery(nullptr);
+        CloudManager::SetBootstrap(nullptr);
+        RemoteConfigManager::SetSource(nullptr);
+        CloudDatabase::InstallBackend(nullptr);
         HudScreen::Install();
         Analytics::Install(nullptr);
         plat::WallClock::UseSystem();

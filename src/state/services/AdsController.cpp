@@ -13,6 +13,7 @@
 #include "platform/SceneSingleton.h"
 #include "platform/WallClock.h"
 #include "services/Analytics.h"
+#include "services/CloudManager.h"
 
 namespace mh {
 namespace {
@@ -21,13 +22,7 @@ constexpr std::string_view kAdCountKey = "Ad_Count";
 constexpr int kRemoveAdsPromptAt = 10;
 constexpr float kHideWaitingSeconds = 3.0f;
 constexpr float kReloadSeconds = 10.0f;
-constexpr double kDefaultMinSecondsBetweenAds = 90.0;
 constexpr int kSkipTechSeconds = 900;
-
-AdsController::Cloud& CloudHooks() {
-    static AdsController::Cloud cloud;
-    return cloud;
-}
 
 void ShowPopup(PopupName id) {
     GameScreen::Get().ShowPopup(id);
@@ -87,10 +82,6 @@ AdsController* AdsController::Instance() {
     return plat::SceneSingleton<AdsController>::Get();
 }
 
-void AdsController::SetCloud(Cloud cloud) {
-    CloudHooks() = std::move(cloud);
-}
-
 bool AdsController::AdsRemoved() {
     return plat::PlayerPrefs::GetInt(KeyString::KEY_REMOVE_ADS, 0) != 0;
 }
@@ -131,13 +122,6 @@ void AdsController::OnMain(const std::shared_ptr<Link>& link,
     });
 }
 
-void AdsController::LogGated(std::string_view name, std::string_view param,
-                             std::string_view value) const {
-    const auto& ready = CloudHooks().analyticsReady;
-    if (ready && !ready()) return;
-    Analytics::LogEvent(name, param, value);
-}
-
 // ---- rewarded videos ----------------------------------------------------------
 
 void AdsController::Store(RewardVideoType type, plat::GameObject* sender) {
@@ -164,7 +148,7 @@ void AdsController::ShowRewardVideo(RewardVideoType type, plat::GameObject* send
     if (!rewardBasedVideo || !IsRewardVideoLoaded()) return;
     Store(type, sender);
     if (m_AdCount == kRemoveAdsPromptAt) {
-        LogGated("ask_remove_ads");
+        Analytics::LogEvent("ask_remove_ads");
         ShowPopup(PopupName::PopupRemoveAds);
         return;
     }
@@ -180,7 +164,7 @@ void AdsController::OnContinueAd() {
 }
 
 void AdsController::OnPurchased() {
-    LogGated("accept_remove_ads");
+    Analytics::LogEvent("accept_remove_ads");
     Reward(false);
 }
 
@@ -235,7 +219,7 @@ void AdsController::Reward(bool logEvent) {
         rewardType = row->rewardType;
     }
     ++m_counts.paid[static_cast<size_t>(type)];
-    if (logEvent) LogGated("reward_video", "reward_type", rewardType);
+    if (logEvent) Analytics::LogEvent("reward_video", "reward_type", rewardType);
 }
 
 plat::Routine AdsController::CoHideWaiting() {
@@ -375,21 +359,20 @@ plat::Routine AdsController::ReloadIntertitial() {
 }
 
 void AdsController::ShowInterstitial() {
-    const auto& config = CloudHooks().configValue;
-    const double minSeconds = config ? config("ads_min_time_config", kDefaultMinSecondsBetweenAds)
-                                     : kDefaultMinSecondsBetweenAds;
+    const double minSeconds = CloudManager::ConfigDouble(CloudManager::key_ads_min_time_config,
+                                                         CloudManager::kAdsMinTimeDefault);
     const double elapsed =
         lastTimeShow == INT64_MIN
             ? std::numeric_limits<double>::infinity()
             : static_cast<double>(plat::WallClock::LocalNowMs() - lastTimeShow) / 1000.0;
     if (AdsRemoved() || elapsed < minSeconds || !interstitial) return;
     if (interstitial->IsLoaded()) {
-        LogGated("show_interstitial", "status", "fill");
+        Analytics::LogEvent("show_interstitial", "status", "fill");
         interstitial->Show();
         lastTimeShow = plat::WallClock::LocalNowMs();
         OpenWaiting();
     } else {
-        LogGated("show_interstitial", "status", "no_fill");
+        Analytics::LogEvent("show_interstitial", "status", "no_fill");
         RequestInterstitial();
     }
 }

@@ -61,7 +61,8 @@ class AdsController : public plat::Component, public IRewardVideos {
     bool IsRewardVideoLoaded() const;
     /// Pays the pending reward to the owner of its kind; with `logEvent` (a
     /// watched video, the test popup) "reward_video" with its "reward_type"
-    /// is logged while analytics are ready. NONE, or a kind whose owner is
+    /// is logged through the analytics gate (Analytics.h: dropped until the
+    /// scene's cloud start-up has finished). NONE, or a kind whose owner is
     /// not in the scene, pays and logs nothing.
     void Reward(bool logEvent);
     /// The test popup finished its countdown.
@@ -81,8 +82,9 @@ class AdsController : public plat::Component, public IRewardVideos {
     void RequestRewardVideo();
     void RequestInterstitial();
     /// The throttled interstitial: nothing with ads removed, within
-    /// "ads_min_time_config" seconds (90) of the last ad, or with no
-    /// interstitial (nothing loads the first one).
+    /// "ads_min_time_config" seconds of the last ad (the scene's cloud
+    /// start-up's remote value; 90 without one), or with no interstitial
+    /// (nothing loads the first one).
     void ShowInterstitial();
     /// The same without the throttle and the analytics.
     void ForceShowInterstitial();
@@ -97,15 +99,6 @@ class AdsController : public plat::Component, public IRewardVideos {
     /// Ads off for good: "key_remove_ads" = 1 and the banners destroyed.
     static void RemoveAds();
     static bool AdsRemoved();
-
-    /// What a request of the analytics gate and the remote configuration
-    /// reaches (the cloud start-up installs both); unset, analytics are
-    /// logged and a value reads as its default.
-    struct Cloud {
-        std::function<bool()> analyticsReady;
-        std::function<double(std::string_view key, double fallback)> configValue;
-    };
-    static void SetCloud(Cloud cloud);
 
     // ---- state ----------------------------------------------------------------
     /// The fake-ad development switch (off in every build).
@@ -155,8 +148,6 @@ class AdsController : public plat::Component, public IRewardVideos {
     void ShowVideo();
     /// The waiting popup, hidden by coHideWaiting 3 s later (restarted).
     void OpenWaiting();
-    void LogGated(std::string_view name, std::string_view param = {},
-                  std::string_view value = {}) const;
     AdCallbacks RewardCallbacks(std::uint64_t load);
     plat::Routine CoReward();
     plat::Routine CoHideWaiting();

@@ -18,6 +18,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+/// "scheme://host:port" of a service address: a user and password before
+/// the host, the path, the query and the fragment are left out.
+std::string ServiceOrigin(std::string_view url) {
+    const std::size_t scheme = url.find("://");
+    const std::size_t hostAt = scheme == std::string_view::npos ? 0 : scheme + 3;
+    std::string_view rest = url.substr(hostAt);
+    rest = rest.substr(0, rest.find_first_of("/?#"));
+    if (const std::size_t at = rest.rfind('@'); at != std::string_view::npos)
+        rest = rest.substr(at + 1);
+    return std::string(url.substr(0, hostAt)) + std::string(rest);
+}
+
 /// One request's completion, taken by whichever comes first: the backend's
 /// answer or the request timer.
 struct Once {
@@ -285,9 +297,19 @@ std::shared_ptr<CloudBackend> CloudDatabase::Backend() {
     FlushAtExit();
     BackendSlot& slot = Slot();
     std::lock_guard lock(slot.mutex);
-    if (!slot.backend)
-        slot.backend = std::make_shared<EmbeddedCloudBackend>(EmbeddedCloudBackend::DefaultPath());
+    if (!slot.backend) slot.backend = MakeDefaultBackend(RemoteCloudBackend::FromEnvironment());
     return slot.backend;
+}
+
+std::shared_ptr<CloudBackend> CloudDatabase::MakeDefaultBackend(
+    RemoteCloudBackend::Options remote) {
+    if (remote.url.empty()) {
+        std::string file = EmbeddedCloudBackend::DefaultPath();
+        plat::Log::Info("Cloud database: the embedded store in " + file);
+        return std::make_shared<EmbeddedCloudBackend>(std::move(file));
+    }
+    plat::Log::Info("Cloud database: the moneyhall-cloud service at " + ServiceOrigin(remote.url));
+    return std::make_shared<RemoteCloudBackend>(std::move(remote));
 }
 
 void CloudDatabase::InstallBackend(std::shared_ptr<CloudBackend> backend) {

@@ -34,6 +34,7 @@
 #include <string_view>
 
 #include "services/CloudBackend.h"
+#include "services/RemoteCloudBackend.h"
 #include "services/ServiceEnums.h"
 
 namespace mh {
@@ -130,9 +131,14 @@ class CloudDatabase {
     void Disable();
 
     // ---- the process's backend -----------------------------------------------------------
-    /// The installed backend; made on first use: the embedded store in the
-    /// player's data folder.
+    /// The installed backend; made on first use by MakeDefaultBackend from
+    /// the environment (RemoteCloudBackend::FromEnvironment).
     static std::shared_ptr<CloudBackend> Backend();
+    /// The moneyhall-cloud service at `remote.url` when it is set, else the
+    /// embedded store in the player's data folder. Logs which, naming the
+    /// service by its scheme, host and port only (never what else the
+    /// address carries, such as a user or a query).
+    static std::shared_ptr<CloudBackend> MakeDefaultBackend(RemoteCloudBackend::Options remote);
     /// Installs `backend` for the clients initialised from now on; null
     /// drops the installed one (finishing its requests) and the next use
     /// makes the default again. Main thread.

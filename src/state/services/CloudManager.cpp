@@ -68,7 +68,8 @@ void CloudManager::OnDestroy() {
 
 void CloudManager::Start() {
     m_RemoteConfigManager.SetupDefaultConfigs(
-        {{std::string(key_ads_min_time_config), 90}, {std::string(key_ads_min_level_config), 3}});
+        {{std::string(key_ads_min_time_config), kAdsMinTimeDefault},
+         {std::string(key_ads_min_level_config), kAdsMinLevelDefault}});
     std::shared_ptr<ICloudBootstrap> bootstrap;
     {
         std::lock_guard lock(g_bootstrapMutex);
@@ -106,6 +107,12 @@ void CloudManager::OnDisable() {
 
 RemoteConfigValue CloudManager::GetConfigValue(std::string_view key) const {
     return m_RemoteConfigManager.GetValues(std::string(key));
+}
+
+double CloudManager::ConfigDouble(std::string_view key, double fallback) {
+    const CloudManager* m = plat::SceneSingleton<CloudManager>::Get();
+    if (!m) return fallback;
+    return m->m_RemoteConfigManager.Find(std::string(key)).value_or(fallback);
 }
 
 void CloudManager::FetchData(std::function<void()> callback) {

@@ -47,6 +47,8 @@ class CloudManager : public plat::Component {
   public:
     static constexpr std::string_view key_ads_min_time_config = "ads_min_time_config";
     static constexpr std::string_view key_ads_min_level_config = "ads_min_level_config";
+    static constexpr double kAdsMinTimeDefault = 90;
+    static constexpr double kAdsMinLevelDefault = 3;
     /// The analytics service's own app-open event.
     static constexpr std::string_view kAppOpenEvent = "app_open";
 
@@ -62,6 +64,10 @@ class CloudManager : public plat::Component {
 
     CloudDatabase& CloudDatabaseManager() { return cloudDatabase; }
     RemoteConfigValue GetConfigValue(std::string_view key) const;
+    /// The scene's remote value of `key` (fetched, else its default), for a
+    /// reader outside the scene such as the ad controller; `fallback` when
+    /// the scene has no manager (makes none) or the key has no value.
+    static double ConfigDouble(std::string_view key, double fallback);
     void FetchData(std::function<void()> callback);
     /// Logs the app-open event now when the start-up has finished, else as
     /// soon as it does (the play scene asks at its creation, before then).

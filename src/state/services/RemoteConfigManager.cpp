@@ -106,10 +106,14 @@ void RemoteConfigManager::FetchComplete(const RemoteFetch& task) {
 }
 
 RemoteConfigValue RemoteConfigManager::GetValues(const std::string& key) const {
+    return {Find(key).value_or(0)};
+}
+
+std::optional<double> RemoteConfigManager::Find(const std::string& key) const {
     std::lock_guard lock(m_mutex);
-    if (auto it = m_active.find(key); it != m_active.end()) return {it->second};
-    if (auto it = m_defaults.find(key); it != m_defaults.end()) return {it->second};
-    return {};
+    if (auto it = m_active.find(key); it != m_active.end()) return it->second;
+    if (auto it = m_defaults.find(key); it != m_defaults.end()) return it->second;
+    return std::nullopt;
 }
 
 }  // namespace mh

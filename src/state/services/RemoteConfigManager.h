@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -59,6 +60,8 @@ class RemoteConfigManager {
     void FetchData(std::function<void()> callback);
     /// The value in force (a fetched and activated one, else the default).
     RemoteConfigValue GetValues(const std::string& key) const;
+    /// The same; none for a key with neither value.
+    std::optional<double> Find(const std::string& key) const;
     /// Waits until no fetch runs (tests).
     void WaitForFetch();
 
