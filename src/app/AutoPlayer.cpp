@@ -315,10 +315,27 @@ bool AutoPlayer::Answer() {
             }
             break;
         case PopupName::PopupLoanEvent:
-            if (auto* loan = mh::FindTarget<mh::ILoanOffer>())
-                loan->OnAccept(!mh::PopupLoanEvent::CanAfford());
-            else
+            if (auto* loan = mh::FindTarget<mh::ILoanOffer>()) {
+                if (mh::PopupLoanEvent::CanAfford()) {
+                    loan->OnAccept(false);
+                } else {
+                    // The free answer: the video's reward accepts the loan a
+                    // few frames later, so the offer stays open meanwhile. An
+                    // offer still open a minute's frames after its video was
+                    // asked for (no video, the remove-ads offer instead) is
+                    // declined, so the clock never stays stopped.
+                    const mh::AdsController* ads = mh::AdsController::Instance();
+                    const auto* popup = dynamic_cast<const mh::PopupLoanEvent*>(loan);
+                    if (!ads || !ads->IsRewardVideoLoaded() || (popup && popup->m_videoAsked)) {
+                        loan->OnDeny();
+                    } else {
+                        loan->OnAcceptAds();
+                        return true;
+                    }
+                }
+            } else {
                 ClosePopup(id);
+            }
             break;
         case PopupName::PopupWatchAds:
             // The free-money offer: watch its video when one is ready.

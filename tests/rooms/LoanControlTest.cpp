@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "characters/AILoanOffice.h"
+#include "characters/AIManager.h"
 #include "core/SaveKeys.h"
 #include "platform/PlayerPrefs.h"
 #include "popups/PopupLoanBook.h"
@@ -13,6 +14,8 @@
 #include "rooms/LoanControl.h"
 #include "rooms/RoomFixture.h"
 #include "rooms/UpgradeObject.h"
+#include "services/AdsController.h"
+#include "services/SimulatedAdService.h"
 #include "ui/HudTargets.h"
 #include "ui/UIManager.h"
 
@@ -145,6 +148,23 @@ class LoanOffice : public test::RoomWorld {
         player->SetLoanData(0, visitor, day, BigNumber(10, 1), period, 5, BigNumber(20, 1), pays);
     }
 
+    /// The ad controller over a simulated service that loads and plays at
+    /// once, as in a headless run; steps until a video is loaded.
+    AdsController* StartAds() {
+        SimulatedAdSettings s;
+        s.initSeconds = s.loadSeconds = s.videoSeconds = 0;
+        s.waitForDelivery = true;
+        IAdService::Install(std::make_shared<SimulatedAdService>(std::move(s)));
+        auto* ads =
+            plat::Engine::Get().CreateObject("AdsController")->AddComponent<AdsController>();
+        EXPECT_TRUE(RunUntil([ads] { return ads->IsRewardVideoLoaded(); }, 1));
+        return ads;
+    }
+    void TearDown() override {
+        RoomWorld::TearDown();
+        IAdService::Install(nullptr);
+    }
+
     LoanControl* loan = nullptr;
 };
 
@@ -255,9 +275,17 @@ TEST_F(LoanOffice, TheBookFinishesEarlyCollectsAndDeletes) {
     EXPECT_EQ(rows[1]->m_name, "Bo");
     EXPECT_TRUE(rows[2]->m_adsShown) << "day 8 still runs";
 
-    // Day 6 has finished too (and failed); day 8 is finished by the video.
+    // Day 6 has finished too (and failed); day 8 is finished by the video,
+    // which needs the ad controller: without one the button does nothing.
     EXPECT_TRUE(rows[0]->m_resultShown);
     rows[2]->OnclickSpeedAds();
+    Step(3);
+    EXPECT_FALSE(rows[2]->m_isDone);
+    AdsController* ads = StartAds();
+    rows[2]->OnclickSpeedAds();
+    EXPECT_FALSE(rows[2]->m_isDone) << "the reward comes with the controller's dispatch";
+    Step(3);
+    EXPECT_EQ(ads->counts().videosWatched, 1);
     EXPECT_TRUE(rows[2]->m_isDone);
     EXPECT_TRUE(rows[2]->m_resultShown);
     ASSERT_NE(Record(8), nullptr);
@@ -287,6 +315,62 @@ TEST_F(LoanOffice, TheBookFinishesEarlyCollectsAndDeletes) {
     Reload();
     ASSERT_EQ(player->m_LoanAccepts.size(), 1u) << "only world 2's deal is left";
     EXPECT_EQ(player->m_LoanAccepts[0].m_idScene, 2);
+}
+
+TEST_F(LoanOffice, TheFreeAnswerAcceptsOnceItsVideoIsWatched) {
+    LoadOffice();
+    SetMoney(0);
+    RunToOffer();
+    Offer()->OnAcceptAds();
+    Step(3);
+    EXPECT_TRUE(loan->m_offerShown) << "no ad controller: no video, no answer";
+
+    AdsController* ads = StartAds();
+    Offer()->OnAcceptAds();
+    Offer()->OnAcceptAds();  // a second tap while its video is under way
+    EXPECT_TRUE(loan->m_offerShown) << "the reward comes with the controller's dispatch";
+    ASSERT_TRUE(RunUntil([&] { return !loan->m_offerShown; }, 1));
+    EXPECT_EQ(ads->counts().videosShown, 1);
+    EXPECT_EQ(ads->counts().paid[static_cast<int>(RewardVideoType::ACCEPT_LOAN)], 1);
+    EXPECT_EQ(loan->m_loansAccepted, 1);
+    EXPECT_EQ(Cash(), 0) << "accepted without paying the amount";
+    EXPECT_EQ(gm->m_deltatime, 5);
+    ASSERT_EQ(loan->LiveLoans().size(), 1u);
+}
+
+TEST_F(LoanOffice, TheRoomsManagerStepsAsideForTheVisitAndComesBackAfter) {
+    LoadOffice();
+    Room* room = loan->m_room;
+    ASSERT_NE(room, nullptr);
+    plat::Engine& e = plat::Engine::Get();
+    auto* avatar = e.CreateObject("Manager")->AddComponent<AIManager>();
+    avatar->m_room = room;
+    plat::Transform* aside = e.CreateObject("Event")->transform();
+    aside->SetPosition({40, 0, 40});  // out of reach: the flag stays until the visit ends
+    room->m_ManagerTransform.m_posEvent = aside;
+    room->m_ManagerTransform.m_listPosOnRoom = {e.CreateObject("OnRoom")->transform()};
+    room->m_AIManagerAssign = avatar;
+    // This world has no visitor, so the offer opens without a handshake:
+    // the avatar is set aside by hand, as the visitor does at the handshake.
+    RunToOffer();
+    avatar->m_SecretaryMovingToEventLoan = true;
+    Offer()->OnDeny();
+    ASSERT_TRUE(RunUntil([&] { return !loan->m_isLoan; }, 1));
+    RunUntil([] { return false; }, 1.5f);
+    EXPECT_TRUE(avatar->m_SecretaryMovingToEventLoan) << "still aside while the visitor leaves";
+    RunUntil([] { return false; }, 3);  // the decline's 2 s, then the 2 s after the walk-out
+    EXPECT_FALSE(avatar->m_SecretaryMovingToEventLoan);
+    EXPECT_NE(avatar->m_roomPos, nullptr) << "sent back to a room point after the visit";
+
+    // An inactive avatar is left alone.
+    avatar->m_roomPos = nullptr;
+    avatar->gameObject()->SetActive(false);
+    RunToOffer();
+    avatar->m_SecretaryMovingToEventLoan = true;
+    Offer()->OnDeny();
+    RunUntil([] { return false; }, 5);
+    EXPECT_TRUE(avatar->m_SecretaryMovingToEventLoan);
+    EXPECT_EQ(avatar->m_roomPos, nullptr);
 }
 
 TEST_F(LoanOffice, OutOfRangeVisitorsAndLateDaysReadBackSafely) {

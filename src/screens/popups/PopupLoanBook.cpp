@@ -9,6 +9,7 @@
 #include "platform/Tween.h"
 #include "platform/Utf8.h"
 #include "popups/PopupTexts.h"
+#include "services/AdsController.h"
 #include "ui/HudTargets.h"
 #include "ui/UIManager.h"
 
@@ -85,8 +86,8 @@ void ItemLoanBook::Update() {
         ShowWidget(m_imgLoading, false);
         return;
     }
-    // With no ad service the stand-in reward is always ready.
-    const bool loaded = true;
+    const AdsController* ads = AdsController::Instance();
+    const bool loaded = ads && ads->IsRewardVideoLoaded();
     if (m_btnSpeedAds) m_btnSpeedAds->interactable = loaded;
     ShowWidget(m_imgLoading, !loaded);
 }
@@ -128,11 +129,8 @@ void ItemLoanBook::OnFillComplete() {
 
 void ItemLoanBook::OnclickSpeedAds() {
     PlayClick();
-    if (IRewardVideos* ads = FindTarget<IRewardVideos>()) {
+    if (IRewardVideos* ads = FindTarget<IRewardVideos>())
         ads->ShowRewardVideo(RewardVideoType::SKIP_LOAN, gameObject());
-        return;
-    }
-    OnSpeedUpCompleted();
 }
 
 void ItemLoanBook::OnSpeedUpCompleted() {

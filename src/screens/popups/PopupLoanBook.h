@@ -3,9 +3,11 @@
 // rebuilt each time the popup opens. A row shows the visitor, the risk, the
 // payout and a bar the loan office moves each game minute; a finished row
 // collects its payout (or deletes a failed deal), a running one can be
-// finished at once by a rewarded video (SKIP_LOAN): the ad service gives the
-// reward to the sender's ItemLoanBook::OnSpeedUpCompleted; while the game has
-// no ad service the reward comes at once.
+// finished at once by a rewarded video (SKIP_LOAN): the row asks the ad
+// controller with itself as the sender, and the controller's dispatch pays the
+// watched video to the sender's OnSpeedUpCompleted (two frames later, on the
+// main thread) while the row still exists. Without an ad controller the
+// speed-up does nothing.
 //
 // Every widget field may be null: the row keeps the plain values it shows.
 
@@ -19,10 +21,11 @@
 #include "platform/Routine.h"
 #include "platform/Ui.h"
 #include "rooms/LoanControl.h"
+#include "services/RewardVideos.h"
 
 namespace mh {
 
-class ItemLoanBook : public plat::Component {
+class ItemLoanBook : public plat::Component, public ILoanSpeedUpReward {
   public:
     // ---- widgets (editor data) ------------------------------------------------------
     plat::Image* m_icon = nullptr;
@@ -57,7 +60,7 @@ class ItemLoanBook : public plat::Component {
     void OnFillComplete();
     void OnclickSpeedAds();
     /// The rewarded video's reward: the deal finishes now and pays out.
-    void OnSpeedUpCompleted();
+    void OnSpeedUpCompleted() override;
     void OnclickResult();
 
     void Awake() override;

@@ -5,12 +5,14 @@
 #include "platform/SceneSingleton.h"
 #include "popups/PopupTexts.h"
 #include "rooms/LoanControl.h"
+#include "services/AdsController.h"
 #include "ui/UIManager.h"
 
 namespace mh {
 
 void PopupLoanEvent::Awake() {
     plat::SceneSingleton<ILoanOffer>::Publish(this, this);
+    plat::SceneSingleton<IAcceptLoanReward>::Publish(this, this);
     plat::Ref<PopupLoanEvent> self(this);
     auto wire = [self](plat::Button* b, auto fn) {
         if (b)
@@ -19,7 +21,7 @@ void PopupLoanEvent::Awake() {
             });
     };
     wire(m_btnAccept, [](PopupLoanEvent& p) { p.OnAccept(false); });
-    wire(m_btnAcceptAds, [](PopupLoanEvent& p) { p.OnAccept(true); });
+    wire(m_btnAcceptAds, [](PopupLoanEvent& p) { p.OnAcceptAds(); });
     wire(m_btnDeny, [](PopupLoanEvent& p) { p.OnDeny(); });
 }
 
@@ -35,10 +37,29 @@ void PopupLoanEvent::OnEnable() {
                   BigNumber(l.m_Payout, l.m_PayoutUnit).To3LengthString();
     SetWidgetText(m_txtOffer, m_offerText);
     if (m_btnAccept) m_btnAccept->interactable = CanAfford();
+    m_videoAsked = false;
+    Update();
+}
+
+void PopupLoanEvent::Update() {
+    const AdsController* ads = AdsController::Instance();
+    if (m_btnAcceptAds)
+        m_btnAcceptAds->interactable = !m_videoAsked && ads && ads->IsRewardVideoLoaded();
+}
+
+void PopupLoanEvent::OnAcceptAds() {
+    LoanControl* loan = LoanControl::Find();
+    if (m_videoAsked || !loan || !loan->m_offerShown) return;
+    AdsController* ads = AdsController::Instance();
+    if (!ads) return;
+    // Without a loaded video the request shows nothing, so it may be repeated.
+    if (ads->IsRewardVideoLoaded()) m_videoAsked = true;
+    ads->ShowRewardVideo(RewardVideoType::ACCEPT_LOAN, gameObject());
 }
 
 void PopupLoanEvent::OnDestroy() {
     plat::SceneSingleton<ILoanOffer>::Withdraw(this);
+    plat::SceneSingleton<IAcceptLoanReward>::Withdraw(this);
 }
 
 bool PopupLoanEvent::CanAfford() {

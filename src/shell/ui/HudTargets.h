@@ -88,6 +88,8 @@ class ILoanOffer {
     virtual ~ILoanOffer() = default;
     /// Accepts the loan; with `byAds` false it is paid from the cash.
     virtual void OnAccept(bool byAds) = 0;
+    /// The free answer: asks for the rewarded video that accepts the loan.
+    virtual void OnAcceptAds() = 0;
     virtual void OnDeny() = 0;
 };
 

@@ -1,4 +1,5 @@
 #include "characters/AILoanOffice.h"
+#include "characters/AIManager.h"
 
 #include "core/GameManager.h"
 #include "core/IngameEventManager.h"
@@ -349,6 +350,7 @@ plat::Routine AICelebirty::CoMoveIn() {
         co_return;
     }
     boss->MoveShakeHand();
+    if (AIManager* manager = loan->ActiveManager()) manager->OnSecretaryMoveEvent();
     m_stage = Stage::ToHandshake;
     co_await WalkTo(PointAt(m_listPoint, 4));
     m_movingIn = false;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "characters/AILoanOffice.h"
+#include "characters/AIManager.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/GlobalConfig.h"
@@ -424,6 +425,12 @@ plat::Routine LoanControl::CoEndEvent(bool isAccept) {
     } else if (m_Helicopter) {
         m_Helicopter->MoveOut();
     }
+    co_await plat::WaitForSeconds(2);
+    if (AIManager* manager = ActiveManager()) manager->OnSecretaryOutEvent();
+}
+
+AIManager* LoanControl::ActiveManager() const {
+    return m_room && m_room->ManagerActive() ? m_room->m_AIManagerAssign.get() : nullptr;
 }
 
 void LoanControl::SaveData() {

@@ -31,6 +31,7 @@ class ParticleSystem;
 namespace mh {
 
 class AIBoss;
+class AIManager;
 class AICelebirty;
 class AISecretary;
 class AIVipLoanSecurity;
@@ -174,6 +175,9 @@ class LoanControl : public plat::Component, public RoomController, public IDayIn
     double GetBonusRate() const;
     /// Ends the visit: answered (accepted or not) today, the characters go back.
     void EndEvent(bool isAccept);
+    /// The room's manager-card avatar while it is active, else null: it
+    /// steps aside at the handshake and comes back 2 s after the visitor leaves.
+    AIManager* ActiveManager() const;
     /// Stores m_currLoan as a new record and moves to the next visitor.
     void SaveData();
     /// Frees this world's record of day `idDay`.

@@ -162,6 +162,9 @@ class Room : public RoomBase, public IRoomHighlight {
     void Awake() override;
     bool WantsUpdate() const override { return false; }
 
+    /// The assigned card's avatar exists and is active.
+    bool ManagerActive() const;
+
   private:
     /// The bus subscriptions, made at creation so that a world shown in the
     /// frame it was built in still reaches the room.
@@ -177,7 +180,6 @@ class Room : public RoomBase, public IRoomHighlight {
     void RebuildCardBonuses();
     void RefreshPopupForCard();
     InfoEmployee* FindSlot(Employees_Type type, int id) const;
-    bool ManagerActive() const;
     void MoveManagerIn();
     void MoveManagerOut();
     /// The avatar's move of the kind's schedule (RoomKind::manager).
