@@ -74,6 +74,20 @@ TEST_F(AdsController_, TheAdCountPromptsToRemoveAdsAtTenUntilThePlayerWatches) {
     EXPECT_EQ(std::count(Logged().begin(), Logged().end(), "ask_remove_ads"), 2);
 }
 
+TEST_F(AdsController_, WithoutARemoveAdsOfferInTheSceneTheTenthRequestPlaysItsVideo) {
+    PlayerPrefs::SetInt("Ad_Count", 10);
+    screen.lacks.insert(PopupName::PopupRemoveAds);
+    Simulated();
+    StartAds();
+    ASSERT_TRUE(StepUntilLoaded());
+    ads->ShowRewardVideo(RV::SKIP_TECH, nullptr);
+    Step(4);
+    EXPECT_EQ(std::count(Logged().begin(), Logged().end(), "ask_remove_ads"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("Ad_Count"), 11);
+    EXPECT_EQ(ads->counts().videosShown, 1);
+    EXPECT_EQ(static_cast<int>(owners->paid.size()), 1);
+}
+
 TEST_F(AdsController_, WithAdsRemovedNothingLoadsAndEveryWatchButtonPaysAtOnce) {
     PlayerPrefs::SetInt(KeyString::KEY_REMOVE_ADS, 1);
     SimulatedAdService& service = Simulated();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,12 +24,21 @@
 
 namespace mh::test {
 
-/// Records "show <popup>" and "hide <popup>".
+/// Records "show <popup>" and "hide <popup>"; a shown popup counts as open
+/// until it is hidden, unless the scene `lacks` it.
 class RecordingScreen : public GameScreen {
   public:
     std::vector<std::string> calls;
-    void ShowPopup(PopupName id) override { calls.push_back("show " + EnumUtil::ToString(id)); }
-    void HidePopup(PopupName id) override { calls.push_back("hide " + EnumUtil::ToString(id)); }
+    std::set<PopupName> open, lacks;
+    void ShowPopup(PopupName id) override {
+        calls.push_back("show " + EnumUtil::ToString(id));
+        if (!lacks.contains(id)) open.insert(id);
+    }
+    void HidePopup(PopupName id) override {
+        calls.push_back("hide " + EnumUtil::ToString(id));
+        open.erase(id);
+    }
+    bool IsPopupOpen(PopupName id) const override { return open.contains(id); }
     int Count(const std::string& call) const {
         return static_cast<int>(std::count(calls.begin(), calls.end(), call));
     }

@@ -36,6 +36,11 @@ void HudScreen::ShowPopup(PopupName id) {
     if (UIManager* ui = UIManager::Instance()) ui->ShowPopup(id);
 }
 
+bool HudScreen::IsPopupOpen(PopupName id) const {
+    UIManager* ui = UIManager::Instance();
+    return ui && ui->IsOpen(id);
+}
+
 void HudScreen::HidePopup(PopupName id) {
     if (UIManager* ui = UIManager::Instance()) ui->HidePopup(id);
 }

@@ -16,6 +16,7 @@ class HudScreen : public GameScreen {
     void ShowLoading() override;
     void ShowPopup(PopupName id) override;
     void HidePopup(PopupName id) override;
+    bool IsPopupOpen(PopupName id) const override;
     void HideAll(PopupName exception) override;
     void ShowMessage(bool isDay) override;
     plat::GameObject* AdsButton() override;

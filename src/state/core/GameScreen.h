@@ -34,6 +34,8 @@ class GameScreen {
     virtual void ShowLoading() {}
     virtual void ShowPopup(PopupName /*id*/) {}
     virtual void HidePopup(PopupName /*id*/) {}
+    /// Whether the popup is showing now.
+    virtual bool IsPopupOpen(PopupName /*id*/) const { return false; }
     virtual void HideAll(PopupName /*exception*/) {}
     /// The day (true) or night banner.
     virtual void ShowMessage(bool /*isDay*/) {}

@@ -150,6 +150,8 @@ void AdsController::ShowRewardVideo(RewardVideoType type, plat::GameObject* send
     if (m_AdCount == kRemoveAdsPromptAt) {
         Analytics::LogEvent("ask_remove_ads");
         ShowPopup(PopupName::PopupRemoveAds);
+        // Without the offer on screen the player could never watch again.
+        if (!GameScreen::Get().IsPopupOpen(PopupName::PopupRemoveAds)) OnContinueAd();
         return;
     }
     ++m_AdCount;

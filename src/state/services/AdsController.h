@@ -14,6 +14,8 @@
 //   4. "Ad_Count" at exactly 10: "ask_remove_ads" and the remove-ads offer
 //      PopupRemoveAds stand in for the video; the count stays 10, so the
 //      next request asks again, until the player watches (OnContinueAd: 11);
+//      where the scene has no remove-ads offer to show, the video plays at
+//      once (OnContinueAd), so videos never stop after the tenth;
 //   5. otherwise "Ad_Count" + 1, the waiting popup for 3 s, and the video.
 // The pending request (kind and sender) stays until the next one.
 //
