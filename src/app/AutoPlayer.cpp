@@ -15,6 +15,7 @@
 #include "platform/SceneSingleton.h"
 #include "popups/PopupLoanBook.h"
 #include "popups/PopupLoanEvent.h"
+#include "popups/PopupRemoveAds.h"
 #include "popups/PopupUnlockRoom.h"
 #include "popups/PopupWatchAds.h"
 #include "popups/RoomPanel.h"
@@ -340,6 +341,13 @@ bool AutoPlayer::Answer() {
         case PopupName::PopupWatchAds:
             // The free-money offer: watch its video when one is ready.
             if (!PressWatch()) ClosePopup(id);
+            break;
+        case PopupName::PopupRemoveAds:
+            // In place of the tenth video: watch it, so later videos play.
+            if (auto* offer = mh::PopupRemoveAds::Instance(); offer && offer->m_OpenType == 0)
+                offer->OnContinueAd();
+            else
+                ClosePopup(id);
             break;
         case PopupName::PopupTimeWarp:
             if (auto* warp = mh::FindTarget<mh::ITimewarpPopup>(); !warp || !warp->GetMoney())

@@ -2,6 +2,7 @@
 
 #include "popups/PopupLoanBook.h"
 #include "popups/PopupLoanEvent.h"
+#include "popups/PopupRemoveAds.h"
 #include "popups/PopupTechnology.h"
 #include "popups/PopupTexts.h"
 #include "popups/PopupUnlockRoom.h"
@@ -95,6 +96,15 @@ void RegisterPopupComponents(plat::ComponentRegistry& r) {
         .Field("m_txtValueGet", &PopupWatchAds::m_txtValueGet)
         .Field("m_btnWatchAds", &PopupWatchAds::m_btnWatchAds)
         .Field("m_imgLoading", &PopupWatchAds::m_imgLoading);
+    r.Register<PopupRemoveAds>("PopupRemoveAds")
+        .Field("m_ButtonWatch", &PopupRemoveAds::m_ButtonWatch)
+        .Field("m_ButtonClose", &PopupRemoveAds::m_ButtonClose)
+        .Field("m_TextWatch", &PopupRemoveAds::m_TextWatch)
+        .Field("m_txtOffer", &PopupRemoveAds::m_txtOffer)
+        .Field("m_btnWatch", &PopupRemoveAds::m_btnWatch)
+        .Field("m_btnLater", &PopupRemoveAds::m_btnLater)
+        .Field("m_btnRemoveAds", &PopupRemoveAds::m_btnRemoveAds)
+        .Field("m_OpenType", &PopupRemoveAds::m_OpenType);
     using U = PopupUnlockRoom;
     r.Register<PopupUnlockRoom>("PopupUnlockRoom")
         .Field("m_FreeUnlock", &U::m_FreeUnlock)
