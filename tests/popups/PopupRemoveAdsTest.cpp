@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/KeyString.h"
+#include "popups/PopupFakeAds.h"
 #include "popups/PopupRemoveAds.h"
 #include "services/AdsController.h"
 #include "support/WorldFixture.h"
@@ -90,6 +91,36 @@ TEST_F(RemoveAdsOffer, OpenedFromARemoveAdsButtonItOffersOnlyToCloseAndPaysNothi
     EXPECT_EQ(PlayerPrefs::GetInt(std::string(KeyString::KEY_REMOVE_ADS)), 1);
     EXPECT_EQ(MoneyPaid(), 0);
     EXPECT_EQ(offer->m_OpenType, 0) << "the open type lasts until the close";
+}
+
+TEST_F(RemoveAdsOffer, TheTestAdPausesTheGameForThirtySecondsAndThenPaysOnce) {
+    plat::WallClock::SetFixed(1'800'000'000'000);
+    ads->m_fakeAds = true;
+    ads->ShowRewardVideo(RewardVideoType::MONEY, nullptr);
+    Step(2);
+    ASSERT_TRUE(ui->IsOpen(PopupName::PopupFakeAds)) << "the test ad, not the remove-ads offer";
+    EXPECT_EQ(plat::Engine::Get().timeScale(), 0) << "the game waits";
+    plat::WallClock::Advance(29'500);
+    Step(2);
+    EXPECT_EQ(MoneyPaid(), 0);
+    plat::WallClock::Advance(600);
+    Step(2);
+    EXPECT_EQ(MoneyPaid(), 1);
+    EXPECT_EQ(plat::Engine::Get().timeScale(), gm->m_CurrentTimeScale);
+    Step(60);
+    EXPECT_FALSE(ui->IsOpen(PopupName::PopupFakeAds));
+    EXPECT_EQ(MoneyPaid(), 1) << "once per opening";
+    EXPECT_EQ(PlayerPrefs::GetInt("Ad_Count"), 10) << "the test ad skips the count";
+
+    // Closed before its end: the game runs again and nothing is paid.
+    ads->ShowRewardVideo(RewardVideoType::MONEY, nullptr);
+    Step(2);
+    ui->HidePopup(PopupName::PopupFakeAds, true);
+    Step(2);
+    EXPECT_EQ(plat::Engine::Get().timeScale(), gm->m_CurrentTimeScale);
+    plat::WallClock::Advance(31'000);
+    Step(2);
+    EXPECT_EQ(MoneyPaid(), 1);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "popups/PopupFields.h"
 
+#include "popups/PopupFakeAds.h"
 #include "popups/PopupLoanBook.h"
 #include "popups/PopupLoanEvent.h"
 #include "popups/PopupRemoveAds.h"
@@ -96,6 +97,9 @@ void RegisterPopupComponents(plat::ComponentRegistry& r) {
         .Field("m_txtValueGet", &PopupWatchAds::m_txtValueGet)
         .Field("m_btnWatchAds", &PopupWatchAds::m_btnWatchAds)
         .Field("m_imgLoading", &PopupWatchAds::m_imgLoading);
+    r.Register<PopupFakeAds>("PopupFakeAds")
+        .Field("m_TextCount", &PopupFakeAds::m_TextCount)
+        .Field("m_Time", &PopupFakeAds::m_Time);
     r.Register<PopupRemoveAds>("PopupRemoveAds")
         .Field("m_ButtonWatch", &PopupRemoveAds::m_ButtonWatch)
         .Field("m_ButtonClose", &PopupRemoveAds::m_ButtonClose)
