@@ -313,8 +313,14 @@ class PlayerInfo : public plat::Component, public ICloudUserHandler {
     /// Pushes the copy: only while m_FetchedSuccess, online, the database
     /// ready and no restore undecided. From worlds 2 to 4 the top level is
     /// world 1's saved state and the live world goes into m_World<n>Data;
-    /// the live state is not touched. The event world writes nothing.
+    /// the live state is not touched. The event world writes nothing: it
+    /// copies the live economy into m_IngameEvent (CopyEconomyToEvent).
     void SaveUserDataToCloud();
+    /// m_IngameEvent takes the live money, lifetime and last-day income with
+    /// their units, day, robber and thief levels, loan id, the linear quests
+    /// with their progress, the current slots and the object, room and staff
+    /// records; the rest of the event record stays.
+    void CopyEconomyToEvent();
     /// The copy as pushed from the loaded world (see SaveUserDataToCloud).
     std::string CloudCopyToPush() const;
     /// The player id changed (a sign-in or sign-out): nothing is pushed

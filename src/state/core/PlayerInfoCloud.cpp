@@ -205,9 +205,33 @@ std::string PlayerInfo::CloudCopyToPush() const {
 
 void PlayerInfo::SaveUserDataToCloud() {
     if (!m_FetchedSuccess || m_RestoreOffer || !CloudManager::InternetReachable()) return;
-    if (m_idScene == kEventWorld) return;  // the event world writes nothing
+    if (m_idScene == kEventWorld) {
+        // The event world writes nothing: its economy is the event record's.
+        CopyEconomyToEvent();
+        return;
+    }
     if (CloudDatabase* db = ReadyDatabase())
         db->SaveUserDataToCloud(GetUniqueID(), CloudCopyToPush());
+}
+
+void PlayerInfo::CopyEconomyToEvent() {
+    IngameEventData& e = m_IngameEvent;
+    e.m_TotalMoney = m_TotalMoney;
+    e.m_TotalMoneyUnit = m_TotalMoneyUnit;
+    e.m_TotalMoneyIncome = m_TotalMoneyIncome;
+    e.m_TotalMoneyIncomeUnit = m_TotalMoneyIncomeUnit;
+    e.m_Day = m_Day;
+    e.m_RobberLevel = m_RobberLevel;
+    e.m_ThiefLevel = m_ThiefLevel;
+    e.m_CurrentIdInfoLoan = m_currIdInfoLoan;
+    e.m_LastDayIncome = m_lastDayIncome;
+    e.m_LastDayIncomeUnit = m_lastDayIncomeUnit;
+    e.m_QuestInfos = m_QuestInfos;
+    e.m_QuestProgress = m_QuestProgress;
+    e.m_CurrentQuests = m_CurrentQuests;
+    e.m_UpgradeObjects = m_UpgradeObjects;
+    e.m_Rooms = m_Rooms;
+    e.m_Employees = m_Employees;
 }
 
 void PlayerInfo::OnUniqueIdChanged() {
