@@ -81,6 +81,38 @@ TEST(CloudCopyDecision, ARestoreIsOfferedOnlyForACopyAheadInIncomeAndDayFromWorl
     EXPECT_EQ(PlayerInfo::CheckWorld(u), 3);
 }
 
+TEST(CloudCopyDecision, AnAccountsCopyIsFurtherAheadByItsFurthestWorldThenThatWorldsIncomeAndDay) {
+    // The phone as it would push from world 2: world 2 at 5K income on day 8,
+    // world 1 far ahead at the top level.
+    UserData phone = Copy(9, 3, 60);
+    phone.m_World2Data.m_TotalMoneyIncome = 5;
+    phone.m_World2Data.m_TotalMoneyIncomeUnit = 1;
+    phone.m_World2Data.m_Day = 8;
+    auto world2 = [](double income, int day) {
+        UserData u = Copy(9, 3, 60);
+        u.m_World2Data.m_TotalMoneyIncome = income;
+        u.m_World2Data.m_TotalMoneyIncomeUnit = 1;
+        u.m_World2Data.m_Day = day;
+        return u;
+    };
+    UserData world3 = Copy(1, 0, 2);
+    world3.m_World3Data.m_TotalMoneyIncome = 1;
+    struct Case {
+        const char* what;
+        UserData copy;
+        bool ahead;
+    } cases[] = {
+        {"reached world 3", world3, true},
+        {"world 1 only, however far", Copy(9, 5, 900), false},
+        {"world 2 ahead in both", world2(6, 9), true},
+        {"world 2, same day", world2(6, 8), false},
+        {"world 2, equal income", world2(5, 20), false},
+        {"world 2, less income", world2(4, 20), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlayerInfo::IsFurtherAhead(c.copy, phone), c.ahead) << c.what;
+}
+
 TEST_F(CloudCopy, ANewPlayerIsRegisteredAndPushesThenReachTheCloud) {
     LoadWorld(1);
     ASSERT_TRUE(StepUntilAnswered([&] { return player->m_FetchedSuccess.load(); }));

@@ -287,6 +287,11 @@ class PlayerInfo : public plat::Component, public ICloudUserHandler {
     /// the copy strictly bigger.
     static bool ShouldOfferRestore(const UserData& cloud, int world, const BigNumber& phoneIncome,
                                    int phoneDay, double phoneWorld2Income);
+    /// After a sign-in in worlds 2 to 4: whether the account's `copy` is
+    /// further ahead than the `phone`'s copy as it would be pushed: the
+    /// furthest world with income (CheckWorld) first, then in that world
+    /// both the lifetime income and the day strictly bigger.
+    static bool IsFurtherAhead(const UserData& copy, const UserData& phone);
     /// The world a restore opens: 4, 3 or 2, the first with income, else 1.
     static int CheckWorld(const UserData& info);
     /// The copy offered and not yet answered (the document's text and the
@@ -350,6 +355,7 @@ class PlayerInfo : public plat::Component, public ICloudUserHandler {
     /// Opens the kept offer once the game is shown.
     void OfferRestoreWhenShown();
     std::optional<RestoreOffer> m_RestoreOffer;
+    bool m_AccountRead = false;  ///< the fetch under way reads a new id's copy (worlds 2 to 4)
     bool m_GameShown = false;
     bool m_OfferOpened = false;
     /// The integer part of a base stat (robber and thief defaults).
