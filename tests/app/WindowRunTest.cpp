@@ -348,4 +348,45 @@ TEST(WindowRun, TheTenthVideoAsksToRemoveAdsFirstAndWatchingFromThereStillPays) 
     fs::remove_all(dir);
 }
 
+/// Answers the cloud-restore prompt at 540x960 by a tap at x (its load button
+/// at 165, its keep button at 375), once it is open.
+std::string AnswerTheOffer(int x) {
+    return "60 state\n90 tap " + std::to_string(x) + " 725\n300 state\n";
+}
+
+TEST(WindowRun, AWipedDeviceGetsItsDayMoneyAndRoomsBackFromTheCloudThroughThePrompt) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    fs::path dir = TempDir("restore");
+    const fs::path data = dir / "data";
+    GameRun r = RunGame("--headless --days 2 --autoplay --quiet --world 1 --data-dir '" +
+                        data.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    ASSERT_TRUE(fs::exists(data / "cloud-database.json"));
+    auto wipe = [&] {
+        for (const char* f : {"prefs.sqlite3", "prefs.sqlite3-wal", "prefs.sqlite3-shm"})
+            fs::remove(data / f);
+    };
+
+    struct Case {
+        const char* answer;
+        int x;
+        int day;
+        bool moneyBack;
+    } cases[] = {{"keep this one", 375, 1, false}, {"load it", 165, 3, true}};
+    for (const Case& c : cases) {
+        wipe();
+        auto s = Play(dir, 1, AnswerTheOffer(c.x), 310);
+        ASSERT_EQ(s.size(), 2u) << c.answer;
+        EXPECT_EQ(s[0]["popup"], "PopupSyncData") << c.answer;
+        EXPECT_EQ(s[0]["day"], 1) << c.answer;
+        EXPECT_NE(s[0]["syncOffer"].get<std::string>().find("day 3"), std::string::npos)
+            << s[0]["syncOffer"];
+        EXPECT_EQ(s[1]["popup"], "PopupMessage") << c.answer;
+        EXPECT_EQ(s[1]["day"], c.day) << c.answer;
+        EXPECT_EQ(s[1]["money"].get<double>() > 50, c.moneyBack) << c.answer;
+        EXPECT_EQ(Has(s[1]["open"], "MoneyPrint"), c.moneyBack) << c.answer;
+    }
+    fs::remove_all(dir);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "popups/PopupLoanBook.h"
 #include "popups/PopupLoanEvent.h"
 #include "popups/PopupRemoveAds.h"
+#include "popups/PopupSyncData.h"
 #include "popups/PopupTechnology.h"
 #include "popups/PopupTexts.h"
 #include "popups/PopupUnlockRoom.h"
@@ -93,6 +94,11 @@ void RegisterPopupComponents(plat::ComponentRegistry& r) {
         .Field("m_AbilityContent", &P::m_AbilityContent)
         .Field("m_btnAssign", &P::m_btnAssign)
         .Field("m_CardAbilitySprites", &P::m_CardAbilitySprites);
+    r.Register<PopupSyncData>("PopupSyncData")
+        .Field("m_TextDesc", &PopupSyncData::m_TextDesc)
+        .Field("m_txtCompare", &PopupSyncData::m_txtCompare)
+        .Field("m_btnSync", &PopupSyncData::m_btnSync)
+        .Field("m_btnKeep", &PopupSyncData::m_btnKeep);
     r.Register<PopupWatchAds>("PopupWatchAds")
         .Field("m_txtValueGet", &PopupWatchAds::m_txtValueGet)
         .Field("m_btnWatchAds", &PopupWatchAds::m_btnWatchAds)
