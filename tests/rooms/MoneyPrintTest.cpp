@@ -14,6 +14,7 @@
 #include "platform/Physics.h"
 #include "rooms/MoneyPrint.h"
 #include "rooms/Room.h"
+#include "rooms/SceneProps.h"
 #include "rooms/UpgradeObject.h"
 #include "support/WorldFixture.h"
 #include "ui/FlyCoin.h"
@@ -108,6 +109,8 @@ class PrintRoom : public test::WorldFixture {
         p->m_listSlot = {Point(s, "Slot0", {-2, 0, 0}, t), Point(s, "Slot1", {2, 0, 0}, t)};
         p->m_factory = s.CreateObject("Machine", t)->AddComponent<MoneyFactory>();
         p->m_gate = s.CreateObject("Gate", t);
+        p->m_Gate = p->m_gate->AddComponent<DoorControl>();
+        p->m_Gate->m_isAutoOpen = false;
         p->m_listLaser = {s.CreateObject("Laser", t)};
         for (int i = 0; i < 2; ++i) {
             plat::GameObject* o = s.CreateObject("ForkLift", t);
@@ -230,22 +233,64 @@ TEST_F(PrintRoom, ANightHireWaitsForTheDayAndTheShiftsStopEachOther) {
     Hire(0);
     Step(30);
     EXPECT_FALSE(Lift(0)->gameObject()->activeSelf());  // not until the day shift
-    // The night has closed the gate and raised the lasers.
+    // The night has swung the gate shut and raised the lasers.
     ASSERT_TRUE(RunUntil([&] { return print->m_listLaser[0]->activeSelf(); }, 5));
-    EXPECT_TRUE(print->m_gate->activeSelf());
+    EXPECT_FALSE(print->GateOpen());
     // The day opens the gate; the night routine must not close it again.
     print->StartDay();
-    Step(1);
-    EXPECT_TRUE(Lift(0)->gameObject()->activeSelf());
-    EXPECT_FALSE(print->m_gate->activeSelf());
+    ASSERT_TRUE(RunUntil([&] { return Lift(0)->gameObject()->activeSelf(); }, 3));
+    EXPECT_TRUE(print->GateOpen());
     // A night started while a forklift loads waits for it to leave, and a
     // day started meanwhile cancels it: the gate stays open all day.
     ASSERT_TRUE(RunUntil([&] { return Lift(0)->m_isGetMoney; }, 10));
     print->StartNight();
     print->StartDay();
     Step(60 * 8);
-    EXPECT_FALSE(print->m_gate->activeSelf());
+    EXPECT_TRUE(print->GateOpen());
     EXPECT_FALSE(print->m_listLaser[0]->activeSelf());
+}
+
+TEST_F(PrintRoom, TheDayShiftLowersTheLasersThenOpensTheGateThenFillsTheSlots) {
+    Load(1380);
+    Open();
+    print->OnUnlock();  // shown at night: gate shut and lasers up at once
+    EXPECT_FALSE(print->GateOpen());
+    plat::GameObject* laser = print->m_listLaser[0];
+    EXPECT_TRUE(laser->activeSelf());
+    EXPECT_FLOAT_EQ(laser->transform()->localScale().x, 1);
+    Hire(0);
+    print->StartDay();
+    // The lasers fall over 0.5 s; the gate waits for them and swings over 1 s.
+    Step(15);
+    EXPECT_GT(laser->transform()->localScale().x, 0.01f);
+    EXPECT_LT(laser->transform()->localScale().x, 0.99f);
+    EXPECT_FALSE(print->GateOpen());
+    EXPECT_FALSE(Lift(0)->gameObject()->activeSelf());
+    Step(30);
+    EXPECT_FALSE(laser->activeSelf());
+    EXPECT_TRUE(print->GateOpen());  // swinging
+    EXPECT_FALSE(Lift(0)->gameObject()->activeSelf());
+    // Once the gate is open the forklifts drive in and claim the slots.
+    ASSERT_TRUE(RunUntil([&] { return Lift(0)->gameObject()->activeSelf(); }, 2));
+    ASSERT_TRUE(RunUntil([&] { return Lift(0)->m_idSlot == 0; }, 10));
+    EXPECT_NEAR(print->m_Gate->transform()->localEulerAngles().y, 90, 0.5f);
+
+    // The night waits for the forklift, swings the gate shut, frees slot 0
+    // 2 s later and raises the lasers.
+    print->SetEmptySlot(0, false);
+    Lift(0)->gameObject()->SetActive(false);
+    Lift(0)->m_working = false;
+    print->StartNight();
+    Step(1);
+    EXPECT_TRUE(print->GateOpen());  // swinging shut
+    Step(65);
+    EXPECT_FALSE(print->GateOpen());
+    EXPECT_FALSE(print->IsSlotEmpty(0));
+    EXPECT_FALSE(laser->activeSelf());
+    Step(60);
+    EXPECT_TRUE(print->IsSlotEmpty(0));
+    EXPECT_TRUE(laser->activeSelf());
+    ASSERT_TRUE(RunUntil([&] { return laser->transform()->localScale().x > 0.999f; }, 1));
 }
 
 TEST_F(PrintRoom, NightSecurityAddsWholeArmourPointsAndTheForkLiftReplayOpensItsSlot) {
@@ -284,8 +329,8 @@ TEST_F(PrintRoom, TheDayShiftLowersTheLasersOpensTheGateAndSendsTheGuardsToTheir
     print->StartNight();
     ASSERT_TRUE(RunUntil([&] { return print->m_listLaser[0]->activeSelf(); }, 5));
     print->StartDay();
-    EXPECT_FALSE(print->m_listLaser[0]->activeSelf());
-    EXPECT_FALSE(print->m_gate->activeSelf());
+    ASSERT_TRUE(RunUntil([&] { return !print->m_listLaser[0]->activeSelf(); }, 1));
+    ASSERT_TRUE(RunUntil([&] { return print->GateOpen(); }, 1));
     ASSERT_TRUE(RunUntil([&] { return Guard(0)->m_atPost && Guard(1)->m_atPost; }, 20));
     // Two points: slid to the second, sitting to watch; one point: standing at it.
     EXPECT_LT(plat::Vec3::Distance(Guard(0)->transform()->position(), {5, 0, 6}), 0.01f);
