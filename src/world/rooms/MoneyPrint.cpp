@@ -86,7 +86,17 @@ void MoneyFactory::StopPrint() {
 }
 
 void MoneyFactory::Start() {
+    // Six ids are read: a shorter list takes the default's remaining entries.
+    for (int i = static_cast<int>(m_idsRoller.size()); i < kDrivenRolls; ++i)
+        m_idsRoller.push_back(i);
     ResetProps();
+}
+
+bool MoneyFactory::Driven(int roll) const {
+    if (m_variant != PrintVariant::Roller) return true;
+    for (int i = 0; i < kDrivenRolls && i < static_cast<int>(m_idsRoller.size()); ++i)
+        if (m_idsRoller[i] == roll) return true;
+    return false;
 }
 
 void MoneyFactory::ResetProps() {
@@ -109,8 +119,9 @@ void MoneyFactory::ResetProps() {
 
 void MoneyFactory::Update() {
     const float dt = plat::Engine::Get().deltaTime();
-    for (plat::Transform* roll : m_listRoll)
-        if (roll && m_rollSpeed != 0)
+    for (size_t i = 0; i < m_listRoll.size(); ++i)
+        if (plat::Transform* roll = m_listRoll[i];
+            roll && m_rollSpeed != 0 && Driven(static_cast<int>(i)))
             roll->SetLocalRotation(roll->localRotation() *
                                    plat::Quat::Euler(m_rollSpeed * dt, 0, 0));
     if (!m_isWorking || m_listLed.empty()) return;

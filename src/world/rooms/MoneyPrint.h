@@ -67,6 +67,10 @@ class MoneyFactory : public plat::Component {
     plat::GameObject* m_pressHead = nullptr;
     std::vector<plat::GameObject*> m_listLed;
     std::vector<plat::Transform*> m_listRoll;  ///< turn about their local X
+    /// The conveyor's six driven rolls (indices into m_listRoll), read by the
+    /// Roller variant; a shorter scene list is completed from the default.
+    std::vector<int> m_idsRoller{0, 1, 2, 3, 4, 5};
+    static constexpr int kDrivenRolls = 6;
     std::vector<plat::GameObject*> m_listSheet;
     plat::Transform* m_sheetStart = nullptr;
     float m_rollSpeed = 0;  ///< degrees a second now
@@ -95,6 +99,7 @@ class MoneyFactory : public plat::Component {
     void PressSheet(float interval);
     plat::GameObject* FlySheet(float travel, AIForkLift* target);
     void ResetProps();
+    bool Driven(int roll) const;
     int m_landed = 0;
     float m_blink = 0;
 };

@@ -33,6 +33,7 @@ void RegisterPrintComponents(plat::ComponentRegistry& r) {
         .Field("m_pressHead", &MoneyFactory::m_pressHead)
         .Field("m_listLed", &MoneyFactory::m_listLed)
         .Field("m_listRoll", &MoneyFactory::m_listRoll)
+        .Field("m_idsRoller", &MoneyFactory::m_idsRoller)
         .Field("m_listSheet", &MoneyFactory::m_listSheet)
         .Field("m_sheetStart", &MoneyFactory::m_sheetStart);
     r.Register<AIForkLift>("AIForkLift")
