@@ -40,10 +40,7 @@ void RegisterHostileComponents(plat::ComponentRegistry& r) {
         .Field("m_posOutBank", &AICarRobbery::m_posOutBank)
         .Field("m_objShow", &AICarRobbery::m_objShow);
     r.Register<AIThief>("AIThief").Field("m_Gun", &AIThief::m_Gun);
-    r.Register<IntruderEvent>("IntruderEvent")
-        .Field("m_Portal", &IntruderEvent::m_Portal)
-        .Field("m_holdMin", &IntruderEvent::m_holdMin)
-        .Field("m_holdMax", &IntruderEvent::m_holdMax);
+    r.Register<IntruderEvent>("IntruderEvent").Field("m_Portal", &IntruderEvent::m_Portal);
     r.Register<AIIntruder>("AIIntruder")
         .Field("m_posOutBank", &AIIntruder::m_posOutBank)
         .Field("m_posInBank", &AIIntruder::m_posInBank)
