@@ -179,4 +179,33 @@ TEST(AutoPlay, AnswersTheComeBackPopupSoTheStoppedClockRunsAgain) {
     plat::WallClock::UseSystem();
 }
 
+TEST(AutoPlay, APumpThatPaysForItselfWithinDaysComesBeforeEveryCheaperLevel) {
+    mh::test::UiTestWorld scene;
+    plat::Random::InitState(7);
+    plat::PlayerPrefs::SetInt("CurrentIdScene", 3);
+    mh::BootGame();
+    for (int f = 0; f < 600 && !mh::PlayScene::isAppear; ++f) plat::Engine::Get().Step();
+    plat::Engine::Get().Step();
+    mh::GameManager* gm = mh::GameManager::Instance();
+    ASSERT_TRUE(gm && gm->m_PlayerInfo);
+    mh::Room* rig = gm->GetRoom(mh::ROOM_TYPE::OilRig);
+    ASSERT_TRUE(rig);
+    rig->SetCanSelect(true);
+    for (int f = 0; f < 3; ++f) plat::Engine::Get().Step();
+    // Pump 0 costs 20T and shows a second pump: it pays back in under six
+    // days, while the bank's own levels cost millions.
+    gm->m_PlayerInfo->m_BTotalMoney = mh::BigNumber(25, 4);
+    app::AutoPlayer player;
+    std::vector<app::AutoAction> levels;
+    for (int f = 0; f < 600 && levels.empty(); ++f) {
+        plat::Engine::Get().Step();
+        player.Tick();
+        for (const app::AutoAction& a : player.TakeActions())
+            if (a.kind == app::AutoAction::Kind::Level) levels.push_back(a);
+    }
+    ASSERT_FALSE(levels.empty());
+    EXPECT_EQ(levels.front().room, mh::ROOM_TYPE::OilRig);
+    EXPECT_EQ(levels.front().what, "OilRig_Pump 0 to level 1");
+}
+
 }  // namespace
