@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "characters/AIIntern.h"
-#include "characters/Stuff.h"
+#include "characters/AIManager.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "platform/Log.h"
@@ -65,12 +65,19 @@ void InternControl::OnWork() {
     std::stable_sort(order.begin(), order.end(), [](const AIIntern* a, const AIIntern* b) {
         return a->m_numWorkOnDay < b->m_numWorkOnDay;
     });
+    // The manager avatar's intern behaviour is asked last.
+    if (AIIntern* avatar = ManagerIntern()) order.push_back(avatar);
     for (AIIntern* i : order) {
         if (!i->isActiveAndEnabled() || i->m_isWorking || i->m_movingToCounter || i->m_isNight ||
             i->m_movingOutBank)
             continue;
         if (OncheckWork()) i->OnStartMoveWorking();
     }
+}
+
+AIIntern* InternControl::ManagerIntern() const {
+    AIManager* avatar = m_room ? m_room->m_AIManagerAssign.get() : nullptr;
+    return avatar ? avatar->m_AIIntern : nullptr;
 }
 
 void InternControl::StartMoveWorking() {
@@ -104,18 +111,8 @@ void InternControl::FireEmployee(int id) {
     AIIntern* intern =
         id >= 0 && id < static_cast<int>(m_listIntern.size()) ? m_listIntern[id] : nullptr;
     if (!intern || !intern->gameObject()->activeSelf()) return;
-    Stuff* released = intern->m_curObjStuff;
-    if (Stuff* s = released) {
-        // A claimed item still on the shelf is released for another intern;
-        // one already in hand goes back to the shelf.
-        TransactionOffice* office = TransactionOffice::Instance();
-        auto& shelf = office->m_listStuffSend;
-        s->m_isGet = false;
-        if (std::find(shelf.begin(), shelf.end(), s) == shelf.end()) shelf.push_back(s);
-        if (s->m_curObjStuff) s->m_curObjStuff->SetActive(true);
-        office->SortTransform();
-        intern->m_curObjStuff = nullptr;
-    }
+    const bool released = intern->m_curObjStuff != nullptr;
+    intern->ReleaseItem();
     const bool toCounter = intern->m_movingToCounter;
     intern->MoveOutBank();
     // On its way to the counters MoveOutBank ran the new pass itself.

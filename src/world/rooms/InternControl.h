@@ -46,8 +46,10 @@ class InternControl : public plat::Component, public RoomController {
     int m_itemsDelivered = 0;  ///< since the scene loaded
 
     void GameAppear();
-    /// One dispatch pass over the idle interns.
+    /// One dispatch pass over the idle interns, the manager avatar's last.
     void OnWork();
+    /// The intern behaviour of the room's manager avatar; null without one.
+    AIIntern* ManagerIntern() const;
     /// An unclaimed item waits at the counters for an open room.
     bool OncheckWork() const;
     void StartMoveWorking() override;
