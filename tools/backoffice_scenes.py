@@ -11,7 +11,8 @@ objects along its front half:
   * "InternRoom" under the room "Intern": the InternControl, three resting
     places, the entry point, the side-trip point, the interns' counter point
     behind the teller counters (in the teller room, beside the item shelf) and
-    three interns (inactive until hired); the hand-over points are the
+    three interns (inactive until hired), with a fourth resting place for a
+    manager avatar working as an intern; the hand-over points are the
     appraisal rooms' pick-up points;
   * "FileRoom" under "FileAssessment": the FileAssessmentControl, three desks
     with their assessors, the pick-up point with the three pile points, the
@@ -206,14 +207,15 @@ def intern_room(width, depth, origin, base, file_pickup, object_pickup):
     counter = [TELLER_SHELF_END[k] - origin[k] for k in range(3)]
     kids = [point("Spawn", [hx - 0.8, 0, hz - 0.8]), point("Counter", counter),
             point("WC", [hx - 1.2, 0, -hz + 1.2])]
-    kids += [point(f"Rest{i}", [-3.5 + 2.5 * i, 0, 2]) for i in range(STAFF)]
+    # One resting place per intern, then the manager avatar's.
+    kids += [point(f"Rest{i}", [-3.5 + 2.5 * i, 0, 2]) for i in range(STAFF + 1)]
     kids += [walker(f"Intern{i}", [hx - 0.8, 0, hz - 0.8], "AIIntern", [0.9, 0.7, 0.2, 1],
                     f"{base}/Intern{i}", FILE_MODELS + OBJECT_MODELS, {"m_WCPos": f"{base}/WC"})
              for i in range(STAFF)]
     control = {
         "type": "InternControl",
         "m_listIntern": [f"{base}/Intern{i}" for i in range(STAFF)],
-        "m_listPosOnRoom": [f"{base}/Rest{i}" for i in range(STAFF)],
+        "m_listPosOnRoom": [f"{base}/Rest{i}" for i in range(STAFF + 1)],
         "m_posOnCouter": f"{base}/Counter",
         "m_posAppraisal_File": file_pickup,
         "m_posAppraisal_Object": object_pickup,

@@ -52,9 +52,14 @@ void AIIntern::OnStartSetup(int id, bool resetPos, AIManager* manager) {
     m_isWorking = false;
     m_manager = manager;
     m_id = id;
-    m_roomPos = id >= 0 && id < static_cast<int>(room->m_listPosOnRoom.size())
-                    ? room->m_listPosOnRoom[id]
-                    : nullptr;
+    // An avatar rests at the place after the hired interns' where the scene
+    // has one: at intern 0's the two would queue for one spot, and the one
+    // that never arrives never rests.
+    const auto& rests = room->m_listPosOnRoom;
+    const size_t rest = manager && rests.size() > room->m_listIntern.size()
+                            ? room->m_listIntern.size()
+                            : static_cast<size_t>(std::max(id, 0));
+    m_roomPos = id >= 0 && rest < rests.size() ? rests[rest] : nullptr;
     m_startPos = room->m_posSpawnIntern;
     m_posInCounter = room->m_posOnCouter;
     m_isNight = false;

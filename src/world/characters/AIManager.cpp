@@ -161,7 +161,7 @@ void AIManager::StartIntern(bool resetPos) {
     m_movingToRoom = m_movingOutBank = false;
     StopAllCoroutines();
     m_AIIntern->SetEnabled(true);
-    m_AIIntern->OnStartSetup(0, resetPos);
+    m_AIIntern->OnStartSetup(0, resetPos, this);
 }
 
 void AIManager::OnStartAssign(Room* room, const Card* card) {

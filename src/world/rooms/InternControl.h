@@ -32,7 +32,8 @@ class InternControl : public plat::Component, public RoomController {
 
     // ---- editor data ------------------------------------------------------------------
     std::vector<AIIntern*> m_listIntern;
-    std::vector<plat::Transform*> m_listPosOnRoom;  ///< resting places
+    /// Resting places: intern i's, then (optional) the manager avatar's.
+    std::vector<plat::Transform*> m_listPosOnRoom;
     plat::Transform* m_posOnCouter = nullptr;
     plat::Transform* m_posAppraisal_File = nullptr;
     plat::Transform* m_posAppraisal_Object = nullptr;
