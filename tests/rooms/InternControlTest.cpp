@@ -248,6 +248,23 @@ TEST_F(Interns, ASideTripTurnsAboutThereAndComesBackToRest) {
     EXPECT_LT(plat::Vec3::Distance(intern(0)->transform()->position(), {-2, 0, -8}), 0.3f);
 }
 
+TEST_F(Interns, AHiredInternReplayedAfterTheDayStartedComesIn) {
+    // A world start by day: the room's day starts, then its cabins replay.
+    interns->StartMoveWorking();
+    ASSERT_FALSE(intern(1)->gameObject()->activeSelf());
+    Room* r = gm->GetRoom(ROOM_TYPE::Intern);
+    r->SetHireEmployees(Employees_Type::Intern_Intern, 1, true);  // as saved
+    plat::GameObject* o = plat::Engine::Get().CreateObject("Cabin");
+    auto* cabin = o->AddComponent<mh::UpgradeObject>();
+    cabin->m_UpgradeName = UPGRADE_NAME::Intern_Cabin;
+    cabin->m_id = 1;
+    cabin->m_BValueUpgrade = {BigNumber(0, 0), BigNumber(0, 0), BigNumber(10, 0)};
+    interns->StartSetupUpgradeObject(UPGRADE_NAME::Intern_Cabin, 2, cabin);
+    EXPECT_TRUE(intern(1)->gameObject()->activeSelf()) << "in today, not tomorrow";
+    ASSERT_TRUE(RunUntil([&] { return Resting(intern(1)); }, 10));
+    EXPECT_FALSE(intern(0)->gameObject()->activeSelf()) << "not hired";
+}
+
 TEST_F(Interns, WalkingSpeedAddsTheBonusesAndIsCappedAtFour) {
     interns->m_speedMove = 0;
     HireIntern(0);

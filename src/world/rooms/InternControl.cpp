@@ -99,9 +99,16 @@ void InternControl::HireEmployee(int id) {
     if (id >= static_cast<int>(m_arrEmployeeIsActive.size()))
         m_arrEmployeeIsActive.resize(std::max<size_t>(id + 1, m_listIntern.size()), false);
     m_arrEmployeeIsActive[id] = true;
-    if (!m_isWorking || id >= static_cast<int>(m_listIntern.size()) || !m_listIntern[id]) return;
-    m_listIntern[id]->gameObject()->SetActive(true);
-    m_listIntern[id]->OnStartSetup(id, true);
+    // Set up again even when in the bank: one fired a moment ago still walks out.
+    BringIn(id, true);
+}
+
+void InternControl::BringIn(int id, bool again) {
+    if (!m_isWorking || id < 0 || id >= static_cast<int>(m_listIntern.size())) return;
+    AIIntern* intern = m_listIntern[id];
+    if (!intern || (intern->gameObject()->activeSelf() && !again)) return;
+    intern->gameObject()->SetActive(true);
+    intern->OnStartSetup(id, true);
 }
 
 void InternControl::FireEmployee(int id) {
@@ -165,6 +172,10 @@ void InternControl::StartSetupUpgradeObject(UPGRADE_NAME name, int level, mh::Up
                 if (id >= static_cast<int>(m_arrEmployeeIsActive.size()))
                     m_arrEmployeeIsActive.resize(id + 1, false);
                 m_arrEmployeeIsActive[id] = m_room->CheckIsHire(Employees_Type::Intern_Intern, id);
+                // At a world start by day the room's day starts before its
+                // objects replay: a hired intern comes in now, as a hire would,
+                // not on the next day.
+                if (m_arrEmployeeIsActive[id]) BringIn(id, false);
             }
         }
         for (int v = 2; v <= n; ++v) AddSpeed(obj, v);

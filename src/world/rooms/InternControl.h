@@ -80,6 +80,9 @@ class InternControl : public plat::Component, public RoomController {
 
   private:
     void AddSpeed(mh::UpgradeObject* obj, int index);
+    /// During the working day, intern `id` enters and starts (`again`: also
+    /// when it is in the bank already).
+    void BringIn(int id, bool again);
 };
 
 }  // namespace mh
