@@ -22,10 +22,12 @@ objects along its front half:
     pick-up point with its pile points, the entry and the add point, and the
     vault's cabinet and return points (in the vault);
   * "Boxes" under "Vault": the VaultControl and its twenty safe boxes in the
-    order they come into use, each with a door, against the back wall in
-    world 1 (the evaluators stand 0.5 before a box along x) and against the
-    left wall in the other banks (0.5 before it along z), with the cabinet
-    point in front of them and the return point by the vault's door. The
+    order they come into use, each with a gold door (shut while rented),
+    against the back wall in world 1 either side of the round vault door (the
+    evaluators stand 0.5 before a box along x) and against the left wall in
+    the other banks (0.5 before it along z), with the cabinet point in front
+    of them and the return point by the vault's door; desks at the appraisers'
+    work places and a microscope at the last. The
     boxes beyond the base stock (balance.SCENE_SAFE_BOXES) are the level
     pieces the vault's box cabin reveals (tools/room_scenes.py points its
     levels at them), so each carries the blink of an upgrade's part.
@@ -93,6 +95,21 @@ def walker(name, position, kind, colour, path, held, extra=None):
     return o
 
 
+def furniture(name, position, parts):
+    """A piece of furniture: a few shapes, for the eye only (nothing walks round it)."""
+    o = point(name, position)
+    o["components"] = [{"type": "View", "parts": parts}]
+    return o
+
+
+def work_desk(name, position, top):
+    """A desk in front of a work place (the worker sits facing +z)."""
+    return furniture(name, position, [
+        {"shape": "Box", "offset": [0, 0.8, 0], "size": [1.3, 0.12, 0.7], "color": top},
+        {"shape": "Box", "offset": [0, 0.4, 0], "size": [1.2, 0.75, 0.6],
+         "color": [0.45, 0.33, 0.22, 1]}])
+
+
 def entry_points(hx, hz):
     return [point("Spawn", [hx - 0.8, 0, hz - 0.8]), point("Add", [hx - 1.5, 0, hz - 1.8])]
 
@@ -110,6 +127,8 @@ def file_room(width, depth, base):
                       {"shape": "Box", "offset": [0, 0.5, 0], "size": [0.6, 1, 0.5],
                        "color": [0.25, 0.25, 0.28, 1]}))
     kids += [point(f"Desk{i}", [xs[i], 0, -3.3]) for i in range(STAFF)]
+    kids += [work_desk(f"DeskModel{i}", [xs[i], 0, -2.6], [0.9, 0.88, 0.8, 1])
+             for i in range(STAFF)]
     kids += [walker(f"Assessor{i}", [hx - 0.8, 0, hz - 0.8], "AIAssessment",
                     [0.35, 0.45, 0.75, 1], f"{base}/Assessor{i}", FILE_MODELS)
              for i in range(STAFF)]
@@ -133,13 +152,15 @@ def vault_points(width, depth, world):
     hx, hz = width / 2, depth / 2
     cols = BOXES // 2
     if world == 1:
-        boxes = [[-hx + 2 + 1.1 * (i % cols), 0.6 + 0.7 * (i // cols), hz - 0.5]
-                 for i in range(BOXES)]
-        cabinet = [0, 0, hz - 1.5]
+        # Two banks of five columns either side of the vault's round door
+        # (rooms/BankLook), the lower row first.
+        xs = [-hx + 1 + k for k in range(5)] + [hx - 5 + k for k in range(5)]
+        boxes = [[xs[i % cols], 0.5 + 0.9 * (i // cols), hz - 0.6] for i in range(BOXES)]
+        cabinet = [0, 0, hz - 1.6]
     else:
-        boxes = [[-hx + 0.5, 0.6 + 0.7 * (i // cols), -3 + 0.9 * (i % cols)]
+        boxes = [[-hx + 0.6, 0.5 + 0.9 * (i // cols), -3.5 + 0.95 * (i % cols)]
                  for i in range(BOXES)]
-        cabinet = [-hx + 1.5, 0, 0]
+        cabinet = [-hx + 1.6, 0, 0]
     return boxes, cabinet, [hx - 1, 0, -hz + 1]
 
 
@@ -148,10 +169,12 @@ def vault_boxes(width, depth, world):
     kids = []
     for i, p in enumerate(boxes):
         b = point(f"Box{i}", p)
+        if world != 1:
+            b["rotation"] = [0, -90, 0]  # the door towards the room (+x)
         b["components"] = [
             {"type": "SafeBox", "m_id": i, "m_door": f"{VAULT}/Box{i}/Door"},
             {"type": "View", "parts": [{"shape": "Box", "offset": [0, 0, 0],
-                                        "size": [0.6, 0.6, 0.6], "color": [0.55, 0.55, 0.6, 1]}]},
+                                        "size": [0.8, 0.8, 0.8], "color": [0.4, 0.42, 0.48, 1]}]},
         ]
         if i >= SCENE_SAFE_BOXES:
             # A box cabin level's piece: white tint so the blink shows on it.
@@ -159,10 +182,11 @@ def vault_boxes(width, depth, world):
                 {"type": "MeshRenderer", "materials": [[1, 1, 1, 1]]},
                 {"type": "EffecUpgrade", "m_colorEffect_1": [1, 1, 1, 1],
                  "m_colorEffect_2": [1, 0.85, 0.2, 1]}]
-        door = point("Door", [0, 0, 0])
+        # Hinged on its left edge: shut it covers the front, open it stands out.
+        door = point("Door", [-0.4, 0, -0.42])
         door["components"] = [{"type": "View", "parts": [
-            {"shape": "Box", "offset": [0.3, 0, -0.32], "size": [0.6, 0.6, 0.04],
-             "color": [0.75, 0.7, 0.4, 1]}]}]
+            {"shape": "Box", "offset": [0.4, 0, 0], "size": [0.8, 0.8, 0.05],
+             "color": [0.95, 0.78, 0.25, 1]}]}]
         b["children"] = [door]
         kids.append(b)
     control = {"type": "VaultControl", "m_saveDay": 3,
@@ -181,6 +205,15 @@ def object_room(width, depth, base, cabinet, return_point):
     kids += [point(f"Idle{i}", [xs[i], 0, 1.5]) for i in range(STAFF)]
     kids += [point(f"Work{i}", [xs[i], 0, -4.3]) for i in range(STAFF)]
     kids.append(point("Microscope", [3.0, 0, -4.3]))
+    kids += [work_desk(f"WorkTable{i}", [xs[i], 0, -3.6], [0.85, 0.92, 0.95, 1])
+             for i in range(STAFF)]
+    kids.append(furniture("MicroscopeModel", [3.0, 0, -3.6], [
+        {"shape": "Box", "offset": [0, 0.45, 0], "size": [0.9, 0.9, 0.6],
+         "color": [0.85, 0.92, 0.95, 1]},
+        {"shape": "Cylinder", "offset": [0, 1.15, 0], "size": [0.18, 0.5, 0.18],
+         "color": [0.2, 0.22, 0.28, 1]},
+        {"shape": "Box", "offset": [0, 1.45, -0.1], "size": [0.3, 0.12, 0.4],
+         "color": [0.2, 0.22, 0.28, 1]}]))
     kids += [walker(f"Evaluator{i}", [hx - 0.8, 0, hz - 0.8], "AIEvaluation",
                     [0.7, 0.45, 0.7, 1], f"{base}/Evaluator{i}", [BUNDLE] + OBJECT_MODELS)
              for i in range(STAFF)]
