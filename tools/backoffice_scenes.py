@@ -9,10 +9,11 @@ out inside the room's bounds (its BoxCollider) and clear of the upgrade
 objects along its front half:
 
   * "InternRoom" under the room "Intern": the InternControl, three resting
-    places, the entry point, the interns' counter point behind the teller
-    counters (in the teller room, beside the item shelf) and three interns
-    (inactive until hired); the hand-over points are the appraisal rooms'
-    pick-up points;
+    places, the entry point, the side-trip point, the interns' counter point
+    behind the teller counters (in the teller room, beside the item shelf) and
+    three interns (inactive until hired), with a fourth resting place for a
+    manager avatar working as an intern; the hand-over points are the
+    appraisal rooms' pick-up points;
   * "FileRoom" under "FileAssessment": the FileAssessmentControl, three desks
     with their assessors, the pick-up point with the three pile points, the
     shredder, the entry and the add point;
@@ -21,10 +22,20 @@ objects along its front half:
     pick-up point with its pile points, the entry and the add point, and the
     vault's cabinet and return points (in the vault);
   * "Boxes" under "Vault": the VaultControl and its twenty safe boxes in the
-    order they come into use, each with a door, against the back wall in
-    world 1 (the evaluators stand 0.5 before a box along x) and against the
-    left wall in the other banks (0.5 before it along z), with the cabinet
-    point in front of them and the return point by the vault's door.
+    order they come into use, each with a gold door (shut while rented),
+    against the back wall in world 1 either side of the round vault door (the
+    evaluators stand 0.5 before a box along x) and against the left wall in
+    the other banks (0.5 before it along z), with the cabinet point in front
+    of them and the return point by the vault's door; desks at the appraisers'
+    work places and a microscope at the last. The
+    boxes beyond the base stock (balance.SCENE_SAFE_BOXES) are the level
+    pieces the vault's box cabin reveals (tools/room_scenes.py points its
+    levels at them), so each carries the blink of an upgrade's part.
+
+Every character holds hand models named like the item models of the
+"ObjStuff" template (data/prefabs/ObjStuff.json), shown while it carries
+one: interns files and objects, assessors files, evaluators objects and
+(first) the bundle of the morning return.
 
 Everything it writes it also removes first, so running it again (after a
 room's bounds changed, or after another tool rewrote the scenes) brings the
@@ -36,28 +47,67 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from balance import SCENE_SAFE_BOXES  # noqa: E402
 from room_scenes import render_scene, rewrite_scenes, split_header  # noqa: E402
 from teller_scenes import BODY, model, point, put  # noqa: E402
 
 STAFF = 3  # staff slots of each back-office room (its desks or cabins)
-BOXES = 20  # 8 in use at the start, one more per box cabin level
+BOXES = SCENE_SAFE_BOXES + 12  # 8 in use at the start, one more per box cabin level
 VAULT = "Rooms/Vault/Boxes"
+# What a character holds, in front of its chest: the item models by name.
+HAND = [0, 1.2, 0.42]
+FILE_MODELS = [("FileGood", [0.95, 0.95, 0.85, 1]), ("FileBad", [0.85, 0.35, 0.30, 1])]
+OBJECT_MODELS = [("ObjectGood", [0.95, 0.80, 0.20, 1]), ("ObjectBad", [0.45, 0.40, 0.35, 1])]
+BUNDLE = ("Bundle", [0.55, 0.38, 0.22, 1])
 # The teller room's item shelf runs along its back wall; interns collect there.
 TELLER_SHELF_END = [1.5, 0, 15.1]  # world position, right of the last shelf place
 NOTE = "// Back office (intern, file, object rooms and vault): tools/backoffice_scenes.py."
 
 
-def walker(name, position, kind, colour):
+def hand_model(name, colour):
+    """One held item, hidden until the character carries it."""
+    if name.startswith("File"):
+        part = {"shape": "Box", "size": [0.42, 0.08, 0.52], "color": colour}
+    elif name == "Bundle":
+        part = {"shape": "Box", "size": [0.55, 0.4, 0.4], "color": colour}
+    else:
+        part = {"shape": "Sphere", "size": [0.38, 0.38, 0.38], "color": colour}
+    o = model(name, HAND, part)
+    o["active"] = False
+    return o
+
+
+def walker(name, position, kind, colour, path, held, extra=None):
+    """A character at `path` holding the models `held` ([(name, colour)])."""
     o = point(name, position)
     o["active"] = False
     body = [dict(p) for p in BODY]
     body[0] = dict(body[0], color=colour)
+    behaviour = {"type": kind, "m_id": int(name[-1]),
+                 "m_arrObjTake": [f"{path}/{n}" for n, _ in held]}
+    behaviour.update(extra or {})
     o["components"] = [
         {"type": "NavAgent", "speed": 3.5, "radius": 0.3},
-        {"type": kind, "m_id": int(name[-1])},
+        behaviour,
         {"type": "View", "parts": body},
     ]
+    o["children"] = [hand_model(n, c) for n, c in held]
     return o
+
+
+def furniture(name, position, parts):
+    """A piece of furniture: a few shapes, for the eye only (nothing walks round it)."""
+    o = point(name, position)
+    o["components"] = [{"type": "View", "parts": parts}]
+    return o
+
+
+def work_desk(name, position, top):
+    """A desk in front of a work place (the worker sits facing +z)."""
+    return furniture(name, position, [
+        {"shape": "Box", "offset": [0, 0.8, 0], "size": [1.3, 0.12, 0.7], "color": top},
+        {"shape": "Box", "offset": [0, 0.4, 0], "size": [1.2, 0.75, 0.6],
+         "color": [0.45, 0.33, 0.22, 1]}])
 
 
 def entry_points(hx, hz):
@@ -77,8 +127,11 @@ def file_room(width, depth, base):
                       {"shape": "Box", "offset": [0, 0.5, 0], "size": [0.6, 1, 0.5],
                        "color": [0.25, 0.25, 0.28, 1]}))
     kids += [point(f"Desk{i}", [xs[i], 0, -3.3]) for i in range(STAFF)]
+    kids += [work_desk(f"DeskModel{i}", [xs[i], 0, -2.6], [0.9, 0.88, 0.8, 1])
+             for i in range(STAFF)]
     kids += [walker(f"Assessor{i}", [hx - 0.8, 0, hz - 0.8], "AIAssessment",
-                    [0.35, 0.45, 0.75, 1]) for i in range(STAFF)]
+                    [0.35, 0.45, 0.75, 1], f"{base}/Assessor{i}", FILE_MODELS)
+             for i in range(STAFF)]
     control = {
         "type": "FileAssessmentControl",
         "m_listAiAssessment": [f"{base}/Assessor{i}" for i in range(STAFF)],
@@ -99,13 +152,15 @@ def vault_points(width, depth, world):
     hx, hz = width / 2, depth / 2
     cols = BOXES // 2
     if world == 1:
-        boxes = [[-hx + 2 + 1.1 * (i % cols), 0.6 + 0.7 * (i // cols), hz - 0.5]
-                 for i in range(BOXES)]
-        cabinet = [0, 0, hz - 1.5]
+        # Two banks of five columns either side of the vault's round door
+        # (rooms/BankLook), the lower row first.
+        xs = [-hx + 1 + k for k in range(5)] + [hx - 5 + k for k in range(5)]
+        boxes = [[xs[i % cols], 0.5 + 0.9 * (i // cols), hz - 0.6] for i in range(BOXES)]
+        cabinet = [0, 0, hz - 1.6]
     else:
-        boxes = [[-hx + 0.5, 0.6 + 0.7 * (i // cols), -3 + 0.9 * (i % cols)]
+        boxes = [[-hx + 0.6, 0.5 + 0.9 * (i // cols), -3.5 + 0.95 * (i % cols)]
                  for i in range(BOXES)]
-        cabinet = [-hx + 1.5, 0, 0]
+        cabinet = [-hx + 1.6, 0, 0]
     return boxes, cabinet, [hx - 1, 0, -hz + 1]
 
 
@@ -114,15 +169,24 @@ def vault_boxes(width, depth, world):
     kids = []
     for i, p in enumerate(boxes):
         b = point(f"Box{i}", p)
+        if world != 1:
+            b["rotation"] = [0, -90, 0]  # the door towards the room (+x)
         b["components"] = [
             {"type": "SafeBox", "m_id": i, "m_door": f"{VAULT}/Box{i}/Door"},
             {"type": "View", "parts": [{"shape": "Box", "offset": [0, 0, 0],
-                                        "size": [0.6, 0.6, 0.6], "color": [0.55, 0.55, 0.6, 1]}]},
+                                        "size": [0.8, 0.8, 0.8], "color": [0.4, 0.42, 0.48, 1]}]},
         ]
-        door = point("Door", [0, 0, 0])
+        if i >= SCENE_SAFE_BOXES:
+            # A box cabin level's piece: white tint so the blink shows on it.
+            b["components"] += [
+                {"type": "MeshRenderer", "materials": [[1, 1, 1, 1]]},
+                {"type": "EffecUpgrade", "m_colorEffect_1": [1, 1, 1, 1],
+                 "m_colorEffect_2": [1, 0.85, 0.2, 1]}]
+        # Hinged on its left edge: shut it covers the front, open it stands out.
+        door = point("Door", [-0.4, 0, -0.42])
         door["components"] = [{"type": "View", "parts": [
-            {"shape": "Box", "offset": [0.3, 0, -0.32], "size": [0.6, 0.6, 0.04],
-             "color": [0.75, 0.7, 0.4, 1]}]}]
+            {"shape": "Box", "offset": [0.4, 0, 0], "size": [0.8, 0.8, 0.05],
+             "color": [0.95, 0.78, 0.25, 1]}]}]
         b["children"] = [door]
         kids.append(b)
     control = {"type": "VaultControl", "m_saveDay": 3,
@@ -141,8 +205,18 @@ def object_room(width, depth, base, cabinet, return_point):
     kids += [point(f"Idle{i}", [xs[i], 0, 1.5]) for i in range(STAFF)]
     kids += [point(f"Work{i}", [xs[i], 0, -4.3]) for i in range(STAFF)]
     kids.append(point("Microscope", [3.0, 0, -4.3]))
+    kids += [work_desk(f"WorkTable{i}", [xs[i], 0, -3.6], [0.85, 0.92, 0.95, 1])
+             for i in range(STAFF)]
+    kids.append(furniture("MicroscopeModel", [3.0, 0, -3.6], [
+        {"shape": "Box", "offset": [0, 0.45, 0], "size": [0.9, 0.9, 0.6],
+         "color": [0.85, 0.92, 0.95, 1]},
+        {"shape": "Cylinder", "offset": [0, 1.15, 0], "size": [0.18, 0.5, 0.18],
+         "color": [0.2, 0.22, 0.28, 1]},
+        {"shape": "Box", "offset": [0, 1.45, -0.1], "size": [0.3, 0.12, 0.4],
+         "color": [0.2, 0.22, 0.28, 1]}]))
     kids += [walker(f"Evaluator{i}", [hx - 0.8, 0, hz - 0.8], "AIEvaluation",
-                    [0.7, 0.45, 0.7, 1]) for i in range(STAFF)]
+                    [0.7, 0.45, 0.7, 1], f"{base}/Evaluator{i}", [BUNDLE] + OBJECT_MODELS)
+             for i in range(STAFF)]
     control = {
         "type": "ObjectEvaluationControl",
         "m_listAiEvaluation": [f"{base}/Evaluator{i}" for i in range(STAFF)],
@@ -164,14 +238,17 @@ def object_room(width, depth, base, cabinet, return_point):
 def intern_room(width, depth, origin, base, file_pickup, object_pickup):
     hx, hz = width / 2, depth / 2
     counter = [TELLER_SHELF_END[k] - origin[k] for k in range(3)]
-    kids = [point("Spawn", [hx - 0.8, 0, hz - 0.8]), point("Counter", counter)]
-    kids += [point(f"Rest{i}", [-3.5 + 2.5 * i, 0, 2]) for i in range(STAFF)]
-    kids += [walker(f"Intern{i}", [hx - 0.8, 0, hz - 0.8], "AIIntern", [0.9, 0.7, 0.2, 1])
+    kids = [point("Spawn", [hx - 0.8, 0, hz - 0.8]), point("Counter", counter),
+            point("WC", [hx - 1.2, 0, -hz + 1.2])]
+    # One resting place per intern, then the manager avatar's.
+    kids += [point(f"Rest{i}", [-3.5 + 2.5 * i, 0, 2]) for i in range(STAFF + 1)]
+    kids += [walker(f"Intern{i}", [hx - 0.8, 0, hz - 0.8], "AIIntern", [0.9, 0.7, 0.2, 1],
+                    f"{base}/Intern{i}", FILE_MODELS + OBJECT_MODELS, {"m_WCPos": f"{base}/WC"})
              for i in range(STAFF)]
     control = {
         "type": "InternControl",
         "m_listIntern": [f"{base}/Intern{i}" for i in range(STAFF)],
-        "m_listPosOnRoom": [f"{base}/Rest{i}" for i in range(STAFF)],
+        "m_listPosOnRoom": [f"{base}/Rest{i}" for i in range(STAFF + 1)],
         "m_posOnCouter": f"{base}/Counter",
         "m_posAppraisal_File": file_pickup,
         "m_posAppraisal_Object": object_pickup,

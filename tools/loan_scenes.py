@@ -258,7 +258,8 @@ def fill_scene(doc):
         "m_Secretary": f"{OFFICE}/Secretary",
         "m_vipLoanSecurity": f"{OFFICE}/DoorGuard",
         "m_fxAccept": f"{OFFICE}/AcceptFx",
-        "m_listLoanInfo": [{"m_Id": i, "m_VipName": name, "m_Description": "",
+        # A visitor's id keys its text "Vip_Description_" + id, which starts at 1.
+        "m_listLoanInfo": [{"m_Id": i + 1, "m_VipName": name, "m_Description": "",
                             "m_CardStar": f"vip_card_{i}", "m_Icon": f"vip_icon_{i}"}
                            for i, name, _ in VISITORS],
     }]

@@ -20,7 +20,9 @@ holds, with their collider and their "Lock" child) this writes:
       slot roles             ADD_AND_CHANGE_MODEL: one model, hidden until the
                              first purchase, a mesh per level, a ghost
       income, stats          CHANGE_MODEL: one model, a mesh per level
-      capacity, box, decor   ADD: one more piece per purchase, a ghost
+      capacity, box, decor   ADD: one more piece per purchase, a ghost (the
+                             vault's box cabin reveals the safe boxes instead,
+                             LEVEL_PIECES)
       golf                   CHANGE_OBJECT: one variant per level
       a cabin adding income  ADD_AND_CHANGE_OBJECT: nothing, then a variant
                              per purchase
@@ -78,6 +80,13 @@ ROOM_COLOURS = {
     "ObjectEvaluation": [0.72, 0.5, 0.36], "Vault": [0.7, 0.7, 0.74],
     "MoneyLaundry": [0.4, 0.62, 0.76], "OilRig": [0.34, 0.34, 0.36],
     "OilComplex": [0.42, 0.38, 0.32], "Cruise": [0.92, 0.92, 0.96],
+}
+
+# Objects whose level pieces are scene objects another tool writes, by the
+# index of the purchase that reveals them: the vault's box cabin shows the
+# safe boxes beyond the base stock (tools/backoffice_scenes.py).
+LEVEL_PIECES = {
+    ("Vault", "SlotCabin"): lambda k: f"Rooms/Vault/Boxes/Box{balance.SCENE_SAFE_BOXES + k}",
 }
 
 INTERN_CAN_UNLOCK = "Interns can now carry files and objects to the appraisers."
@@ -140,9 +149,13 @@ def upgrade_object(kind, item, ident, purchases, role, path, position, colour):
             comp["m_listObjStartAdd"] = [f"{path}/Ghost"]
             comp["m_listStrBtnBuy"] = ["BUILD UP"] + ["BUY"] * purchases
     elif style == "ADD":
-        # One more piece per purchase, in a row.
+        # One more piece per purchase, in a row (or the pieces another tool wrote).
         groups = []
+        pieces = LEVEL_PIECES.get((kind, item))
         for k in range(purchases):
+            if pieces:
+                groups.append({"m_ListObjectLevel": [pieces(k)]})
+                continue
             children.append(model(f"L{k}", f"{base}_L1", colour, [0.8 * k, 0, 0], active=False))
             groups.append({"m_ListObjectLevel": [f"{path}/L{k}"]})
         children.append(model("Ghost", f"{base}_L1", [0.6, 0.9, 1.0], active=False))

@@ -187,7 +187,8 @@ RESEARCH = {
 
 STAFF = {
     "Employee_Driver": "Driver", "Employee_Technician": "Technician", "Employee_Teller": "Teller",
-    "Employee_Intern": "Intern", "Employee_Secratary": "Secretary", "Employee_LoanOfficer": "Loan Officer",
+    "Employee_Intern": "Intern", "Employee_Secratary": "Secretary",
+    "Employee_LoanOfficer": "File Assessor",  # the file assessment room's staff
     "Employee_Appraiser": "Appraiser", "Employee_Security": "Security Guard",
     "Employee_Parking_Attendant": "Parking Attendant", "Employee_Washer": "Washer",
     "Employee_Guard": "Guard", "Employee_Engineer": "Engineer", "Employee_Sailor": "Sailor",

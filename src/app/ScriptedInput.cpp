@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "app/AdStandIn.h"
+#include "characters/AIAppraiser.h"
+#include "characters/AIIntern.h"
 #include "core/EnumUtil.h"
 #include "core/GameManager.h"
 #include "core/InfoEmployee.h"
@@ -13,7 +15,10 @@
 #include "popups/PopupSyncData.h"
 #include "popups/PopupUnlockRoom.h"
 #include "popups/PopupUpgradeRoom.h"
+#include "rooms/AppraisalRooms.h"
+#include "rooms/InternControl.h"
 #include "rooms/Room.h"
+#include "rooms/VaultControl.h"
 #include "ui/PlayScene.h"
 #include "ui/UICanvas.h"
 #include "ui/UIPopup.h"
@@ -22,6 +27,40 @@ namespace app {
 namespace {
 
 constexpr int kTapFrames = 3;
+
+/// What the back office is doing: interns at work and carrying, appraisers
+/// at work, items on the piles, safe boxes rented.
+nlohmann::ordered_json BackOfficeState() {
+    nlohmann::ordered_json j;
+    int interns = 0, carrying = 0;
+    if (mh::InternControl* c = mh::InternControl::Find()) {
+        std::vector<mh::AIIntern*> all = c->m_listIntern;
+        if (mh::AIIntern* avatar = c->ManagerIntern()) all.push_back(avatar);
+        for (const mh::AIIntern* i : all) {
+            if (!i || !i->isActiveAndEnabled()) continue;
+            ++interns;
+            carrying += i->m_movingToAppraisal;
+        }
+    }
+    j["interns"] = interns;
+    j["carrying"] = carrying;
+    int appraisers = 0, piles = 0;
+    for (mh::AppraisalControl* c :
+         {static_cast<mh::AppraisalControl*>(mh::FileAssessmentControl::Find()),
+          static_cast<mh::AppraisalControl*>(mh::ObjectEvaluationControl::Find())}) {
+        if (!c) continue;
+        piles += static_cast<int>(c->m_listObjStuff.size());
+        for (const mh::AIAppraiser* a : c->m_listAppraiser)
+            appraisers += a && a->isActiveAndEnabled() && a->m_curObjStuff;
+    }
+    j["appraisersWorking"] = appraisers;
+    j["onPiles"] = piles;
+    int rented = 0;
+    if (mh::VaultControl* v = mh::VaultControl::Find())
+        for (const mh::SafeBox* b : v->m_listSafeBox) rented += b && !b->m_isEmpty;
+    j["boxesRented"] = rented;
+    return j;
+}
 constexpr int kDragFrames = 10;
 
 bool Number(const std::string& s, float& out) {
@@ -138,6 +177,7 @@ std::string DescribeGameState(int frame) {
         }
     if (mh::PopupSyncData* sync = mh::PopupSyncData::Instance())
         if (sync->gameObject()->activeInHierarchy()) j["syncOffer"] = sync->m_descText;
+    j["backOffice"] = BackOfficeState();
     return j.dump();
 }
 

@@ -7,8 +7,12 @@
 //                work places (-14,6) (-10,6) and the microscope (-12,8)
 //                cabinet (-8,0,10), return point (-16,0,10)
 //   vault:       boxes 0-3 at (-9..-6, 1, 11) (the vault stays shut until a test opens it)
-//   intern room: entry (0,-15), resting places (-2,-8) (2,-8), counter point (0,8),
+//   intern room: entry (0,-15), resting places (-2,-8) (2,-8) and the avatar's
+//                (6,-8), counter point (0,8),
 //                hand-over points (12,1.5) files, (-12,1.5) objects
+//
+// Every intern and appraiser holds hidden hand models named like the items'
+// models (FileGood, FileBad, ObjectGood, ObjectBad; evaluators first a Bundle).
 
 #include "characters/AIAppraiser.h"
 #include "characters/AIIntern.h"
@@ -47,6 +51,16 @@ class AppraisalRoomsFixture : public TellerRoomFixture {
         }
     }
 
+    /// Hidden hand models named like the item models, for `c`'s m_arrObjTake.
+    template <typename C>
+    static void Hands(plat::Scene& s, C* c, std::initializer_list<const char*> names) {
+        for (const char* n : names) {
+            plat::GameObject* h = s.CreateObject(n, c->transform());
+            h->SetActive(false);
+            c->m_arrObjTake.push_back(h);
+        }
+    }
+
     template <typename C>
     C* MakeWalker(plat::Scene& s, plat::Transform* parent, const char* name) {
         plat::GameObject* o = s.CreateObject(name, parent);
@@ -58,6 +72,7 @@ class AppraisalRoomsFixture : public TellerRoomFixture {
             agent->radius = 0.3f;
             c = o->AddComponent<C>();
         }
+        Hands(s, c, {"FileGood", "FileBad", "ObjectGood", "ObjectBad"});
         o->SetActive(false);
         return c;
     }
@@ -75,6 +90,10 @@ class AppraisalRoomsFixture : public TellerRoomFixture {
             else
                 a = o->AddComponent<AIAssessment>();
         }
+        if (evaluator)
+            Hands(s, a, {"Bundle", "ObjectGood", "ObjectBad"});
+        else
+            Hands(s, a, {"FileGood", "FileBad"});
         o->SetActive(false);
         return a;
     }
@@ -131,6 +150,7 @@ class AppraisalRoomsFixture : public TellerRoomFixture {
             in->m_listPosOnRoom.push_back(Point(s, "Rest", {-2.0f + 4 * i, 0, -8}, it));
             in->m_listIntern.push_back(MakeWalker<AIIntern>(s, it, "Intern"));
         }
+        in->m_listPosOnRoom.push_back(Point(s, "AvatarRest", {6, 0, -8}, it));
     }
 
     /// Empties the counters' shelf, then leaves `files` good files and

@@ -167,6 +167,75 @@ TEST_F(AppraisalRooms, BaseStatsSetTheRatesTheCountersDrawWith) {
     EXPECT_FLOAT_EQ(office->m_rateAccept[1], 62.7f);
 }
 
+TEST_F(AppraisalRooms, TheOutcomeIsDrawnWhenTheItemIsLeftAtTheCounter) {
+    LoadBackOffice();
+    player->m_arrBaseStats[ToInt(BaseStats::BaseRateSuccessFile)] = BigNumber(62.7, 0);
+    player->m_arrBaseStats[ToInt(BaseStats::BaseRateSuccessObject)] = BigNumber(62.7, 0);
+    files->GameAppear();
+    objects->GameAppear();
+    ShelfHolds(0, 0);
+    office->m_rateAccept[0] = files->m_rateAccept;
+    office->m_rateAccept[1] = objects->m_rateAccept;
+    // Seeds whose first draw of [0, 100) is 62 and 63.
+    auto seedDrawing = [](int value) {
+        for (int seed = 1;; ++seed) {
+            plat::Random::InitState(seed);
+            if (plat::Random::Range(0, 100) == value) return seed;
+        }
+    };
+    struct Case {
+        int draw, room;
+        bool good;
+    };
+    for (const Case& c : {Case{62, 0, false}, Case{62, 1, true}, Case{63, 0, false},
+                          Case{63, 1, false}, Case{61, 0, true}}) {
+        plat::Random::InitState(seedDrawing(c.draw));
+        office->SpawnStuff(c.room);
+        const Stuff* s = office->m_listStuffSend.back();
+        EXPECT_EQ(s->m_isSuccess, c.good)
+            << "draw " << c.draw << (c.room ? " object" : " file") << " (files 62, objects 62.7)";
+        EXPECT_EQ(s->m_curObjStuff->name(),
+                  std::string(c.room ? "Object" : "File") + (c.good ? "Good" : "Bad"));
+    }
+}
+
+TEST_F(AppraisalRooms, EachItemGoesFromTheCounterToItsOutcome) {
+    struct Case {
+        int room;
+        bool good;
+        const char* outcome;
+    };
+    for (const Case& c : {Case{0, true, "paid"}, Case{0, false, "shredded"},
+                          Case{1, true, "stored"}, Case{1, false, "paid"}}) {
+        SCOPED_TRACE(std::string(c.room ? "object " : "file ") + (c.good ? "good" : "bad"));
+        LoadBackOffice();
+        ShelfHolds(0, 0);
+        gm->GetRoom(ROOM_TYPE::Vault)->m_isOpen = true;
+        AppraisalControl* room = c.room ? static_cast<AppraisalControl*>(objects) : files;
+        HireAndStart(room, 0);
+        Room* ir = gm->GetRoom(ROOM_TYPE::Intern);
+        ir->SetCanHireEmployees(Employees_Type::Intern_Intern, 0, true);
+        ir->OnHireEmployees(Employees_Type::Intern_Intern, 0);
+        interns->StartMoveWorking();
+        Step(5);
+        const TypeEarning kind = room->traits().earning;
+        const double before = Income(kind).GetDoubleValue();
+        office->m_rateAccept[c.room] = c.good ? 100 : 0;
+        office->SpawnStuff(c.room);  // what a served customer leaves
+        ASSERT_TRUE(RunUntil(
+            [&] { return room->m_itemsPaid + room->m_itemsShredded + room->m_itemsStored == 1; },
+            60));
+        RunUntil([] { return false; }, 1);
+        const std::string outcome = room->m_itemsPaid     ? "paid"
+                                    : room->m_itemsStored ? "stored"
+                                                          : "shredded";
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_EQ(Income(kind).GetDoubleValue() > before, outcome == "paid");
+        EXPECT_TRUE(office->m_listStuffSend.empty());
+        EXPECT_TRUE(room->m_listObjStuff.empty());
+    }
+}
+
 TEST_F(AppraisalRooms, DeskReplayAndPurchasesAddTheBoughtValues) {
     LoadBackOffice();
     plat::GameObject* o = plat::Engine::Get().CreateObject("Desk");

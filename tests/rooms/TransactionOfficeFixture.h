@@ -128,12 +128,13 @@ class TellerRoomFixture : public WorldFixture {
         plat::ObjectPool::RegisterTemplate("ObjStuff", [](plat::Transform* parent) {
             plat::GameObject* obj = plat::Engine::Get().CreateObject("ObjStuff", parent);
             auto* stuff = obj->AddComponent<Stuff>();
-            for (int r = 0; r < 2; ++r) {
+            // Named as the game's template names them (hands hold them by name).
+            for (const char* kind : {"File", "Object"}) {
                 Stuff::ObjStuffOnRoom entry;
                 entry.m_listObjectSuccess.push_back(
-                    plat::Engine::Get().CreateObject("Good", obj->transform()));
+                    plat::Engine::Get().CreateObject(std::string(kind) + "Good", obj->transform()));
                 entry.m_listObjectFail.push_back(
-                    plat::Engine::Get().CreateObject("Bad", obj->transform()));
+                    plat::Engine::Get().CreateObject(std::string(kind) + "Bad", obj->transform()));
                 stuff->m_listObjStuffOnRoom.push_back(entry);
             }
             return obj;

@@ -118,6 +118,63 @@ TEST_F(Vault, NoReturnTripWithoutAnExpiredBoxOrWithTheVaultShut) {
     EXPECT_FALSE(objects->m_returnItem);
 }
 
+TEST_F(Vault, TheReturnTripPastTheEntryIsNotAWayOut) {
+    // The way from the cabinet (-8,10) to the return point runs through the
+    // evaluators' entry (-12,12): a trip taken as leaving would end there.
+    objects->m_posReturnItem->SetPosition({-16, 0, 14});
+    box(1)->CloseBox();
+    player->m_Day += 3;
+    HireAndStart(objects, 0);
+    AIAppraiser* a = objects->m_listAppraiser[0];
+    ASSERT_TRUE(RunUntil([&] { return a->m_isSetup && !a->m_isWorking; }, 5));
+    EventManager::TriggerEvent(GameEvents::ReturnItems);
+    bool passedEntry = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            passedEntry = passedEntry ||
+                          plat::Vec3::Distance(a->transform()->position(), {-12, 0, 12}) < 0.75f;
+            return vault->m_returnTrips == 1;
+        },
+        60));
+    EXPECT_TRUE(passedEntry) << "the route does pass the entry";
+    EXPECT_TRUE(a->gameObject()->activeSelf());
+    EXPECT_FALSE(a->m_movingOutBank || a->m_movingReturnItem) << "no flag carried on";
+    EXPECT_FALSE(a->m_arrObjTake[0]->activeSelf()) << "the bundle was put down";
+}
+
+TEST_F(Vault, AFullVaultsExpiredBoxesAreEmptiedByTheEvaluatorThatFindsNoFreeBox) {
+    for (int k = 0; k < 4; ++k) box(k)->CloseBox();
+    player->m_Day += 3;  // every box has expired, none is free
+    HireAndStart(objects, 0);
+    AIAppraiser* a = objects->m_listAppraiser[0];
+    Deliver(objects, true);
+    ASSERT_TRUE(RunUntil([&] { return a->m_curObjStuff != nullptr; }, 30));
+    EventManager::TriggerEvent(GameEvents::ReturnItems);
+    ASSERT_TRUE(objects->m_returnItem) << "busy at 08:00: pending";
+    ASSERT_TRUE(RunUntil([&] { return vault->m_returnTrips == 1; }, 60))
+        << "no box for its object: it pays at once and serves the return";
+    EXPECT_EQ(objects->m_itemsPaid, 1);
+    for (int k = 0; k < 4; ++k) EXPECT_TRUE(box(k)->m_isEmpty) << "box " << k;
+    EXPECT_DOUBLE_EQ(NightPay(), 0) << "emptied boxes no longer pay";
+}
+
+TEST_F(Vault, TheSceneCheckWantsTheCabinLevelsToRevealTheLastBoxesInOrder) {
+    EXPECT_TRUE(vault->CheckScene().empty());
+    plat::GameObject* o = plat::Engine::Get().CreateObject("Cabin", vaultRoom->transform());
+    auto* cabin = o->AddComponent<mh::UpgradeObject>();
+    cabin->m_UpgradeName = UPGRADE_NAME::Vault_SlotCabin;
+    vaultRoom->m_ArrObjUpgrade.push_back(cabin);
+    auto level = [](SafeBox* b) { return InforObjectInLevel{{b->gameObject()}}; };
+    cabin->m_listObjectInLevel = {level(box(2)), level(box(3))};
+    EXPECT_TRUE(vault->CheckScene().empty()) << vault->CheckScene().front();
+    cabin->m_listObjectInLevel = {level(box(3)), level(box(2))};
+    EXPECT_EQ(vault->CheckScene(),
+              std::vector<std::string>{"vault: box cabin level 2 does not reveal safe box 2"});
+    box(3)->m_id = 2;
+    cabin->m_listObjectInLevel.clear();
+    EXPECT_EQ(vault->CheckScene(), std::vector<std::string>{"vault: safe box number 2 used twice"});
+}
+
 TEST_F(Vault, AnEvaluatorFiredOnItsWayToTheVaultGivesTheBoxBack) {
     HireAndStart(objects, 0);
     AIAppraiser* a = objects->m_listAppraiser[0];

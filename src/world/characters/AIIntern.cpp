@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "characters/AIManager.h"
 #include "characters/Stuff.h"
 #include "core/EventManager.h"
 #include "platform/Engine.h"
 #include "platform/NavigationAgent.h"
+#include "platform/Random.h"
+#include "platform/Tween.h"
 #include "rooms/AppraisalRooms.h"
 #include "rooms/InternControl.h"
 #include "rooms/TransactionOffice.h"
@@ -13,7 +16,8 @@
 namespace mh {
 namespace {
 constexpr float kReach = 0.25f, kExitReach = 0.75f;
-}
+constexpr float kWCTurn = 20, kWCSeconds = 2;
+}  // namespace
 
 void AIIntern::Awake() {
     m_type = TypeAI::Intern;
@@ -41,14 +45,21 @@ void AIIntern::TakeObject(bool isShow, const Stuff* stuff) {
         if (o) o->SetActive(isShow && model && o->name() == model->name());
 }
 
-void AIIntern::OnStartSetup(int id, bool resetPos) {
+void AIIntern::OnStartSetup(int id, bool resetPos, AIManager* manager) {
     InternControl* room = InternControl::Instance();
     m_movingToCounter = m_movingToAppraisal = m_movingToRoom = m_movingOutBank = false;
+    m_movingToWc = false;
     m_isWorking = false;
+    m_manager = manager;
     m_id = id;
-    m_roomPos = id >= 0 && id < static_cast<int>(room->m_listPosOnRoom.size())
-                    ? room->m_listPosOnRoom[id]
-                    : nullptr;
+    // An avatar rests at the place after the hired interns' where the scene
+    // has one: at intern 0's the two would queue for one spot, and the one
+    // that never arrives never rests.
+    const auto& rests = room->m_listPosOnRoom;
+    const size_t rest = manager && rests.size() > room->m_listIntern.size()
+                            ? room->m_listIntern.size()
+                            : static_cast<size_t>(std::max(id, 0));
+    m_roomPos = id >= 0 && rest < rests.size() ? rests[rest] : nullptr;
     m_startPos = room->m_posSpawnIntern;
     m_posInCounter = room->m_posOnCouter;
     m_isNight = false;
@@ -70,6 +81,7 @@ plat::Routine AIIntern::CoStart(bool resetPos) {
 
 void AIIntern::Walk(plat::Transform* target, bool* flag, HUMAN_CLIP clip) {
     m_movingToCounter = m_movingToAppraisal = m_movingToRoom = m_movingOutBank = false;
+    m_movingToWc = false;
     if (flag) *flag = true;
     PlayClip(clip);
     if (m_navmeshAgent) m_navmeshAgent->SetEnabled(true);
@@ -77,6 +89,8 @@ void AIIntern::Walk(plat::Transform* target, bool* flag, HUMAN_CLIP clip) {
 }
 
 void AIIntern::OnStartMoveWorking() {
+    // The trip takes the avatar from its strolling.
+    if (m_manager) m_manager->StopStrolling();
     m_curObjStuff = TransactionOffice::Instance()->GetObjStuff();
     ++m_numWorkOnDay;
     OnResetAI();
@@ -89,6 +103,64 @@ void AIIntern::MoveToRoom() {
     OnResetAI();
     TakeObject(false, nullptr);
     Walk(m_roomPos, &m_movingToRoom, HUMAN_CLIP::move);
+}
+
+void AIIntern::OnRoom() {
+    if (InternControl::Instance()->OncheckWork() && !m_isNight) {
+        OnStartMoveWorking();
+        return;
+    }
+    StopNavmesh();
+    PlayClip(HUMAN_CLIP::idle_stand);
+    if (m_isNight)
+        MoveOutBank();
+    else if (m_manager)
+        m_manager->OnRoom();
+}
+
+void AIIntern::MoveToWC() {
+    if (!m_WCPos) return;
+    TakeObject(false, nullptr);
+    Walk(m_WCPos, &m_movingToWc, HUMAN_CLIP::move);
+}
+
+plat::Routine AIIntern::CoWC() {
+    plat::Transform* self = transform();
+    plat::Vec3 aim = self->localEulerAngles();
+    aim.y += plat::Random::Range(-kWCTurn, kWCTurn);
+    const plat::Quat target = plat::Quat::Euler(aim.x, aim.y, aim.z);
+    PlayClip(HUMAN_CLIP::move);
+    plat::NavAgent* agent = m_navmeshAgent;
+    if (agent) agent->isStopped = false;
+    for (float left = kWCSeconds; left > 0;) {
+        const float dt = plat::Time::deltaTime();
+        left -= dt;
+        self->SetLocalRotation(plat::Slerp(self->localRotation(), target, dt));
+        if (agent && agent->isActiveAndEnabled() && agent->isOnNavMesh())
+            agent->SetDestination(self->position() + self->forward().Normalized());
+        co_await plat::NextFrame();
+    }
+    // Back to rest by MoveToRoom's flag and way, keeping its speed.
+    Walk(m_roomPos, &m_movingToRoom, HUMAN_CLIP::move);
+}
+
+void AIIntern::ReleaseItem() {
+    Stuff* s = m_curObjStuff;
+    m_curObjStuff = nullptr;
+    TakeObject(false, nullptr);
+    if (!s) return;
+    // A claimed item still on the shelf is released for another intern; one
+    // already in hand goes back to the shelf.
+    s->m_isGet = false;
+    TransactionOffice* office = TransactionOffice::Find();
+    if (!office) return;
+    auto& shelf = office->m_listStuffSend;
+    if (std::find(shelf.begin(), shelf.end(), s) == shelf.end()) {
+        shelf.push_back(s);
+        s->gameObject()->SetActive(true);
+    }
+    if (s->m_curObjStuff) s->m_curObjStuff->SetActive(true);
+    office->SortTransform();
 }
 
 plat::Routine AIIntern::CoOnCounter() {
@@ -149,6 +221,7 @@ plat::Routine AIIntern::CoOnAppraisal() {
 
 void AIIntern::MoveOutBank() {
     const bool toCounter = m_movingToCounter;
+    if (m_manager) m_manager->StopStrolling();
     m_numWorkOnDay = 0;
     OnResetAI();
     StopAllCoroutines();
@@ -159,12 +232,13 @@ void AIIntern::MoveOutBank() {
 
 void AIIntern::OnNightTime() {
     m_isNight = true;
-    if (!gameObject()->activeInHierarchy()) return;
+    // A pooled avatar's resting behaviour (off) hears the bus too.
+    if (!isActiveAndEnabled()) return;
     if (!m_isWorking && !m_movingToCounter) MoveOutBank();
 }
 
 void AIIntern::StartEventRobbery() {
-    if (!gameObject()->activeInHierarchy()) return;
+    if (!isActiveAndEnabled()) return;
     plat::NavAgent* a = m_navmeshAgent;
     if (a && a->isActiveAndEnabled() && a->isOnNavMesh()) a->isStopped = true;
     m_isScared = true;
@@ -172,6 +246,7 @@ void AIIntern::StartEventRobbery() {
 }
 
 void AIIntern::EndEventRobbery() {
+    if (!isActiveAndEnabled()) return;
     plat::NavAgent* a = m_navmeshAgent;
     m_isScared = false;
     if (!a || !a->isOnNavMesh() || !a->isStopped) return;
@@ -193,18 +268,21 @@ void AIIntern::Update() {
     const bool stopped = m_navmeshAgent && m_navmeshAgent->isStopped;
     if (m_movingToRoom && near(m_roomPos, kReach)) {
         m_movingToRoom = false;
-        if (InternControl::Instance()->OncheckWork() && !m_isNight) {
-            OnStartMoveWorking();
-        } else {
-            StopNavmesh();
-            PlayClip(HUMAN_CLIP::idle_stand);
-            if (m_isNight) MoveOutBank();
-        }
+        OnRoom();
+    }
+    if (m_movingToWc && near(m_WCPos, kReach)) {
+        m_movingToWc = false;
+        StopNavmesh();
+        StartCoroutine(CoWC());
     }
     if (m_movingOutBank && near(m_startPos, kExitReach)) {
         m_movingOutBank = false;
         if (m_navmeshAgent && m_navmeshAgent->isOnNavMesh()) m_navmeshAgent->SetEnabled(false);
-        gameObject()->SetActive(false);
+        // An avatar stays in the pool's hands: only its model goes.
+        if (m_manager)
+            m_manager->HideModel();
+        else
+            gameObject()->SetActive(false);
         return;
     }
     if (m_movingToCounter && !stopped && (!m_posInCounter || near(m_posInCounter, kReach))) {

@@ -7,6 +7,13 @@
 //
 // A counter visit that finds no item clears its working flag (it goes back
 // to rest, or leaves at night), so it is dispatched again later.
+//
+// On a manager card's avatar in the intern room (characters/AIManager.h) the
+// same behaviour makes the avatar an extra intern, id 0, that the room asks
+// last: a trip stops the avatar's own strolling, a rest hands it back to the
+// avatar's idle routine, and leaving hides only the avatar's model. Items
+// the intern claimed or carries go back to the shelf when it is fired or its
+// avatar is taken away (ReleaseItem).
 
 #include <vector>
 
@@ -14,6 +21,7 @@
 
 namespace mh {
 
+class AIManager;
 class Stuff;
 
 class AIIntern : public AIControl {
@@ -23,21 +31,35 @@ class AIIntern : public AIControl {
     plat::Transform* m_roomPos = nullptr;
     plat::Transform* m_posInCounter = nullptr;
     plat::Transform* m_posInAppraisal = nullptr;
+    /// A side trip's destination (MoveToWC); editor, may be unset.
+    plat::Transform* m_WCPos = nullptr;
     /// The item models it can hold, named like the Stuff models; editor.
     std::vector<plat::GameObject*> m_arrObjTake;
 
     bool m_isWorking = false;
     bool m_isNight = false;
     bool m_movingToCounter = false, m_movingToAppraisal = false, m_movingToRoom = false;
-    bool m_movingOutBank = false;
+    bool m_movingOutBank = false, m_movingToWc = false;
     bool m_isScared = false;
     int m_numWorkOnDay = 0;
     Stuff* m_curObjStuff = nullptr;
+    /// The avatar this behaviour belongs to; null for a hired intern.
+    AIManager* m_manager = nullptr;
 
-    void OnStartSetup(int id, bool resetPos);
+    /// Puts it to work as intern `id` (placed at the entry when `resetPos`);
+    /// `manager` is the avatar it works for, or null.
+    void OnStartSetup(int id, bool resetPos, AIManager* manager = nullptr);
     /// Claims the next waiting item and walks to the counters.
     void OnStartMoveWorking();
     void MoveOutBank();
+    /// Back to its resting place.
+    void MoveToRoom();
+    /// A side trip to m_WCPos, then back to rest; nothing calls it but a
+    /// scene may. Nothing without the point.
+    void MoveToWC();
+    /// The item it claimed goes back to the counters for another intern (it
+    /// stays on the shelf, or returns there from its hand); then none.
+    void ReleaseItem();
     void OnNightTime();
     void StartEventRobbery();
     void EndEventRobbery();
@@ -50,10 +72,12 @@ class AIIntern : public AIControl {
 
   private:
     void Walk(plat::Transform* target, bool* flag, HUMAN_CLIP clip);
-    void MoveToRoom();
+    /// Arrived at its resting place: the next trip, or rest.
+    void OnRoom();
     plat::Routine CoStart(bool resetPos);
     plat::Routine CoOnCounter();
     plat::Routine CoOnAppraisal();
+    plat::Routine CoWC();
     bool m_subscribed = false;
 };
 

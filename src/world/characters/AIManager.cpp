@@ -161,7 +161,7 @@ void AIManager::StartIntern(bool resetPos) {
     m_movingToRoom = m_movingOutBank = false;
     StopAllCoroutines();
     m_AIIntern->SetEnabled(true);
-    m_AIIntern->OnStartSetup(0, resetPos);
+    m_AIIntern->OnStartSetup(0, resetPos, this);
 }
 
 void AIManager::OnStartAssign(Room* room, const Card* card) {
@@ -323,9 +323,27 @@ void AIManager::MoveOutBank() {
     if (p && p->m_posOutBank) Navigate(p->m_posOutBank->position());
 }
 
+void AIManager::OnRoom() {
+    // Where the intern behaviour rests, so the idle routine places it there.
+    if (InternInCharge()) m_roomPos = m_AIIntern->m_roomPos;
+    StopAllCoroutines();
+    m_movingToRoom = m_movingOutBank = false;
+    StartCoroutine(CoOnRoom());
+}
+
+void AIManager::StopStrolling() {
+    StopAllCoroutines();
+    m_movingToRoom = false;
+}
+
+void AIManager::OnTakenAway() {
+    if (InternInCharge()) m_AIIntern->ReleaseItem();
+}
+
 void AIManager::Update() {
-    // While a sibling behaviour is in charge the avatar's own tests rest.
-    if (SiblingInCharge()) return;
+    // While the guard behaviour fights, the avatar's own tests rest; its
+    // intern behaviour leaves it only the strolls it hands over.
+    if (m_AISecurity && m_AISecurity->enabled()) return;
     const plat::Vec3 pos = transform()->position();
     const GroupManagerTrasform* p = Points();
     if (m_SecretaryMovingToEventLoan && p && p->m_posEvent &&

@@ -7,9 +7,11 @@
 // waits hidden at the bank's door. Its look and aura follow the card.
 //
 // In the intern room it works as intern 0 through its sibling AIIntern;
-// while that behaviour is in charge the avatar's own walking is off (its
-// move flags cleared, the walk-out's way-in points skipped), so one agent is
-// never steered by both.
+// while that behaviour is in charge it steers the agent: the avatar's walk
+// in and out is off (the walk-out's way-in points skipped), and the avatar
+// strolls only while the intern rests (AIIntern hands it over with OnRoom
+// and takes it back with StopStrolling), so one agent is never steered by
+// both.
 
 #include <vector>
 
@@ -78,6 +80,15 @@ class AIManager : public AIControl {
     void MoveToRoom();
     /// Walk to the door and vanish there.
     void MoveOutBank();
+    /// The idle routine where it stands (its intern behaviour rests).
+    void OnRoom();
+    /// Its own strolling stops (its intern behaviour sets out).
+    void StopStrolling();
+    /// Hides the avatar's model (off duty).
+    void HideModel() { ShowModel(false); }
+    /// The room takes the avatar away: what its intern behaviour claimed or
+    /// carries goes back to the counters.
+    void OnTakenAway();
     /// Its intern behaviour is in charge.
     bool InternInCharge() const;
     /// A sibling behaviour (intern or guard) is in charge.

@@ -29,8 +29,8 @@ void RegisterAppraisalRoom(plat::ComponentRegistry& r, const char* type, const c
 }
 
 template <typename C>
-void RegisterAppraiser(plat::ComponentRegistry& r, const char* type) {
-    r.Register<C>(type).Field("m_id", &C::m_id).Field("m_arrObjTake", &C::m_arrObjTake);
+auto RegisterAppraiser(plat::ComponentRegistry& r, const char* type) {
+    return r.Register<C>(type).Field("m_id", &C::m_id).Field("m_arrObjTake", &C::m_arrObjTake);
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ void RegisterBackOfficeComponents(plat::ComponentRegistry& r) {
                                                    "m_posSpawnAiEvaluation");
     RegisterAppraiser<AIAssessment>(r, "AIAssessment");
     RegisterAppraiser<AIEvaluation>(r, "AIEvaluation");
-    RegisterAppraiser<AIIntern>(r, "AIIntern");
+    RegisterAppraiser<AIIntern>(r, "AIIntern").Field("m_WCPos", &AIIntern::m_WCPos);
     r.Register<InternControl>("InternControl")
         .Field("m_listIntern", &InternControl::m_listIntern)
         .Field("m_listPosOnRoom", &InternControl::m_listPosOnRoom)

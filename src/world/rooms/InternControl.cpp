@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "characters/AIIntern.h"
-#include "characters/Stuff.h"
+#include "characters/AIManager.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "platform/Log.h"
@@ -65,12 +65,19 @@ void InternControl::OnWork() {
     std::stable_sort(order.begin(), order.end(), [](const AIIntern* a, const AIIntern* b) {
         return a->m_numWorkOnDay < b->m_numWorkOnDay;
     });
+    // The manager avatar's intern behaviour is asked last.
+    if (AIIntern* avatar = ManagerIntern()) order.push_back(avatar);
     for (AIIntern* i : order) {
         if (!i->isActiveAndEnabled() || i->m_isWorking || i->m_movingToCounter || i->m_isNight ||
             i->m_movingOutBank)
             continue;
         if (OncheckWork()) i->OnStartMoveWorking();
     }
+}
+
+AIIntern* InternControl::ManagerIntern() const {
+    AIManager* avatar = m_room ? m_room->m_AIManagerAssign.get() : nullptr;
+    return avatar ? avatar->m_AIIntern : nullptr;
 }
 
 void InternControl::StartMoveWorking() {
@@ -92,9 +99,16 @@ void InternControl::HireEmployee(int id) {
     if (id >= static_cast<int>(m_arrEmployeeIsActive.size()))
         m_arrEmployeeIsActive.resize(std::max<size_t>(id + 1, m_listIntern.size()), false);
     m_arrEmployeeIsActive[id] = true;
-    if (!m_isWorking || id >= static_cast<int>(m_listIntern.size()) || !m_listIntern[id]) return;
-    m_listIntern[id]->gameObject()->SetActive(true);
-    m_listIntern[id]->OnStartSetup(id, true);
+    // Set up again even when in the bank: one fired a moment ago still walks out.
+    BringIn(id, true);
+}
+
+void InternControl::BringIn(int id, bool again) {
+    if (!m_isWorking || id < 0 || id >= static_cast<int>(m_listIntern.size())) return;
+    AIIntern* intern = m_listIntern[id];
+    if (!intern || (intern->gameObject()->activeSelf() && !again)) return;
+    intern->gameObject()->SetActive(true);
+    intern->OnStartSetup(id, true);
 }
 
 void InternControl::FireEmployee(int id) {
@@ -104,18 +118,8 @@ void InternControl::FireEmployee(int id) {
     AIIntern* intern =
         id >= 0 && id < static_cast<int>(m_listIntern.size()) ? m_listIntern[id] : nullptr;
     if (!intern || !intern->gameObject()->activeSelf()) return;
-    Stuff* released = intern->m_curObjStuff;
-    if (Stuff* s = released) {
-        // A claimed item still on the shelf is released for another intern;
-        // one already in hand goes back to the shelf.
-        TransactionOffice* office = TransactionOffice::Instance();
-        auto& shelf = office->m_listStuffSend;
-        s->m_isGet = false;
-        if (std::find(shelf.begin(), shelf.end(), s) == shelf.end()) shelf.push_back(s);
-        if (s->m_curObjStuff) s->m_curObjStuff->SetActive(true);
-        office->SortTransform();
-        intern->m_curObjStuff = nullptr;
-    }
+    const bool released = intern->m_curObjStuff != nullptr;
+    intern->ReleaseItem();
     const bool toCounter = intern->m_movingToCounter;
     intern->MoveOutBank();
     // On its way to the counters MoveOutBank ran the new pass itself.
@@ -168,6 +172,10 @@ void InternControl::StartSetupUpgradeObject(UPGRADE_NAME name, int level, mh::Up
                 if (id >= static_cast<int>(m_arrEmployeeIsActive.size()))
                     m_arrEmployeeIsActive.resize(id + 1, false);
                 m_arrEmployeeIsActive[id] = m_room->CheckIsHire(Employees_Type::Intern_Intern, id);
+                // At a world start by day the room's day starts before its
+                // objects replay: a hired intern comes in now, as a hire would,
+                // not on the next day.
+                if (m_arrEmployeeIsActive[id]) BringIn(id, false);
             }
         }
         for (int v = 2; v <= n; ++v) AddSpeed(obj, v);

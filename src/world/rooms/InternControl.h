@@ -32,7 +32,8 @@ class InternControl : public plat::Component, public RoomController {
 
     // ---- editor data ------------------------------------------------------------------
     std::vector<AIIntern*> m_listIntern;
-    std::vector<plat::Transform*> m_listPosOnRoom;  ///< resting places
+    /// Resting places: intern i's, then (optional) the manager avatar's.
+    std::vector<plat::Transform*> m_listPosOnRoom;
     plat::Transform* m_posOnCouter = nullptr;
     plat::Transform* m_posAppraisal_File = nullptr;
     plat::Transform* m_posAppraisal_Object = nullptr;
@@ -46,8 +47,10 @@ class InternControl : public plat::Component, public RoomController {
     int m_itemsDelivered = 0;  ///< since the scene loaded
 
     void GameAppear();
-    /// One dispatch pass over the idle interns.
+    /// One dispatch pass over the idle interns, the manager avatar's last.
     void OnWork();
+    /// The intern behaviour of the room's manager avatar; null without one.
+    AIIntern* ManagerIntern() const;
     /// An unclaimed item waits at the counters for an open room.
     bool OncheckWork() const;
     void StartMoveWorking() override;
@@ -77,6 +80,9 @@ class InternControl : public plat::Component, public RoomController {
 
   private:
     void AddSpeed(mh::UpgradeObject* obj, int index);
+    /// During the working day, intern `id` enters and starts (`again`: also
+    /// when it is in the bank already).
+    void BringIn(int id, bool again);
 };
 
 }  // namespace mh

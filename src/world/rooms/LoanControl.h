@@ -40,11 +40,11 @@ class Room;
 /// One visitor of the office (editor data): a loan record's m_idInfo indexes
 /// the controller's list of them, and the visitor's skins follow the same order.
 struct VIPInfo {
-    int m_Id = 0;
-    std::string m_VipName;
-    std::string m_Description;
-    std::string m_CardStar;  ///< picture of the star card
-    std::string m_Icon;      ///< small picture
+    int m_Id = 1;  ///< keys the localised description "Vip_Description_" + m_Id
+    std::string m_VipName = "VIP Name";
+    std::string m_Description = "Description";  ///< not shown: the localised text is
+    std::string m_CardStar;                     ///< picture of the star card
+    std::string m_Icon;                         ///< small picture
     bool operator==(const VIPInfo&) const = default;
 };
 

@@ -380,6 +380,7 @@ bool Room::SpawnManager(const Card* /*card*/) {
 void Room::ReturnManager() {
     if (AIManager* avatar = m_AIManagerAssign.get();
         avatar && avatar->gameObject()->activeInHierarchy()) {
+        avatar->OnTakenAway();
         avatar->StopAllCoroutines();
         plat::ObjectPool::Despawn(avatar->gameObject());
     }

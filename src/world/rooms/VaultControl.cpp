@@ -115,8 +115,48 @@ void VaultControl::Awake() {
     JoinAsController(this, ControllerKind::VaultControl, GameAppearStep::VaultControl);
 }
 
+void VaultControl::Start() {
+    LogSceneProblems(CheckScene(), *this);
+}
+
 void VaultControl::OnDestroy() {
     plat::SceneSingleton<VaultControl>::Withdraw(this);
+}
+
+std::vector<std::string> VaultControl::CheckScene() const {
+    std::vector<std::string> problems;
+    std::vector<int> ids;
+    for (size_t i = 0; i < m_listSafeBox.size(); ++i) {
+        const SafeBox* b = m_listSafeBox[i];
+        if (!b) {
+            problems.push_back("vault: safe box " + std::to_string(i) + " missing");
+            continue;
+        }
+        if (!b->m_door) problems.push_back("vault: safe box " + std::to_string(i) + " has no door");
+        if (std::find(ids.begin(), ids.end(), b->m_id) != ids.end())
+            problems.push_back("vault: safe box number " + std::to_string(b->m_id) + " used twice");
+        ids.push_back(b->m_id);
+    }
+    // A box cabin's levels reveal the boxes beyond the base stock, the next
+    // box of the list each, so what a level shows is the box it puts in use.
+    GameManager* gm = GameManager::Instance();
+    const Room* room = m_room ? m_room : gm ? gm->GetRoom(ROOM_TYPE::Vault) : nullptr;
+    if (!room) return problems;
+    for (const mh::UpgradeObject* o : room->m_ArrObjUpgrade) {
+        if (!o || o->m_UpgradeName != UPGRADE_NAME::Vault_SlotCabin) continue;
+        const int levels = static_cast<int>(o->m_listObjectInLevel.size());
+        const int first = static_cast<int>(m_listSafeBox.size()) - levels;
+        for (int k = 0; k < levels; ++k) {
+            const auto& shown = o->m_listObjectInLevel[k].m_ListObjectLevel;
+            const SafeBox* box = first + k >= 0 ? m_listSafeBox[first + k] : nullptr;
+            if (shown.size() != 1 || !box || shown[0].get() != box->gameObject()) {
+                problems.push_back("vault: box cabin level " + std::to_string(k + 2) +
+                                   " does not reveal safe box " + std::to_string(first + k));
+                break;
+            }
+        }
+    }
+    return problems;
 }
 
 int VaultControl::WorldKey() {

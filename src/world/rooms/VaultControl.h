@@ -83,7 +83,12 @@ class VaultControl : public plat::Component, public RoomController {
     std::vector<std::string> StatusValues(ROOM_TYPE kind) override;
     plat::Component* AsComponent() override { return this; }
 
+    /// Scene check: missing or doorless boxes, box numbers used twice, and box
+    /// cabin levels that do not reveal the last boxes of the list in order.
+    std::vector<std::string> CheckScene() const;
+
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
     bool WantsUpdate() const override { return false; }
 
