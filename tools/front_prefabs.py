@@ -30,6 +30,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from room_scenes import ROOT, dump, split_header  # noqa: E402  (the data files' shared text layout)
+from decor_scenes import at as obj  # noqa: E402  (an object with its components and children)
 
 PREFABS = os.path.join(ROOT, "data", "prefabs")
 CAMEL_CLIPS = os.path.join(ROOT, "data", "animation", "CamelClips.json")
@@ -51,19 +52,6 @@ def part(shape, offset, size, color, euler=None, role=None):
     if role:
         p["role"] = role
     return p
-
-
-def obj(name, position, components=None, children=None, active=True, euler=None):
-    o = {"name": name, "position": [r(v) for v in position]}
-    if euler:
-        o["rotation"] = euler
-    if not active:
-        o["active"] = False
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
 
 
 def view(*parts):

@@ -91,6 +91,15 @@ class ParkingLot : public TellerRoomFixture {
 
     int Spawned(const char* pool) const { return plat::ObjectPool::SpawnedCount(pool); }
 
+    /// Something on layer "Car" standing on the way to the queue point.
+    plat::GameObject* Stopped() const {
+        plat::GameObject* other = plat::Engine::Get().CreateObject("Stopped");
+        other->SetLayer(plat::LayerMask::NameToLayer("Car"));
+        other->transform()->SetPosition({-14, 0, -17});
+        other->AddComponent<plat::BoxCollider>()->size = {1.5f, 1, 3};
+        return other;
+    }
+
     ParkingLotControl* lot = nullptr;
     AIParkingStaff* attendant = nullptr;
 };
@@ -215,12 +224,7 @@ TEST_F(ParkingLot, AFullLotTurnsCarsAwayAndNightSendsTheQueueBack) {
 TEST_F(ParkingLot, ACarStopsForWhatIsAheadAndGoesOnWhenItIsGoneOrItHeadsTheQueue) {
     LoadLotWorld(0);
     office->NightTime();  // no arrivals of its own
-    plat::Scene& s = *plat::Engine::Get().activeScene();
-    // Something on layer "Car" standing on the way to the queue point.
-    plat::GameObject* other = s.CreateObject("Stopped");
-    other->SetLayer(plat::LayerMask::NameToLayer("Car"));
-    other->transform()->SetPosition({-14, 0, -17});
-    other->AddComponent<plat::BoxCollider>()->size = {1.5f, 1, 3};
+    plat::GameObject* other = Stopped();
     plat::Transform* street = lot->m_listPosStartCustomerCar[0];
     for (bool head : {false, true}) {
         plat::GameObject* obj = plat::ObjectPool::Spawn("CarCustomer", street->position());
@@ -374,11 +378,7 @@ Camels* AddCamel(AICarCustomer* car) {
 TEST_F(ParkingLot, World4CamelsRunWithATorchAfterDarkAndIdleWhileTheyWait) {
     LoadLotWorld(0, 4);
     office->NightTime();  // no arrivals of its own
-    plat::Scene& s = *plat::Engine::Get().activeScene();
-    plat::GameObject* other = s.CreateObject("Stopped");
-    other->SetLayer(plat::LayerMask::NameToLayer("Car"));
-    other->transform()->SetPosition({-14, 0, -17});
-    other->AddComponent<plat::BoxCollider>()->size = {1.5f, 1, 3};
+    plat::GameObject* other = Stopped();
     plat::Transform* street = lot->m_listPosStartCustomerCar[0];
     auto* car =
         plat::ObjectPool::Spawn("CarCustomer", street->position())->GetComponent<AICarCustomer>();
