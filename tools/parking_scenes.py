@@ -40,7 +40,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from room_scenes import render_scene, rewrite_scenes, split_header  # noqa: E402  (the scenes' shared text layout)
 from teller_scenes import BODY, bounds  # noqa: E402  (the staff's body, a room's floor plan)
-from decor_scenes import decor  # noqa: E402  (the trees and lamps the driveway keeps clear of)
+from decor_scenes import decor, tinted  # noqa: E402  (the trees and lamps the driveway keeps clear of; the night tint)
 
 LOT = "Rooms/ParkingLot/Lot"
 SCENE_PARKING = 3  # the lot's own spaces, as tools/balance.py counts them
@@ -161,7 +161,8 @@ def entrance_shift(doc, world, rooms, lot_room, width):
 
 def street_ways(rooms, lot_room, middle):
     """The street's z in the lot's frame and the walkable street and driveway
-    (NavSource boxes, in world space; the driveway drawn as a road) from it
+    (NavSource boxes, in world space; the driveway drawn as a road that darkens
+    at night) from it
     to the lot's entrance at lot x `middle`."""
     plans = [bounds(room) for room in rooms if any(c.get("type") == "BoxCollider"
                                                    for c in room.get("components", []))]
@@ -176,11 +177,10 @@ def street_ways(rooms, lot_room, middle):
         {"name": "Street", "position": [r((sx0 + sx1) / 2), -0.1, r(street)],
          "components": [{"type": "NavSource", "size": [r(sx1 - sx0), 0.2, STREET_DEPTH]}]},
         {"name": "Driveway", "position": [r(origin[0] + middle), -0.1, r((street + lz0) / 2)],
-         "components": [
-             {"type": "NavSource", "size": [2 * DRIVE_HALF, 0.2, r(lz0 - street)]},
-             {"type": "View", "parts": [
-                 {"shape": "Box", "offset": [0, 0.11, r((drive_z0 - street) / 2)],
-                  "size": [2 * DRIVE_HALF, 0.04, r(lz0 - drive_z0)], "color": [0.36, 0.37, 0.4, 1]}]}]},
+         "components": [{"type": "NavSource", "size": [2 * DRIVE_HALF, 0.2, r(lz0 - street)]}] + tinted(
+             {"shape": "Box", "offset": [0, 0.11, r((drive_z0 - street) / 2)],
+              "size": [2 * DRIVE_HALF, 0.04, r(lz0 - drive_z0)], "color": [0.36, 0.37, 0.4, 1]}) + [
+             {"type": "ChangeMatDayNight"}]},
     ]
     return street - origin[2], ways
 
