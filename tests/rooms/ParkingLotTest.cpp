@@ -142,6 +142,24 @@ TEST_F(ParkingLot, CapacityFollowsTheSlotObjectAndTheAttendant) {
     EXPECT_FLOAT_EQ(lot->m_arrText[1]->color.g, lot->m_colorText[1].g);
 }
 
+TEST_F(ParkingLot, ReplayingASavedSlotLevelEqualsBuyingEachLevel) {
+    LoadLotWorld(0);
+    plat::GameObject* o = plat::Engine::Get().CreateObject("Slot");
+    auto* slot = o->AddComponent<mh::UpgradeObject>();
+    slot->m_UpgradeName = UPGRADE_NAME::ParkingLot_Slot;
+    slot->m_BValueUpgrade = {BigNumber(0, 0), BigNumber(1, 0), BigNumber(2.5, 0),
+                             BigNumber(1, 0), BigNumber(3, 0), BigNumber(1.9, 0)};
+    for (int saved = 1; saved <= 5; ++saved) {
+        lot->m_maxSlot = 0;
+        for (int left = 1; left < saved; ++left)
+            lot->UpgradeObject(UPGRADE_NAME::ParkingLot_Slot, left, slot);
+        const int bought = lot->m_maxSlot;
+        lot->m_maxSlot = 0;
+        lot->StartSetupUpgradeObject(UPGRADE_NAME::ParkingLot_Slot, saved, slot);
+        EXPECT_EQ(lot->m_maxSlot, bought) << "saved level " << saved;
+    }
+}
+
 TEST_F(ParkingLot, CustomersPerCarAtTheRollBoundaries) {
     LoadLotWorld(1);
     EXPECT_EQ(lot->CustomersPerCar(9), 2);  // 10 > 9
@@ -179,6 +197,7 @@ TEST_F(ParkingLot, ACarParkingWhileTheTellerRoomIsShutRecordsNothingAndLeaves) {
         EXPECT_TRUE(ActiveCustomers().empty());
     }
     EXPECT_EQ(lot->m_curNumCar, 0);
+    EXPECT_EQ(Spawned("CarCustomer"), 2) << "both cars drive out again";
 }
 
 TEST_F(ParkingLot, WalkInPlacesAreGivenBackOnlyByTheirHolders) {
