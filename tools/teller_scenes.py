@@ -14,7 +14,8 @@ For every bank scene this writes:
     the right, the shelf of nine item places behind the counters, the staff
     door and rest point, and the four tellers (inactive until hired);
   * the object "Navigation": a NavMeshSurface with one floor box covering
-    every room of the bank, so customers, tellers and managers walk on it.
+    every room of the bank, so customers, tellers and managers walk on it
+    (the surface's other children, which other tools write, are kept).
 
 Everything it writes it also removes first, so running it again (after a
 room's bounds changed, or after another tool rewrote the scenes) brings the
@@ -162,7 +163,11 @@ def fill_scene(doc):
     gm = next(c for o in objects if o.get("name") == "GameManager"
               for c in o["components"] if c.get("type") == "GameManager")
     gm.pop("m_TrOffice", None)  # the office is reached through its Instance
-    put(objects, navigation(rooms), "Rooms")
+    nav = navigation(rooms)
+    # Walkable shapes other tools add under the surface (the street) stay.
+    old = next((o for o in objects if o.get("name") == "Navigation"), {})
+    nav["children"] += [c for c in old.get("children", []) if c.get("name") != "Floor"]
+    put(objects, nav, "Rooms")
 
 
 def render(path):

@@ -181,15 +181,20 @@ GLuint Compile(GLenum type, const char* src) {
     return s;
 }
 
-/// The pose a body shows: the object's animation state when it has one
-/// (clip names such as "move", "run", "sit_down", "idle_typing",
-/// "sit_down_scare"), else the view's own pose.
+/// The pose a body shows: the animation state of its object's animator, or
+/// of the nearest parent's (a rider's skin parts follow the rider's), with
+/// clip names such as "move", "run", "sit_down", "idle_typing",
+/// "sit_down_scare", "sit_on_camel_run"; else the view's own pose.
 std::string PoseOf(const plat::View& view) {
-    const auto* anim = view.GetComponent<plat::Animator>();
+    const plat::Animator* anim = nullptr;
+    for (const plat::Transform* t = view.transform(); t && !anim; t = t->parent())
+        anim = t->gameObject()->GetComponent<plat::Animator>();
     if (!anim) return view.pose;
     const std::string state = anim->GetCurrentAnimatorStateInfo(0).name;
     auto has = [&](const char* word) { return state.find(word) != std::string::npos; };
     if (has("scare") || has("fear") || has("panic")) return "Scared";
+    // Riding is sitting, however fast the mount runs.
+    if (has("sit_on")) return "Sit";
     if (has("move") || has("run") || has("walk")) return "Walk";
     if (has("typing") || has("work") || has("talking")) return "Work";
     if (has("sit") || has("driving")) return "Sit";

@@ -9,8 +9,10 @@
 
 #include "characters/AICarCustomer.h"
 #include "characters/AIParkingStaff.h"
+#include "characters/Camels.h"
 #include "core/EventManager.h"
 #include "core/IngameEventManager.h"
+#include "platform/Animator.h"
 #include "platform/NavigationSystem.h"
 #include "platform/Physics.h"
 #include "platform/WorldDisplay.h"
@@ -89,6 +91,15 @@ class ParkingLot : public TellerRoomFixture {
 
     int Spawned(const char* pool) const { return plat::ObjectPool::SpawnedCount(pool); }
 
+    /// Something on layer "Car" standing on the way to the queue point.
+    plat::GameObject* Stopped() const {
+        plat::GameObject* other = plat::Engine::Get().CreateObject("Stopped");
+        other->SetLayer(plat::LayerMask::NameToLayer("Car"));
+        other->transform()->SetPosition({-14, 0, -17});
+        other->AddComponent<plat::BoxCollider>()->size = {1.5f, 1, 3};
+        return other;
+    }
+
     ParkingLotControl* lot = nullptr;
     AIParkingStaff* attendant = nullptr;
 };
@@ -131,6 +142,24 @@ TEST_F(ParkingLot, CapacityFollowsTheSlotObjectAndTheAttendant) {
     EXPECT_FLOAT_EQ(lot->m_arrText[1]->color.g, lot->m_colorText[1].g);
 }
 
+TEST_F(ParkingLot, ReplayingASavedSlotLevelEqualsBuyingEachLevel) {
+    LoadLotWorld(0);
+    plat::GameObject* o = plat::Engine::Get().CreateObject("Slot");
+    auto* slot = o->AddComponent<mh::UpgradeObject>();
+    slot->m_UpgradeName = UPGRADE_NAME::ParkingLot_Slot;
+    slot->m_BValueUpgrade = {BigNumber(0, 0), BigNumber(1, 0), BigNumber(2.5, 0),
+                             BigNumber(1, 0), BigNumber(3, 0), BigNumber(1.9, 0)};
+    for (int saved = 1; saved <= 5; ++saved) {
+        lot->m_maxSlot = 0;
+        for (int left = 1; left < saved; ++left)
+            lot->UpgradeObject(UPGRADE_NAME::ParkingLot_Slot, left, slot);
+        const int bought = lot->m_maxSlot;
+        lot->m_maxSlot = 0;
+        lot->StartSetupUpgradeObject(UPGRADE_NAME::ParkingLot_Slot, saved, slot);
+        EXPECT_EQ(lot->m_maxSlot, bought) << "saved level " << saved;
+    }
+}
+
 TEST_F(ParkingLot, CustomersPerCarAtTheRollBoundaries) {
     LoadLotWorld(1);
     EXPECT_EQ(lot->CustomersPerCar(9), 2);  // 10 > 9
@@ -168,6 +197,7 @@ TEST_F(ParkingLot, ACarParkingWhileTheTellerRoomIsShutRecordsNothingAndLeaves) {
         EXPECT_TRUE(ActiveCustomers().empty());
     }
     EXPECT_EQ(lot->m_curNumCar, 0);
+    EXPECT_EQ(Spawned("CarCustomer"), 2) << "both cars drive out again";
 }
 
 TEST_F(ParkingLot, WalkInPlacesAreGivenBackOnlyByTheirHolders) {
@@ -213,12 +243,7 @@ TEST_F(ParkingLot, AFullLotTurnsCarsAwayAndNightSendsTheQueueBack) {
 TEST_F(ParkingLot, ACarStopsForWhatIsAheadAndGoesOnWhenItIsGoneOrItHeadsTheQueue) {
     LoadLotWorld(0);
     office->NightTime();  // no arrivals of its own
-    plat::Scene& s = *plat::Engine::Get().activeScene();
-    // Something on layer "Car" standing on the way to the queue point.
-    plat::GameObject* other = s.CreateObject("Stopped");
-    other->SetLayer(plat::LayerMask::NameToLayer("Car"));
-    other->transform()->SetPosition({-14, 0, -17});
-    other->AddComponent<plat::BoxCollider>()->size = {1.5f, 1, 3};
+    plat::GameObject* other = Stopped();
     plat::Transform* street = lot->m_listPosStartCustomerCar[0];
     for (bool head : {false, true}) {
         plat::GameObject* obj = plat::ObjectPool::Spawn("CarCustomer", street->position());
@@ -298,27 +323,152 @@ TEST_F(ParkingLot, World4CamelsStartOnTheMeshAroundTheirStreetPoint) {
     EXPECT_GT(farthest, 2.0f);  // spread, not all on the point
 }
 
-TEST_F(ParkingLot, CarModelsByWorld) {
+TEST_F(ParkingLot, EachWorldShowsItsOwnCarModelAndWorld3SometimesTheTaxi) {
     LoadLotWorld(0);
     plat::GameObject* obj = plat::ObjectPool::Spawn("CarCustomer", {0, 0, 0});
     auto* car = obj->GetComponent<AICarCustomer>();
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 4; ++i)
         car->m_listModel.push_back(plat::Engine::Get().CreateObject("Model", obj->transform()));
     struct Case {
         int world;
+        int model;      ///< the model shown, apart from world 3's taxis
         int low, high;  ///< cars of 1000 showing model 1
-    } cases[] = {{3, 240, 340}, {1, 0, 0}, {5, 0, 0}};
+    } cases[] = {{1, 0, 0, 0}, {2, 1, 1000, 1000}, {3, 2, 240, 340},
+                 {4, 3, 0, 0}, {5, 0, 0, 0},       {0, 0, 0, 0}};
     for (const Case& c : cases) {
         gm->m_idScene = c.world;
         int ones = 0;
         for (int i = 0; i < 1000; ++i) {
             car->ChooseModel();
-            ones += car->m_idModel == 1;
-            EXPECT_NE(car->m_listModel[0]->activeSelf(), car->m_listModel[1]->activeSelf());
+            if (car->m_idModel == 1)
+                ++ones;
+            else
+                EXPECT_EQ(car->m_idModel, c.model) << c.world;
+            EXPECT_EQ(std::count_if(car->m_listModel.begin(), car->m_listModel.end(),
+                                    [](plat::GameObject* m) { return m->activeSelf(); }),
+                      1);
         }
         EXPECT_GE(ones, c.low) << c.world;
         EXPECT_LE(ones, c.high) << c.world;
     }
+    // A car from the pool shows the model of the world it drives in.
+    gm->m_idScene = 4;
+    plat::ObjectPool::Despawn(obj);
+    ASSERT_EQ(plat::ObjectPool::Spawn("CarCustomer", {0, 0, 0}), obj);
+    EXPECT_TRUE(car->m_listModel[3]->activeSelf());
+}
+
+/// A camel rig on a car: camel and rider animators, two robes and two faces,
+/// a torch with its glow.
+Camels* AddCamel(AICarCustomer* car) {
+    auto controller = [](std::vector<std::string> states) {
+        auto c = std::make_shared<plat::AnimatorController>();
+        c->defaultState = states[0];
+        for (const std::string& st : states) c->states.push_back({st});
+        return c;
+    };
+    plat::Engine& e = plat::Engine::Get();
+    plat::Transform* root = car->transform();
+    std::vector<plat::GameObject*> models;
+    for (int i = 0; i < 3; ++i) models.push_back(e.CreateObject("Car", root));
+    plat::GameObject* camelObj = e.CreateObject("Camel", root);
+    camelObj->SetActive(false);
+    plat::GameObject* rider = e.CreateObject("Rider", camelObj->transform());
+    Camels* camel = camelObj->AddComponent<Camels>();
+    camel->m_CamelAnim = camelObj->AddComponent<plat::Animator>();
+    camel->m_CamelAnim->SetController(controller({"Camel_default", "Camel_run", "Camel_idle"}));
+    camel->m_HumanAnim = rider->AddComponent<plat::Animator>();
+    camel->m_HumanAnim->SetController(controller(
+        {"idle_stand", "sit_on_camel_run", "sit_on_camel_idle", "sit_on_camel_run_at_night"}));
+    camel->m_torch = e.CreateObject("Torch", rider->transform());
+    camel->m_effectTorch = e.CreateObject("Glow", rider->transform());
+    CustomerSkin skin;
+    for (auto* list : {&skin.m_listBody, &skin.m_listHead})
+        for (int i = 0; i < 2; ++i) list->push_back(e.CreateObject("Part", rider->transform()));
+    skin.m_listHat.push_back(e.CreateObject("Hat", rider->transform()));
+    camel->m_listSkin = {skin};
+    models.push_back(camelObj);
+    car->m_listModel = models;
+    car->m_camels = camel;
+    car->ChooseModel();
+    return camel;
+}
+
+TEST_F(ParkingLot, World4CamelsRunWithATorchAfterDarkAndIdleWhileTheyWait) {
+    LoadLotWorld(0, 4);
+    office->NightTime();  // no arrivals of its own
+    plat::GameObject* other = Stopped();
+    plat::Transform* street = lot->m_listPosStartCustomerCar[0];
+    auto* car =
+        plat::ObjectPool::Spawn("CarCustomer", street->position())->GetComponent<AICarCustomer>();
+    Camels* camel = AddCamel(car);
+    ASSERT_TRUE(camel->gameObject()->activeSelf());
+    auto states = [&] {
+        return camel->m_CamelAnim->GetCurrentAnimatorStateInfo().name + " " +
+               camel->m_HumanAnim->GetCurrentAnimatorStateInfo().name;
+    };
+    const auto& rider = camel->m_listSkin[0];
+    auto shown = [](const std::vector<plat::GameObject*>& parts) {
+        return std::count_if(parts.begin(), parts.end(),
+                             [](plat::GameObject* p) { return p->activeSelf(); });
+    };
+    EXPECT_EQ(shown(rider.m_listBody), 1);
+    EXPECT_EQ(shown(rider.m_listHead), 1);
+
+    gm->m_isDay = false;
+    car->MoveToQueue(street, lot->m_posQueue, lot->m_posInLot, lot->m_posOutQueue);
+    EXPECT_EQ(states(), "Camel_run sit_on_camel_run_at_night");
+    EXPECT_TRUE(camel->m_torch->activeSelf());
+    EXPECT_TRUE(camel->m_effectTorch->activeSelf());
+    ASSERT_TRUE(RunUntil([&] { return car->m_blocked; }, 5));
+    EXPECT_EQ(states(), "Camel_idle sit_on_camel_idle") << "waiting behind another";
+    other->SetActive(false);
+    ASSERT_TRUE(RunUntil([&] { return !car->m_blocked; }, 1));
+    EXPECT_EQ(states(), "Camel_run sit_on_camel_run_at_night");
+    // By day the torch goes out as the camel sets off again.
+    gm->m_isDay = true;
+    car->MoveOutQueue();
+    EXPECT_EQ(states(), "Camel_run sit_on_camel_run");
+    EXPECT_FALSE(camel->m_torch->activeSelf());
+    EXPECT_FALSE(camel->m_effectTorch->activeSelf());
+}
+
+TEST_F(ParkingLot,
+       ACarWaitsBehindTheOneAtTheBarrierAFullLotTurnsItAwayAndALeavingCarLetsTheNextIn) {
+    LoadLotWorld(1);
+    plat::ObjectPool::RegisterTemplate("FillSprite", [](plat::Transform* parent) {
+        return plat::Engine::Get().CreateObject("Ticket", parent);
+    });
+    HireTeller(0);
+    office->m_timeTransaction = 1;
+    ASSERT_TRUE(office->m_isWorking);
+    office->StopAllCoroutines();  // the cars below are all that come
+    lot->m_time = 3;              // a long ticket: the next car catches up
+    lot->SpawnCustomerCarMoveIn();
+    AICarCustomer* first = lot->m_listCarMoveIn.back();
+    Step(60);
+    lot->SpawnCustomerCarMoveIn();
+    AICarCustomer* second = lot->m_listCarMoveIn.back();
+    // Behind the car taking its ticket, the second one stops ...
+    ASSERT_TRUE(RunUntil([&] { return Spawned("FillSprite") == 1; }, 5));
+    ASSERT_TRUE(RunUntil([&] { return second->m_blocked; }, 2));
+    Step(60);  // brakes
+    EXPECT_EQ(first->m_move, AICarCustomer::Move::ToQueue);
+    const plat::Vec3 held = second->transform()->position();
+    Step(30);
+    EXPECT_LT(plat::Vec3::Distance(held, second->transform()->position()), 0.05f);
+    // ... drives up once the first is let in, and is turned away at once,
+    // without a ticket, for the lot is full.
+    ASSERT_TRUE(RunUntil([&] { return second->m_move == AICarCustomer::Move::OutQueue; }, 10));
+    EXPECT_EQ(lot->m_carsParked, 1);
+    EXPECT_EQ(lot->m_curNumCar, 1);
+    EXPECT_EQ(Spawned("FillSprite"), 1);
+    EXPECT_TRUE(lot->m_listCarMoveIn.empty());
+    // Once the first car's customers are out it leaves, and the next car parks.
+    ASSERT_TRUE(RunUntil([&] { return lot->m_curNumCar == 0; }, 60));
+    lot->SpawnCustomerCarMoveIn();
+    EXPECT_TRUE(RunUntil([&] { return lot->m_carsParked == 2; }, 20));
+    EXPECT_EQ(lot->m_curNumCar, 1);
 }
 
 TEST_F(ParkingLot, EventWorldWalkersBecomeEventCustomersAndCarryLampsAfterDark) {
@@ -357,6 +507,44 @@ TEST_F(ParkingLot, EventWorldWalkersBecomeEventCustomersAndCarryLampsAfterDark) 
     Step(60 * 3);
     EXPECT_EQ(Spawned("CarNight"), 0);  // nor night traffic
     IngameEventManager::m_Playing = false;
+}
+
+TEST_F(ParkingLot, WithoutTheEventLookAWalkerWalksInAsACustomerInTheFirstThemesLook) {
+    LoadLotWorld(1);
+    HireTeller(0);
+    office->StopAllCoroutines();
+    lot->m_evenChangeSkin = false;
+    plat::GameObject* w = plat::Engine::Get().CreateObject("Walker");
+    w->transform()->SetPosition(lot->m_posInLot->position());
+    auto* walker = w->AddComponent<AIHumanMoveOutSide>();
+    // The customer it becomes: two themes of one skin, two faces and a hat.
+    plat::GameObject* obj = plat::ObjectPool::Spawn("Customer", {0, 0, 0});
+    auto* customer = obj->GetComponent<AICustomer>();
+    for (int t = 0; t < 2; ++t) {
+        CustomerSkin skin;
+        for (auto* list : {&skin.m_listBody, &skin.m_listHead, &skin.m_listHat})
+            for (int i = 0; i < 2; ++i) {
+                list->push_back(plat::Engine::Get().CreateObject("Part", obj->transform()));
+                list->back()->SetActive(false);  // as the template's parts
+            }
+        customer->m_listCustomerSkin.push_back({{skin}});
+    }
+    plat::ObjectPool::Despawn(obj);
+
+    lot->SpawnCustomerOnWalker(walker);
+    ASSERT_EQ(ActiveCustomers().size(), 1u);
+    ASSERT_EQ(ActiveCustomers()[0], customer);
+    EXPECT_TRUE(customer->m_movingToQueue);
+    EXPECT_LT(plat::Vec3::Distance(obj->transform()->position(), w->transform()->position()), 0.5f);
+    EXPECT_EQ(lot->m_listCustomerOncar, std::vector<int>{1});
+    const CustomerSkin& look = customer->m_listCustomerSkin[1].m_listCustomerSkin[0];
+    EXPECT_TRUE(look.m_listBody[0]->activeSelf());
+    EXPECT_FALSE(look.m_listBody[1]->activeSelf());
+    EXPECT_TRUE(look.m_listHead[0]->activeSelf());
+    EXPECT_FALSE(look.m_listHat[0]->activeSelf() || look.m_listHat[1]->activeSelf()) << "no hat";
+    for (auto* list : {&customer->m_listCustomerSkin[0].m_listCustomerSkin[0].m_listBody,
+                       &customer->m_listCustomerSkin[0].m_listCustomerSkin[0].m_listHead})
+        for (plat::GameObject* p : *list) EXPECT_FALSE(p->activeSelf()) << "theme 0 is hidden";
 }
 
 TEST_F(ParkingLot, TheGatesOpenAtTheStartOfWorkAndShutAtNight) {

@@ -110,8 +110,11 @@ class TellerRoomFixture : public WorldFixture {
         for (int k = 0; k < 9; ++k)
             o->m_arrPosStuff.push_back(Point(s, "Shelf", {-1.0f + 0.2f * k, 1, 5}, t));
 
+        // Customers see each other on their physics layer.
+        plat::LayerMask::Define("Customer");
         plat::ObjectPool::RegisterTemplate("Customer", [](plat::Transform* parent) {
             plat::GameObject* c = plat::Engine::Get().CreateObject("Customer", parent);
+            c->SetLayer(plat::LayerMask::NameToLayer("Customer"));
             plat::CreationBatch batch;
             auto* agent = c->AddComponent<plat::NavAgent>();
             agent->speed = 3.5f;

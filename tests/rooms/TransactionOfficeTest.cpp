@@ -347,6 +347,50 @@ TEST_F(TellerRoom, ACustomerHeldInTheQueueLeavesUnhappyWhenItsPatienceRunsOut) {
     EXPECT_NEAR(waited[left] / 60.0, 4.0, 0.1) << "held for its patience, then gone";
 }
 
+TEST_F(TellerRoom, ACustomerStopsForAnotherOnItsLayerAndWalksOnWhenTheWayClears) {
+    LoadTellerWorld();
+    HireTeller(0);
+    ASSERT_TRUE(RunUntil([&] { return office->m_isWorking; }, 2));
+    office->StopAllCoroutines();  // this customer only
+    office->SpawnCustomer(1, "Customer");
+    ASSERT_EQ(ActiveCustomers().size(), 1u);
+    AICustomer* c = ActiveCustomers()[0];
+    c->m_movingToQueue = false;
+    c->MoveToSlot(0);
+    Step(20);
+    // Someone on the layer "Customer" steps in its way.
+    plat::GameObject* other = plat::Engine::Get().CreateObject("Other");
+    other->SetLayer(plat::LayerMask::NameToLayer("Customer"));
+    other->AddComponent<plat::BoxCollider>()->size = {0.6f, 2.4f, 0.6f};
+    const plat::Vec3 ahead = c->transform()->position() + c->transform()->forward() * 1.2f;
+    other->transform()->SetPosition(ahead);
+    ASSERT_TRUE(RunUntil([&] { return c->m_State == HUMAN_STATE::WAIT; }, 2));
+    Step(40);  // brakes
+    const plat::Vec3 held = c->transform()->position();
+    Step(30);
+    EXPECT_EQ(c->m_State, HUMAN_STATE::WAIT) << "on its way to the slot it waits for as long";
+    EXPECT_LT(plat::Vec3::Distance(held, c->transform()->position()), 0.05f);
+    other->SetActive(false);
+    Step(2);
+    EXPECT_EQ(c->m_State, HUMAN_STATE::MOVE);
+    Step(20);
+    EXPECT_GT(plat::Vec3::Distance(held, c->transform()->position()), 0.2f) << "walks on";
+
+    // On the way to its counter's queue point it pauses 40 physics steps
+    // once, then pushes on through.
+    c->m_movingToSlot = false;
+    c->m_movingToQueueSlot = true;
+    other->transform()->SetPosition(c->transform()->position() + c->transform()->forward() * 1.2f);
+    other->SetActive(true);
+    ASSERT_TRUE(RunUntil([&] { return c->m_State == HUMAN_STATE::WAIT; }, 2));
+    int waited = 0;
+    while (c->m_State == HUMAN_STATE::WAIT && waited < 120) {
+        Step();
+        ++waited;
+    }
+    EXPECT_NEAR(waited, 41, 2);
+}
+
 TEST_F(TellerRoom, ReplayingABoughtSofaFreesItsThreeChairs) {
     for (int level : {1, 2}) {
         SCOPED_TRACE(level);

@@ -1,5 +1,6 @@
 #include "characters/AICarCustomer.h"
 
+#include "characters/Camels.h"
 #include "core/GameManager.h"
 #include "platform/NavigationAgent.h"
 #include "platform/Physics.h"
@@ -21,6 +22,15 @@ void AICarCustomer::OnEnable() {
     m_outQueueThenStart = false;
     m_target = nullptr;
     m_streetOut = nullptr;
+    ChooseModel();
+}
+
+void AICarCustomer::PlayCamel(bool run) {
+    if (!m_camels || !m_camels->gameObject()->activeInHierarchy()) return;
+    if (run)
+        m_camels->PlayAnim(CamelAnimClip::Camel_run, HUMAN_CLIP::sit_on_camel_run);
+    else
+        m_camels->PlayAnim(CamelAnimClip::Camel_idle, HUMAN_CLIP::sit_on_camel_idle);
 }
 
 void AICarCustomer::Go(plat::Transform* target, Move move) {
@@ -31,6 +41,7 @@ void AICarCustomer::Go(plat::Transform* target, Move move) {
         m_agent->isStopped = false;
         m_agent->SetDestination(target->position());
     }
+    PlayCamel(true);
 }
 
 void AICarCustomer::MoveToQueue(plat::Transform* start, plat::Transform* queue,
@@ -67,8 +78,9 @@ void AICarCustomer::MoveToStart() {
 void AICarCustomer::ChooseModel() {
     GameManager* gm = GameManager::Instance();
     const int world = gm ? gm->m_idScene : 1;
-    m_idModel = world == 3 && plat::Random::Range(0, 100) < 29 ? 1 : 0;
-    if (m_idModel >= static_cast<int>(m_listModel.size())) m_idModel = 0;
+    m_idModel = world - 1;
+    if (world == 3 && plat::Random::Range(0, 100) > 70) m_idModel = 1;
+    if (m_idModel < 0 || m_idModel >= static_cast<int>(m_listModel.size())) m_idModel = 0;
     for (int i = 0; i < static_cast<int>(m_listModel.size()); ++i)
         if (m_listModel[i]) m_listModel[i]->SetActive(i == m_idModel);
 }
@@ -92,7 +104,7 @@ void AIHumanMoveOutSide::ArriveAtQueue() {
 }
 
 void AIHumanMoveOutSide::ArriveAtSlot() {
-    ParkingLotControl::Instance()->SpawnCustomerOnWalker();
+    ParkingLotControl::Instance()->SpawnCustomerOnWalker(this);
 }
 
 bool AICarCustomer::Blocked() const {
@@ -110,7 +122,9 @@ bool AICarCustomer::Blocked() const {
 
 void AICarCustomer::FixedUpdate() {
     if (!m_agent || m_move == Move::None || m_atQueue) return;
-    m_blocked = m_move == Move::ToQueue && !m_canSkipCast && Blocked();
+    const bool blocked = m_move == Move::ToQueue && !m_canSkipCast && Blocked();
+    if (blocked != m_blocked) PlayCamel(!blocked);
+    m_blocked = blocked;
     m_agent->isStopped = m_blocked;
 }
 
@@ -121,6 +135,7 @@ void AICarCustomer::Update() {
         case Move::ToQueue:
             m_atQueue = true;
             if (m_agent) m_agent->isStopped = true;
+            PlayCamel(false);
             ArriveAtQueue();
             break;
         case Move::ToSlot:

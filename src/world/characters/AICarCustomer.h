@@ -10,6 +10,11 @@
 // is inside; the car marked head of the queue (m_canSkipCast) skips the
 // test, and so do cars driving away (two cars testing each other head-on
 // would wait forever). The car's own collider must lie outside its box.
+//
+// The model shown follows the world (index world - 1; in world 3 model 1 on
+// 29 % of the cars; a world beyond the list shows model 0). World 4's model
+// is a camel with its rider (Camels): it runs while it drives and idles
+// while it waits.
 
 #include <vector>
 
@@ -22,6 +27,8 @@ class Transform;
 }  // namespace plat
 
 namespace mh {
+
+class Camels;
 
 class AICarCustomer : public plat::Component {
   public:
@@ -41,10 +48,12 @@ class AICarCustomer : public plat::Component {
     /// point; its start when null.
     plat::Transform* m_streetOut = nullptr;
 
-    /// The car models, one shown per car: in world 3 model 1 on 29 % of the
-    /// cars, elsewhere model 0 (world 4's is the camel); editor.
+    /// The car models, index world - 1, one shown per car (world 4's is the
+    /// camel rig); editor.
     std::vector<plat::GameObject*> m_listModel;
     int m_idModel = 0;
+    /// The camel rig of world 4's model; editor.
+    Camels* m_camels = nullptr;
 
     enum class Move { None, ToQueue, ToSlot, OutQueue, OutSlot };
     Move m_move = Move::None;
@@ -61,7 +70,7 @@ class AICarCustomer : public plat::Component {
     void MoveOutSlot(plat::Transform* outLot, plat::Transform* street);
     /// Sent back from the queue at night: straight to its street point.
     void MoveToStart();
-    /// Shows the world's model (m_idModel).
+    /// Shows the world's model (m_idModel); each time the car is enabled.
     void ChooseModel();
 
     void Awake() override;
@@ -86,6 +95,8 @@ class AICarCustomer : public plat::Component {
 
     void Go(plat::Transform* target, Move move);
     bool Blocked() const;
+    /// The camel rig, when it is the model shown, runs or idles.
+    void PlayCamel(bool run);
 };
 
 }  // namespace mh

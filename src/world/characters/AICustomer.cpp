@@ -16,22 +16,8 @@
 namespace mh {
 namespace {
 
-/// Customers out of the pool, for the blocking test.
-/// Checked references: a scene teardown frees customers without a call.
-std::vector<plat::Ref<AICustomer>>& Walking() {
-    static std::vector<plat::Ref<AICustomer>> list;
-    return list;
-}
-
-void Forget(const AICustomer* c) {
-    auto& w = Walking();
-    w.erase(std::remove_if(w.begin(), w.end(),
-                           [c](const plat::Ref<AICustomer>& r) { return !r || r.get() == c; }),
-            w.end());
-}
-
 constexpr float kAboveHead = 2.5f, kCoinRise = 5.5f, kEmojiHeight = 2.0f, kCoinScale = 0.3f;
-constexpr float kBoxHalfWidth = 0.35f;
+constexpr float kBlockReach = 1.0f;
 
 /// A customer may be positioned at one of at most three queue places ahead
 /// of the slot; the fourth and later wait on a chair.
@@ -75,8 +61,6 @@ void AICustomer::Subscribe() {
 }
 
 void AICustomer::OnEnable() {
-    Forget(this);
-    Walking().push_back(this);
     m_startTime = Office()->m_customerWaitTimeToSlot;
     OnResetAI();
     RandomSkin();
@@ -88,12 +72,7 @@ void AICustomer::OnEnable() {
     _fillsprite = nullptr;
 }
 
-void AICustomer::OnDestroy() {
-    Forget(this);
-}
-
 void AICustomer::OnDisable() {
-    Forget(this);
     // However it left (exit, flight, a scene reset), a pooled customer holds
     // no place in any list.
     if (TransactionOffice* office = TransactionOffice::Find()) office->RemoveCustomer(this);
@@ -132,14 +111,25 @@ void AICustomer::RandomSkin() {
     int b = pick(skin.m_listBody);
     const int r = plat::Random::Range(0, 10);
     if (world == 3) b = plat::Random::Range(0, 10) > 7 ? 1 : 0;
-    for (int k = 0; k < static_cast<int>(m_listSkin.size()); ++k) {
-        CustomerSkin& sk = m_listSkin[k];
-        for (int i = 0; i < static_cast<int>(sk.m_listBody.size()); ++i)
-            if (sk.m_listBody[i]) sk.m_listBody[i]->SetActive(k == s && i == b);
-        for (int i = 0; i < static_cast<int>(sk.m_listHead.size()); ++i)
-            if (sk.m_listHead[i]) sk.m_listHead[i]->SetActive(k == s && i == h);
-        for (int i = 0; i < static_cast<int>(sk.m_listHat.size()); ++i)
-            if (sk.m_listHat[i]) sk.m_listHat[i]->SetActive(r <= 7 && k == s && i == t);
+    ShowCustomerSkin(m_listSkin, s, h, b, r <= 7 ? t : -1);
+}
+
+void AICustomer::SetSkin(int idskin, int idHead, int idBody, int idHat) {
+    // The look drawn when the customer was enabled may be of another theme.
+    TurnOffAllSkin();
+    if (m_listCustomerSkin.size() > 1) m_listSkin = m_listCustomerSkin[1].m_listCustomerSkin;
+    ShowCustomerSkin(m_listSkin, idskin, idHead, idBody, idHat);
+}
+
+void ShowCustomerSkin(std::vector<CustomerSkin>& skins, int skin, int head, int body, int hat) {
+    auto show = [](std::vector<plat::GameObject*>& parts, bool ofSkin, int chosen) {
+        for (int i = 0; i < static_cast<int>(parts.size()); ++i)
+            if (parts[i]) parts[i]->SetActive(ofSkin && i == chosen);
+    };
+    for (int k = 0; k < static_cast<int>(skins.size()); ++k) {
+        show(skins[k].m_listBody, k == skin, body);
+        show(skins[k].m_listHead, k == skin, head);
+        show(skins[k].m_listHat, k == skin && hat >= 0, hat);
     }
 }
 
@@ -528,26 +518,17 @@ void AICustomer::Tick() {
 }
 
 bool AICustomer::IsBlockedAhead() const {
-    // A line one unit along the facing against the other customers' boxes;
-    // a box that holds the line's start (this customer's own) is never hit.
-    const plat::Vec3 from = transform()->position();
     plat::Vec3 dir = transform()->forward();
     dir.y = 0;
     const float len = dir.Length();
     if (len < 1e-4f) return false;
-    dir = dir * (1.0f / len);
-    for (const plat::Ref<AICustomer>& ref : Walking()) {
-        const AICustomer* other = ref.get();
-        if (!other || other == this || !other->m_collider || !other->m_collider->enabled())
-            continue;
-        plat::Vec3 d = other->transform()->position() - from;
-        d.y = 0;
-        const float along = d.x * dir.x + d.z * dir.z;
-        if (along <= 0 || along > 1.0f + kBoxHalfWidth) continue;
-        const float side = std::abs(d.x * dir.z - d.z * dir.x);
-        if (side < kBoxHalfWidth && d.Length() > kBoxHalfWidth) return true;
-    }
-    return false;
+    // From the middle of its own box, which the cast then ignores: a line at
+    // the feet would graze the boxes' bottom faces.
+    plat::Vec3 from = transform()->position();
+    if (m_collider) from.y = m_collider->bounds().center.y;
+    const plat::Vec3 to = from + dir * (kBlockReach / len);
+    const int mask = plat::LayerMask::GetMask({"Customer"});
+    return plat::Physics::Linecast(from, to, mask);
 }
 
 void AICustomer::PhysicsStep() {

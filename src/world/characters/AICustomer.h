@@ -7,8 +7,9 @@
 //   list -> counter slot -> served under a progress bar -> coin -> walks out
 //   -> maybe leaves an item -> exit (back to the pool)
 //
-// Customers queue physically: each physics step a line one unit ahead finds
-// another customer's box; blocked on the way to its slot or machine, the
+// Customers queue physically: each physics step a line one unit ahead on
+// the physics layer "Customer" (which the cars' blocking boxes test too)
+// finds another customer's box; blocked on the way to its slot or machine, the
 // customer's patience runs down and it leaves angry at zero.
 //
 // Every way back to the pool (exit, flight from a robbery, a scene check)
@@ -34,6 +35,10 @@ struct CustomerSkin {
 struct CustomerSkinTheme {
     std::vector<CustomerSkin> m_listCustomerSkin;
 };
+
+/// Shows exactly body `body`, head `head` and hat `hat` of skin `skin` and
+/// hides every other part of `skins`; a negative `hat` hides every hat.
+void ShowCustomerSkin(std::vector<CustomerSkin>& skins, int skin, int head, int body, int hat);
 
 class AICustomer : public AIControl {
   public:
@@ -94,8 +99,14 @@ class AICustomer : public AIControl {
     void OnAddStaff();
     void RandomSkin();
     void TurnOffAllSkin();
+    /// A chosen look: every part hidden; with more than one theme the skins
+    /// of theme 1, then
+    /// body `idBody`, head `idHead` and hat `idHat` of skin `idskin` (a
+    /// negative `idHat`: no hat).
+    void SetSkin(int idskin, int idHead, int idBody, int idHat);
 
-    /// Another customer's box lies on the line one unit ahead.
+    /// A line one unit along the facing, at the height of the customer's box,
+    /// meets another box on the layer "Customer" (a customer, a street walker).
     bool IsBlockedAhead() const;
     /// The frame and physics-step logic (the engine calls them; tests may too).
     void Tick();
@@ -109,7 +120,6 @@ class AICustomer : public AIControl {
     void Update() override { Tick(); }
     void FixedUpdate() override { PhysicsStep(); }
     void OnDisable() override;
-    void OnDestroy() override;
 
   private:
     void Subscribe();

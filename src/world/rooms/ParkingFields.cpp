@@ -2,9 +2,12 @@
 
 #include "characters/AICarCustomer.h"
 #include "characters/AIParkingStaff.h"
+#include "characters/Camels.h"
+#include "platform/Animator.h"
 #include "platform/WorldDisplay.h"
 #include "rooms/ParkingLotControl.h"
 #include "rooms/SceneProps.h"
+#include "rooms/TellerFields.h"
 
 namespace mh {
 
@@ -27,12 +30,20 @@ void RegisterParkingComponents(plat::ComponentRegistry& r) {
         .Field("m_pointGate", &P::m_pointGate)
         .Field("m_Gates", &P::m_Gates)
         .Field("m_parkingStaff", &P::m_parkingStaff)
-        .Field("m_timeSpawnCarNight", &P::m_timeSpawnCarNight);
+        .Field("m_timeSpawnCarNight", &P::m_timeSpawnCarNight)
+        .Field("m_evenChangeSkin", &P::m_evenChangeSkin);
     r.Register<AICarCustomer>("AICarCustomer")
         .Field("m_boxHalf", &AICarCustomer::m_boxHalf)
         .Field("m_boxAhead", &AICarCustomer::m_boxAhead)
         .Field("m_boxHalfCamel", &AICarCustomer::m_boxHalfCamel)
-        .Field("m_listModel", &AICarCustomer::m_listModel);
+        .Field("m_listModel", &AICarCustomer::m_listModel)
+        .Field("m_camels", &AICarCustomer::m_camels);
+    r.Register<Camels>("Camels")
+        .Field("m_CamelAnim", &Camels::m_CamelAnim)
+        .Field("m_HumanAnim", &Camels::m_HumanAnim)
+        .Field("m_listSkin", &Camels::m_listSkin)
+        .Field("m_torch", &Camels::m_torch)
+        .Field("m_effectTorch", &Camels::m_effectTorch);
     r.Register<AIHumanMoveOutSide>("AIHumanMoveOutSide")
         .Field("m_lamp", &AIHumanMoveOutSide::m_lamp);
     r.Register<AICarMoveNight>("AICarMoveNight");

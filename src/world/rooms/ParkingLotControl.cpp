@@ -193,7 +193,6 @@ void ParkingLotControl::SpawnCustomerCarMoveIn() {
         plat::ObjectPool::Spawn("CarCustomer", StartPosition(start), start->rotation());
     AICarCustomer* car = obj ? obj->GetComponent<AICarCustomer>() : nullptr;
     if (!car) return;
-    car->ChooseModel();
     car->MoveToQueue(start, m_posQueue, m_posInLot, m_posOutQueue);
     // Turned away, it drives on past the barrier to the last street point
     // rather than back against the queue.
@@ -323,25 +322,43 @@ int ParkingLotControl::CustomersPerCar(int roll) const {
 }
 
 void ParkingLotControl::SpawnCustomerOncar(AICarCustomer* /*car*/) {
-    ReleaseCustomers(CustomersPerCar(plat::Random::Range(0, 101)), "Customer");
+    TransactionOffice* office = TakesCustomersIn();
+    if (!office) return;
+    const int n = CustomersPerCar(plat::Random::Range(0, 101));
+    office->SpawnCustomer(n, "Customer");
+    RecordCustomers(n);
 }
 
-void ParkingLotControl::SpawnCustomerOnWalker() {
-    ReleaseCustomers(1, m_evenChangeSkin ? "CustomerEvent" : "Customer");
-}
-
-void ParkingLotControl::ReleaseCustomers(int n, const char* pool) {
-    TransactionOffice* office = TransactionOffice::Find();
-    if (!office || !office->m_isWorking) {
-        // Nobody comes in: the vehicle frees its space and leaves again.
-        if (!m_SkipParking) {
-            if (m_curNumCar > 0) --m_curNumCar;
-            UpdateTextPakingLot();
-            SpawnCustomerCarMoveOut();
+void ParkingLotControl::SpawnCustomerOnWalker(AIHumanMoveOutSide* walker) {
+    TransactionOffice* office = TakesCustomersIn();
+    if (!office) return;
+    if (m_evenChangeSkin || !walker) {
+        office->SpawnCustomer(1, "CustomerEvent");
+    } else {
+        // The walker walks on into the bank as a customer in the first look.
+        const plat::Transform* at = walker->transform();
+        plat::GameObject* obj = plat::ObjectPool::Spawn("Customer", at->position(), at->rotation());
+        if (AICustomer* c = obj ? obj->GetComponent<AICustomer>() : nullptr) {
+            c->StartMoveToQueue();
+            c->SetSkin(0, 0, 0, -1);
         }
-        return;
     }
-    office->SpawnCustomer(n, pool);
+    RecordCustomers(1);
+}
+
+TransactionOffice* ParkingLotControl::TakesCustomersIn() {
+    TransactionOffice* office = TransactionOffice::Find();
+    if (office && office->m_isWorking) return office;
+    // Nobody comes in: the vehicle frees its space and leaves again.
+    if (!m_SkipParking) {
+        if (m_curNumCar > 0) --m_curNumCar;
+        UpdateTextPakingLot();
+        SpawnCustomerCarMoveOut();
+    }
+    return nullptr;
+}
+
+void ParkingLotControl::RecordCustomers(int n) {
     m_listCustomerOncar.push_back(n);
     if (!m_SkipParking) m_customersByCar += n;
 }

@@ -121,8 +121,9 @@ class ParkingLotControl : public plat::Component, public RoomController, public 
     void OpenBarrier(AIHumanMoveOutSide* walker);
     /// A car at its space (null in walk-in mode): releases its customers.
     void SpawnCustomerOncar(AICarCustomer* car = nullptr);
-    /// A walker at its space becomes one customer.
-    void SpawnCustomerOnWalker();
+    /// A walker at its space becomes one customer: an event customer with
+    /// m_evenChangeSkin, else a "Customer" at the walker's place.
+    void SpawnCustomerOnWalker(AIHumanMoveOutSide* walker = nullptr);
     /// A car leaves the lot.
     void SpawnCustomerCarMoveOut();
     /// Customers one car brings: (100 + rate + 100 research) per cent, the
@@ -168,9 +169,11 @@ class ParkingLotControl : public plat::Component, public RoomController, public 
     void RemoveFromQueue(AICarCustomer* car);
     bool BarrierDown() const;
     bool IsWorld4() const;
-    /// Records `n` customers of a vehicle at its space, or, while the teller
-    /// room is not working, frees the space and sends the vehicle out.
-    void ReleaseCustomers(int n, const char* pool);
+    /// The teller room when it takes customers in; otherwise (a robbery,
+    /// after closing) null, and the vehicle at its space frees it and leaves.
+    TransactionOffice* TakesCustomersIn();
+    /// `n` customers of the vehicle just parked are inside.
+    void RecordCustomers(int n);
     /// Where an arriving car is placed at street point `street`: the point,
     /// or in world 4 a randomly shifted point on the mesh.
     plat::Vec3 StartPosition(plat::Transform* street) const;
