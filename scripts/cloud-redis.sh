@@ -71,9 +71,15 @@ wait_up() { # wait_up NODEDIR PORT: 0 once it answers, 1 when it died or never a
 start_node() { # start_node NODEDIR CLUSTER: prints the port it listens on
   local node=$1 cluster=$2 port
   mkdir -p "$node"
+  # Below the system's ephemeral ports: a client that keeps reconnecting to a
+  # killed server could otherwise be given its port as its own and connect to
+  # itself, and the server could not start again on it.
+  local low
+  low=$(awk '{print $1}' /proc/sys/net/ipv4/ip_local_port_range 2>/dev/null || echo 32768)
+  [ "$low" -gt 21000 ] 2>/dev/null || low=32768
   for _ in $(seq 20); do
     # Cluster nodes also take PORT + 10000 for their bus.
-    port=$((20000 + RANDOM % 30000))
+    port=$((10000 + RANDOM % (low - 20000)))
     if port_busy "$port" || port_busy $((port + 10000)); then continue; fi
     rm -f "$node/redis.pid"
     write_conf "$node" "$port" "$cluster"
@@ -111,8 +117,12 @@ cluster)
 restart)
   [ -f "$dir/port" ] || die "no server was started in $dir"
   port=$(cat "$dir/port")
+  # The killed server's pid file would read as "the new one died" until the
+  # new one writes its own.
+  rm -f "$dir/redis.pid"
   redis-server "$dir/redis.conf" >/dev/null 2>&1 || die "redis-server did not start again"
-  wait_up "$dir" "$port" || die "redis-server did not answer again on its port"
+  wait_up "$dir" "$port" ||
+    die "redis-server did not answer again on its port: $(tail -n 3 "$dir/redis.log" 2>/dev/null)"
   echo "127.0.0.1:$port"
   ;;
 stop)
