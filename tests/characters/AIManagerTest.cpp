@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "characters/AIIntern.h"
 #include "characters/CharacterFixture.h"
 #include "core/CardManager.h"
@@ -134,6 +136,41 @@ TEST_F(AIManagerTest, TheAvatarFollowsItsRoomsShifts) {
     EXPECT_LT(Vec3::Distance(m->transform()->position(), {-12, 0, 0}), 0.75f);
     EXPECT_EQ(m->m_shiftsIn, 1);
     EXPECT_EQ(m->m_shiftsOut, 1);
+}
+
+TEST_F(AIManagerTest, AssignedAtDaybreakTheShiftsStartDoesNotWalkItInTwice) {
+    gm->m_isDay = true;  // day, before the 06:05 shift start
+    AIManager* m = Avatar();
+    m->OnStartAssign(room, &card);
+    ASSERT_TRUE(RunUntil([&] { return m->m_movingToRoom; }, 15));  // after its first idle
+    m->OnMovingToRoom();                                           // the shift's start
+    EXPECT_TRUE(m->m_movingToRoom);  // still on its stroll, not sent back to the door
+    EXPECT_EQ(m->m_shiftsIn, 1);
+    m->OnMovingOutBank();
+    EXPECT_EQ(m->m_shiftsOut, 1);
+    // Handed to another room, the pooled avatar counts afresh.
+    m->OnStartAssign(room, &card);
+    EXPECT_EQ(m->m_shiftsIn, 1);
+    EXPECT_EQ(m->m_shiftsOut, 0);
+}
+
+TEST_F(AIManagerTest, TheRoomsSceneCheckReportsWayPointsMissingOrOffTheMesh) {
+    EXPECT_TRUE(room->CheckManagerPoints().empty());
+    auto& p = room->m_ManagerTransform;
+    p.m_posOutBank->SetPosition({0, 0, -20});  // off the floor
+    p.m_listPosMoveInRoom.pop_back();
+    p.m_posStartAssign = nullptr;
+    const std::vector<std::string> problems = room->CheckManagerPoints();
+    auto has = [&](const std::string& text) {
+        return std::find(problems.begin(), problems.end(), text) != problems.end();
+    };
+    EXPECT_TRUE(has("manager: way point 'Point' is off the navigation mesh"));
+    EXPECT_TRUE(has("manager: the way-in points are not in pairs"));
+    EXPECT_TRUE(has("manager: no start point"));
+    EXPECT_EQ(problems.size(), 3u);
+    // A room without way points takes no card: nothing to report.
+    room->m_ManagerTransform = {};
+    EXPECT_TRUE(room->CheckManagerPoints().empty());
 }
 
 TEST_F(AIManagerTest, TheLoanRoomAvatarStandsStillAndStepsAsideForAVisit) {
