@@ -5,11 +5,14 @@
 #include <algorithm>
 
 #include "characters/AIIntern.h"
+#include "characters/AISecurity.h"
 #include "characters/CharacterFixture.h"
 #include "core/CardManager.h"
 #include "core/GameManager.h"
+#include "events/RobberyEvent.h"
 #include "platform/Random.h"
 #include "rooms/Room.h"
+#include "rooms/SecurityControl.h"
 
 namespace mh {
 namespace {
@@ -69,12 +72,13 @@ class AIManagerTest : public plat::test::NavWorldTest {
         t->SetPosition(at);
         return t;
     }
-    AIManager* Avatar(bool withIntern = false) {
+    AIManager* Avatar(bool withIntern = false, bool withGuard = false) {
         return test::SpawnCharacter<AIManager>({0, 0, 0}, 3, [&](AIManager& m) {
             m.m_model = plat::Engine::Get().CreateObject("Model", m.transform());
             for (int i = 0; i < 3; ++i)
                 m.m_listEffect.push_back(plat::Engine::Get().CreateObject("Aura", m.transform()));
             if (withIntern) m.gameObject()->AddComponent<AIIntern>();
+            if (withGuard) m.gameObject()->AddComponent<AISecurity>();
         });
     }
     GameManager* gm = nullptr;
@@ -171,6 +175,38 @@ TEST_F(AIManagerTest, TheRoomsSceneCheckReportsWayPointsMissingOrOffTheMesh) {
     // A room without way points takes no card: nothing to report.
     room->m_ManagerTransform = {};
     EXPECT_TRUE(room->CheckManagerPoints().empty());
+}
+
+TEST_F(AIManagerTest, InARobberyTheSecurityAvatarFightsAsAGuardThenRunsBack) {
+    room->m_type = ROOM_TYPE::DaySecurity;
+    card.m_Room = CARD_ROOM::DAY_SECURITY;
+    auto* security = plat::Engine::Get().CreateObject("Security")->AddComponent<SecurityControl>();
+    security->m_listEventPoint = {Point({10, 0, -6})};
+    auto* robbery = plat::Engine::Get().CreateObject("Robbery")->AddComponent<RobberyEvent>();
+    plat::Engine::Get().Step();
+    AIManager* m = Avatar(false, true);
+    ASSERT_TRUE(m->m_AISecurity);
+    room->m_AIManagerAssign = m;
+    m->OnStartAssign(room, &card);
+    ASSERT_TRUE(RunUntil([&] { return m->m_movingToRoom; }, 15));
+
+    robbery->StartEvent();
+    ASSERT_TRUE(RunUntil([&] { return m->m_AISecurity->enabled(); }, 10));
+    // The guard behaviour steers: the avatar's own walks are off.
+    EXPECT_FALSE(m->m_movingToRoom || m->m_movingOutBank);
+    EXPECT_EQ(m->RunningCoroutines(), 0);
+    ASSERT_TRUE(RunUntil([&] { return m->m_AISecurity->m_isFighting; }, 15));
+    EXPECT_LT(Vec3::Distance(m->transform()->position(), {10, 0, -6}), 0.5f);
+    EXPECT_FALSE(m->m_movingToRoom);
+
+    // No guards: the robbers win, and the avatar runs back to a room point.
+    ASSERT_TRUE(
+        RunUntil([&] { return !m->m_AISecurity->enabled(); }, RobberyEvent::kFightSeconds + 10));
+    EXPECT_EQ(robbery->m_lost, 1);
+    EXPECT_TRUE(m->m_movingToRoom);
+    EXPECT_EQ(m->currentClip(), "run");
+    ASSERT_TRUE(RunUntil([&] { return !m->m_movingToRoom; }, 20));
+    EXPECT_LT(Vec3::Distance(m->transform()->position(), m->m_roomPos->position()), 0.3f);
 }
 
 TEST_F(AIManagerTest, TheLoanRoomAvatarStandsStillAndStepsAsideForAVisit) {

@@ -89,6 +89,9 @@ plat::Routine AIIntruder::Drop(plat::Vec3 from, plat::Vec3 to, float ropeFrom, f
 }
 
 plat::Routine AIIntruder::CoStartEvent() {
+    // The speed reset turns his agent on: he stands on the floor for it, not
+    // at the roof opening he left by last night.
+    if (m_posInBank) transform()->SetPosition(m_posInBank->position());
     OnResetAI();
     GameManager* gm = GameManager::Instance();
     const int world = gm ? gm->m_idScene : 1;
