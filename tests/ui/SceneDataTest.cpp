@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "UiTestWorld.h"
+#include "characters/AIEmployeeVip.h"
+#include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "core/SceneIndex.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Physics.h"
 #include "rooms/Room.h"
@@ -29,6 +32,22 @@ TEST(SceneData, EverySceneFileLoadsWithoutProblems) {
         plat::LoadReport r = plat::SceneFile::Load(plat::SceneFile::ScenePath(name), scene);
         EXPECT_TRUE(r.ok()) << r.errors.front();
     }
+}
+
+TEST(SceneData, TheChristmasSceneStaffWalksToItsSeatsAndTheSmokeShows) {
+    test::UiTestWorld world;
+    plat::Engine::Get().LoadScene(SceneIndex::FirstEvent);
+    plat::Engine::Get().Run(2);
+    std::vector<AIEmployeeVip*> staff = plat::Engine::Get().FindObjectsOfType<AIEmployeeVip>();
+    ASSERT_EQ(staff.size(), 2u);
+    for (const AIEmployeeVip* e : staff) EXPECT_TRUE(e->CheckScene().empty());
+    plat::GameObject* smoke = staff[0]->m_effectSmoke;
+    ASSERT_NE(smoke, nullptr);
+    EXPECT_FALSE(smoke->activeSelf());
+    EventManager::TriggerEvent(GameEvents::StartMoveWorking);
+    for (int i = 0; i < 60 * 20 && !smoke->activeSelf(); ++i) plat::Engine::Get().Step();
+    EXPECT_TRUE(smoke->activeSelf()) << "an employee reached its seat";
+    EXPECT_TRUE(world.errors.empty()) << world.errors.front();
 }
 
 TEST(SceneData, EachWorldHasItsRoomsInRoomKindOrderWithBoundsAndLocks) {
