@@ -13,8 +13,8 @@ For every bank scene this writes one root object "Incidents" (after
   * the night incident "NightIncident" (its vault breach, hidden) and the
     intruder "Intruder" with its roof opening and floor point in the print
     room, its work point at the vault and its money point, its rope, tool,
-    sack and shadow (all hidden until a night he comes), and two laser beams
-    (layer "Laser") across his way to the vault;
+    sack and shadow (all hidden until a night he comes), and the colliders of two
+    laser beams (layer "Laser") across his way to the vault;
 
 and it fills the robbery controller (Controllers/RobberyEvent) with the car
 and the points, and gives the assistant (Controllers/Assistant, inactive
@@ -139,15 +139,14 @@ def intruder(printing, vault):
                     box([0, 1, 0], [0.2, 2, 2], [0.1, 0.05, 0.05, 1])]), active=False)]}
     # Two laser beams across his way from the floor point to the vault (layer
     # "Laser": his forward ray at hip height slows him where it meets one).
+    # Colliders only: the print room's own tool draws its lasers.
     fx, fz, sx, sz = px - 4, pz - 3, vx - 3, vz
     beams = []
     for k, t in enumerate([0.35, 0.7]):
         x, z = fx + (sx - fx) * t, fz + (sz - fz) * t
         beam = point(f"Laser{k}", [x, 0, z])
         beam["layer"] = "Laser"
-        beam["components"] = [
-            {"type": "BoxCollider", "center": [0, 1, 0], "size": [0.1, 0.3, 4]},
-            {"type": "View", "parts": [box([0, 1, 0], [0.04, 0.04, 4], [1, 0.1, 0.1, 0.9])]}]
+        beam["components"] = [{"type": "BoxCollider", "center": [0, 1, 0], "size": [0.1, 0.3, 4]}]
         beams.append(beam)
     points["children"].append({"name": "Lasers", "children": beams})
     return incident, points, body
