@@ -21,8 +21,8 @@ upgrade objects along its front edge:
     a ride, the walk off the ship, the tender-boat passengers' walks), three
     money emitters (inactive until the room opens), the captain and one
     sailor per cabin object (inactive until hired), the tender boat with its
-    gangway and three points on the water, and the pool and roller-coaster
-    decor.
+    gangway and three points on the water (inactive until its first run),
+    and the pool and roller-coaster decor (inactive until the room opens).
 
 Everything it writes it also removes first, so running it again brings the
 scenes in line. The text is laid out as tools/room_scenes.py lays it out.
@@ -185,6 +185,7 @@ def ship(width, depth, layout):
             sailors.append(f"{base}/{name}")
 
     boat = point("Tender", boat_out)
+    boat["active"] = False  # the boat shows itself on its first run
     boat["components"] = [
         {"type": "AICruiseSmall", "m_posStart": f"{base}/BoatStart", "m_posIn": f"{base}/BoatIn",
          "m_posOut": f"{base}/BoatOut", "m_gateSupport": f"{base}/Tender/Gangway",
@@ -198,17 +199,21 @@ def ship(width, depth, layout):
     boat["children"] = [gang]
     kids += [point("BoatStart", [-hx - 12, 0, hz + 12]), point("BoatIn", boat_in),
              point("BoatOut", boat_out), boat]
-    kids.append(model("PoolWater", pool, {"shape": "Box", "offset": [0, 0.05, 1.5],
-                                          "size": [9, 0.1, 6], "color": [0.35, 0.7, 0.95, 1]}))
-    kids.append(model("CoasterTrack", coaster, {"shape": "Box", "offset": [0, 2, 1.5],
-                                                "size": [10, 0.3, 5], "color": [0.85, 0.25, 0.25, 1]}))
+    decor = [model("PoolWater", pool, {"shape": "Box", "offset": [0, 0.05, 1.5],
+                                       "size": [9, 0.1, 6], "color": [0.35, 0.7, 0.95, 1]}),
+             model("CoasterTrack", coaster, {"shape": "Box", "offset": [0, 2, 1.5],
+                                             "size": [10, 0.3, 5], "color": [0.85, 0.25, 0.25, 1]})]
+    for d in decor:
+        d["active"] = False
+    kids += decor
 
     control = {"type": "CruiseControl", "m_EntertainmentType": "Cruise",
                "m_Captain": f"{base}/Captain", "m_listSailor": sailors,
                "m_CruiseSmall": f"{base}/Tender", "m_posSpawnCusTomer": f"{base}/Spawn",
                "m_PointMoveInSmallCruise": f"{base}/Boarding",
                "m_PointMoveOutSmallCruise": f"{base}/Landing",
-               "m_listCruiseMoney": emitters}
+               "m_listCruiseMoney": emitters,
+               "m_listDecor": [f"{base}/{d['name']}" for d in decor]}
     control.update(routes)
     return {"name": "Ship", "components": [control], "children": kids}
 

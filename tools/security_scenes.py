@@ -8,16 +8,21 @@ For every bank scene this writes one child "PrintRoom" of the room
 "MoneyPrint" with the MoneyPrint controller and its way points, laid out
 inside the room's bounds: the forklifts' start by the front wall, their
 queue point, two loading slots in front of the printing machine (a press at
-the back wall), the vault point inside the night-security room next door,
-the vault gate on the wall between them and two laser beams in front of the
-vault, and one forklift (inactive until hired) per forklift slot object of
-the room, each with its pile of notes and its box on layer "ForkLift", and one guard per machine-monitor
-slot object, with its post and its watching place;
+the back wall, with its press head, LEDs, paper rolls and the sheets it
+sends flying), the vault point inside the night-security room next door,
+the vault gate (a door on a hinge that the room swings open and shut) on
+the wall between them and two laser beams in front of the vault, and one
+forklift (inactive until hired) per forklift slot object of the room, each
+with its navigation agent, its pile of notes and its box on layer
+"ForkLift", and one guard per machine-monitor slot object, with its agent,
+its post and its watching place;
 
 and one child "Guards" of the room "DaySecurity" with the SecurityControl:
 four patrol points, and per guard (one per cabin slot object of the room,
 inactive until hired) a seat by the back wall, a fighting post by the front
-wall and the guard with its gun or donut.
+wall and the guard with its agent and its gun or donut.
+
+Everything walks on the teller tool's floor (tools/teller_scenes.py).
 
 Everything it writes it also removes first, so running it again brings the
 scenes in line. The text is laid out as tools/room_scenes.py lays it out.
@@ -64,12 +69,69 @@ def room_box(room):
     return room.get("position", [0, 0, 0]), b["size"]
 
 
-GUARD_BODY = [
-    box([0, 1.45, 0], [0.6, 0.8, 0.35], [0.12, 0.16, 0.35, 1]),
-    {"shape": "Sphere", "offset": [0, 2.1, 0], "size": [0.45, 0.45, 0.45],
-     "color": [0.96, 0.8, 0.65, 1]},
-    box([0, 0.525, 0], [0.5, 1.05, 0.22], [0.1, 0.1, 0.15, 1]),
-]
+def body(torso):
+    """A guard's body, its parts named so the renderer poses them."""
+    def part(role, shape, offset, size, color):
+        return {"shape": shape, "role": role, "offset": offset, "size": size, "color": color}
+    legs = [0.1, 0.1, 0.15, 1]
+    return [
+        part("Torso", "Box", [0, 1.45, 0], [0.6, 0.8, 0.35], torso),
+        part("Head", "Sphere", [0, 2.1, 0], [0.45, 0.45, 0.45], [0.96, 0.8, 0.65, 1]),
+        part("LeftArm", "Box", [-0.4, 1.45, 0], [0.16, 0.75, 0.18], torso),
+        part("RightArm", "Box", [0.4, 1.45, 0], [0.16, 0.75, 0.18], torso),
+        part("LeftLeg", "Box", [-0.15, 0.525, 0], [0.22, 1.05, 0.22], legs),
+        part("RightLeg", "Box", [0.15, 0.525, 0], [0.22, 1.05, 0.22], legs),
+    ]
+
+
+GUARD_BODY = body([0.12, 0.16, 0.35, 1])
+PRINT_GUARD_BODY = body([0.25, 0.3, 0.32, 1])
+
+
+def agent(speed, radius):
+    return {"type": "NavAgent", "speed": speed, "radius": radius}
+
+
+def machine(vault_side):
+    """The press at the back wall: body, press head, two LEDs, two paper
+    rolls, the sheets' start and four sheets to fly."""
+    m = model("Machine", [0, 0, vault_side], [
+        box([0, 1, 0], [5, 2, 2], [0.35, 0.4, 0.45, 1]),
+        box([0, 3.1, 0], [1.6, 0.25, 1.6], [0.3, 0.3, 0.34, 1])])
+    head = model("PressHead", [0, 0, 0], [box([0, 2.55, 0], [1.2, 0.6, 1.2], [0.8, 0.2, 0.2, 1])])
+    leds = [dict(model(f"Led{k}", [-2 + 0.5 * k, 1.7, -1.02], [
+        {"shape": "Sphere", "offset": [0, 0, 0], "size": [0.25, 0.25, 0.1],
+         "color": [0.2, 1, 0.3, 1] if k == 0 else [1, 0.8, 0.1, 1]}]), active=False)
+        for k in range(2)]
+    rolls = [model(f"Roll{k}", [-1.8 + 3.6 * k, 2.3, 0], [
+        {"shape": "Cylinder", "offset": [0, 0, 0], "size": [0.7, 1.6, 0.7], "euler": [0, 0, 90],
+         "color": [0.95, 0.95, 0.9, 1]},
+        box([0, 0.3, 0], [1.62, 0.12, 0.12], [0.5, 0.5, 0.5, 1])]) for k in range(2)]
+    start = point("SheetStart", [0, 1.2, -1.1])
+    sheets = [dict(model(f"Sheet{k}", [0, 1.2, -1.1], [
+        box([0, 0, 0], [0.7, 0.04, 0.35], [0.55, 0.8, 0.5, 1])]), active=False) for k in range(4)]
+    m["children"] = [head] + leds + rolls + [start] + sheets
+    at = f"{PRINT}/Machine"
+    m["components"].append({
+        "type": "MoneyFactory", "m_variant": "Press", "m_deltaScaleMoney": 0.25, "m_maxScaleMoney": 1,
+        "m_pressHead": f"{at}/PressHead",
+        "m_listLed": [f"{at}/Led{k}" for k in range(2)],
+        "m_listRoll": [f"{at}/Roll{k}" for k in range(2)],
+        "m_listSheet": [f"{at}/Sheet{k}" for k in range(4)],
+        "m_sheetStart": f"{at}/SheetStart"})
+    return m
+
+
+def gate(hx, z):
+    """The vault gate: a door hinged at its end on the wall, swung into the
+    print room by the room alone."""
+    g = point("Gate", [hx, 0, z - 1.5])
+    g["components"] = [
+        {"type": "DoorControl", "m_target": -90, "m_isAutoOpen": False},
+        {"type": "View", "parts": [
+            box([0, 1.5, 1.5], [0.3, 3, 3], [0.5, 0.5, 0.55, 1]),
+            box([-0.2, 1.4, 2.6], [0.15, 0.5, 0.15], [0.85, 0.75, 0.2, 1])]}]
+    return g
 
 
 def print_room(room, vault_room, forklifts, guards):
@@ -82,11 +144,8 @@ def print_room(room, vault_room, forklifts, guards):
         point("Start", start),
         point("Queue", [-hx + 1.5, 0, -1]),
         point("Vault", vault),
-        model("Machine", [0, 0, hz - 2.5], [
-            box([0, 1, 0], [5, 2, 2], [0.35, 0.4, 0.45, 1]),
-            box([0, 2.3, 0], [1.2, 0.6, 1.2], [0.8, 0.2, 0.2, 1])]),
-        dict(model("Gate", [hx, 0, vault[2]], [box([0, 1.5, 0], [0.3, 3, 3], [0.5, 0.5, 0.55, 1])]),
-             active=False),
+        machine(hz - 2.5),
+        gate(hx, vault[2]),
     ]
     for i in range(SLOTS):
         children.append(point(f"Slot{i}", [-1.5 + 3 * i, 0, hz - 4.5]))
@@ -100,6 +159,7 @@ def print_room(room, vault_room, forklifts, guards):
             box([0, 1.6, -0.4], [1, 0.1, 1], [0.2, 0.2, 0.2, 1])])
         lift["active"] = False
         lift["layer"] = "ForkLift"
+        lift["components"].insert(0, agent(4, 0.9))
         lift["components"].append({"type": "BoxCollider", "center": [0, 0.5, 0], "size": [1.2, 1, 2]})
         lift["components"].append({"type": "AIForkLift", "m_id": i, "m_speed": 4,
                                    "m_pile": f"{PRINT}/ForkLift{i}/Pile"})
@@ -110,8 +170,9 @@ def print_room(room, vault_room, forklifts, guards):
         x = hx - 2 - 2.5 * i
         children.append(point(f"GuardPost{i}", [x, 0, hz - 5]))
         children.append(dict(point(f"GuardWatch{i}", [x, 0, hz - 6]), rotation=[0, 180, 0]))
-        guard = model(f"Guard{i}", start, GUARD_BODY)
+        guard = model(f"Guard{i}", start, PRINT_GUARD_BODY)
         guard["active"] = False
+        guard["components"].insert(0, agent(2.5, 0.3))
         guard["components"].append({"type": "AIGuard", "m_entrance": f"{PRINT}/Start",
                                     "m_listPoint": [f"{PRINT}/GuardPost{i}", f"{PRINT}/GuardWatch{i}"],
                                     "m_isWatch": i % 2 == 0, "m_speed": 2.5})
@@ -129,9 +190,6 @@ def print_room(room, vault_room, forklifts, guards):
         "m_gate": f"{PRINT}/Gate",
         "m_factory": f"{PRINT}/Machine",
     }
-    machine = find(children, "Machine")
-    machine["components"].append({"type": "MoneyFactory", "m_variant": "Press",
-                                  "m_deltaScaleMoney": 0.25, "m_maxScaleMoney": 1})
     return {"name": "PrintRoom", "components": [controller], "children": children}
 
 
@@ -149,6 +207,7 @@ def guards_room(room, guards):
     for i in range(guards):
         guard = model(f"Guard{i}", [-hx + 0.8, 0, -hz + 0.8], GUARD_BODY)
         guard["active"] = False
+        guard["components"].insert(0, agent(2.5, 0.3))
         guard["components"].append({"type": "AISecurity", "m_id": i, "m_speed": 2.5,
                                     "m_gun": f"{GUARDS}/Guard{i}/Gun",
                                     "m_donut": f"{GUARDS}/Guard{i}/Donut"})

@@ -15,12 +15,16 @@
 #include "platform/SceneSingleton.h"
 #include "popups/PopupLoanBook.h"
 #include "popups/PopupLoanEvent.h"
+#include "popups/PopupRemoveAds.h"
 #include "popups/PopupUnlockRoom.h"
 #include "popups/PopupWatchAds.h"
 #include "popups/RoomPanel.h"
+#include "rooms/CruiseControl.h"
 #include "rooms/LockRoom.h"
+#include "rooms/OilRig.h"
 #include "rooms/Room.h"
 #include "rooms/RoomCamera.h"
+#include "rooms/RoomControllers.h"
 #include "rooms/UpgradeObject.h"
 #include "services/AdsController.h"
 #include "ui/HudTargets.h"
@@ -114,6 +118,20 @@ bool CarriesForEarning(const mh::GameManager& gm, const Room& room) {
     return false;
 }
 
+/// The daily wage a room's unlock brings at once: the cruise ship hires its
+/// captain, into a slot its setup opens, the day it opens (the oil rooms' and
+/// the laundry's first hires draw wages only once a cabin or machine opens
+/// their slots). Zero for every other room.
+BigNumber OpeningWage(const Room& room) {
+    const mh::RoomController* controller = mh::RoomControllers::ForRoom(room.m_type);
+    if (room.m_type != mh::ROOM_TYPE::Cruise || !controller || !controller->IsCruise())
+        return BigNumber(0, 0);
+    for (const auto& slot : room.m_listInfoEmployee)
+        if (slot && slot->m_Type == mh::Employees_Type::Cruise_Captain && slot->m_Id == 0)
+            return slot->m_WageCost;
+    return BigNumber(0, 0);
+}
+
 std::vector<Candidate> Candidates(const mh::GameManager& gm) {
     std::vector<Candidate> out;
     for (Room* room : Rooms(gm)) {
@@ -128,13 +146,12 @@ std::vector<Candidate> Candidates(const mh::GameManager& gm) {
             if (!offer.call || !offer.canOpen ||
                 (!carries && !lock->m_BpriceUnlock.IsBiggerAndNotEquals(BigNumber(0, 0))))
                 continue;
-            out.push_back({carries ? 1 : 3,
-                           AutoAction::Kind::Unlock,
-                           room,
-                           0,
-                           lock->m_BpriceUnlock,
-                           {},
-                           mh::EnumUtil::ToString(room->m_type)});
+            // A room whose opening wage is above the last day's profit would
+            // leave the bank paying out more than it earns: not yet.
+            const BigNumber wage = OpeningWage(*room);
+            if (wage.IsBiggerAndNotEquals(gm.m_PlayerInfo->GetLastDayProfit())) continue;
+            out.push_back({carries ? 1 : 3, AutoAction::Kind::Unlock, room, 0, lock->m_BpriceUnlock,
+                           wage, mh::EnumUtil::ToString(room->m_type)});
             continue;
         }
         for (size_t i = 0; i < room->m_ArrObjUpgrade.size(); ++i) {
@@ -188,6 +205,101 @@ Candidate* SavingFor(const mh::GameManager& gm, std::vector<Candidate>& all) {
     BigNumber reach = pick->price;
     reach.Times(3);
     return gm.m_PlayerInfo->m_BTotalMoneyIncome.IsBiggerThan(reach) ? pick : nullptr;
+}
+
+/// Days a cycle room's level pays for itself within which it is saved for.
+/// A level elsewhere at the same price pays back in about ten days, while
+/// the oil rooms' pump objects, which add a pump as well as income, pay back
+/// in four to seven: bought cheapest first, they were never reached.
+constexpr double kQuickPaybackDays = 8;
+
+/// What a room paid by emitters on a fixed cycle shows of its income.
+struct CycleIncome {
+    int shown = 0;          ///< emitters (pumps) running
+    int more = 0;           ///< emitters the candidate's purchase shows as well
+    double cycle = 0;       ///< seconds of one cycle
+    double perCycle = 0;    ///< one payment now
+    double multiplier = 1;  ///< the payment over its base (research, card)
+};
+
+template <class Emitter>
+int Shown(const std::vector<Emitter*>& list) {
+    int n = 0;
+    for (const Emitter* e : list)
+        if (e && e->gameObject()->activeInHierarchy()) ++n;
+    return n;
+}
+
+/// The cycle income of the candidate's room (the oil rig, the oil complex,
+/// the cruise ship); nothing for other rooms or a purchase of another kind.
+std::optional<CycleIncome> CycleIncomeOf(const Candidate& c) {
+    if (c.kind != AutoAction::Kind::Level) return std::nullopt;
+    const mh::UpgradeObject* obj = c.room->m_ArrObjUpgrade[c.index];
+    CycleIncome out;
+    mh::BigNumber earn, base;
+    if (c.room->m_type == mh::ROOM_TYPE::Cruise) {
+        mh::CruiseControl* ship = mh::CruiseControl::Find();
+        if (!ship || ship->IsHeaven()) return std::nullopt;
+        out.shown = Shown(ship->m_listCruiseMoney);
+        out.cycle = ship->GetCollectMoneyTime();
+        earn = ship->GetMoneyEarn(false);
+        base = ship->m_income.m_base;
+    } else {
+        mh::OilRoomControl* oil = nullptr;
+        if (c.room->m_type == mh::ROOM_TYPE::OilRig) oil = mh::OilRig::Find();
+        if (c.room->m_type == mh::ROOM_TYPE::OilComplex) oil = mh::OilRigComplex::Find();
+        if (!oil) return std::nullopt;
+        out.shown = Shown(oil->m_listPump);
+        out.cycle = oil->GetCollectMoneyTime();
+        earn = oil->GetMoneyEarn(false);
+        base = oil->m_income.m_base;
+        // A pump object's first purchase shows pump id + 1.
+        const mh::OilRoomTraits& t = oil->Traits();
+        const size_t pump = static_cast<size_t>(obj->m_id) + 1;
+        if ((obj->m_UpgradeName == t.pump || obj->m_UpgradeName == t.offshorePump) &&
+            obj->m_CurLevel == 1 && pump < oil->m_listPump.size() && oil->m_listPump[pump] &&
+            !oil->m_listPump[pump]->gameObject()->activeSelf())
+            out.more = 1;
+    }
+    out.perCycle = earn.GetDoubleValue();
+    if (base.GetDoubleValue() > 0) out.multiplier = out.perCycle / base.GetDoubleValue();
+    if (out.cycle <= 0) return std::nullopt;
+    return out;
+}
+
+/// Game days the candidate's purchase takes to pay for itself: a level adds
+/// its value (times the room's multiplier) to every running emitter's
+/// payment, and a new pump earns the whole new payment.
+std::optional<double> PaybackDays(const mh::GameManager& gm, const Candidate& c) {
+    const std::optional<CycleIncome> income = CycleIncomeOf(c);
+    if (!income) return std::nullopt;
+    const mh::UpgradeObject* obj = c.room->m_ArrObjUpgrade[c.index];
+    // The purchase from level L adds the value of row L.
+    const size_t row = static_cast<size_t>(std::max(0, obj->m_CurLevel));
+    const double added = row < obj->m_BValueUpgrade.size()
+                             ? obj->m_BValueUpgrade[row].GetDoubleValue() * income->multiplier
+                             : 0;
+    const double perSecond =
+        (income->shown * added + income->more * (income->perCycle + added)) / income->cycle;
+    const double step = gm.m_startDeltatime > 0 ? gm.m_startDeltatime : 5;
+    const double perDay = perSecond * 1440 / step;  // a day is 1440 / step seconds
+    if (perDay <= 0) return std::nullopt;
+    return c.price.GetDoubleValue() / perDay;
+}
+
+/// The levels of the rooms paid by cycles (the oil rooms, the cruise ship)
+/// are the only ones whose return can be read off the game: the cheapest of
+/// those that pay for themselves within kQuickPaybackDays is saved for like a
+/// late room (once a room runs several pumps nearly all its levels qualify,
+/// and the cheapest is back soonest). Null when none qualifies.
+Candidate* QuickCycleLevel(const mh::GameManager& gm, std::vector<Candidate>& all) {
+    Candidate* pick = nullptr;
+    for (Candidate& c : all) {
+        if (pick && !pick->price.IsBiggerAndNotEquals(c.price)) continue;
+        const std::optional<double> days = PaybackDays(gm, c);
+        if (days && *days <= kQuickPaybackDays) pick = &c;
+    }
+    return pick;
 }
 
 bool Affordable(const Candidate& c, const BigNumber& cash, const BigNumber& wages) {
@@ -341,6 +453,13 @@ bool AutoPlayer::Answer() {
             // The free-money offer: watch its video when one is ready.
             if (!PressWatch()) ClosePopup(id);
             break;
+        case PopupName::PopupRemoveAds:
+            // In place of the tenth video: watch it, so later videos play.
+            if (auto* offer = mh::PopupRemoveAds::Instance(); offer && offer->m_OpenType == 0)
+                offer->OnContinueAd();
+            else
+                ClosePopup(id);
+            break;
         case PopupName::PopupTimeWarp:
             if (auto* warp = mh::FindTarget<mh::ITimewarpPopup>(); !warp || !warp->GetMoney())
                 ClosePopup(id);
@@ -399,7 +518,9 @@ bool AutoPlayer::Purchase() {
     const BigNumber wages = DailyWages(*gm);
     std::vector<Candidate> all = Candidates(*gm);
     BigNumber kept = wages;
-    if (Candidate* saved = SavingFor(*gm, all)) {
+    Candidate* saved = SavingFor(*gm, all);
+    if (!saved) saved = QuickCycleLevel(*gm, all);
+    if (saved) {
         saved->tier = 0;
         kept.Add(saved->price);
     }

@@ -33,9 +33,16 @@
 //     price is within a third of the world's lifetime income: that unlock
 //     comes before everything and the rest is bought only from the cash
 //     above its price;
+//   - otherwise it saves in the same way for the cheapest level of a room
+//     paid by emitter cycles (the oil rig, the oil complex, the cruise ship)
+//     that pays for itself within eight game days (its value on every
+//     running pump or emitter, plus a new pump's whole payment, over the
+//     cycle time);
 //   - affordable means the cash still covers the day's wages of every hired
-//     slot (the hire's own wage included) after the price: wages are never
-//     left unpaid;
+//     slot (the hire's own wage included, and the captain's for the cruise
+//     ship's unlock) after the price: wages are never left unpaid;
+//   - the cruise ship is not unlocked while its captain's daily wage, paid
+//     from the day it opens, is above the last day's profit;
 //   - a popup it opened for an action is closed again right after it;
 //   - an ad video that plays is watched to its end at once.
 

@@ -1,5 +1,6 @@
 #include "app/DayReport.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "characters/AIAssistant.h"
@@ -21,6 +22,7 @@
 #include "rooms/OilRig.h"
 #include "rooms/ParkingLotControl.h"
 #include "rooms/Room.h"
+#include "rooms/SecurityControl.h"
 #include "rooms/TransactionOffice.h"
 #include "rooms/UpgradeObject.h"
 #include "rooms/VaultControl.h"
@@ -83,6 +85,31 @@ OfficeCounts Office() {
 int PrintLoads() {
     mh::MoneyPrint* p = mh::MoneyPrint::Find();
     return p ? p->m_loadsCarried : 0;
+}
+
+/// The print room's and the security room's state at the day's end: the
+/// day's loads and print income, the staff on the payroll, the vault's
+/// night armour and a day guard's attack and hit points.
+json PrintAndSecurity(int loads, const BigNumber& income) {
+    int forklifts = 0, guards = 0, dayGuards = 0;
+    json out = {{"loads_carried", loads}, {"income", Amount(income)}};
+    if (mh::MoneyPrint* p = mh::MoneyPrint::Find()) {
+        forklifts = static_cast<int>(
+            std::count(p->m_arrForkLiftIsActive.begin(), p->m_arrForkLiftIsActive.end(), true));
+        guards = static_cast<int>(
+            std::count(p->m_arrGuardIsActive.begin(), p->m_arrGuardIsActive.end(), true));
+        out["night_armour"] = p->m_Security;
+    }
+    out["forklifts_hired"] = forklifts;
+    out["print_guards_hired"] = guards;
+    if (mh::SecurityControl* s = mh::SecurityControl::Find()) {
+        dayGuards = static_cast<int>(
+            std::count(s->m_arrSecurityIsActive.begin(), s->m_arrSecurityIsActive.end(), true));
+        out["guard_attack"] = s->GetAttack();
+        out["guard_hp"] = s->GetHp();
+    }
+    out["day_guards_hired"] = dayGuards;
+    return out;
 }
 
 /// The back office's counters since the scene loaded, in the report's order.
@@ -296,7 +323,8 @@ json DayReport::Close(const std::string& incident) {
                            {"customers_by_car", c.byCar - m_byCar0}};
     line["items_handled"] = {{"left", c.itemsLeft - m_itemsLeft0},
                              {"taken", c.itemsTaken - m_itemsTaken0}};
-    line["print_room"] = {{"loads_carried", PrintLoads() - m_loads0}};
+    line["print_room"] = PrintAndSecurity(
+        PrintLoads() - m_loads0, m_income[static_cast<int>(TypeEarning::Income_ByMoneyPrint)]);
     const auto back = BackOffice();
     json office = json::object();
     for (int k = 0; k < kBackOfficeCounts; ++k)

@@ -10,6 +10,7 @@
 #include "core/GameManager.h"
 #include "core/InfoEmployee.h"
 #include "core/PlayerInfo.h"
+#include "popups/PopupSyncData.h"
 #include "popups/PopupUnlockRoom.h"
 #include "popups/PopupUpgradeRoom.h"
 #include "rooms/Room.h"
@@ -99,6 +100,7 @@ std::string DescribeGameState(int frame) {
     mh::GameManager* gm = mh::GameManager::Instance();
     mh::PlayerInfo* player = gm ? gm->m_PlayerInfo : nullptr;
     if (player) {
+        j["day"] = player->m_Day;
         j["money"] = mh::BigNumber(player->m_BTotalMoney).GetDoubleValue();
         j["customerIncome"] =
             mh::BigNumber(
@@ -134,6 +136,8 @@ std::string DescribeGameState(int frame) {
             j["detailTitle"] = item->m_txtTitle;
             j["detailPrice"] = item->m_txtPrice;
         }
+    if (mh::PopupSyncData* sync = mh::PopupSyncData::Instance())
+        if (sync->gameObject()->activeInHierarchy()) j["syncOffer"] = sync->m_descText;
     return j.dump();
 }
 

@@ -179,4 +179,67 @@ TEST(AutoPlay, AnswersTheComeBackPopupSoTheStoppedClockRunsAgain) {
     plat::WallClock::UseSystem();
 }
 
+TEST(AutoPlay, APumpThatPaysForItselfWithinDaysComesBeforeEveryCheaperLevel) {
+    mh::test::UiTestWorld scene;
+    plat::Random::InitState(7);
+    plat::PlayerPrefs::SetInt("CurrentIdScene", 3);
+    mh::BootGame();
+    for (int f = 0; f < 600 && !mh::PlayScene::isAppear; ++f) plat::Engine::Get().Step();
+    plat::Engine::Get().Step();
+    mh::GameManager* gm = mh::GameManager::Instance();
+    ASSERT_TRUE(gm && gm->m_PlayerInfo);
+    mh::Room* rig = gm->GetRoom(mh::ROOM_TYPE::OilRig);
+    ASSERT_TRUE(rig);
+    rig->SetCanSelect(true);
+    for (int f = 0; f < 3; ++f) plat::Engine::Get().Step();
+    // Pump 0 costs 20T and shows a second pump: it pays back in under six
+    // days, while the bank's own levels cost millions.
+    gm->m_PlayerInfo->m_BTotalMoney = mh::BigNumber(25, 4);
+    app::AutoPlayer player;
+    std::vector<app::AutoAction> levels;
+    for (int f = 0; f < 600 && levels.empty(); ++f) {
+        plat::Engine::Get().Step();
+        player.Tick();
+        for (const app::AutoAction& a : player.TakeActions())
+            if (a.kind == app::AutoAction::Kind::Level) levels.push_back(a);
+    }
+    ASSERT_FALSE(levels.empty());
+    EXPECT_EQ(levels.front().room, mh::ROOM_TYPE::OilRig);
+    EXPECT_EQ(levels.front().what, "OilRig_Pump 0 to level 1");
+}
+
+TEST(AutoPlay, TheShipStaysLockedWhileItsCaptainsWageIsAboveTheLastDaysProfit) {
+    // The captain (3.1bb a day in bank 4) is hired the day the ship opens.
+    for (const double lastDayIncome : {0.0, 10.0}) {
+        SCOPED_TRACE(lastDayIncome);
+        mh::test::UiTestWorld scene;
+        plat::Random::InitState(7);
+        plat::PlayerPrefs::SetInt("CurrentIdScene", 4);
+        mh::BootGame();
+        for (int f = 0; f < 600 && !mh::PlayScene::isAppear; ++f) plat::Engine::Get().Step();
+        plat::Engine::Get().Step();
+        mh::GameManager* gm = mh::GameManager::Instance();
+        ASSERT_TRUE(gm && gm->m_PlayerInfo);
+        // Every other late room open: the ship is the one saved for.
+        for (mh::ROOM_TYPE t : {mh::ROOM_TYPE::Vault, mh::ROOM_TYPE::MoneyLaundry,
+                                mh::ROOM_TYPE::OilRig, mh::ROOM_TYPE::OilComplex})
+            if (mh::Room* r = gm->GetRoom(t)) r->SetCanSelect(true);
+        for (int f = 0; f < 3; ++f) plat::Engine::Get().Step();
+        mh::PlayerInfo& p = *gm->m_PlayerInfo;
+        p.m_BTotalMoneyIncome = mh::BigNumber(10, 6);
+        p.m_BTotalMoney = mh::BigNumber(20, 6);
+        p.m_BLastDayIncome = mh::BigNumber(lastDayIncome, 6);
+        app::AutoPlayer player;
+        bool unlocked = false;
+        for (int f = 0; f < 600 && !unlocked; ++f) {
+            plat::Engine::Get().Step();
+            player.Tick();
+            for (const app::AutoAction& a : player.TakeActions())
+                unlocked |=
+                    a.kind == app::AutoAction::Kind::Unlock && a.room == mh::ROOM_TYPE::Cruise;
+        }
+        EXPECT_EQ(unlocked, lastDayIncome > 3.1);
+    }
+}
+
 }  // namespace

@@ -170,16 +170,20 @@ std::vector<nlohmann::json> Play(const fs::path& dir, int world, const std::stri
     return states;
 }
 
-/// Sets the saved cash of `world` to number x 1000^units before a run.
-void SaveCash(const fs::path& dir, int world, float number, int units) {
+/// Writes rows "(key, type, value), ..." into the saved preferences before a run.
+void WritePrefs(const fs::path& dir, const std::string& rows) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((dir / "data" / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
-    const std::string w = std::to_string(world);
-    const std::string sql = "INSERT OR REPLACE INTO prefs VALUES ('TotalMoney" + w + "', 1, " +
-                            std::to_string(number) + "), ('TotalMoneyUnit" + w + "', 0, " +
-                            std::to_string(units) + ");";
+    const std::string sql = "INSERT OR REPLACE INTO prefs VALUES " + rows + ";";
     EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
+}
+
+/// Sets the saved cash of `world` to number x 1000^units before a run.
+void SaveCash(const fs::path& dir, int world, float number, int units) {
+    const std::string w = std::to_string(world);
+    WritePrefs(dir, "('TotalMoney" + w + "', 1, " + std::to_string(number) + "), ('TotalMoneyUnit" +
+                        w + "', 0, " + std::to_string(units) + ")");
 }
 
 bool Has(const nlohmann::json& list, const std::string& room) {
@@ -320,6 +324,68 @@ TEST(WindowRun, AVideoOfferPlaysAModalVideoThatPaysAndASkipPaysNothing) {
     EXPECT_FALSE(skipped[0]["adVideo"]);
     EXPECT_EQ(skipped[0]["money"], 50.0);
     EXPECT_EQ(skipped[0]["popup"], "PopupWatchAds") << "the offer stays open";
+    fs::remove_all(dir);
+}
+
+TEST(WindowRun, TheTenthVideoAsksToRemoveAdsFirstAndWatchingFromThereStillPays) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    fs::path dir = TempDir("adprompt");
+    Play(dir, 1, "", 2);  // a first start writes the preferences
+    WritePrefs(dir, "('Ad_Count', 0, 10)");
+    auto s = Play(dir, 1, std::string(kOpenTheOffer) + R"(
+1000 state
+1010 tap 170 680      # "No,I likes": watch this one
+1100 state
+1400 state
+)",
+                  1405);
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[0]["popup"], "PopupRemoveAds") << "the offer stands in for the tenth video";
+    EXPECT_FALSE(s[0]["adVideo"]);
+    EXPECT_TRUE(s[1]["adVideo"]);
+    EXPECT_FALSE(s[2]["adVideo"]);
+    EXPECT_GE(s[2]["money"].get<double>(), 1050.0) << "the video paid after the prompt";
+    fs::remove_all(dir);
+}
+
+/// Answers the cloud-restore prompt at 540x960 by a tap at x (its load button
+/// at 165, its keep button at 375), once it is open.
+std::string AnswerTheOffer(int x) {
+    return "60 state\n90 tap " + std::to_string(x) + " 725\n300 state\n";
+}
+
+TEST(WindowRun, AWipedDeviceGetsItsDayMoneyAndRoomsBackFromTheCloudThroughThePrompt) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    fs::path dir = TempDir("restore");
+    const fs::path data = dir / "data";
+    GameRun r = RunGame("--headless --days 2 --autoplay --quiet --world 1 --data-dir '" +
+                        data.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    ASSERT_TRUE(fs::exists(data / "cloud-database.json"));
+    auto wipe = [&] {
+        for (const char* f : {"prefs.sqlite3", "prefs.sqlite3-wal", "prefs.sqlite3-shm"})
+            fs::remove(data / f);
+    };
+
+    struct Case {
+        const char* answer;
+        int x;
+        int day;
+        bool moneyBack;
+    } cases[] = {{"keep this one", 375, 1, false}, {"load it", 165, 3, true}};
+    for (const Case& c : cases) {
+        wipe();
+        auto s = Play(dir, 1, AnswerTheOffer(c.x), 310);
+        ASSERT_EQ(s.size(), 2u) << c.answer;
+        EXPECT_EQ(s[0]["popup"], "PopupSyncData") << c.answer;
+        EXPECT_EQ(s[0]["day"], 1) << c.answer;
+        EXPECT_NE(s[0]["syncOffer"].get<std::string>().find("day 3"), std::string::npos)
+            << s[0]["syncOffer"];
+        EXPECT_EQ(s[1]["popup"], "PopupMessage") << c.answer;
+        EXPECT_EQ(s[1]["day"], c.day) << c.answer;
+        EXPECT_EQ(s[1]["money"].get<double>() > 50, c.moneyBack) << c.answer;
+        EXPECT_EQ(Has(s[1]["open"], "MoneyPrint"), c.moneyBack) << c.answer;
+    }
     fs::remove_all(dir);
 }
 

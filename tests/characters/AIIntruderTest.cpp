@@ -32,7 +32,7 @@ class AIIntruderTest : public plat::test::NavWorldTest {
             plat::CreationBatch batch;
             incident = obj->AddComponent<IntruderEvent>();
             incident->m_Portal = plat::Engine::Get().CreateObject("Portal");
-            incident->m_holdMin = incident->m_holdMax = 1000;  // holds unless a test breaks it
+            incident->m_heathSafe = 1000000;  // holds unless a test breaks it
         }
         intruder = test::SpawnCharacter<AIIntruder>({0, 0, 0}, 2, [&](AIIntruder& i) {
             i.m_posOutBank = Point({-6, 4, 0});
@@ -99,7 +99,8 @@ TEST_F(AIIntruderTest, EachNightEndsWithAtMostOneResult) {
         const int before = incident->m_results;
         ToTheVault();
         if (c.breakAfter) {
-            incident->m_hold = c.breakAfter;
+            // No player state: ten points a minute, no print room's armour.
+            incident->m_heathSafe = static_cast<int>(incident->DamagePerMinute()) * c.breakAfter;
             for (int i = 0; i < c.breakAfter; ++i) Minute();
             // He takes the money and starts back; the result follows 6.5 s later.
             ASSERT_TRUE(RunUntil([&] { return intruder->m_movingOutSafe; }, 20));
@@ -110,7 +111,8 @@ TEST_F(AIIntruderTest, EachNightEndsWithAtMostOneResult) {
             EXPECT_EQ(incident->m_results, before + 1);
             EventManager::TriggerEvent(GameEvents::EndIntruder);  // ignored
         } else if (c.breakAtEnd) {
-            incident->m_hold = incident->m_minutes + 1;
+            incident->m_heathSafe =
+                static_cast<int>(incident->m_value + incident->DamagePerMinute());
             Minute();  // the minute's clock step comes first ...
             EventManager::TriggerEvent(GameEvents::EndIntruder);  // ... then the night's end
         } else {

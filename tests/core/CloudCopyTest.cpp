@@ -81,6 +81,38 @@ TEST(CloudCopyDecision, ARestoreIsOfferedOnlyForACopyAheadInIncomeAndDayFromWorl
     EXPECT_EQ(PlayerInfo::CheckWorld(u), 3);
 }
 
+TEST(CloudCopyDecision, AnAccountsCopyIsFurtherAheadByItsFurthestWorldThenThatWorldsIncomeAndDay) {
+    // The phone as it would push from world 2: world 2 at 5K income on day 8,
+    // world 1 far ahead at the top level.
+    UserData phone = Copy(9, 3, 60);
+    phone.m_World2Data.m_TotalMoneyIncome = 5;
+    phone.m_World2Data.m_TotalMoneyIncomeUnit = 1;
+    phone.m_World2Data.m_Day = 8;
+    auto world2 = [](double income, int day) {
+        UserData u = Copy(9, 3, 60);
+        u.m_World2Data.m_TotalMoneyIncome = income;
+        u.m_World2Data.m_TotalMoneyIncomeUnit = 1;
+        u.m_World2Data.m_Day = day;
+        return u;
+    };
+    UserData world3 = Copy(1, 0, 2);
+    world3.m_World3Data.m_TotalMoneyIncome = 1;
+    struct Case {
+        const char* what;
+        UserData copy;
+        bool ahead;
+    } cases[] = {
+        {"reached world 3", world3, true},
+        {"world 1 only, however far", Copy(9, 5, 900), false},
+        {"world 2 ahead in both", world2(6, 9), true},
+        {"world 2, same day", world2(6, 8), false},
+        {"world 2, equal income", world2(5, 20), false},
+        {"world 2, less income", world2(4, 20), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlayerInfo::IsFurtherAhead(c.copy, phone), c.ahead) << c.what;
+}
+
 TEST_F(CloudCopy, ANewPlayerIsRegisteredAndPushesThenReachTheCloud) {
     LoadWorld(1);
     ASSERT_TRUE(StepUntilAnswered([&] { return player->m_FetchedSuccess.load(); }));
@@ -133,6 +165,55 @@ TEST_F(CloudCopy, APushFromWorldThreeCarriesWorldOneAtTheTopAndLeavesTheLiveStat
     EXPECT_EQ(doc["m_World3Data"]["m_CurrentQuests"], live["m_CurrentQuests"]);
     EXPECT_EQ(doc["m_World3Data"]["m_TotalMoney"], live["m_TotalMoney"]);
     EXPECT_EQ(doc["m_idScene"], 3);
+}
+
+TEST_F(CloudCopy, APushFromTheEventWorldWritesNothingAndCopiesTheEconomyIntoTheEventRecord) {
+    LoadWorld(101);
+    ASSERT_EQ(player->m_idScene, 101);
+    ASSERT_TRUE(StepUntilAnswered([&] { return player->m_FetchedSuccess.load(); }));
+    // An event record that differs from the live state everywhere, and a
+    // live state unlike any default.
+    player->m_IngameEvent = IngameEventData();
+    player->m_IngameEvent.m_Token = 42;
+    player->m_IngameEvent.m_EventName = "Xmas";
+    player->m_TotalMoney = 7.5;
+    player->m_TotalMoneyUnit = 2;
+    player->m_TotalMoneyIncome = 8.5;
+    player->m_TotalMoneyIncomeUnit = 3;
+    player->m_Day = 6;
+    player->m_RobberLevel = 4;
+    player->m_ThiefLevel = 5;
+    player->m_currIdInfoLoan = 9;
+    player->m_lastDayIncome = 1.25;
+    player->m_lastDayIncomeUnit = 1;
+    player->SaveUserDataToCloud();
+    Step(3);
+    EXPECT_EQ(StoredCopy(), "");
+
+    nlohmann::json live = nlohmann::json::parse(player->ToJsonString());
+    nlohmann::json event = live["m_IngameEvent"];
+    const std::pair<const char*, const char*> copied[] = {
+        {"m_TotalMoney", "m_TotalMoney"},
+        {"m_TotalMoneyUnit", "m_TotalMoneyUnit"},
+        {"m_TotalMoneyIncome", "m_TotalMoneyIncome"},
+        {"m_TotalMoneyIncomeUnit", "m_TotalMoneyIncomeUnit"},
+        {"m_Day", "m_Day"},
+        {"m_RobberLevel", "m_RobberLevel"},
+        {"m_ThiefLevel", "m_ThiefLevel"},
+        {"m_CurrentIdInfoLoan", "m_currIdInfoLoan"},
+        {"m_LastDayIncome", "m_lastDayIncome"},
+        {"m_LastDayIncomeUnit", "m_lastDayIncomeUnit"},
+        {"m_QuestInfos", "m_QuestInfos"},
+        {"m_QuestProgress", "m_QuestProgress"},
+        {"m_CurrentQuests", "m_CurrentQuests"},
+        {"m_UpgradeObjects", "m_UpgradeObjects"},
+        {"m_Rooms", "m_Rooms"},
+        {"m_Employees", "m_Employees"},
+    };
+    for (const auto& [inEvent, inLive] : copied) EXPECT_EQ(event[inEvent], live[inLive]) << inEvent;
+    EXPECT_FALSE(event["m_Rooms"].empty());
+    EXPECT_EQ(event["m_Token"], 42) << "what is the event's own stays";
+    EXPECT_EQ(event["m_EventName"], "Xmas");
 }
 
 TEST_F(CloudCopy, WipedPreferencesGetTheDayMoneyAndRoomsBackThroughTheOffer) {

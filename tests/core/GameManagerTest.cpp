@@ -11,6 +11,7 @@
 #include "rooms/TechnologyControl.h"
 #include "support/WorldFixture.h"
 #include "ui/UIManager.h"
+#include "ui/UIPopup.h"
 
 namespace mh {
 namespace {
@@ -303,7 +304,11 @@ TEST_F(StartOfPlay, ComeBackAtSceneStartStopsTheClockUntilCollected) {
     int minute = gm->m_TimeCount;
     Step(100);
     EXPECT_EQ(gm->m_TimeCount, minute);
-    gm->RestoreDeltatime();
+    // Its close button takes the offer plain and the clock runs again.
+    UIPopup* popup = UIManager::Instance()->m_popupComeBack;
+    ASSERT_TRUE(popup && popup->m_btnClose);
+    Step(30);  // the close button's lock after the showing
+    EXPECT_TRUE(popup->m_btnClose->Click());
     EXPECT_EQ(gm->m_deltatime, 5);
 }
 

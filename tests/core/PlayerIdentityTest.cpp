@@ -92,4 +92,29 @@ TEST_F(PlayerIdentity, ASignInOutsideWorldOneReadsTheAccountsCopyBeforeAnyPush) 
     EXPECT_TRUE(StepUntilAnswered([&] { return player->m_FetchedSuccess.load(); }));
 }
 
+TEST_F(PlayerIdentity, ASignInOutsideWorldOneOffersTheAccountsCopyWhenItIsFurtherAhead) {
+    LoadWorld(2);
+    ASSERT_TRUE(StepUntilAnswered([&] { return player->m_FetchedSuccess.load(); }));
+    // The account's copy, from another device that reached world 3.
+    nlohmann::json other = nlohmann::json::parse(player->CloudCopyToPush());
+    other["m_World3Data"]["m_TotalMoneyIncome"] = 2.5;
+    other["m_World3Data"]["m_Day"] = 11;
+    ASSERT_EQ(
+        CloudSet(*store, *CloudPath::PlayerDocument("fb-123"), other.dump()).result.completion,
+        CloudCompletion::Completed);
+    plat::PlayerPrefs::SetInt("Robber1", 3);
+    player->m_RobberLevel = 7;  // world 2's
+
+    player->LoginFacebook();
+    ASSERT_TRUE(StepUntilAnswered([&] { return player->PendingRestore().has_value(); }));
+    EXPECT_EQ(player->PendingRestore()->world, 3);
+    player->SaveUserDataToCloud();
+    Step(3);
+    EXPECT_EQ(Stored("fb-123"), other.dump()) << "nothing pushed while the offer is open";
+
+    ASSERT_TRUE(player->AcceptRestore());
+    EXPECT_EQ(plat::PlayerPrefs::GetInt("Day3", 0), 11);
+    EXPECT_EQ(plat::PlayerPrefs::GetInt("Robber1", 0), 3) << "world 1's level, not world 2's";
+}
+
 }  // namespace mh::test

@@ -84,7 +84,7 @@ TEST_F(Cruise, AGuestWalksToThePoolSwimsLeavesAndFreesItsPlace) {
     EXPECT_FALSE(guest->gameObject()->activeSelf()) << "back in the pool";
 }
 
-TEST_F(Cruise, TheEmittersPayTheIncomeRuleEveryCollectTimeOnceTheRoomIsOpen) {
+TEST_F(Cruise, TheEmittersAndDecorShowOnceTheRoomIsOpenAndPayTheIncomeRuleEveryCollectTime) {
     Room* room = gm->GetRoom(ROOM_TYPE::Cruise);
     room->m_arrValueCardAbility[ToInt(CARD_ABILITY::PRODUCTION_SPEED_INCREASED)] = 0.5;
     room->m_arrValueCardAbility[ToInt(CARD_ABILITY::INCOME_INCREASED)] = 0.2;
@@ -94,8 +94,10 @@ TEST_F(Cruise, TheEmittersPayTheIncomeRuleEveryCollectTimeOnceTheRoomIsOpen) {
     EXPECT_DOUBLE_EQ(ship->GetMoneyEarn(false).GetDoubleValue(), 120)
         << "a cache not above the base is rebuilt";
     for (MoneyEmitter* e : ship->m_listCruiseMoney) EXPECT_FALSE(e->gameObject()->activeSelf());
+    EXPECT_FALSE(ship->m_listDecor[0]->activeSelf()) << "a locked ship shows no decor";
     Open(ROOM_TYPE::Cruise);
     for (MoneyEmitter* e : ship->m_listCruiseMoney) EXPECT_TRUE(e->gameObject()->activeSelf());
+    EXPECT_TRUE(ship->m_listDecor[0]->activeSelf());
     RunUntil([] { return false; }, 8.7f);
     EXPECT_DOUBLE_EQ(Income(TypeEarning::Income_ByCruise).GetDoubleValue(), 360)
         << "three emitters";

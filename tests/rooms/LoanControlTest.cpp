@@ -149,23 +149,6 @@ class LoanOffice : public test::RoomWorld {
         player->SetLoanData(0, visitor, day, BigNumber(10, 1), period, 5, BigNumber(20, 1), pays);
     }
 
-    /// The ad controller over a simulated service that loads and plays at
-    /// once, as in a headless run; steps until a video is loaded.
-    AdsController* StartAds() {
-        SimulatedAdSettings s;
-        s.initSeconds = s.loadSeconds = s.videoSeconds = 0;
-        s.waitForDelivery = true;
-        IAdService::Install(std::make_shared<SimulatedAdService>(std::move(s)));
-        auto* ads =
-            plat::Engine::Get().CreateObject("AdsController")->AddComponent<AdsController>();
-        EXPECT_TRUE(RunUntil([ads] { return ads->IsRewardVideoLoaded(); }, 1));
-        return ads;
-    }
-    void TearDown() override {
-        RoomWorld::TearDown();
-        IAdService::Install(nullptr);
-    }
-
     LoanControl* loan = nullptr;
 };
 

@@ -10,10 +10,16 @@
 #include "characters/AIForkLift.h"
 #include "characters/AIGuard.h"
 #include "core/InfoEmployee.h"
+#include "core/PlayerInfo.h"
+#include "events/IntruderEvent.h"
 #include "platform/Engine.h"
+#include "platform/NavigationAgent.h"
+#include "platform/NavigationSystem.h"
 #include "platform/Physics.h"
 #include "rooms/MoneyPrint.h"
 #include "rooms/Room.h"
+#include "rooms/SceneProps.h"
+#include "rooms/TechnologyControl.h"
 #include "rooms/UpgradeObject.h"
 #include "support/WorldFixture.h"
 #include "ui/FlyCoin.h"
@@ -99,6 +105,14 @@ class PrintRoom : public test::WorldFixture {
     }
 
     void Build(plat::Scene& s) {
+        if (m_onMesh) {
+            auto* surface = s.CreateObject("Navigation")->AddComponent<plat::NavMeshSurface>();
+            plat::NavShape floor;
+            floor.center = {0, -0.1f, 0};
+            floor.size = {40, 0.2f, 40};
+            surface->shapes = {floor};
+            surface->Build();
+        }
         plat::GameObject* root = s.CreateObject("PrintRoom");
         plat::Transform* t = root->transform();
         auto* p = root->AddComponent<MoneyPrint>();
@@ -108,6 +122,8 @@ class PrintRoom : public test::WorldFixture {
         p->m_listSlot = {Point(s, "Slot0", {-2, 0, 0}, t), Point(s, "Slot1", {2, 0, 0}, t)};
         p->m_factory = s.CreateObject("Machine", t)->AddComponent<MoneyFactory>();
         p->m_gate = s.CreateObject("Gate", t);
+        p->m_Gate = p->m_gate->AddComponent<DoorControl>();
+        p->m_Gate->m_isAutoOpen = false;
         p->m_listLaser = {s.CreateObject("Laser", t)};
         for (int i = 0; i < 2; ++i) {
             plat::GameObject* o = s.CreateObject("ForkLift", t);
@@ -115,18 +131,27 @@ class PrintRoom : public test::WorldFixture {
             auto* box = o->AddComponent<plat::BoxCollider>();
             box->center = {0, 0.5f, 0};
             box->size = {1.2f, 1, 2};
+            if (m_onMesh) AddAgent(o, 5);
             auto* f = o->AddComponent<AIForkLift>();
             f->m_speed = 5;
             p->m_listForkLift.push_back(f);
         }
         for (int i = 0; i < 2; ++i) {
-            auto* g = s.CreateObject("Guard", t)->AddComponent<AIGuard>();
+            plat::GameObject* o = s.CreateObject("Guard", t);
+            if (m_onMesh) AddAgent(o, 2.5f);
+            auto* g = o->AddComponent<AIGuard>();
             g->m_entrance = p->m_posStart;
             g->m_listPoint.push_back(Point(s, "Post", {i == 0 ? 5.0f : -5.0f, 0, 5}, t));
             if (i == 0) g->m_listPoint.push_back(Point(s, "Watch", {5, 0, 6}, t));
             g->m_isWatch = true;
             p->m_listGuard.push_back(g);
         }
+    }
+
+    static void AddAgent(plat::GameObject* o, float speed) {
+        auto* agent = o->AddComponent<plat::NavAgent>();
+        agent->speed = speed;
+        agent->radius = 0.5f;
     }
 
     void HireGuard(int id) {
@@ -150,6 +175,7 @@ class PrintRoom : public test::WorldFixture {
 
     MoneyPrint* print = nullptr;
     Room* room = nullptr;
+    bool m_onMesh = false;  ///< a floor under the room and an agent on every character
 };
 
 TEST_F(PrintRoom, AForkLiftCarriesFullPilesToTheVaultAndEachLoadPaysOnce) {
@@ -183,19 +209,51 @@ TEST_F(PrintRoom, AForkLiftCarriesFullPilesToTheVaultAndEachLoadPaysOnce) {
 TEST_F(PrintRoom, ThePrintSpeedResearchShortensALoad) {
     Load();
     Open();
+    TechnologyControl* tech = TechnologyControl::Instance();
+    if (!tech) tech = plat::Engine::Get().CreateObject("Tech")->AddComponent<TechnologyControl>();
     print->StartDay();
     Hire(0);
     AIForkLift* f = Lift(0);
     ASSERT_TRUE(RunUntil([&] { return f->m_isGetMoney; }, 10));
     int slow = 0;
     while (f->m_isGetMoney && slow < 60 * 60) Step(), ++slow;
-    print->m_BaseSpeed = 40;  // four times the speed: T falls from 1 s to 0.25 s
+    // +300 % print speed: four times the base 10, so T falls from 1 s to 0.25 s.
+    tech->m_arrValueTech[static_cast<int>(RESEARCH_NAME::Increase_Speed_MoneyPrint)] = 3;
+    EXPECT_FLOAT_EQ(print->GetPrintSpeed(), 40);
     ASSERT_TRUE(RunUntil([&] { return f->m_isGetMoney; }, 30));
     int fast = 0;
     while (f->m_isGetMoney && fast < 60 * 60) Step(), ++fast;
-    // 3 x 1.25 + 3 2/3 s against 3 x 0.5 + 1 7/24 s.
+    // The slide into the slot (0.5 s), then 3 x 1.25 + 3 2/3 s against
+    // 3 x 0.5 + 1 7/24 s; each load pays the same one amount.
     EXPECT_NEAR(slow / 60.0, 7.42, 0.1);
     EXPECT_NEAR(fast / 60.0, 2.79, 0.1);
+    EXPECT_EQ(f->m_sheets, f->m_sheetsFull);  // a full pile, on its way to the vault
+    tech->m_arrValueTech[static_cast<int>(RESEARCH_NAME::Increase_Speed_MoneyPrint)] = 0;
+}
+
+TEST_F(PrintRoom, OnTheMeshForkLiftsAndGuardsWalkWithTheirAgentsAndLoadsStillPay) {
+    m_onMesh = true;
+    Load();
+    Open();
+    print->StartDay();
+    Hire(0);
+    Hire(1);
+    HireGuard(0);
+    AIForkLift* f = Lift(0);
+    ASSERT_TRUE(RunUntil([&] { return f->m_isGetMoney; }, 15));
+    // It drove there on the mesh; under the machine its agent is off.
+    EXPECT_FALSE(f->m_navmeshAgent->isActiveAndEnabled());
+    ASSERT_GE(f->m_idSlot, 0);
+    EXPECT_LT(plat::Vec3::Distance(f->transform()->position(),
+                                   print->m_listSlot[f->m_idSlot]->position()),
+              0.01f);
+    ASSERT_TRUE(RunUntil([&] { return !f->m_isGetMoney; }, 15));
+    EXPECT_TRUE(f->m_navmeshAgent->isOnNavMesh());
+    EXPECT_TRUE(f->m_navmeshAgent->hasPath());
+    ASSERT_TRUE(RunUntil([&] { return f->m_loadsPaid == 1 && Lift(1)->m_loadsPaid == 1; }, 60));
+    ASSERT_TRUE(RunUntil([&] { return Guard(0)->m_atPost; }, 20));
+    EXPECT_TRUE(Guard(0)->m_isSitting);
+    EXPECT_GE(Guard(0)->m_navmeshAgent->avoidancePriority, 10);
 }
 
 TEST_F(PrintRoom, AnAbandonedTripFreesItsSlotAndTheMachine) {
@@ -230,22 +288,64 @@ TEST_F(PrintRoom, ANightHireWaitsForTheDayAndTheShiftsStopEachOther) {
     Hire(0);
     Step(30);
     EXPECT_FALSE(Lift(0)->gameObject()->activeSelf());  // not until the day shift
-    // The night has closed the gate and raised the lasers.
+    // The night has swung the gate shut and raised the lasers.
     ASSERT_TRUE(RunUntil([&] { return print->m_listLaser[0]->activeSelf(); }, 5));
-    EXPECT_TRUE(print->m_gate->activeSelf());
+    EXPECT_FALSE(print->GateOpen());
     // The day opens the gate; the night routine must not close it again.
     print->StartDay();
-    Step(1);
-    EXPECT_TRUE(Lift(0)->gameObject()->activeSelf());
-    EXPECT_FALSE(print->m_gate->activeSelf());
+    ASSERT_TRUE(RunUntil([&] { return Lift(0)->gameObject()->activeSelf(); }, 3));
+    EXPECT_TRUE(print->GateOpen());
     // A night started while a forklift loads waits for it to leave, and a
     // day started meanwhile cancels it: the gate stays open all day.
     ASSERT_TRUE(RunUntil([&] { return Lift(0)->m_isGetMoney; }, 10));
     print->StartNight();
     print->StartDay();
     Step(60 * 8);
-    EXPECT_FALSE(print->m_gate->activeSelf());
+    EXPECT_TRUE(print->GateOpen());
     EXPECT_FALSE(print->m_listLaser[0]->activeSelf());
+}
+
+TEST_F(PrintRoom, TheDayShiftLowersTheLasersThenOpensTheGateThenFillsTheSlots) {
+    Load(1380);
+    Open();
+    print->OnUnlock();  // shown at night: gate shut and lasers up at once
+    EXPECT_FALSE(print->GateOpen());
+    plat::GameObject* laser = print->m_listLaser[0];
+    EXPECT_TRUE(laser->activeSelf());
+    EXPECT_FLOAT_EQ(laser->transform()->localScale().x, 1);
+    Hire(0);
+    print->StartDay();
+    // The lasers fall over 0.5 s; the gate waits for them and swings over 1 s.
+    Step(15);
+    EXPECT_GT(laser->transform()->localScale().x, 0.01f);
+    EXPECT_LT(laser->transform()->localScale().x, 0.99f);
+    EXPECT_FALSE(print->GateOpen());
+    EXPECT_FALSE(Lift(0)->gameObject()->activeSelf());
+    Step(30);
+    EXPECT_FALSE(laser->activeSelf());
+    EXPECT_TRUE(print->GateOpen());  // swinging
+    EXPECT_FALSE(Lift(0)->gameObject()->activeSelf());
+    // Once the gate is open the forklifts drive in and claim the slots.
+    ASSERT_TRUE(RunUntil([&] { return Lift(0)->gameObject()->activeSelf(); }, 2));
+    ASSERT_TRUE(RunUntil([&] { return Lift(0)->m_idSlot == 0; }, 10));
+    EXPECT_NEAR(print->m_Gate->transform()->localEulerAngles().y, 90, 0.5f);
+
+    // The night waits for the forklift, swings the gate shut, frees slot 0
+    // 2 s later and raises the lasers.
+    print->SetEmptySlot(0, false);
+    Lift(0)->gameObject()->SetActive(false);
+    Lift(0)->m_working = false;
+    print->StartNight();
+    Step(1);
+    EXPECT_TRUE(print->GateOpen());  // swinging shut
+    Step(65);
+    EXPECT_FALSE(print->GateOpen());
+    EXPECT_FALSE(print->IsSlotEmpty(0));
+    EXPECT_FALSE(laser->activeSelf());
+    Step(60);
+    EXPECT_TRUE(print->IsSlotEmpty(0));
+    EXPECT_TRUE(laser->activeSelf());
+    ASSERT_TRUE(RunUntil([&] { return laser->transform()->localScale().x > 0.999f; }, 1));
 }
 
 TEST_F(PrintRoom, NightSecurityAddsWholeArmourPointsAndTheForkLiftReplayOpensItsSlot) {
@@ -275,6 +375,48 @@ TEST_F(PrintRoom, NightSecurityAddsWholeArmourPointsAndTheForkLiftReplayOpensIts
     EXPECT_EQ(print->m_income.m_base.To3LengthString(), expected.To3LengthString());
 }
 
+TEST_F(PrintRoom, TheIntrudersDamageIsHisStrengthLessTheNightArmourAndNeverBelowItsFloor) {
+    Load();
+    auto* night = plat::Engine::Get().CreateObject("Night")->AddComponent<IntruderEvent>();
+    print->m_IntruderEvent = night;
+    print->GameAppear();  // sets the incident up: the vault's health from the base stats
+    EXPECT_EQ(night->m_heathSafe,
+              static_cast<int>(
+                  player->GetBaseStats(BaseStats::BaseSecurityNight_HealthVault).GetDoubleValue()));
+    struct Case {
+        int thief;
+        double armour;
+        float perMinute;
+    };
+    // The armour takes its points off; above the strength the floor is 15 %.
+    for (const Case c : {Case{10, 5, 5}, Case{10, 0, 10}, Case{40, 12, 28}, Case{10, 9.5, 1.5f},
+                         Case{20, 100, 3}}) {
+        player->m_ThiefLevel = c.thief;
+        print->m_Security = c.armour;
+        night->StartEvent();
+        EXPECT_FLOAT_EQ(night->DamagePerMinute(), c.perMinute) << c.thief << " vs " << c.armour;
+    }
+    // Damage that reaches the health exactly breaks the vault.
+    player->m_ThiefLevel = 10;
+    print->m_Security = 5;
+    night->m_heathSafe = 15;
+    night->StartEvent();
+    night->UpdateTime();
+    night->UpdateTime();
+    EXPECT_TRUE(night->IsProtected());
+    night->UpdateTime();
+    EXPECT_FALSE(night->IsProtected());
+}
+
+TEST(MoneyFactoryProps, AShortRollerIdListIsCompletedToSix) {
+    plat::Engine::Reset();
+    auto* f = plat::Engine::Get().CreateObject("Machine")->AddComponent<MoneyFactory>();
+    f->m_variant = PrintVariant::Roller;
+    f->m_idsRoller = {7, 8};
+    plat::Engine::Get().Step();
+    EXPECT_EQ(f->m_idsRoller, (std::vector<int>{7, 8, 2, 3, 4, 5}));
+}
+
 TEST_F(PrintRoom, TheDayShiftLowersTheLasersOpensTheGateAndSendsTheGuardsToTheirPosts) {
     Load(1380);
     Open();
@@ -284,8 +426,8 @@ TEST_F(PrintRoom, TheDayShiftLowersTheLasersOpensTheGateAndSendsTheGuardsToTheir
     print->StartNight();
     ASSERT_TRUE(RunUntil([&] { return print->m_listLaser[0]->activeSelf(); }, 5));
     print->StartDay();
-    EXPECT_FALSE(print->m_listLaser[0]->activeSelf());
-    EXPECT_FALSE(print->m_gate->activeSelf());
+    ASSERT_TRUE(RunUntil([&] { return !print->m_listLaser[0]->activeSelf(); }, 1));
+    ASSERT_TRUE(RunUntil([&] { return print->GateOpen(); }, 1));
     ASSERT_TRUE(RunUntil([&] { return Guard(0)->m_atPost && Guard(1)->m_atPost; }, 20));
     // Two points: slid to the second, sitting to watch; one point: standing at it.
     EXPECT_LT(plat::Vec3::Distance(Guard(0)->transform()->position(), {5, 0, 6}), 0.01f);

@@ -3,7 +3,7 @@
 // tables, each room's controller built in code with what a test needs: the
 // rig and the complex get pumps (pump 0 their own, pumps 1 and 2 for pump
 // objects 0 and 1) and two engineers; the ship gets routes, three emitters,
-// a captain, three sailors and a tender boat.
+// a captain, three sailors, a tender boat and one piece of decor.
 
 #include <gtest/gtest.h>
 
@@ -150,6 +150,7 @@ class OilCruiseWorld : public WorldFixture {
         small->m_gateSupport = s.CreateObject("Gangway", boat->transform());
         small->m_speed = 30;
         c->m_CruiseSmall = small;
+        c->m_listDecor = {s.CreateObject("PoolWater", t)};  // shown in the file: the ship hides it
         c->m_InPoint = Point(s, "In", {0, 0, 5}, t);
         c->m_OutPoint = Point(s, "Out", {0, 0, -5}, t);
         c->m_djPoint = Point(s, "Dj", {10, 0, 0}, t);

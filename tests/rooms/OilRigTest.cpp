@@ -4,6 +4,7 @@
 #include "core/EventManager.h"
 #include "platform/Particles.h"
 #include "rooms/OilCruiseFixture.h"
+#include "rooms/TechnologyControl.h"
 #include "ui/FillSprite.h"
 
 namespace mh::test {
@@ -39,6 +40,21 @@ TEST_F(OilRooms, ACycleLastsTheBaseOverTheCardSpeedAndItsCoinCreditsHalfASecondL
     RunUntil([] { return false; }, 8);
     EXPECT_DOUBLE_EQ(Paid(TypeEarning::Income_ByOilRig), 200) << "one cycle every 8 s";
     EXPECT_EQ(rig->m_cyclesPaid, 2);
+}
+
+TEST_F(OilRooms, ACyclePaysTheBaseTimesOnePlusBothResearchesAndTheIncomeCard) {
+    TechnologyControl* tech = TechnologyControl::Instance();
+    if (!tech) tech = plat::Engine::Get().CreateObject("Tech")->AddComponent<TechnologyControl>();
+    ASSERT_TRUE(tech);
+    tech->m_arrValueTech[ToInt(RESEARCH_NAME::Increase_Income_Resource_Exploitation)] = 0.5f;
+    tech->m_arrValueTech[ToInt(RESEARCH_NAME::Increase_GlobalIncome)] = 0.25f;
+    tech->m_arrValueTech[ToInt(RESEARCH_NAME::Increase_Income_Entertainment)] = 4;  // not the rig's
+    Room* room = gm->GetRoom(ROOM_TYPE::OilRig);
+    room->m_arrValueCardAbility[ToInt(CARD_ABILITY::INCOME_INCREASED)] = 0.25;
+    Open(ROOM_TYPE::OilRig);
+    RunUntil([] { return false; }, 10.6f);
+    EXPECT_DOUBLE_EQ(Paid(TypeEarning::Income_ByOilRig), 200) << "100 x (1 + 0.5 + 0.25 + 0.25)";
+    EXPECT_EQ(rig->m_cyclesPaid, 1);
 }
 
 TEST_F(OilRooms, AComplexPumpPaysThroughTheComplexWithItsOwnKind) {

@@ -19,7 +19,9 @@
 #include "platform/Random.h"
 #include "platform/WallClock.h"
 #include "popups/PopupLoanEvent.h"
+#include "services/AdsController.h"
 #include "services/Analytics.h"
+#include "services/SimulatedAdService.h"
 #include "ui/PlayScene.h"
 
 namespace mh::test {
@@ -50,6 +52,7 @@ class WorldFixture : public ::testing::Test {
         Analytics::Install(nullptr);
         plat::WallClock::UseSystem();
         plat::Engine::Reset();
+        IAdService::Install(nullptr);
     }
 
     /// Loads world `world` built from `setup` and steps until it is shown.
@@ -96,6 +99,19 @@ class WorldFixture : public ::testing::Test {
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
         return pred();
+    }
+
+    /// The ad controller over a simulated service that loads and plays at
+    /// once, as in a headless run; steps until a video is loaded.
+    AdsController* StartAds() {
+        SimulatedAdSettings s;
+        s.initSeconds = s.loadSeconds = s.videoSeconds = 0;
+        s.waitForDelivery = true;
+        IAdService::Install(std::make_shared<SimulatedAdService>(std::move(s)));
+        auto* ads =
+            plat::Engine::Get().CreateObject("AdsController")->AddComponent<AdsController>();
+        EXPECT_TRUE(RunUntil([ads] { return ads->IsRewardVideoLoaded(); }, 1));
+        return ads;
     }
 
     /// Runs one game minute per frame until the clock shows `minute`.

@@ -1,8 +1,11 @@
 #include "popups/PopupFields.h"
 
+#include "popups/PopupFakeAds.h"
 #include "popups/PopupIncidents.h"
 #include "popups/PopupLoanBook.h"
 #include "popups/PopupLoanEvent.h"
+#include "popups/PopupRemoveAds.h"
+#include "popups/PopupSyncData.h"
 #include "popups/PopupTechnology.h"
 #include "popups/PopupTexts.h"
 #include "popups/PopupUnlockRoom.h"
@@ -92,10 +95,27 @@ void RegisterPopupComponents(plat::ComponentRegistry& r) {
         .Field("m_AbilityContent", &P::m_AbilityContent)
         .Field("m_btnAssign", &P::m_btnAssign)
         .Field("m_CardAbilitySprites", &P::m_CardAbilitySprites);
+    r.Register<PopupSyncData>("PopupSyncData")
+        .Field("m_TextDesc", &PopupSyncData::m_TextDesc)
+        .Field("m_txtCompare", &PopupSyncData::m_txtCompare)
+        .Field("m_btnSync", &PopupSyncData::m_btnSync)
+        .Field("m_btnKeep", &PopupSyncData::m_btnKeep);
     r.Register<PopupWatchAds>("PopupWatchAds")
         .Field("m_txtValueGet", &PopupWatchAds::m_txtValueGet)
         .Field("m_btnWatchAds", &PopupWatchAds::m_btnWatchAds)
         .Field("m_imgLoading", &PopupWatchAds::m_imgLoading);
+    r.Register<PopupFakeAds>("PopupFakeAds")
+        .Field("m_TextCount", &PopupFakeAds::m_TextCount)
+        .Field("m_Time", &PopupFakeAds::m_Time);
+    r.Register<PopupRemoveAds>("PopupRemoveAds")
+        .Field("m_ButtonWatch", &PopupRemoveAds::m_ButtonWatch)
+        .Field("m_ButtonClose", &PopupRemoveAds::m_ButtonClose)
+        .Field("m_TextWatch", &PopupRemoveAds::m_TextWatch)
+        .Field("m_txtOffer", &PopupRemoveAds::m_txtOffer)
+        .Field("m_btnWatch", &PopupRemoveAds::m_btnWatch)
+        .Field("m_btnLater", &PopupRemoveAds::m_btnLater)
+        .Field("m_btnRemoveAds", &PopupRemoveAds::m_btnRemoveAds)
+        .Field("m_OpenType", &PopupRemoveAds::m_OpenType);
     using U = PopupUnlockRoom;
     r.Register<PopupUnlockRoom>("PopupUnlockRoom")
         .Field("m_FreeUnlock", &U::m_FreeUnlock)

@@ -58,6 +58,11 @@ void UIButtonClose::OnClick() {
         case PopupName::PopupQuest:
             if (ui && ui->m_GroupTop) ui->m_GroupTop->transform()->SetSiblingIndex(1);
             break;
+        case PopupName::PopupComeBack:
+            // Closing the come-back offer takes it plain: the clock it
+            // stopped runs again.
+            if (GameManager* gm = GameManager::Instance()) gm->RestoreDeltatime();
+            break;
         case PopupName::PopupIEMachine:
             for (IEventSceneControl* scene :
                  plat::Engine::Get().FindObjectsOfType<IEventSceneControl>(true))

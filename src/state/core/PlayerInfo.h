@@ -287,6 +287,11 @@ class PlayerInfo : public plat::Component, public ICloudUserHandler {
     /// the copy strictly bigger.
     static bool ShouldOfferRestore(const UserData& cloud, int world, const BigNumber& phoneIncome,
                                    int phoneDay, double phoneWorld2Income);
+    /// After a sign-in in worlds 2 to 4: whether the account's `copy` is
+    /// further ahead than the `phone`'s copy as it would be pushed: the
+    /// furthest world with income (CheckWorld) first, then in that world
+    /// both the lifetime income and the day strictly bigger.
+    static bool IsFurtherAhead(const UserData& copy, const UserData& phone);
     /// The world a restore opens: 4, 3 or 2, the first with income, else 1.
     static int CheckWorld(const UserData& info);
     /// The copy offered and not yet answered (the document's text and the
@@ -313,8 +318,14 @@ class PlayerInfo : public plat::Component, public ICloudUserHandler {
     /// Pushes the copy: only while m_FetchedSuccess, online, the database
     /// ready and no restore undecided. From worlds 2 to 4 the top level is
     /// world 1's saved state and the live world goes into m_World<n>Data;
-    /// the live state is not touched. The event world writes nothing.
+    /// the live state is not touched. The event world writes nothing: it
+    /// copies the live economy into m_IngameEvent (CopyEconomyToEvent).
     void SaveUserDataToCloud();
+    /// m_IngameEvent takes the live money, lifetime and last-day income with
+    /// their units, day, robber and thief levels, loan id, the linear quests
+    /// with their progress, the current slots and the object, room and staff
+    /// records; the rest of the event record stays.
+    void CopyEconomyToEvent();
     /// The copy as pushed from the loaded world (see SaveUserDataToCloud).
     std::string CloudCopyToPush() const;
     /// The player id changed (a sign-in or sign-out): nothing is pushed
@@ -344,6 +355,7 @@ class PlayerInfo : public plat::Component, public ICloudUserHandler {
     /// Opens the kept offer once the game is shown.
     void OfferRestoreWhenShown();
     std::optional<RestoreOffer> m_RestoreOffer;
+    bool m_AccountRead = false;  ///< the fetch under way reads a new id's copy (worlds 2 to 4)
     bool m_GameShown = false;
     bool m_OfferOpened = false;
     /// The integer part of a base stat (robber and thief defaults).

@@ -1,6 +1,8 @@
 // The cloud side of the player state: the start-up fetch, the restore offer
 // and restore, the registration and the pushes (PlayerInfo.h).
 
+#include <utility>
+
 #include "core/CloudDocument.h"
 #include "core/DebugLog.h"
 #include "core/EventManager.h"
@@ -30,6 +32,16 @@ CloudDatabase* ReadyDatabase() {
     return db.IsInitializeCloud ? &db : nullptr;
 }
 
+/// The lifetime income and day a copy holds for world `w` (1: its top level).
+std::pair<BigNumber, int> Progress(const UserData& u, int w) {
+    const WorldData* world = w == 2   ? &u.m_World2Data
+                             : w == 3 ? &u.m_World3Data
+                             : w == 4 ? &u.m_World4Data
+                                      : nullptr;
+    if (!world) return {BigNumber(u.m_TotalMoneyIncome, u.m_TotalMoneyIncomeUnit), u.m_Day};
+    return {BigNumber(world->m_TotalMoneyIncome, world->m_TotalMoneyIncomeUnit), world->m_Day};
+}
+
 }  // namespace
 
 void PlayerInfo::InitCallback() {
@@ -41,6 +53,7 @@ void PlayerInfo::InitCallback() {
         DebugLog::Log("social sign-in not initialised");
     m_FetchedSuccess = false;
     m_RestoreOffer.reset();
+    m_AccountRead = false;
     m_GameShown = false;
     m_OfferOpened = false;
     EventManager::StartListening(GameEvents::GameAppear, this, [this] {
@@ -90,12 +103,14 @@ void PlayerInfo::OnGetCloudUserSuccess(const std::string& data) {
 }
 
 void PlayerInfo::OnRegisterNewUser() {
+    m_AccountRead = false;
     if (CloudManager::InternetReachable()) RegisterNewCloudUser();
     GameScreen::Get().ShowGame();
 }
 
 void PlayerInfo::OnGetCloudUserFailed() {
     // m_FetchedSuccess stays false: no push in this scene.
+    m_AccountRead = false;
     GameScreen::Get().ShowGame();
 }
 
@@ -110,6 +125,14 @@ bool PlayerInfo::ShouldOfferRestore(const UserData& cloud, int world, const BigN
     return cloudIncome.IsBiggerAndNotEquals(phoneIncome) && cloud.m_Day > phoneDay;
 }
 
+bool PlayerInfo::IsFurtherAhead(const UserData& copy, const UserData& phone) {
+    const int reached = CheckWorld(copy), phoneReached = CheckWorld(phone);
+    if (reached != phoneReached) return reached > phoneReached;
+    auto [income, day] = Progress(copy, reached);
+    auto [phoneIncome, phoneDay] = Progress(phone, reached);
+    return income.IsBiggerAndNotEquals(phoneIncome) && day > phoneDay;
+}
+
 int PlayerInfo::CheckWorld(const UserData& info) {
     if (info.m_World4Data.m_TotalMoneyIncome > 0) return 4;
     if (info.m_World3Data.m_TotalMoneyIncome > 0) return 3;
@@ -120,9 +143,19 @@ int PlayerInfo::CheckWorld(const UserData& info) {
 void PlayerInfo::SyncData(const std::string& data) {
     if (data.empty()) return;
     m_FetchedSuccess = true;
+    const bool account = std::exchange(m_AccountRead, false);
     auto record = UserData::FromJson(data);
-    if (record && ShouldOfferRestore(*record, m_idScene, m_BTotalMoneyIncome, m_Day,
-                                     m_World2Data.m_TotalMoneyIncome)) {
+    bool offer = false;
+    if (record && account && m_idScene >= 2 && m_idScene <= 4) {
+        // A sign-in in worlds 2 to 4: the account's copy against what this
+        // device would push under it.
+        auto phone = UserData::FromJson(CloudCopyToPush());
+        offer = phone && IsFurtherAhead(*record, *phone);
+    } else if (record) {
+        offer = ShouldOfferRestore(*record, m_idScene, m_BTotalMoneyIncome, m_Day,
+                                   m_World2Data.m_TotalMoneyIncome);
+    }
+    if (offer) {
         // Kept until the player answers, also when the game is not shown
         // yet: it opens right after the game appears.
         m_RestoreOffer = RestoreOffer{data, CheckWorld(*record)};
@@ -158,9 +191,12 @@ std::string PlayerInfo::OnSyncData(const std::string& document, int scene) {
     const auto& config = IngameEventManager::m_CurrentEventConfig;
     const bool takeEvent = record && config && !record->m_IngameEvent.m_EventName.empty() &&
                            record->m_IngameEvent.m_EventName == config->m_EventName;
+    const bool world1 = m_idScene == 1;
     std::string refused = RestoreCopy(document, [&] {
-        m_RobberLevel = robber;
-        m_ThiefLevel = thief;
+        // The top level is world 1's: outside it the phone's levels of
+        // world 1 are its saved ones (the copy's when it has none).
+        m_RobberLevel = world1 ? robber : PlayerPrefs::GetInt("Robber1", m_RobberLevel);
+        m_ThiefLevel = world1 ? thief : PlayerPrefs::GetInt("Thief1", m_ThiefLevel);
         m_NumReachEpic = reachEpic;
         m_NumReachLegend = reachLegend;
         if (!takeEvent) m_IngameEvent = event;
@@ -205,9 +241,33 @@ std::string PlayerInfo::CloudCopyToPush() const {
 
 void PlayerInfo::SaveUserDataToCloud() {
     if (!m_FetchedSuccess || m_RestoreOffer || !CloudManager::InternetReachable()) return;
-    if (m_idScene == kEventWorld) return;  // the event world writes nothing
+    if (m_idScene == kEventWorld) {
+        // The event world writes nothing: its economy is the event record's.
+        CopyEconomyToEvent();
+        return;
+    }
     if (CloudDatabase* db = ReadyDatabase())
         db->SaveUserDataToCloud(GetUniqueID(), CloudCopyToPush());
+}
+
+void PlayerInfo::CopyEconomyToEvent() {
+    IngameEventData& e = m_IngameEvent;
+    e.m_TotalMoney = m_TotalMoney;
+    e.m_TotalMoneyUnit = m_TotalMoneyUnit;
+    e.m_TotalMoneyIncome = m_TotalMoneyIncome;
+    e.m_TotalMoneyIncomeUnit = m_TotalMoneyIncomeUnit;
+    e.m_Day = m_Day;
+    e.m_RobberLevel = m_RobberLevel;
+    e.m_ThiefLevel = m_ThiefLevel;
+    e.m_CurrentIdInfoLoan = m_currIdInfoLoan;
+    e.m_LastDayIncome = m_lastDayIncome;
+    e.m_LastDayIncomeUnit = m_lastDayIncomeUnit;
+    e.m_QuestInfos = m_QuestInfos;
+    e.m_QuestProgress = m_QuestProgress;
+    e.m_CurrentQuests = m_CurrentQuests;
+    e.m_UpgradeObjects = m_UpgradeObjects;
+    e.m_Rooms = m_Rooms;
+    e.m_Employees = m_Employees;
 }
 
 void PlayerInfo::OnUniqueIdChanged() {
@@ -216,8 +276,9 @@ void PlayerInfo::OnUniqueIdChanged() {
     m_OfferOpened = false;
     if (!CloudManager::InternetReachable()) return;
     if (m_idScene >= 2) {
-        // Outside world 1 no restore is offered, but the new id's copy must
-        // be read before the phone's state is written over it.
+        // The new id's copy is read before the phone's state is written over
+        // it, and offered when it is further ahead (SyncData).
+        m_AccountRead = true;
         if (CloudDatabase* db = ReadyDatabase())
             db->GetUserData(GetUniqueID(), CloudCallBack(RequestID::RQ_GETUSER));
         return;

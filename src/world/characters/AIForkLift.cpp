@@ -1,10 +1,11 @@
 #include "characters/AIForkLift.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "characters/StepToward.h"
 #include "core/EconomyEnums.h"
 #include "platform/Engine.h"
+#include "platform/NavigationAgent.h"
 #include "platform/Physics.h"
 #include "platform/Pool.h"
 #include "rooms/MoneyPrint.h"
@@ -14,6 +15,15 @@ namespace mh {
 namespace {
 
 constexpr float kCoinScale = 0.3f;
+
+/// The turn from `a` to `b` at share `k` (normalised lerp, the short way).
+plat::Quat Turn(const plat::Quat& a, plat::Quat b, float k) {
+    if (a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w < 0) b = {-b.x, -b.y, -b.z, -b.w};
+    plat::Quat q{a.x + (b.x - a.x) * k, a.y + (b.y - a.y) * k, a.z + (b.z - a.z) * k,
+                 a.w + (b.w - a.w) * k};
+    const float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    return n > 0 ? plat::Quat{q.x / n, q.y / n, q.z / n, q.w / n} : b;
+}
 constexpr float kCoinRise = 3;
 
 }  // namespace
@@ -26,8 +36,17 @@ void AIForkLift::StartWorking() {
     FreeSlot();
     m_isGetMoney = false;
     m_working = true;
-    if (room->m_posStart) transform()->SetPosition(room->m_posStart->position());
+    // The speed bonuses of the research and the room's card, fresh each shift.
+    OnResetAI();
     StartCoroutine(CoWork());
+}
+
+float AIForkLift::DriveSpeed() const {
+    return m_navmeshAgent ? m_navmeshAgent->speed : m_speed;
+}
+
+void AIForkLift::SetCollider(bool on) {
+    if (auto* box = GetComponent<plat::BoxCollider>()) box->SetEnabled(on);
 }
 
 void AIForkLift::OnFire() {
@@ -86,15 +105,37 @@ AIForkLift* AIForkLift::Ahead(const plat::Vec3& target) const {
 }
 
 plat::Routine AIForkLift::DriveTo(plat::Vec3 target) {
+    SetCollider(true);
+    const float speed = DriveSpeed();
+    m_walk.Begin(*this, target, speed);
     for (;;) {
-        // Keeps its distance from the forklift ahead; of two that block each
-        // other, the lower id drives on.
-        AIForkLift* other = Ahead(target);
+        // Keeps its distance from the forklift ahead (along its facing on the
+        // mesh, towards the target on a straight drive); of two that block
+        // each other, the lower id drives on.
+        const plat::Vec3 ahead =
+            m_walk.onMesh ? transform()->position() + transform()->forward() * kLookAhead : target;
+        AIForkLift* other = Ahead(ahead);
         m_blocked = other && (!other->m_blocked || other->m_id < m_id);
-        if (!m_blocked && StepToward(transform(), target, m_speed, kArrive)) break;
+        if (m_walk.Step(*this, speed, kArrive, m_blocked)) break;
         co_await plat::NextFrame();
     }
     m_blocked = false;
+}
+
+plat::Routine AIForkLift::SlideInto(plat::Transform* slot) {
+    // Agent and collider off: it stands under the machine, where it blocks no one.
+    if (m_navmeshAgent) m_navmeshAgent->SetEnabled(false);
+    SetCollider(false);
+    const plat::Vec3 from = transform()->position(), to = slot->position();
+    const plat::Quat turnFrom = transform()->rotation(), turnTo = slot->rotation();
+    for (float t = 0; t < kSlide; t += plat::Engine::Get().deltaTime()) {
+        const float k = t / kSlide;
+        transform()->SetPosition(from + (to - from) * k);
+        transform()->SetRotation(Turn(turnFrom, turnTo, k));
+        co_await plat::NextFrame();
+    }
+    transform()->SetPosition(to);
+    transform()->SetRotation(turnTo);
 }
 
 plat::Routine AIForkLift::CoWork() {
@@ -103,13 +144,23 @@ plat::Routine AIForkLift::CoWork() {
         if (!room) co_return;
         m_sheets = 0;
         ShowPile();
+        // Placed at the start point with its agent off, then on.
+        if (m_navmeshAgent) m_navmeshAgent->SetEnabled(false);
+        if (room->m_posStart) {
+            transform()->SetPosition(room->m_posStart->position());
+            transform()->SetRotation(room->m_posStart->rotation());
+        }
         if (room->m_posQueue) co_await DriveTo(room->m_posQueue->position());
         // The lowest free slot, polled every frame.
         co_await plat::WaitUntil([room] { return room->GetEmptySlot() >= 0; });
         m_idSlot = room->GetEmptySlot();
         room->SetEmptySlot(m_idSlot, false);
-        if (m_idSlot < static_cast<int>(room->m_listSlot.size()) && room->m_listSlot[m_idSlot])
-            co_await DriveTo(room->m_listSlot[m_idSlot]->position());
+        if (plat::Transform* slot = m_idSlot < static_cast<int>(room->m_listSlot.size())
+                                        ? room->m_listSlot[m_idSlot]
+                                        : nullptr) {
+            co_await DriveTo(slot->position());
+            co_await SlideInto(slot);
+        }
         MoneyFactory* factory = room->m_factory;
         if (!factory) co_return;  // the scene check reports it; the slot stays claimed
         // The machine is busy with another forklift: wait for it.

@@ -4,10 +4,15 @@
 // full, drives the pile to the vault, pays one load through a flying coin
 // (Income_ByMoneyPrint), waits there and starts again.
 //
-// A line 5 m ahead on layer "ForkLift" keeps it behind the forklift in
-// front. Night ("EndMoneyPrint") and firing send it out. A trip abandoned after the
-// claim frees its slot, so the next forklift can load.
+// It drives on the navigation mesh through its agent (at the agent's speed
+// with the truck-speed research and the room card's move bonus, refreshed at
+// each trip); into the slot it slides the last stretch with the agent off.
+// A line 5 m ahead along its facing on layer "ForkLift" keeps it behind the
+// forklift in front. Night ("EndMoneyPrint") and firing send it out. A trip
+// abandoned after the claim frees its slot, so the next forklift can load.
 
+#include "characters/AIControl.h"
+#include "characters/StepToward.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
@@ -16,14 +21,15 @@ namespace mh {
 
 class MoneyPrint;
 
-class AIForkLift : public plat::Component {
+class AIForkLift : public AIControl {
   public:
-    static constexpr float kArrive = 0.05f;     ///< a drive ends this close, m
+    static constexpr float kArrive = 0.5f;      ///< a drive ends this close, m
+    static constexpr float kSlide = 0.5f;       ///< s, the slide into the slot
     static constexpr float kLookAhead = 5;      ///< the spacing line's length, m
     static constexpr float kLineHeight = 0.5f;  ///< the spacing line's height, m
 
     int m_id = 0;                        ///< its slot of the room's forklift list
-    float m_speed = 4;                   ///< m/s
+    float m_speed = 4;                   ///< m/s without an agent (the agent's own speed otherwise)
     plat::GameObject* m_pile = nullptr;  ///< the pile of notes on the forks
 
     int m_idSlot = -1;          ///< the claimed loading slot, -1 for none
@@ -45,16 +51,21 @@ class AIForkLift : public plat::Component {
     /// One sheet landed on the pile; a full pile leaves for the vault.
     void AddMoney();
 
+    void Init() override { m_type = TypeAI::Forklift; }
     bool WantsUpdate() const override { return false; }
 
   private:
+    float DriveSpeed() const;
     plat::Routine CoWork();
+    plat::Routine SlideInto(plat::Transform* slot);
     plat::Routine CoOut();
     plat::Routine DriveTo(plat::Vec3 target);
     void FreeSlot();
     /// Stops the machine's run for this forklift and lets the next one load.
     void ReleaseMachine();
     void ShowPile();
+    void SetCollider(bool on);
+    MeshWalk m_walk;
 };
 
 }  // namespace mh

@@ -1,19 +1,31 @@
 #include "characters/AIGuard.h"
 
-#include "characters/StepToward.h"
 #include "platform/Engine.h"
+#include "platform/NavigationAgent.h"
+#include "platform/Random.h"
 #include "rooms/MoneyPrint.h"
 
 namespace mh {
 
+void AIGuard::Init() {
+    m_type = TypeAI::Employee;
+    if (m_navmeshAgent) m_navmeshAgent->avoidancePriority = plat::Random::Range(10, 100);
+}
+
 plat::Routine AIGuard::WalkTo(plat::Vec3 target) {
-    while (!StepToward(transform(), target, m_speed)) co_await plat::NextFrame();
+    const float speed = m_navmeshAgent ? m_StartSpeed : m_speed;
+    m_walk.Begin(*this, target, speed);
+    ShowClip(*this, HUMAN_CLIP::move);
+    while (!m_walk.Step(*this, speed, kArrive)) co_await plat::NextFrame();
+    if (m_navmeshAgent) m_navmeshAgent->SetEnabled(false);
+    ShowClip(*this, HUMAN_CLIP::idle_stand);
 }
 
 void AIGuard::StartWorking() {
     StopAllCoroutines();
     m_atPost = m_isSitting = m_leaving = false;
     if (!isActiveAndEnabled()) return;
+    if (m_navmeshAgent) m_navmeshAgent->SetEnabled(false);
     if (m_entrance) transform()->SetPosition(m_entrance->position());
     StartCoroutine(OnInBank());
 }
@@ -35,6 +47,7 @@ plat::Routine AIGuard::OnInBank() {
         transform()->SetPosition(m_listPoint[0]->position());
         transform()->SetRotation(m_listPoint[0]->rotation());
     }
+    ShowClip(*this, m_isSitting ? HUMAN_CLIP::idle_sit_watching : HUMAN_CLIP::idle_stand);
     m_atPost = true;
 }
 

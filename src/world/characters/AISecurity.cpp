@@ -1,9 +1,9 @@
 #include "characters/AISecurity.h"
 
-#include "characters/StepToward.h"
 #include "core/GameManager.h"
 #include "core/PlayerInfo.h"
 #include "platform/Input.h"
+#include "platform/NavigationAgent.h"
 #include "platform/Random.h"
 #include "rooms/SecurityControl.h"
 
@@ -24,7 +24,8 @@ bool Tapped() {
 
 }  // namespace
 
-void AISecurity::Awake() {
+void AISecurity::Init() {
+    m_type = TypeAI::Employee;
     ShowProps();
 }
 
@@ -34,14 +35,38 @@ void AISecurity::ShowProps() {
 }
 
 plat::Routine AISecurity::WalkTo(plat::Vec3 target) {
-    while (!StepToward(transform(), target, m_speed * m_speedScale)) co_await plat::NextFrame();
+    StandUp();
+    const float speed = (m_navmeshAgent ? m_StartSpeed : m_speed) * m_speedScale;
+    if (m_navmeshAgent)
+        m_navmeshAgent->acceleration =
+            m_StartAcceleration * (m_speedScale > 1 ? kRunAcceleration : 1.0f);
+    m_walk.Begin(*this, target, speed);
+    ShowClip(*this, m_speedScale > 1 ? HUMAN_CLIP::security_run : HUMAN_CLIP::move);
+    while (!m_walk.Step(*this, speed, kArrive)) co_await plat::NextFrame();
+    if (m_navmeshAgent) m_navmeshAgent->SetEnabled(false);
+    ShowClip(*this, HUMAN_CLIP::stand_security_idle);
+}
+
+void AISecurity::StandUp() {
+    if (!m_isSitting) return;
+    m_isSitting = false;
+    transform()->SetPosition(transform()->position() - plat::Vec3::up() * kSeatHeight);
+}
+
+void AISecurity::PlayFightPose() {
+    if (m_isCover)
+        ShowClip(*this, EatsDonut() ? HUMAN_CLIP::gun_fight_cover_eat_donut
+                                    : HUMAN_CLIP::gun_fight_cover_idle);
+    else
+        ShowClip(*this, EatsDonut() ? HUMAN_CLIP::gun_fight_fire_shot_1_hand
+                                    : HUMAN_CLIP::gun_fight_fire_shot_2_hand);
 }
 
 void AISecurity::StartGame() {
     StopAllCoroutines();
     ShowProps();
     m_speedScale = 1;
-    m_movingEvent = m_isFighting = false;
+    m_movingEvent = m_isFighting = m_isSitting = false;
     SecurityControl* room = SecurityControl::Find();
     if (plat::Transform* seat = room ? At(room->m_listSeat, m_id) : nullptr)
         transform()->SetPosition(seat->position());
@@ -54,7 +79,7 @@ void AISecurity::StartAdd() {
     StopAllCoroutines();
     ShowProps();
     m_speedScale = 1;
-    m_movingEvent = m_isFighting = false;
+    m_movingEvent = m_isFighting = m_isSitting = false;
     SecurityControl* room = SecurityControl::Find();
     if (room && room->m_posEntrance) transform()->SetPosition(room->m_posEntrance->position());
     m_Count = 0;
@@ -83,10 +108,18 @@ plat::Routine AISecurity::DoRested() {
         co_await WalkTo(seat->position());
     m_movingToRoom = false;
     m_speedScale = 1;
+    // Sits down on the seat for the rest.
+    if (plat::Transform* seat = room ? At(room->m_listSeat, m_id) : nullptr) {
+        transform()->SetPosition(seat->position() + plat::Vec3::up() * kSeatHeight);
+        transform()->SetRotation(seat->rotation());
+        m_isSitting = true;
+        ShowClip(*this, HUMAN_CLIP::sit_down);
+    }
     GameManager* gm = GameManager::Instance();
     PlayerInfo* p = gm ? gm->m_PlayerInfo : nullptr;
     const bool tutorial = gm && gm->m_idScene == 1 && p && p->m_Day == 3;
     co_await plat::WaitForSeconds(tutorial ? kTutorialRestSeconds : kRestSeconds);
+    StandUp();
     ++m_restsTaken;
     m_Count = 0;
     m_legsToRest = plat::Random::Range(3, 5);
@@ -130,6 +163,7 @@ plat::Routine AISecurity::CoEvent() {
     m_isFighting = true;
     while (room->m_isFight) {
         m_isCover = !m_isCover;
+        PlayFightPose();
         // A tap (mouse or touch) in a frame holds the pose for that frame.
         const float phase = plat::Random::Range(1.0f, 3.0f);
         for (float t = 0; t < phase && room->m_isFight;) {

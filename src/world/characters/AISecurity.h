@@ -5,21 +5,27 @@
 // shots every 1-3 s; after it, it patrols again (won) or runs to its seat at
 // 4x speed and rests (lost). The player's taps stretch the current fight
 // pose: a frame with a tap does not count towards the pose's time. Guards 2 and 5 eat donuts rather
-// than hold a gun.
+// than hold a gun. Guards walk on the navigation mesh (4x speed and 1.5x
+// acceleration when they run) and sit on their seat for a rest.
 
+#include "characters/AIControl.h"
+#include "characters/StepToward.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
 
 namespace mh {
 
-class AISecurity : public plat::Component {
+class AISecurity : public AIControl {
   public:
-    static constexpr float kRunScale = 4;  ///< speed in a robbery and after a lost one
+    static constexpr float kRunScale = 4;            ///< speed in a robbery and after a lost one
+    static constexpr float kRunAcceleration = 1.5f;  ///< acceleration scale while running
+    static constexpr float kArrive = 0.25f;          ///< a walk ends this close, m
+    static constexpr float kSeatHeight = 0.3f;
     static constexpr float kRestSeconds = 4;
     static constexpr float kTutorialRestSeconds = 0.1f;  ///< world 1, day 3
 
     int m_id = 0;
-    float m_speed = 2.5f;  ///< walking speed, m/s
+    float m_speed = 2.5f;  ///< walking speed without an agent, m/s (the agent's own otherwise)
     plat::GameObject* m_gun = nullptr;
     plat::GameObject* m_donut = nullptr;
 
@@ -30,6 +36,7 @@ class AISecurity : public plat::Component {
     bool m_movingToRoom = false;  ///< walking to its seat (or in from the entrance)
     bool m_isFighting = false;    ///< at its post in the fight
     bool m_isCover = true;        ///< the fight pose: cover (true) or shooting
+    bool m_isSitting = false;     ///< resting on its seat
     int m_restsTaken = 0;
     int m_legsWalked = 0;
 
@@ -44,7 +51,7 @@ class AISecurity : public plat::Component {
     /// Guards 2 and 5 eat donuts.
     bool EatsDonut() const { return m_id == 2 || m_id == 5; }
 
-    void Awake() override;
+    void Init() override;
     bool WantsUpdate() const override { return false; }
 
   private:
@@ -54,6 +61,9 @@ class AISecurity : public plat::Component {
     plat::Routine WalkTo(plat::Vec3 target);
     plat::Routine DoRested();
     void ShowProps();
+    void StandUp();
+    void PlayFightPose();
+    MeshWalk m_walk;
 };
 
 }  // namespace mh

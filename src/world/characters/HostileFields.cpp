@@ -44,10 +44,7 @@ void RegisterHostileComponents(plat::ComponentRegistry& r) {
     r.Register<GunEvent>("GunEvent")
         .Field("m_effect", &GunEvent::m_effect)
         .Field("m_effect2", &GunEvent::m_effect2);
-    r.Register<IntruderEvent>("IntruderEvent")
-        .Field("m_Portal", &IntruderEvent::m_Portal)
-        .Field("m_holdMin", &IntruderEvent::m_holdMin)
-        .Field("m_holdMax", &IntruderEvent::m_holdMax);
+    r.Register<IntruderEvent>("IntruderEvent").Field("m_Portal", &IntruderEvent::m_Portal);
     r.Register<AIIntruder>("AIIntruder")
         .Field("m_posOutBank", &AIIntruder::m_posOutBank)
         .Field("m_posInBank", &AIIntruder::m_posInBank)

@@ -97,16 +97,6 @@ void Car(View& v, Vec3 at, Color paint, float yaw = 0) {
 void Furnish(View& v, ROOM_TYPE type, Vec3 c, float w, float d) {
     auto at = [&](float fx, float fz) { return c + Vec3{fx * w, 0.3f, fz * d}; };
     switch (type) {
-        case ROOM_TYPE::MoneyPrint:
-            for (float fx : {-0.25f, 0.25f}) {
-                v.Add(ViewShape::Box, at(fx, 0.1f) + Vec3{0, 1, 0}, {0.3f * w, 2, 0.35f * d},
-                      kMetal);
-                v.Add(ViewShape::Box, at(fx, 0.1f) + Vec3{0, 2.2f, 0}, {0.2f * w, 0.4f, 0.2f * d},
-                      kCash);
-            }
-            v.Add(ViewShape::Box, at(0, -0.25f) + Vec3{0, 0.4f, 0}, {0.8f * w, 0.3f, 0.12f * d},
-                  kDark);
-            break;
         case ROOM_TYPE::DaySecurity:
         case ROOM_TYPE::NightSecurity:
             Desk(v, at(0, 0.05f), kMetal);
@@ -215,12 +205,10 @@ void Staff(plat::GameObject* extras, ROOM_TYPE type, Vec3 c, float w, float d) {
             Person(extras, at(-0.2f, -0.3f), {0.85f, 0.55f, 0.25f, 1}, "Walk", 0);
             Person(extras, at(0.15f, -0.35f), {0.45f, 0.70f, 0.40f, 1}, "Idle", 0);
             break;
-        case ROOM_TYPE::DaySecurity:
+        // The print room's machine and staff and the day guards are the
+        // rooms' own (tools/security_scenes.py).
         case ROOM_TYPE::NightSecurity:
             Person(extras, at(0, 0.22f), {0.15f, 0.20f, 0.35f, 1}, "Sit");
-            break;
-        case ROOM_TYPE::MoneyPrint:
-            Person(extras, at(0, -0.05f), {0.35f, 0.55f, 0.35f, 1}, "Work", 0);
             break;
         case ROOM_TYPE::VIPLoan:
             Person(extras, at(0, 0.35f), {0.30f, 0.30f, 0.32f, 1}, "Sit");

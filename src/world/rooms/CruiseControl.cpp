@@ -87,20 +87,24 @@ void CruiseControl::GameAppear() {
     }
     m_income.m_cache = BigNumber();
     m_room = gm ? gm->GetRoom(ROOM_TYPE::Cruise) : nullptr;
+    ShowProps();
     if (m_room && m_room->m_isOpen) SpawnCustomer();
 }
 
 void CruiseControl::OnRoomOpened(Room& room) {
     m_room = &room;
-    ShowEmitters();
+    ShowProps();
     SpawnCustomer();
     if (!IsHeaven() && m_CruiseSmall) m_CruiseSmall->MoveInCruise();
 }
 
-void CruiseControl::ShowEmitters() {
+void CruiseControl::ShowProps() {
     const bool open = m_room && m_room->m_isOpen;
+    // Only a change: showing a shown emitter again would restart its cycle.
     for (MoneyEmitter* e : m_listCruiseMoney)
         if (e && e->gameObject()->activeSelf() != open) e->gameObject()->SetActive(open);
+    for (plat::GameObject* o : m_listDecor)
+        if (o && o->activeSelf() != open) o->SetActive(open);
 }
 
 void CruiseControl::OnDay() {

@@ -5,7 +5,7 @@
 // The ship earns through its money emitters (CruiseMoney): each fills a bar
 // over the collect time and pays one cruise income (Income_ByCruise),
 // endlessly, one cycle at a time (see rooms/MoneyEmitter.h). The emitters
-// are the room's props: shown while the room is open.
+// and the ship's decor are the room's props: shown while the room is open.
 //
 // Cruise mode: pooled guests ("CruiseCustomer") are taken every 1 to 3 s at
 // the spawn point while fewer than the cap are on board (20 + 5 x the
@@ -80,6 +80,9 @@ class CruiseControl : public plat::Component, public RoomController {
     std::vector<plat::Transform*> m_listChairPoint, m_listFoodPoint;
     /// The money emitters, shown while the room is open.
     std::vector<MoneyEmitter*> m_listCruiseMoney;
+    /// The ship's looks (the pool, the roller coaster), shown while the room
+    /// is open; the tender boat shows itself on its first run.
+    std::vector<plat::GameObject*> m_listDecor;
 
     // ---- state ------------------------------------------------------------------------
     Room* m_room = nullptr;
@@ -175,7 +178,8 @@ class CruiseControl : public plat::Component, public RoomController {
     void OnSetup();
     void AddValue(mh::UpgradeObject* obj, int index);
     void SetSailorFlag(int id, bool hired);
-    void ShowEmitters();
+    /// Shows the emitters and the decor while the room is open, hides them otherwise.
+    void ShowProps();
     plat::Routine coSpawnCustomer();
     bool m_subscribedDay = false;
 };

@@ -8,9 +8,13 @@
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/PlayerInfo.h"
+#include "events/IntruderEvent.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SceneSingleton.h"
+#include "platform/Tween.h"
 #include "rooms/Room.h"
+#include "rooms/SceneProps.h"
 #include "rooms/TechnologyControl.h"
 #include "rooms/UpgradeObject.h"
 #include "ui/GameAppearSteps.h"
@@ -78,6 +82,83 @@ void MoneyFactory::StopPrint() {
     m_isWorking = false;
     m_count = 0;
     m_landed = 0;
+    ResetProps();
+}
+
+void MoneyFactory::Start() {
+    // Six ids are read: a shorter list takes the default's remaining entries.
+    for (int i = static_cast<int>(m_idsRoller.size()); i < kDrivenRolls; ++i)
+        m_idsRoller.push_back(i);
+    ResetProps();
+}
+
+bool MoneyFactory::Driven(int roll) const {
+    if (m_variant != PrintVariant::Roller) return true;
+    for (int i = 0; i < kDrivenRolls && i < static_cast<int>(m_idsRoller.size()); ++i)
+        if (m_idsRoller[i] == roll) return true;
+    return false;
+}
+
+void MoneyFactory::ResetProps() {
+    // The sheets in flight go back, the press head up and the LEDs off.
+    for (plat::GameObject* sheet : m_listSheet)
+        if (sheet) {
+            plat::Tweens::Kill(sheet->transform());
+            sheet->SetActive(false);
+        }
+    if (m_pressHead) {
+        plat::Tweens::Kill(m_pressHead->transform());
+        plat::Vec3 p = m_pressHead->transform()->localPosition();
+        p.y = 0;
+        m_pressHead->transform()->SetLocalPosition(p);
+    }
+    for (plat::GameObject* led : m_listLed)
+        if (led) led->SetActive(false);
+    m_rollSpeed = 0;
+}
+
+void MoneyFactory::Update() {
+    const float dt = plat::Engine::Get().deltaTime();
+    for (size_t i = 0; i < m_listRoll.size(); ++i)
+        if (plat::Transform* roll = m_listRoll[i];
+            roll && m_rollSpeed != 0 && Driven(static_cast<int>(i)))
+            roll->SetLocalRotation(roll->localRotation() *
+                                   plat::Quat::Euler(m_rollSpeed * dt, 0, 0));
+    if (!m_isWorking || m_listLed.empty()) return;
+    m_blink += dt;
+    const bool on = static_cast<int>(m_blink / kLedBlink) % 2 == 0;
+    for (size_t i = 0; i < m_listLed.size(); ++i)
+        if (m_listLed[i]) m_listLed[i]->SetActive(on == (i % 2 == 0));
+}
+
+void MoneyFactory::PressSheet(float interval) {
+    if (!m_pressHead) return;
+    // Down and back up within the sheet's interval.
+    plat::Transform* head = m_pressHead->transform();
+    const float half = std::max(interval * 0.4f, 0.05f);
+    plat::Tweens::Kill(head);
+    plat::Tweens::LocalMoveY(head, -kPressDrop, half)
+        .OnComplete([h = plat::Ref<plat::GameObject>(m_pressHead), half] {
+            if (h) plat::Tweens::LocalMoveY(h->transform(), 0, half);
+        });
+}
+
+plat::GameObject* MoneyFactory::FlySheet(float travel, AIForkLift* target) {
+    if (!m_sheetStart || !target) return nullptr;
+    auto free = std::find_if(m_listSheet.begin(), m_listSheet.end(),
+                             [](plat::GameObject* o) { return o && !o->activeSelf(); });
+    if (free == m_listSheet.end()) return nullptr;
+    plat::GameObject* sheet = *free;
+    const plat::Vec3 from = m_sheetStart->position();
+    const plat::Vec3 to = (target->m_pile ? target->m_pile->transform()->position()
+                                          : target->transform()->position()) +
+                          plat::Vec3::up() * 0.4f;
+    sheet->transform()->SetPosition(from);
+    sheet->SetActive(true);
+    // Up out of the machine, then a curve down onto the pile.
+    const plat::Vec3 mid = (from + to) * 0.5f + plat::Vec3::up() * 1.2f;
+    plat::Tweens::Path(sheet->transform(), {from, mid, to}, travel);
+    return sheet;
 }
 
 plat::Routine MoneyFactory::CoPrint() {
@@ -87,18 +168,28 @@ plat::Routine MoneyFactory::CoPrint() {
     const int sheets = SheetsPerLoad();
     m_count = 0;
     m_landed = 0;
+    m_blink = 0;
+    m_rollSpeed = m_variant == PrintVariant::Roller ? 2 * kRollDegrees * 5
+                                                    : kRollDegrees * std::min(speed, 40.0f);
     // Every sheet of the load is printed, however long the run.
     while (m_count < sheets) {
         ++m_count;
+        PressSheet(SheetInterval(speed));
         StartCoroutine(CoSheet(SheetTravel(speed), target));
         if (m_count < sheets) co_await plat::WaitForSeconds(SheetInterval(speed));
     }
     co_await plat::WaitUntil([this, sheets] { return m_landed >= sheets; });
     m_isWorking = false;
+    ResetProps();
 }
 
 plat::Routine MoneyFactory::CoSheet(float travel, AIForkLift* target) {
+    plat::GameObject* sheet = FlySheet(travel, target);
     co_await plat::WaitForSeconds(travel);
+    if (sheet) {
+        plat::Tweens::Kill(sheet->transform());
+        sheet->SetActive(false);
+    }
     ++m_landed;
     if (target && target == m_ForkLiftActive) target->AddMoney();
 }
@@ -115,6 +206,7 @@ MoneyPrint* MoneyPrint::Find() {
 
 void MoneyPrint::Awake() {
     JoinAsController(this, ControllerKind::MoneyPrint, GameAppearStep::MoneyPrint);
+    if (!m_Gate && m_gate) m_Gate = m_gate->GetComponent<DoorControl>();
 }
 
 void MoneyPrint::Start() {
@@ -155,6 +247,8 @@ void MoneyPrint::GameAppear() {
     for (AIGuard* g : m_listGuard)
         if (g) g->gameObject()->SetActive(false);
     m_isDay = false;
+    if (IntruderEvent* night = m_IntruderEvent ? m_IntruderEvent : IntruderEvent::Find())
+        night->GameAppear();
     StartCoroutine(CoStartIfDay());
 }
 
@@ -162,12 +256,56 @@ plat::Routine MoneyPrint::CoStartIfDay() {
     // The saved levels and hire flags replay at the end of the appearance
     // frame; the shift starts after them.
     for (int i = 0; i < 2; ++i) co_await plat::EndOfFrame();
+    if (RoomOpen()) OnUnlock();
+}
+
+void MoneyPrint::OnUnlock() {
     GameManager* gm = GameManager::Instance();
-    if (!RoomOpen()) co_return;
-    if (gm && IsPrintTime(gm->m_TimeCount))
+    const bool day = gm && IsPrintTime(gm->m_TimeCount);
+    EnableLaser(!day, 0);
+    OpenGate(day, 0);
+    if (day)
         StartDay();
     else
         StartNight();
+}
+
+void MoneyPrint::OpenGate(bool isOpen, float time) {
+    if (!m_Gate) return;
+    if (isOpen)
+        m_Gate->Open(time);
+    else
+        m_Gate->Close(time);
+}
+
+bool MoneyPrint::GateOpen() const {
+    if (!m_Gate) return false;
+    const plat::Quat a = m_Gate->transform()->localRotation(), b = m_Gate->m_rotStart;
+    // More than a few degrees from the closed rotation.
+    return std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w) < 0.999f;
+}
+
+void MoneyPrint::EnableLaser(bool isEnable, float time) {
+    for (plat::GameObject* l : m_listLaser) {
+        if (!l) continue;
+        plat::Transform* t = l->transform();
+        plat::Tweens::Kill(t);
+        if (isEnable) l->SetActive(true);
+        const float to = isEnable ? 1.0f : 0.0f;
+        if (time <= 0) {
+            plat::Vec3 s = t->localScale();
+            s.x = to;
+            t->SetLocalScale(s);
+            l->SetActive(isEnable);
+            continue;
+        }
+        plat::Tween tw = plat::Tweens::ScaleAxis(t, 0, to, time);
+        // A beam that has fallen is hidden, so it shows nothing and blocks nothing.
+        if (!isEnable)
+            tw.OnComplete([beam = plat::Ref<plat::GameObject>(l)] {
+                if (beam) beam->SetActive(false);
+            });
+    }
 }
 
 void MoneyPrint::RunShift(plat::Routine r) {
@@ -194,15 +332,17 @@ void MoneyPrint::StartNight() {
 }
 
 plat::Routine MoneyPrint::CoDay() {
-    for (plat::GameObject* l : m_listLaser)
-        if (l) l->SetActive(false);
+    EnableLaser(false, kLaserSwing);
+    co_await plat::EndOfFrame();
     for (size_t i = 0; i < m_listGuard.size(); ++i)
         if (AIGuard* g = m_listGuard[i];
             g && i < m_arrGuardIsActive.size() && m_arrGuardIsActive[i]) {
             g->gameObject()->SetActive(true);
             g->StartWorking();
         }
-    if (m_gate) m_gate->SetActive(false);
+    co_await plat::WaitForSeconds(0.5f);
+    OpenGate(true, kGateSwing);
+    co_await plat::WaitForSeconds(kGateSwing);
     for (size_t i = 0; i < m_listForkLift.size(); ++i) {
         AIForkLift* f = m_listForkLift[i];
         if (!f || i >= m_arrForkLiftIsActive.size() || !m_arrForkLiftIsActive[i]) continue;
@@ -218,12 +358,10 @@ plat::Routine MoneyPrint::CoNight() {
         return std::none_of(m_listForkLift.begin(), m_listForkLift.end(),
                             [](AIForkLift* f) { return f && f->m_working; });
     });
-    if (m_gate) m_gate->SetActive(true);
-    co_await plat::WaitForSeconds(1);
+    OpenGate(false, kGateSwing);
     co_await plat::WaitForSeconds(2);
     SetEmptySlot(0, true);
-    for (plat::GameObject* l : m_listLaser)
-        if (l) l->SetActive(true);
+    EnableLaser(true, kLaserSwing);
 }
 
 // ---- numbers ------------------------------------------------------------------------------------
@@ -313,10 +451,7 @@ void MoneyPrint::OnRoomBought(Room&) {
     // A purchase ends the fast night clock.
     if (gm && gm->m_deltatime != gm->m_startDeltatime && gm->m_deltatime != 0)
         gm->m_deltatime = gm->m_startDeltatime;
-    if (gm && IsPrintTime(gm->m_TimeCount))
-        StartDay();
-    else
-        StartNight();
+    OnUnlock();
 }
 
 std::vector<std::string> MoneyPrint::StatusValues(ROOM_TYPE kind) {
@@ -406,6 +541,7 @@ std::vector<std::string> MoneyPrint::CheckScene() const {
         problems.push_back("print room: forklift start, queue or vault point missing");
     if (m_listSlot.empty()) problems.push_back("print room: no loading slots");
     if (!m_factory) problems.push_back("print room: no printing machine");
+    if (!m_Gate) problems.push_back("print room: the gate has no door to swing");
     for (size_t i = 0; i < m_listForkLift.size(); ++i)
         if (!m_listForkLift[i])
             problems.push_back("print room: forklift " + std::to_string(i) + " missing");

@@ -64,7 +64,8 @@ void RegisterOilCruiseComponents(plat::ComponentRegistry& r) {
         .Field("m_djPoint", &C::m_djPoint)
         .Field("m_listChairPoint", &C::m_listChairPoint)
         .Field("m_listFoodPoint", &C::m_listFoodPoint)
-        .Field("m_listCruiseMoney", &C::m_listCruiseMoney);
+        .Field("m_listCruiseMoney", &C::m_listCruiseMoney)
+        .Field("m_listDecor", &C::m_listDecor);
     r.Register<CruiseMoney>("CruiseMoney")
         .Field("m_room", &CruiseMoney::m_room)
         .Field("m_offsetFillSprite", &CruiseMoney::m_offsetFillSprite);

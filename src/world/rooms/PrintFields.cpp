@@ -3,8 +3,10 @@
 #include "characters/AIForkLift.h"
 #include "characters/AIGuard.h"
 #include "characters/AISecurity.h"
+#include "events/IntruderEvent.h"
 #include "rooms/MoneyPrint.h"
 #include "rooms/RoomFields.h"
+#include "rooms/SceneProps.h"
 #include "rooms/SecurityControl.h"
 #include "ui/SceneFields.h"
 
@@ -21,11 +23,19 @@ void RegisterPrintComponents(plat::ComponentRegistry& r) {
         .Field("m_listGuard", &MoneyPrint::m_listGuard)
         .Field("m_listLaser", &MoneyPrint::m_listLaser)
         .Field("m_gate", &MoneyPrint::m_gate)
-        .Field("m_factory", &MoneyPrint::m_factory);
+        .Field("m_Gate", &MoneyPrint::m_Gate)
+        .Field("m_factory", &MoneyPrint::m_factory)
+        .Field("m_IntruderEvent", &MoneyPrint::m_IntruderEvent);
     r.Register<MoneyFactory>("MoneyFactory")
         .Field("m_variant", &MoneyFactory::m_variant)
         .Field("m_deltaScaleMoney", &MoneyFactory::m_deltaScaleMoney)
-        .Field("m_maxScaleMoney", &MoneyFactory::m_maxScaleMoney);
+        .Field("m_maxScaleMoney", &MoneyFactory::m_maxScaleMoney)
+        .Field("m_pressHead", &MoneyFactory::m_pressHead)
+        .Field("m_listLed", &MoneyFactory::m_listLed)
+        .Field("m_listRoll", &MoneyFactory::m_listRoll)
+        .Field("m_idsRoller", &MoneyFactory::m_idsRoller)
+        .Field("m_listSheet", &MoneyFactory::m_listSheet)
+        .Field("m_sheetStart", &MoneyFactory::m_sheetStart);
     r.Register<AIForkLift>("AIForkLift")
         .Field("m_id", &AIForkLift::m_id)
         .Field("m_speed", &AIForkLift::m_speed)
