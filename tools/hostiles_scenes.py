@@ -13,12 +13,19 @@ For every bank scene this writes one root object "Incidents" (after
   * the night incident "NightIncident" (its vault breach, hidden) and the
     intruder "Intruder" with its roof opening and floor point in the print
     room, its work point at the vault and its money point, its rope, tool,
-    sack and shadow (all hidden until a night he comes);
+    sack and shadow (all hidden until a night he comes), and the colliders of two
+    laser beams (layer "Laser") across his way to the vault;
 
 and it fills the robbery controller (Controllers/RobberyEvent) with the car
 and the points, and gives the assistant (Controllers/Assistant, inactive
 until owned) its agent, its body, the bank's door and two points in every
 room of the scene but the parking lot.
+
+It also staffs the Christmas event scene (data/scenes/EventChristmas.json)
+with one root object "EventStaff": two event employees, each with its seat
+and its wander targets, the entrance they come in by and the scene's smoke
+(hidden until the first arrival), and, where the scene has no navigation
+floor yet, the floor they walk on ("Navigation/EventStaffFloor").
 
 Everything it writes it also removes first, so running it again brings the
 scenes in line. The text is laid out as tools/room_scenes.py lays it out.
@@ -28,7 +35,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from room_scenes import render_scene, rewrite_scenes  # noqa: E402  (the scenes' shared text layout)
+from room_scenes import SCENES, render_scene, rewrite_scenes  # noqa: E402  (the scenes' shared text layout)
 from teller_scenes import BODY  # noqa: E402  (a character's body)
 
 ROOT_NAME = "Incidents"
@@ -130,6 +137,18 @@ def intruder(printing, vault):
                 "components": [{"type": "IntruderEvent", "m_Portal": f"{ROOT_NAME}/NightIncident/Breach"}],
                 "children": [dict(view("Breach", [vx - 2, 0, vz], [
                     box([0, 1, 0], [0.2, 2, 2], [0.1, 0.05, 0.05, 1])]), active=False)]}
+    # Two laser beams across his way from the floor point to the vault (layer
+    # "Laser": his forward ray at hip height slows him where it meets one).
+    # Colliders only: the print room's own tool draws its lasers.
+    fx, fz, sx, sz = px - 4, pz - 3, vx - 3, vz
+    beams = []
+    for k, t in enumerate([0.35, 0.7]):
+        x, z = fx + (sx - fx) * t, fz + (sz - fz) * t
+        beam = point(f"Laser{k}", [x, 0, z])
+        beam["layer"] = "Laser"
+        beam["components"] = [{"type": "BoxCollider", "center": [0, 1, 0], "size": [0.1, 0.3, 4]}]
+        beams.append(beam)
+    points["children"].append({"name": "Lasers", "children": beams})
     return incident, points, body
 
 
@@ -182,8 +201,75 @@ def render(path):
     return render_scene(path, fill_scene, NOTE)
 
 
+EVENT_ROOT = "EventStaff"
+EVENT_SCENE = "EventChristmas.json"
+EVENT_NOTE = "// Event employees: tools/hostiles_scenes.py."
+EVENT_FLOOR = "EventStaffFloor"
+# Each employee's seat and wander targets, on the event floor (10 x 10 around the origin).
+EVENT_STAFF = [
+    ([-2, 0, 1], [[-3, 0, -2], [0, 0, 3], [-4, 0, 3]]),
+    ([2, 0, 1], [[3, 0, -2], [0, 0, -1], [4, 0, 3]]),
+]
+
+
+def event_staff(doc):
+    """EventStaff in an event scene; the navigation floor where it has none."""
+    objects = doc["objects"]
+    base = EVENT_ROOT
+    points = [point("Entrance", [0, 0, -4])]
+    staff = []
+    for k, (seat, targets) in enumerate(EVENT_STAFF):
+        points.append(point(f"Seat{k}", seat))
+        names = []
+        for j, t in enumerate(targets):
+            points.append(point(f"Target{k}_{j}", t))
+            names.append(f"{base}/Points/Target{k}_{j}")
+        body = [dict(p, color=[0.2, 0.55, 0.3, 1]) if p.get("role") == "Torso" else p for p in BODY]
+        staff.append({"name": f"Employee{k}", "position": [0, 0, -4], "components": [
+            {"type": "NavAgent", "speed": 2, "acceleration": 8, "radius": 0.3},
+            {"type": "AIEmployeeVip", "m_roomPoint": f"{base}/Points/Seat{k}",
+             "m_listTargetTranform": names, "m_effectSmoke": f"{base}/Smoke"},
+            {"type": "View", "parts": body}]})
+    smoke = dict(view("Smoke", [0, 2.5, 4], [{"shape": "Sphere", "offset": [0, 0, 0],
+                                              "size": [1.2, 1.2, 1.2], "color": [0.9, 0.9, 0.95, 0.6]}]),
+                 active=False)
+    root = {"name": EVENT_ROOT, "children": [{"name": "Points", "children": points}, smoke] + staff}
+    objects[:] = [o for o in objects if o.get("name") != EVENT_ROOT]
+    nav = next((o for o in objects if o.get("name") == "Navigation"), None)
+    if nav is None:
+        nav = {"name": "Navigation", "components": [{"type": "NavMeshSurface"}], "children": []}
+        at = next((i + 1 for i, o in enumerate(objects) if o.get("name") == "Rooms"), len(objects))
+        objects.insert(at, nav)
+    objects.insert(objects.index(nav) + 1, root)
+    nav["children"] = [c for c in nav.get("children", []) if c.get("name") != EVENT_FLOOR]
+    others = [c for c in nav["children"] if any(x.get("type") == "NavSource"
+                                                for x in c.get("components", []))]
+    if not others:
+        nav["children"].append({"name": EVENT_FLOOR, "position": [0, -0.1, 0], "components": [
+            {"type": "NavSource", "size": [10.0, 0.2, 10.0]}]})
+    if not nav["children"]:
+        del nav["children"]
+
+
+def rewrite_event_scene(check):
+    path = os.path.join(SCENES, EVENT_SCENE)
+    text = render_scene(path, event_staff, EVENT_NOTE)
+    with open(path, encoding="utf-8") as f:
+        same = f.read() == text
+    if same:
+        return 0
+    if check:
+        print("out of date (run tools/hostiles_scenes.py):", path, sep="\n  ")
+        return 1
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+    print("wrote", os.path.relpath(path, os.path.dirname(SCENES)))
+    return 0
+
+
 def main():
-    return rewrite_scenes(lambda path, world: render(path), "tools/hostiles_scenes.py")
+    banks = rewrite_scenes(lambda path, world: render(path), "tools/hostiles_scenes.py")
+    return banks or rewrite_event_scene("--check" in sys.argv[1:])
 
 
 if __name__ == "__main__":

@@ -196,12 +196,44 @@ def room_objects(kind, layout, size):
     return {"name": "Objects", "children": children}
 
 
-def way_points(kind, size):
+# Way points keep this far inside the navigation floor's edge (an agent's radius and more).
+FLOOR_MARGIN = 0.5
+
+
+def floor_rect(doc):
+    """The navigation floor (Navigation/Floor) as (min x, max x, min z, max z), or None."""
+    nav = next((o for o in doc["objects"] if o.get("name") == "Navigation"), None)
+    floor = next((c for c in (nav or {}).get("children", []) if c.get("name") == "Floor"), None)
+    source = next((c for c in (floor or {}).get("components", [])
+                   if c.get("type") == "NavSource"), None)
+    if not source:
+        return None
+    (fx, _, fz), (sx, _, sz) = floor.get("position", [0, 0, 0]), source["size"]
+    return fx - sx / 2, fx + sx / 2, fz - sz / 2, fz + sz / 2
+
+
+def on_floor(local, centre, floor):
+    """A room-local point moved onto the floor where it would lie off it."""
+    if not floor:
+        return local
+    x0, x1, z0, z1 = floor
+    m = FLOOR_MARGIN
+    x = min(max(centre[0] + local[0], x0 + m), x1 - m) - centre[0]
+    z = min(max(centre[2] + local[2], z0 + m), z1 - m) - centre[2]
+    return [x, local[1], z]
+
+
+def way_points(kind, size, centre=(0, 0, 0), floor=None):
+    """The manager's way points of a room of `size` at `centre`: the door it
+    waits at (OutBank, ten units out in front of the room) and where it
+    first stands (Start), pulled onto the floor where the room lies at the
+    bank's edge, so the avatar's agent always stands on the mesh."""
     sx, sz = size[0], size[2]
     pts = [("Start", [0, 0, -sz / 2 - 2]), ("OutBank", [0, 0, -sz / 2 - 12]),
            ("Event", [sx / 2 - 1, 0, 0]), ("In0", [0, 0, -sz / 2 + 1]),
            ("In1", [0, 0, 0]), ("Spot0", [sx / 4, 0, sz / 4])]
-    children = [{"name": n, "position": [rounded(v) for v in p]} for n, p in pts]
+    children = [{"name": n, "position": [rounded(v) for v in on_floor(p, centre, floor)]}
+                for n, p in pts]
     base = f"Rooms/{kind}/Manager"
     field = {"m_posStartAssign": f"{base}/Start", "m_posOutBank": f"{base}/OutBank",
              "m_posEvent": f"{base}/Event",
@@ -210,7 +242,7 @@ def way_points(kind, size):
     return {"name": "Manager", "children": children}, field
 
 
-def fill_room(room, layout):
+def fill_room(room, layout, floor=None):
     kind = room["name"]
     comps = room.setdefault("components", [])
     room_comp = next(c for c in comps if c.get("type") == "Room")
@@ -261,7 +293,7 @@ def fill_room(room, layout):
         room_comp["m_listProps"] = [f"Rooms/{kind}/Props/Plant0", f"Rooms/{kind}/Props/Plant1"]
         room_comp["m_listObjHidden"] = [f"Rooms/{kind}/Boards"]
     if kind in CARD_ROOMS:
-        manager, field = way_points(kind, size)
+        manager, field = way_points(kind, size, room.get("position", [0, 0, 0]), floor)
         children.append(manager)
         room_comp["m_ManagerTransform"] = field
     children.append(room_objects(kind, layout, size))
@@ -298,8 +330,9 @@ def fill_scene(doc, world):
     layouts = {kind: objects for kind, objects in balance.LAYOUTS[world]}
     objects = doc["objects"]
     rooms = next(o for o in objects if o.get("name") == "Rooms")
+    floor = floor_rect(doc)
     for room in rooms["children"]:
-        fill_room(room, layouts.get(room["name"], []))
+        fill_room(room, layouts.get(room["name"], []), floor)
     controllers = next(o for o in objects if o.get("name") == "Controllers")
     controllers["children"] = [c for c in controllers["children"]
                                if c.get("name") != "TechnologyControl"] + [tech_object()]

@@ -374,8 +374,8 @@ bool AutoPlayer::AssignManager() {
     if (!tellers || !cards || tellers->m_CardAssign || gm->m_PlayerInfo->m_Day < 4) return false;
     for (const mh::Card& card : cards->m_Cards) {
         if (card.m_Room != mh::CARD_ROOM::CUSTOMER) continue;
+        // Assigning the card sends it to the room as well (Room::OnAssign).
         gm->m_PlayerInfo->AssignCardToRoom(mh::ROOM_TYPE::Customers, gm->m_idScene, card.m_Id);
-        tellers->OnAssign(&card);
         return true;
     }
     return false;

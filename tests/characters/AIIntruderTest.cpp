@@ -8,6 +8,7 @@
 #include "events/IntruderEvent.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
+#include "ui/CameraHandler.h"
 
 namespace mh {
 namespace {
@@ -124,6 +125,35 @@ TEST_F(AIIntruderTest, EachNightEndsWithAtMostOneResult) {
         EXPECT_FALSE(intruder->m_rope->activeSelf());
         incident->m_Portal->SetActive(false);
     }
+}
+
+TEST_F(AIIntruderTest, InTheTutorialTheCameraFollowsHimToTheVault) {
+    auto* camera = plat::Engine::Get().CreateObject("Camera")->AddComponent<CameraHandler>();
+    camera->transform()->SetPosition({0, 30, -20});
+    plat::Engine::Get().Step();
+    gm->m_onTutorial = true;
+    EventManager::TriggerEvent(GameEvents::StartIntruder);
+    ASSERT_TRUE(RunUntil([&] { return intruder->m_movingInSafe; }, 5));
+    EXPECT_FALSE(intruder->checkTouch);
+    const Vec3 offset = intruder->m_offset;
+    RunSeconds(1);
+    ASSERT_TRUE(intruder->m_movingInSafe);
+    // Within the frame's step: the camera is placed before his agent moves.
+    plat::test::ExpectNear(intruder->transform()->position() - camera->transform()->position(),
+                           offset, 0.05f);
+    // At the vault the camera stays where it is.
+    ASSERT_TRUE(RunUntil([&] { return intruder->m_isSolder; }, 20));
+    const Vec3 at = camera->transform()->position();
+    RunSeconds(1);
+    plat::test::ExpectNear(camera->transform()->position(), at, 0.01f);
+
+    // Outside the tutorial the camera is left to the player.
+    EventManager::TriggerEvent(GameEvents::EndIntruder);
+    ASSERT_TRUE(RunUntil([&] { return !intruder->m_inBank; }, 30));
+    gm->m_onTutorial = false;
+    EventManager::TriggerEvent(GameEvents::StartIntruder);
+    ASSERT_TRUE(RunUntil([&] { return intruder->m_movingInSafe; }, 5));
+    EXPECT_TRUE(intruder->checkTouch);
 }
 
 TEST_F(AIIntruderTest, ALaserAheadSlowsHim) {

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "characters/AIIntern.h"
+#include "characters/AISecurity.h"
 #include "characters/CharacterFixture.h"
 #include "core/CardManager.h"
 #include "core/GameManager.h"
+#include "events/RobberyEvent.h"
 #include "platform/Random.h"
 #include "rooms/Room.h"
+#include "rooms/SecurityControl.h"
 
 namespace mh {
 namespace {
@@ -67,12 +72,13 @@ class AIManagerTest : public plat::test::NavWorldTest {
         t->SetPosition(at);
         return t;
     }
-    AIManager* Avatar(bool withIntern = false) {
+    AIManager* Avatar(bool withIntern = false, bool withGuard = false) {
         return test::SpawnCharacter<AIManager>({0, 0, 0}, 3, [&](AIManager& m) {
             m.m_model = plat::Engine::Get().CreateObject("Model", m.transform());
             for (int i = 0; i < 3; ++i)
                 m.m_listEffect.push_back(plat::Engine::Get().CreateObject("Aura", m.transform()));
             if (withIntern) m.gameObject()->AddComponent<AIIntern>();
+            if (withGuard) m.gameObject()->AddComponent<AISecurity>();
         });
     }
     GameManager* gm = nullptr;
@@ -134,6 +140,73 @@ TEST_F(AIManagerTest, TheAvatarFollowsItsRoomsShifts) {
     EXPECT_LT(Vec3::Distance(m->transform()->position(), {-12, 0, 0}), 0.75f);
     EXPECT_EQ(m->m_shiftsIn, 1);
     EXPECT_EQ(m->m_shiftsOut, 1);
+}
+
+TEST_F(AIManagerTest, AssignedAtDaybreakTheShiftsStartDoesNotWalkItInTwice) {
+    gm->m_isDay = true;  // day, before the 06:05 shift start
+    AIManager* m = Avatar();
+    m->OnStartAssign(room, &card);
+    ASSERT_TRUE(RunUntil([&] { return m->m_movingToRoom; }, 15));  // after its first idle
+    m->OnMovingToRoom();                                           // the shift's start
+    EXPECT_TRUE(m->m_movingToRoom);  // still on its stroll, not sent back to the door
+    EXPECT_EQ(m->m_shiftsIn, 1);
+    m->OnMovingOutBank();
+    EXPECT_EQ(m->m_shiftsOut, 1);
+    // Handed to another room, the pooled avatar counts afresh.
+    m->OnStartAssign(room, &card);
+    EXPECT_EQ(m->m_shiftsIn, 1);
+    EXPECT_EQ(m->m_shiftsOut, 0);
+}
+
+TEST_F(AIManagerTest, TheRoomsSceneCheckReportsWayPointsMissingOrOffTheMesh) {
+    EXPECT_TRUE(room->CheckManagerPoints().empty());
+    auto& p = room->m_ManagerTransform;
+    p.m_posOutBank->SetPosition({0, 0, -20});  // off the floor
+    p.m_listPosMoveInRoom.pop_back();
+    p.m_posStartAssign = nullptr;
+    const std::vector<std::string> problems = room->CheckManagerPoints();
+    auto has = [&](const std::string& text) {
+        return std::find(problems.begin(), problems.end(), text) != problems.end();
+    };
+    EXPECT_TRUE(has("manager: way point 'Point' is off the navigation mesh"));
+    EXPECT_TRUE(has("manager: the way-in points are not in pairs"));
+    EXPECT_TRUE(has("manager: no start point"));
+    EXPECT_EQ(problems.size(), 3u);
+    // A room without way points takes no card: nothing to report.
+    room->m_ManagerTransform = {};
+    EXPECT_TRUE(room->CheckManagerPoints().empty());
+}
+
+TEST_F(AIManagerTest, InARobberyTheSecurityAvatarFightsAsAGuardThenRunsBack) {
+    room->m_type = ROOM_TYPE::DaySecurity;
+    card.m_Room = CARD_ROOM::DAY_SECURITY;
+    auto* security = plat::Engine::Get().CreateObject("Security")->AddComponent<SecurityControl>();
+    security->m_listEventPoint = {Point({10, 0, -6})};
+    auto* robbery = plat::Engine::Get().CreateObject("Robbery")->AddComponent<RobberyEvent>();
+    plat::Engine::Get().Step();
+    AIManager* m = Avatar(false, true);
+    ASSERT_TRUE(m->m_AISecurity);
+    room->m_AIManagerAssign = m;
+    m->OnStartAssign(room, &card);
+    ASSERT_TRUE(RunUntil([&] { return m->m_movingToRoom; }, 15));
+
+    robbery->StartEvent();
+    ASSERT_TRUE(RunUntil([&] { return m->m_AISecurity->enabled(); }, 10));
+    // The guard behaviour steers: the avatar's own walks are off.
+    EXPECT_FALSE(m->m_movingToRoom || m->m_movingOutBank);
+    EXPECT_EQ(m->RunningCoroutines(), 0);
+    ASSERT_TRUE(RunUntil([&] { return m->m_AISecurity->m_isFighting; }, 15));
+    EXPECT_LT(Vec3::Distance(m->transform()->position(), {10, 0, -6}), 0.5f);
+    EXPECT_FALSE(m->m_movingToRoom);
+
+    // No guards: the robbers win, and the avatar runs back to a room point.
+    ASSERT_TRUE(
+        RunUntil([&] { return !m->m_AISecurity->enabled(); }, RobberyEvent::kFightSeconds + 10));
+    EXPECT_EQ(robbery->m_lost, 1);
+    EXPECT_TRUE(m->m_movingToRoom);
+    EXPECT_EQ(m->currentClip(), "run");
+    ASSERT_TRUE(RunUntil([&] { return !m->m_movingToRoom; }, 20));
+    EXPECT_LT(Vec3::Distance(m->transform()->position(), m->m_roomPos->position()), 0.3f);
 }
 
 TEST_F(AIManagerTest, TheLoanRoomAvatarStandsStillAndStepsAsideForAVisit) {

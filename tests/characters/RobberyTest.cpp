@@ -3,9 +3,11 @@
 #include "characters/AICarRobbery.h"
 #include "characters/AIThief.h"
 #include "characters/CharacterFixture.h"
+#include "characters/GunEvent.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "events/RobberyEvent.h"
+#include "platform/Particles.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
 
@@ -174,6 +176,28 @@ TEST_F(RobberyTest, CharactersThatFindNoWayAreStoppedAtTheTimeLimit) {
     robbery->StartEvent();
     EXPECT_FALSE(robbery->m_startEvent);
     EXPECT_EQ(robbery->m_started, 2);
+}
+
+TEST_F(RobberyTest, TheGunsEventsPlayTheMuzzleAndPutTheBubbleOverHim) {
+    plat::ObjectPool::RegisterTemplate("DialogAnim", [](plat::Transform* parent) {
+        return plat::Engine::Get().CreateObject("DialogAnim", parent);
+    });
+    plat::GameObject* robber = plat::Engine::Get().CreateObject("Robber");
+    robber->transform()->SetPosition({2, 0, 3});
+    auto* gun = robber->AddComponent<GunEvent>();
+    gun->m_effect =
+        plat::Engine::Get().CreateObject("Muzzle")->AddComponent<plat::ParticleSystem>();
+    gun->m_effect->Stop();
+    gun->MoveShoot();  // no second effect: nothing
+    EXPECT_FALSE(gun->m_effect->isPlaying());
+    gun->Shoot();
+    EXPECT_TRUE(gun->m_effect->isPlaying());
+    plat::GameObject* bubble = gun->ShowTalk();
+    ASSERT_TRUE(bubble);
+    plat::test::ExpectNear(bubble->transform()->position(), {2, 3, 3});
+    const Vec3 e = bubble->transform()->eulerAngles();
+    EXPECT_NEAR(e.x, 45, 0.01f);
+    EXPECT_NEAR(e.y, 305, 0.01f);
 }
 
 }  // namespace

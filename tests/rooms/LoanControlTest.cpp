@@ -8,6 +8,7 @@
 #include "characters/AILoanOffice.h"
 #include "characters/AIManager.h"
 #include "core/SaveKeys.h"
+#include "platform/NavigationFixture.h"
 #include "platform/PlayerPrefs.h"
 #include "popups/PopupLoanBook.h"
 #include "popups/PopupLoanEvent.h"
@@ -354,6 +355,60 @@ TEST_F(LoanOffice, TheRoomsManagerStepsAsideForTheVisitAndComesBackAfter) {
     RunUntil([] { return false; }, 5);
     EXPECT_TRUE(avatar->m_SecretaryMovingToEventLoan);
     EXPECT_EQ(avatar->m_roomPos, nullptr);
+}
+
+TEST_F(LoanOffice, AtTheHandshakeTheRoomsManagerStepsAsideToItsEventPoint) {
+    LoadOffice();
+    plat::Engine& e = plat::Engine::Get();
+    auto* floor = e.CreateObject("Navigation")->AddComponent<plat::NavMeshSurface>();
+    floor->shapes = {plat::test::Floor(0, 0, 40, 40)};
+    ASSERT_TRUE(floor->Build());
+    auto point = [&](plat::Transform* parent, const plat::Vec3& at) {
+        plat::Transform* t = e.CreateObject("P", parent)->transform();
+        t->SetPosition(at);
+        return t;
+    };
+    auto withAgent = [&](const char* name, const plat::Vec3& at, auto add) {
+        plat::GameObject* o = e.CreateObject(name);
+        o->transform()->SetPosition(at);
+        plat::CreationBatch batch;
+        auto* agent = o->AddComponent<plat::NavAgent>();
+        agent->speed = 4;
+        agent->acceleration = 12;
+        agent->radius = 0.3f;
+        return add(o);
+    };
+    // A visitor standing on all its points, a boss one step from the
+    // handshake and the room's avatar on its stroll point.
+    plat::GameObject* v = e.CreateObject("Visitor");
+    auto* visitor = v->AddComponent<AICelebirty>();
+    for (int i = 0; i < 6; ++i) visitor->m_listPoint.push_back(point(v->transform(), {}));
+    auto* boss = withAgent("Boss", {-2, 0, 0},
+                           [](plat::GameObject* o) { return o->AddComponent<AIBoss>(); });
+    boss->m_pointShakeHand = point(nullptr, {-1, 0, 0});
+    loan->m_Celebirty = visitor;
+    loan->m_Boss = boss;
+    Room* room = loan->m_room;
+    ASSERT_NE(room, nullptr);
+    auto* avatar = withAgent("Manager", {4, 0, 4},
+                             [](plat::GameObject* o) { return o->AddComponent<AIManager>(); });
+    avatar->m_room = room;
+    room->m_ManagerTransform.m_posEvent = point(nullptr, {6, 0, -3});
+    room->m_ManagerTransform.m_listPosOnRoom = {point(nullptr, {4, 0, 4})};
+    room->m_AIManagerAssign = avatar;
+
+    loan->StartEvent();
+    ASSERT_TRUE(RunUntil([&] { return avatar->m_SecretaryMovingToEventLoan; }, 20))
+        << "the handshake sends the avatar aside";
+    EXPECT_FALSE(avatar->m_movingToRoom);
+    ASSERT_TRUE(RunUntil([&] { return !avatar->m_SecretaryMovingToEventLoan; }, 10));
+    plat::test::ExpectNear(avatar->transform()->position(), {6, 0, -3}, 0.01f);
+    ASSERT_TRUE(RunUntil([&] { return loan->m_offerShown; }, 15)) << "the offer opens";
+    Offer()->OnDeny();
+    ASSERT_TRUE(RunUntil([&] { return avatar->m_movingToRoom; }, 10))
+        << "back to its room point after the visit";
+    ASSERT_TRUE(RunUntil([&] { return !avatar->m_movingToRoom; }, 10));
+    EXPECT_LT(plat::Vec3::Distance(avatar->transform()->position(), {4, 0, 4}), 0.3f);
 }
 
 TEST_F(LoanOffice, OutOfRangeVisitorsAndLateDaysReadBackSafely) {

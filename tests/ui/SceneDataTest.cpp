@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "UiTestWorld.h"
+#include "characters/AIEmployeeVip.h"
+#include "characters/AIManager.h"
+#include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "core/SceneIndex.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Physics.h"
+#include "platform/Pool.h"
+#include "platform/View.h"
 #include "rooms/Room.h"
 #include "ui/UIManager.h"
 
@@ -29,6 +35,41 @@ TEST(SceneData, EverySceneFileLoadsWithoutProblems) {
         plat::LoadReport r = plat::SceneFile::Load(plat::SceneFile::ScenePath(name), scene);
         EXPECT_TRUE(r.ok()) << r.errors.front();
     }
+}
+
+TEST(SceneData, TheChristmasSceneStaffWalksToItsSeatsAndTheSmokeShows) {
+    test::UiTestWorld world;
+    plat::Engine::Get().LoadScene(SceneIndex::FirstEvent);
+    plat::Engine::Get().Run(2);
+    std::vector<AIEmployeeVip*> staff = plat::Engine::Get().FindObjectsOfType<AIEmployeeVip>();
+    ASSERT_EQ(staff.size(), 2u);
+    for (const AIEmployeeVip* e : staff) EXPECT_TRUE(e->CheckScene().empty());
+    plat::GameObject* smoke = staff[0]->m_effectSmoke;
+    ASSERT_NE(smoke, nullptr);
+    EXPECT_FALSE(smoke->activeSelf());
+    EventManager::TriggerEvent(GameEvents::StartMoveWorking);
+    for (int i = 0; i < 60 * 20 && !smoke->activeSelf(); ++i) plat::Engine::Get().Step();
+    EXPECT_TRUE(smoke->activeSelf()) << "an employee reached its seat";
+    EXPECT_TRUE(world.errors.empty()) << world.errors.front();
+}
+
+TEST(SceneData, TheCharactersTemplatesAreDrawnInTheWindow) {
+    // The window draws View parts only: a template whose body is not one is
+    // invisible there.
+    test::UiTestWorld world;
+    plat::Engine::Get().LoadScene(1);
+    for (const char* name : {"Manager", "Thief", "DialogAnim"}) {
+        SCOPED_TRACE(name);
+        plat::GameObject* o = plat::ObjectPool::Spawn(name, {0, 0, 0});
+        ASSERT_NE(o, nullptr);
+        const std::vector<plat::View*> views = o->GetComponentsInChildren<plat::View>(true);
+        ASSERT_FALSE(views.empty());
+        EXPECT_FALSE(views.front()->parts.empty());
+    }
+    AIManager* avatar = plat::ObjectPool::Spawn("Manager", {0, 0, 0})->GetComponent<AIManager>();
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_NE(avatar->m_model, nullptr);
+    EXPECT_NE(avatar->m_model->GetComponent<plat::View>(), nullptr) << "the body shows and hides";
 }
 
 TEST(SceneData, EachWorldHasItsRoomsInRoomKindOrderWithBoundsAndLocks) {

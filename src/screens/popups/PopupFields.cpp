@@ -1,6 +1,7 @@
 #include "popups/PopupFields.h"
 
 #include "popups/PopupFakeAds.h"
+#include "popups/PopupIncidents.h"
 #include "popups/PopupLoanBook.h"
 #include "popups/PopupLoanEvent.h"
 #include "popups/PopupRemoveAds.h"
@@ -129,6 +130,12 @@ void RegisterPopupComponents(plat::ComponentRegistry& r) {
     r.Register<UIInfoUpgradeTech>("UIInfoUpgradeTech");
     r.Register<PopupTechnology>("PopupTechnology")
         .Field("m_infoUpgrade", &PopupTechnology::m_infoUpgrade);
+    r.Register<PopupIntruderEvent>("PopupIntruderEvent")
+        .Field("m_effect", &PopupIntruderEvent::m_effect)
+        .Field("m_ImageFill", &PopupIntruderEvent::m_ImageFill)
+        .Field("m_txtInfo", &PopupIntruderEvent::m_txtInfo);
+    r.Register<PopupResultEvent>("PopupResultEvent")
+        .Field("m_txtResult", &PopupResultEvent::m_txtResult);
     r.Register<PopupLoanEvent>("PopupLoanEvent")
         .Field("m_txtOffer", &PopupLoanEvent::m_txtOffer)
         .Field("m_btnAccept", &PopupLoanEvent::m_btnAccept)

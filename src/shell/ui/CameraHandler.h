@@ -94,6 +94,8 @@ class CameraHandler : public plat::Component, public ICameraControl {
     void LookAtRoom(RoomBase& room) override;
     /// Height reset, then a zoom out to the largest size over 2 s.
     void ZoomOutSize();
+    /// Stops every camera routine; a look-at cut short no longer blocks others.
+    void StopCameraRoutines();
 
     /// A tap at a screen point: the room under it, else the lock under it.
     void ChooseRoom(plat::Vec3 screenPoint);
@@ -116,8 +118,6 @@ class CameraHandler : public plat::Component, public ICameraControl {
     plat::Routine coContinuePan();
     plat::Routine CoZoom(float time, float size);
     void HandleTouches();
-    /// Stops every camera routine; a look-at cut short no longer blocks others.
-    void StopCameraRoutines();
     void FinishLook();
     void TweenHeightToStart();
     float Size() const;

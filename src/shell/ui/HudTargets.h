@@ -11,6 +11,7 @@
 // the button charges only then (an action that runs once per opening of its
 // popup returns false the second time).
 
+#include "core/EventEnums.h"
 #include "platform/Engine.h"
 #include "platform/Object.h"
 #include "platform/SceneSingleton.h"
@@ -131,6 +132,15 @@ class IEventSceneControl {
   public:
     virtual ~IEventSceneControl() = default;
     virtual void OnClosePopup() = 0;
+};
+
+/// The incidents' result popup.
+class IIncidentResult {
+  public:
+    virtual ~IIncidentResult() = default;
+    /// Fills the popup with the incident's outcome; a lost one takes its
+    /// loss, once per call.
+    virtual void ShowResult(EventName eventName) = 0;
 };
 
 /// The implementation of `I` in the loaded scene or among the kept objects,

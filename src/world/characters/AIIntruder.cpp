@@ -6,10 +6,13 @@
 #include "core/GameManager.h"
 #include "events/IntruderEvent.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/NavigationAgent.h"
 #include "platform/Particles.h"
 #include "platform/Physics.h"
 #include "rooms/RoomControllers.h"
+#include "ui/CameraHandler.h"
+#include "ui/HudTargets.h"
 #include "ui/UIManager.h"
 
 namespace mh {
@@ -89,6 +92,9 @@ plat::Routine AIIntruder::Drop(plat::Vec3 from, plat::Vec3 to, float ropeFrom, f
 }
 
 plat::Routine AIIntruder::CoStartEvent() {
+    // The speed reset turns his agent on: he stands on the floor for it, not
+    // at the roof opening he left by last night.
+    if (m_posInBank) transform()->SetPosition(m_posInBank->position());
     OnResetAI();
     GameManager* gm = GameManager::Instance();
     const int world = gm ? gm->m_idScene : 1;
@@ -104,12 +110,55 @@ plat::Routine AIIntruder::CoStartEvent() {
     PlayClip(HUMAN_CLIP::intruder_dropdown);
     const plat::Vec3 top = m_posOutBank ? m_posOutBank->position() : transform()->position();
     const plat::Vec3 floor = m_posInBank ? m_posInBank->position() : top;
-    co_await Drop(top, floor, 0, kRopeScale, 1);
-    // The drop takes 1 s, the jump 0.75 s more after the first half second.
-    co_await plat::WaitForSeconds(0.25f);
-    PlayClip(HUMAN_CLIP::intruder_jump_down);
-    co_await plat::WaitForSeconds(1);
+    StartCoroutine(Drop(top, floor, 0, kRopeScale, 1));
+    co_await plat::WaitForSeconds(0.5f);
+    GameManager* tutorial = gm && gm->m_onTutorial ? gm : nullptr;
+    if (tutorial) {
+        // The camera flies to him, the popups close, his popup opens and the
+        // camera follows him to the vault.
+        if (CameraHandler* camera = CameraHandler::Find()) camera->StopCameraRoutines();
+        LookAtMe();
+        co_await plat::WaitForSeconds(0.25f);
+        if (UIManager* ui = UIManager::Instance()) ui->HideAll(PopupName::PopupMainMenu);
+        co_await plat::WaitForSeconds(0.5f);
+        ShowUIEvent();
+        PlayClip(HUMAN_CLIP::intruder_jump_down);
+        co_await plat::WaitForSeconds(1);
+        if (CameraHandler* camera = CameraHandler::Find())
+            m_offset = transform()->position() - camera->transform()->position();
+        checkTouch = false;
+    } else {
+        checkTouch = true;
+        co_await plat::WaitForSeconds(0.75f);
+        PlayClip(HUMAN_CLIP::intruder_jump_down);
+        co_await plat::WaitForSeconds(1);
+    }
     MoveInSafe();
+}
+
+void AIIntruder::LookAtMe() {
+    if (CameraHandler* camera = CameraHandler::Find())
+        camera->LookAtTarget(transform()->position() + kCameraOffset, camera->ZoomBounds[0], true,
+                             false, 0, 1);
+}
+
+void AIIntruder::ShowUIEvent() {
+    LookAtMe();
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->HideAll(PopupName::PopupMainMenu);
+        ui->HidePopup(PopupName::PopupMainMenu);
+        ui->ShowPopup(PopupName::PopupIntruderEvent);
+    }
+}
+
+void AIIntruder::HidenUIEvent() {
+    GameManager* gm = GameManager::Instance();
+    if (!(gm && gm->m_onTutorial))
+        if (CameraHandler* camera = CameraHandler::Find()) camera->OnCanTouch();
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->HidePopup(PopupName::PopupIntruderEvent);
+        ui->ShowPopup(PopupName::PopupMainMenu);
+    }
 }
 
 void AIIntruder::MoveInSafe() {
@@ -168,6 +217,17 @@ void AIIntruder::ShowResultUI() {
     StartCoroutine(CoShowResultUI(false));
 }
 
+void AIIntruder::ShowResultPopup() {
+    ++m_results;
+    if (IntruderEvent* e = Event()) e->ShowResult();
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->HideAll(PopupName::PopupMainMenu);
+        ui->ShowPopup(PopupName::PopupResultEvent);
+    }
+    if (IIncidentResult* popup = FindTarget<IIncidentResult>())
+        popup->ShowResult(EventName::INTRUDER);
+}
+
 plat::Routine AIIntruder::CoShowResultUI(bool waitForIdle) {
     // One result a night, however the night ends.
     if (m_resultShown) co_return;
@@ -184,10 +244,9 @@ plat::Routine AIIntruder::CoShowResultUI(bool waitForIdle) {
         while (!idle() && !pastNoon()) co_await plat::NextFrame();
         if (!idle()) co_return;
     }
+    LookAtMe();
     co_await plat::WaitForSeconds(kResultDelay);
-    if (UIManager* ui = UIManager::Instance()) ui->HideAll(PopupName::PopupMainMenu);
-    ++m_results;
-    if (IntruderEvent* e = Event()) e->ShowResult();
+    ShowResultPopup();
 }
 
 plat::Routine AIIntruder::CoMoveOutBank() {
@@ -221,6 +280,21 @@ void AIIntruder::CheckLaser() {
     if (currentClip() != EnumUtil::ToString(dodge)) PlayClip(dodge);
 }
 
+void AIIntruder::FollowCamera() {
+    CameraHandler* camera = CameraHandler::Find();
+    if (camera) camera->transform()->SetPosition(transform()->position() - m_offset);
+    // Outside the tutorial a held touch takes the camera back.
+    GameManager* gm = GameManager::Instance();
+    if (gm && gm->m_onTutorial) return;
+    bool held = plat::Input::GetMouseButton(0);
+    for (int i = 0; i < plat::Input::touchCount() && !held; ++i)
+        held = plat::Input::GetTouch(i).phase == plat::TouchPhase::Moved ||
+               plat::Input::GetTouch(i).phase == plat::TouchPhase::Stationary;
+    if (!held) return;
+    checkTouch = true;
+    HidenUIEvent();
+}
+
 void AIIntruder::FixedUpdate() {
     CheckLaser();
 }
@@ -230,8 +304,10 @@ void AIIntruder::Update() {
     auto near = [&](const plat::Transform* p) {
         return p && plat::Vec3::Distance(pos, p->position()) < kReach;
     };
+    if (m_movingInSafe && !checkTouch) FollowCamera();
     if (m_movingInSafe && near(m_posSafe)) {
         m_movingInSafe = false;
+        HidenUIEvent();
         StopNavmesh();
         if (m_fxSolder) m_fxSolder->Play();
         SetActive(m_solder, true);

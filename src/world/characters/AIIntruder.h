@@ -33,6 +33,8 @@ class AIIntruder : public AIControl {
     static constexpr float kRunSpeed = 3;
     static constexpr float kResultDelay = 1.5f;  ///< s from ShowResultUI to the result
     static constexpr int kGiveUpMinute = 720;    ///< a waiting result gives up at noon
+    /// Where the camera looks, from him.
+    static constexpr plat::Vec3 kCameraOffset{2, 0, -2};
 
     plat::Transform* m_posOutBank = nullptr;    ///< the roof opening
     plat::Transform* m_posInBank = nullptr;     ///< the floor under it
@@ -54,6 +56,8 @@ class AIIntruder : public AIControl {
     bool m_resultShown = false;  ///< tonight's result is on its way
     bool m_inBank = false;       ///< between the drop and the climb out
     int m_results = 0;           ///< results shown since the scene loaded
+    plat::Vec3 m_offset;         ///< him less the camera, while it follows him
+    bool checkTouch = true;      ///< the camera does not follow him
 
     void StartEvent();
     void EndEvent();
@@ -72,6 +76,11 @@ class AIIntruder : public AIControl {
     void MoveMakeMoney();
     void MoveOutSafe();
     void ShowResultUI();
+    void ShowResultPopup();
+    void LookAtMe();
+    void ShowUIEvent();
+    void HidenUIEvent();
+    void FollowCamera();
     void Show(bool on);
     plat::Routine CoStartEvent();
     plat::Routine CoMakeMoney();

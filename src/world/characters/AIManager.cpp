@@ -153,6 +153,9 @@ void AIManager::Setup(Room* room, const Card* card) {
     ShowModel(true);
     m_room = room;
     m_card = card;
+    // The pooled avatar counts the walks of this assignment only.
+    m_shiftsIn = m_shiftsOut = 0;
+    m_inRoom = false;
     GetSkin(card);
 }
 
@@ -203,6 +206,9 @@ void AIManager::OnMovingToRoom(Room* room, const Card* card) {
 }
 
 void AIManager::OnMovingToRoom() {
+    // Assigned between daybreak and the shift's start, the avatar is already
+    // in: the shift's start must not send it back to the door to walk in again.
+    if (m_inRoom) return;
     m_inRoom = true;
     ++m_shiftsIn;
     StopAllCoroutines();

@@ -53,7 +53,7 @@ class AIManager : public AIControl {
     bool m_movingToRoom = false, m_movingOutBank = false;
     /// Last asked to be in the room (true) or out of the bank (false).
     bool m_inRoom = false;
-    int m_shiftsIn = 0, m_shiftsOut = 0;        ///< walks in and out begun
+    int m_shiftsIn = 0, m_shiftsOut = 0;        ///< walks in and out begun since assigned
     bool m_SecretaryMovingToEventLoan = false;  ///< stepping aside for a VIP visit
 
     /// Whether a manager of room kind `kind` is on duty: the print room while

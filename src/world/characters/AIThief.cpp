@@ -1,7 +1,9 @@
 #include "characters/AIThief.h"
 
+#include "characters/GunEvent.h"
 #include "core/GameManager.h"
 #include "events/RobberyEvent.h"
+#include "platform/Engine.h"
 #include "platform/NavigationAgent.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
@@ -15,14 +17,23 @@ void AIThief::OnEnable() {
     if (m_Gun) m_Gun->SetActive(true);
 }
 
+GunEvent* AIThief::Gun() {
+    return GetComponentInChildren<GunEvent>();
+}
+
 void AIThief::OnMoveIn() {
     OnResetAI();
     m_movingIn = true;
     m_movingOut = false;
     GameManager* gm = GameManager::Instance();
     const bool tutorial = gm && gm->m_onTutorial;
-    PlayClip(plat::Random::Range(0, 2) == 1 && !tutorial ? HUMAN_CLIP::robber_run
-                                                         : HUMAN_CLIP::robber_run_warning_fire);
+    const bool warning = plat::Random::Range(0, 2) != 1 || tutorial;
+    PlayClip(warning ? HUMAN_CLIP::robber_run_warning_fire : HUMAN_CLIP::robber_run);
+    // The warning run's shout and shot.
+    if (GunEvent* gun = warning ? Gun() : nullptr) {
+        gun->ShowTalk();
+        gun->Shoot();
+    }
     Navigate(m_PointIn);
 }
 
@@ -51,8 +62,16 @@ plat::Routine AIThief::CoAttack() {
     co_await plat::NextFrame();
     m_shooting = true;
     PlayClip(HUMAN_CLIP::robber_gun_fight_fire_shot);
-    co_await plat::WaitForSeconds(kFirstVolley);
-    while (m_event && m_event->m_isEvent) co_await plat::NextFrame();
+    // The shooting clip fires a shot every kShotSeconds.
+    float shot = 0;
+    for (float t = 0; t < kFirstVolley || (m_event && m_event->m_isEvent);
+         t += plat::Time::deltaTime()) {
+        if (t >= shot) {
+            if (GunEvent* gun = Gun()) gun->Shoot();
+            shot += kShotSeconds;
+        }
+        co_await plat::NextFrame();
+    }
     co_await plat::NextFrame();
     m_shooting = false;
     OnResetAI();

@@ -9,12 +9,14 @@
 
 namespace mh {
 
+class GunEvent;
 class RobberyEvent;
 
 class AIThief : public AIControl {
   public:
     static constexpr float kArriveIn = 0.25f, kArriveOut = 0.5f;
     static constexpr float kFirstVolley = 2.5f;  ///< s of shooting before the fight is watched
+    static constexpr float kShotSeconds = 0.6f;  ///< between the shots of the shooting clip
     static constexpr float kLostDelay = 0.5f;    ///< s before a winning robber walks off
 
     plat::Vec3 m_PointIn;   ///< his post, set before OnMoveIn
@@ -35,6 +37,8 @@ class AIThief : public AIControl {
     void Leave();
 
     void OnEnable() override;
+    /// The receiver of his model's shots and shout, or null.
+    GunEvent* Gun();
     void Update() override;
 
   private:

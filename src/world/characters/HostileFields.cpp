@@ -4,6 +4,7 @@
 #include "characters/AIEmployeeVip.h"
 #include "characters/AIIntruder.h"
 #include "characters/AIThief.h"
+#include "characters/GunEvent.h"
 #include "events/IntruderEvent.h"
 #include "events/RobberyEvent.h"
 #include "platform/Particles.h"
@@ -40,6 +41,9 @@ void RegisterHostileComponents(plat::ComponentRegistry& r) {
         .Field("m_posOutBank", &AICarRobbery::m_posOutBank)
         .Field("m_objShow", &AICarRobbery::m_objShow);
     r.Register<AIThief>("AIThief").Field("m_Gun", &AIThief::m_Gun);
+    r.Register<GunEvent>("GunEvent")
+        .Field("m_effect", &GunEvent::m_effect)
+        .Field("m_effect2", &GunEvent::m_effect2);
     r.Register<IntruderEvent>("IntruderEvent").Field("m_Portal", &IntruderEvent::m_Portal);
     r.Register<AIIntruder>("AIIntruder")
         .Field("m_posOutBank", &AIIntruder::m_posOutBank)

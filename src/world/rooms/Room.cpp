@@ -12,6 +12,7 @@
 #include "core/TimeCountEvent.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/NavigationSystem.h"
 #include "platform/Pool.h"
 #include "rooms/EffecUpgrade.h"
 #include "rooms/LockRoom.h"
@@ -62,6 +63,37 @@ void Room::Awake() {
     InstallObjectQuery();
     Init();
     Subscribe();
+}
+
+void Room::Start() {
+    LogSceneProblems(CheckManagerPoints(), *this);
+}
+
+std::vector<std::string> Room::CheckManagerPoints() const {
+    const GroupManagerTrasform& p = m_ManagerTransform;
+    std::vector<std::string> problems;
+    const bool any = p.m_posStartAssign || p.m_posOutBank || p.m_posEvent ||
+                     !p.m_listPosMoveInRoom.empty() || !p.m_listPosOnRoom.empty();
+    if (!any) return problems;
+    if (!p.m_posStartAssign) problems.push_back("manager: no start point");
+    if (!p.m_posOutBank) problems.push_back("manager: no door point");
+    if (p.m_listPosOnRoom.empty()) problems.push_back("manager: no stroll point");
+    if (p.m_listPosMoveInRoom.size() % 2 != 0)
+        problems.push_back("manager: the way-in points are not in pairs");
+    // An agent placed at a point off the mesh stands nowhere: its walks
+    // from there never start.
+    const auto* nav = plat::NavigationSystem::Find();
+    if (!nav || !nav->MeshFor()) return problems;
+    std::vector<const plat::Transform*> points = {p.m_posStartAssign, p.m_posOutBank, p.m_posEvent};
+    points.insert(points.end(), p.m_listPosMoveInRoom.begin(), p.m_listPosMoveInRoom.end());
+    points.insert(points.end(), p.m_listPosOnRoom.begin(), p.m_listPosOnRoom.end());
+    for (const plat::Transform* t : points) {
+        plat::NavHit hit;
+        if (t && !nav->SamplePosition(t->position(), kManagerPointReach, plat::kNavAllAreas, hit))
+            problems.push_back("manager: way point '" + t->gameObject()->name() +
+                               "' is off the navigation mesh");
+    }
+    return problems;
 }
 
 void Room::Init() {

@@ -64,6 +64,8 @@ class Room : public RoomBase, public IRoomHighlight {
 
     /// Entries of the card bonus array: one per CARD_ABILITY.
     static constexpr int kCardAbilities = 6;
+    /// How far a manager way point may lie from the navigation mesh.
+    static constexpr float kManagerPointReach = 0.5f;
 
     // m_type, m_isOpen and m_offsetZ are RoomBase's.
     std::string m_title;  ///< localised, set at load
@@ -160,7 +162,15 @@ class Room : public RoomBase, public IRoomHighlight {
     void FixData() {}
 
     void Awake() override;
+    /// Logs the manager way points' problems, once the navigation mesh is built.
+    void Start() override;
     bool WantsUpdate() const override { return false; }
+
+    /// The problems of the manager avatar's way points: the door and the
+    /// first stand missing, no stroll point, way-in points not in pairs, and
+    /// (when the scene has a navigation mesh) each point off the mesh. A
+    /// room without way points takes no card and has none.
+    std::vector<std::string> CheckManagerPoints() const;
 
     /// The assigned card's avatar exists and is active.
     bool ManagerActive() const;
