@@ -125,6 +125,9 @@ struct NavigationSystem::Internals {
     dtObstacleAvoidanceQuery* avoid = nullptr;
     dtObstacleAvoidanceParams params{};
     std::vector<NavAgent*> active;
+    /// Each active agent's query filter, made once a frame (its areas and the
+    /// mesh's costs do not change within one).
+    std::vector<dtQueryFilter> filters;
 
     Internals() {
         avoid = dtAllocObstacleAvoidanceQuery();
@@ -270,6 +273,9 @@ void NavigationSystem::Simulate(float dt) {
             a->state().turned = false;
         }
     if (in.active.empty()) return;
+    in.filters.resize(in.active.size());
+    for (size_t i = 0; i < in.active.size(); ++i)
+        in.active[i]->state().mesh->impl().MakeFilter(in.active[i]->areaMask, in.filters[i]);
 
     int steps = std::max(1, static_cast<int>(std::ceil(dt / kMaxStep - 1e-4f)));
     for (int i = 0; i < steps; ++i) Step(dt / steps);
@@ -343,6 +349,7 @@ void NavigationSystem::FindNeighbours() {
 
 void NavigationSystem::SteerAlongPaths(float dt) {
     auto& act = m_internals->active;
+    const auto& filters = m_internals->filters;
     const int n = static_cast<int>(act.size());
 
     // Towards the next corner, braking to stop on the target.
@@ -351,13 +358,11 @@ void NavigationSystem::SteerAlongPaths(float dt) {
         NavAgentState& st = a.state();
         dtVset(st.dvel, 0, 0, 0);
         if (!st.hasTarget) continue;
-        dtQueryFilter filter;
-        st.mesh->impl().MakeFilter(a.areaMask, filter);
         float corners[kSteerCorners * 3];
         unsigned char flags[kSteerCorners];
         dtPolyRef refs[kSteerCorners];
         int nc = st.corridor.findCorners(corners, flags, refs, kSteerCorners, st.mesh->impl().query,
-                                         &filter);
+                                         &filters[i]);
         const float* p = st.corridor.getPos();
         const float* target = st.corridor.getTarget();
         if (nc == 0 || dtVdist(p, target) < kArriveDistance) {
@@ -398,8 +403,7 @@ void NavigationSystem::AvoidOthersAndWalls() {
         float want = Length2D(st.dvel);
         if (!a.obstacleAvoidance || want < 1e-4f) continue;
         const float* p = st.corridor.getPos();
-        dtQueryFilter filter;
-        st.mesh->impl().MakeFilter(a.areaMask, filter);
+        const dtQueryFilter& filter = in.filters[i];
         in.avoid->reset();
         const int prio = Priority(a);
         for (int k = 0; k < st.neighbourCount; ++k) {
@@ -509,8 +513,7 @@ void NavigationSystem::SettleOnMesh(float dt) {
     for (int i = 0; i < n; ++i) {
         NavAgent& a = *act[i];
         NavAgentState& st = a.state();
-        dtQueryFilter filter;
-        st.mesh->impl().MakeFilter(a.areaMask, filter);
+        const dtQueryFilter& filter = m_internals->filters[i];
         st.corridor.movePosition(st.npos, st.mesh->impl().query, &filter);
         if (st.hasTarget &&
             dtVdist(st.corridor.getPos(), st.corridor.getTarget()) < kArriveDistance) {
