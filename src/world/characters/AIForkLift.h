@@ -45,8 +45,6 @@ class AIForkLift : public plat::Component {
     /// One sheet landed on the pile; a full pile leaves for the vault.
     void AddMoney();
 
-    bool WantsUpdate() const override { return false; }
-
   private:
     plat::Routine CoWork();
     plat::Routine CoOut();

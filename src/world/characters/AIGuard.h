@@ -33,8 +33,6 @@ class AIGuard : public plat::Component {
     /// Fired: out at once.
     void OnFireGuard();
 
-    bool WantsUpdate() const override { return false; }
-
   private:
     plat::Routine OnInBank();
     plat::Routine WaitOutBank();

@@ -45,7 +45,6 @@ class AISecurity : public plat::Component {
     bool EatsDonut() const { return m_id == 2 || m_id == 5; }
 
     void Awake() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     plat::Routine CoPatrol(bool restFirst);

@@ -65,8 +65,6 @@ class MoneyFactory : public plat::Component {
     /// Stops a run; the sheets in flight are dropped.
     void StopPrint();
 
-    bool WantsUpdate() const override { return false; }
-
   private:
     plat::Routine CoPrint();
     plat::Routine CoSheet(float travel, AIForkLift* target);
@@ -142,7 +140,6 @@ class MoneyPrint : public plat::Component, public RoomController {
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     plat::Routine CoDay();

@@ -160,7 +160,6 @@ class Room : public RoomBase, public IRoomHighlight {
     void FixData() {}
 
     void Awake() override;
-    bool WantsUpdate() const override { return false; }
 
     /// The assigned card's avatar exists and is active.
     bool ManagerActive() const;
