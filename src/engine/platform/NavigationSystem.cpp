@@ -122,6 +122,9 @@ class AgentGrid {
 struct NavigationSystem::Internals {
     AgentGrid grid;
     std::vector<const float*> positions;
+    /// Per active agent, side by side so a neighbour query reads no agent:
+    /// its position and its height.
+    std::vector<float> x, y, z, height;
     dtObstacleAvoidanceQuery* avoid = nullptr;
     dtObstacleAvoidanceParams params{};
     std::vector<NavAgent*> active;
@@ -306,44 +309,52 @@ void NavigationSystem::FindNeighbours() {
     // The nearest agents in reach that overlap in height. Cells as wide as
     // the longest reach keep every query within three by three cells.
     in.positions.resize(n);
+    in.x.resize(n);
+    in.y.resize(n);
+    in.z.resize(n);
+    in.height.resize(n);
     float cell = 0;
     for (int i = 0; i < n; ++i) {
-        in.positions[i] = act[i]->state().corridor.getPos();
+        const float* q = act[i]->state().corridor.getPos();
+        in.positions[i] = q;
+        in.x[i] = q[0];
+        in.y[i] = q[1];
+        in.z[i] = q[2];
+        in.height[i] = act[i]->height;
         cell = std::max(cell, QueryRange(*act[i]));
     }
     in.grid.Build(in.positions, cell);
+    constexpr int kMost = NavAgentState::kMaxNeighbours;
     for (int i = 0; i < n; ++i) {
-        NavAgent& a = *act[i];
-        NavAgentState& st = a.state();
-        const float* p = st.corridor.getPos();
-        float range = QueryRange(a);
-        float dist[NavAgentState::kMaxNeighbours];
-        st.neighbourCount = 0;
+        NavAgentState& st = act[i]->state();
+        const float px = in.x[i], py = in.y[i], pz = in.z[i], ph = in.height[i];
+        const float range = QueryRange(*act[i]);
+        float dist[kMost];
+        int found[kMost];
+        int count = 0;
         // A little past the reach, so rounding cannot drop an agent right at it;
         // the distance test below decides.
-        in.grid.Query(p[0], p[2], range * 1.001f + 1e-3f, [&](int j) {
+        in.grid.Query(px, pz, range * 1.001f + 1e-3f, [&](int j) {
             if (j == i) return;
-            const NavAgent& b = *act[j];
-            const float* q = in.positions[j];
-            if (std::fabs(p[1] - q[1]) >= (a.height + b.height) * 0.5f) return;
-            float d2 = dtVdist2DSqr(p, q);
+            const float dx = in.x[j] - px, dz = in.z[j] - pz;
+            const float d2 = dx * dx + dz * dz;
             if (d2 > range * range) return;
+            if (std::fabs(py - in.y[j]) >= (ph + in.height[j]) * 0.5f) return;
             // Keep the nearest few, ordered by distance and then by index, so
             // the order the cells are read in does not matter.
-            int at = st.neighbourCount;
-            while (at > 0 &&
-                   (dist[at - 1] > d2 || (dist[at - 1] == d2 && st.neighbours[at - 1] > j)))
-                --at;
-            if (at >= NavAgentState::kMaxNeighbours) return;
-            int last = std::min(st.neighbourCount, NavAgentState::kMaxNeighbours - 1);
-            for (int m = last; m > at; --m) {
+            int at = count;
+            while (at > 0 && (dist[at - 1] > d2 || (dist[at - 1] == d2 && found[at - 1] > j))) --at;
+            if (at >= kMost) return;
+            for (int m = std::min(count, kMost - 1); m > at; --m) {
                 dist[m] = dist[m - 1];
-                st.neighbours[m] = st.neighbours[m - 1];
+                found[m] = found[m - 1];
             }
             dist[at] = d2;
-            st.neighbours[at] = j;
-            st.neighbourCount = std::min(st.neighbourCount + 1, NavAgentState::kMaxNeighbours);
+            found[at] = j;
+            count = std::min(count + 1, kMost);
         });
+        st.neighbourCount = count;
+        std::copy(found, found + count, st.neighbours);
     }
 }
 
