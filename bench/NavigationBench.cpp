@@ -1,6 +1,6 @@
 // Navigation: mesh build time per world, path queries per second
-// (items_per_second), and the cost of one frame of agent movement at 50, 200
-// and 500 agents across a bank, and at 50 and 200 crowded into one room.
+// (items_per_second), and the cost of one frame of agent movement at 5 to 500
+// agents across a bank, and at 50 and 200 crowded into one room.
 //
 // The worlds are stand-in bank layouts of each world's size (rooms behind
 // walls with doors, counters and desks, a street of road area in front)
@@ -172,7 +172,10 @@ void BM_AgentFrame(benchmark::State& state) {
     plat::Engine::Reset();
 }
 BENCHMARK(BM_AgentFrame)
+    ->Args({5, 0})
+    ->Args({30, 0})
     ->Args({50, 0})
+    ->Args({100, 0})
     ->Args({200, 0})
     ->Args({500, 0})
     ->Args({50, 1})

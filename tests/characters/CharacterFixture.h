@@ -23,7 +23,6 @@ class FakeAnimator : public plat::Component, public ICharacterAnimator {
     float speed() const override { return m_speed; }
     void SetSpeed(float s) override { m_speed = s; }
     std::string_view currentState() const override { return m_state; }
-    bool WantsUpdate() const override { return false; }
     std::vector<std::string> plays;
 
   private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "core/BigNumber.h"
 
@@ -131,6 +132,15 @@ TEST(BigNumber, ComparisonTable) {
         {{1.0049, 1}, {999.999, 0}, true, true, true},
         // A corrupt mantissa compares as zero.
         {{kNaN, 2}, {0, 0}, true, false, false},
+        {{kInf, 1}, {1, 0}, false, false, false},
+        {{-kInf, 0}, {0, 0}, true, false, false},
+        // Minus zero is zero; the smallest amount above zero is not.
+        {{-0.0, 0}, {0, 0}, true, false, false},
+        {{5e-324, 0}, {-0.0, 0}, true, true, false},
+        // Very high units (past the fast path's reach) against lower ones.
+        {{1, 101}, {999, 100}, true, true, true},
+        {{-1, 101}, {-999, 100}, false, false, false},
+        {{0.5, 101}, {500, 100}, true, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.a.number << " units " << c.a.units << " vs "
@@ -140,6 +150,27 @@ TEST(BigNumber, ComparisonTable) {
         EXPECT_EQ(c.a.IsBiggerAndNotEqualsRelative(c.b), c.biggerRelative);
         EXPECT_EQ(c.a.CompareTo(c.b), c.bigger ? 1 : (c.biggerOrEqual ? 0 : -1));
     }
+}
+
+TEST(BigNumber, NormalFormsCompareInTheOrderOfTheirValues) {
+    // Distinct amounts in normal form, smallest first: the edges of each
+    // unit's mantissa range, both signs, units 0 to 101.
+    const double top = std::nextafter(1000.0, 0.0), justAboveOne = std::nextafter(1.0, 2.0);
+    std::vector<BigNumber> up;
+    for (int u = 101; u >= 1; --u)
+        for (double m : {-top, -500.0, -justAboveOne, -1.0}) up.emplace_back(m, u);
+    for (double m : {-top, -1.0, -0.5, -5e-324, 0.0, 5e-324, 0.5, 1.0, top}) up.emplace_back(m, 0);
+    for (int u = 1; u <= 101; ++u)
+        for (double m : {1.0, justAboveOne, 500.0, top}) up.emplace_back(m, u);
+    int wrong = 0;
+    for (size_t i = 0; i < up.size(); ++i)
+        for (size_t j = 0; j < up.size(); ++j) {
+            const int want = (i > j) - (i < j);
+            if (up[i].CompareTo(up[j]) != want && ++wrong <= 5)
+                ADD_FAILURE() << up[i].number << " units " << up[i].units << " vs " << up[j].number
+                              << " units " << up[j].units;
+        }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(BigNumber, CashLeftAtZeroByAnExactSpendCannotAffordAPrice) {

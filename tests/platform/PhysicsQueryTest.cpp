@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 
@@ -128,6 +132,60 @@ TEST_F(PhysicsQueryTest, OverlapTestsFindEveryShapeTheVolumeTouches) {
     EXPECT_EQ(names(Physics::OverlapBox({0, 0, 3.9f}, {3, 1, 0.5f})), "");
     EXPECT_EQ(names(Physics::OverlapBox({1.9f, 0, 5}, {0.5f, 0.5f, 0.5f})), "Pill ");  // its end
     EXPECT_EQ(names(Physics::OverlapBox({2.2f, 0, 5}, {0.5f, 0.5f, 0.5f})), "");
+}
+
+// Runs `fn` in its first Update.
+class Probe : public Component {
+  public:
+    std::function<void()> fn;
+    void Update() override {
+        if (auto f = std::exchange(fn, nullptr)) f();
+    }
+};
+
+TEST_F(PhysicsQueryTest, QueriesSeeCollidersAsTheyComeGoAndSwitchBetweenQueries) {
+    auto here = [] {
+        std::string s;
+        for (auto* c : Physics::OverlapSphere({0, 0, 0}, 3)) s += c->gameObject()->name() + " ";
+        return s;
+    };
+    auto* a = Add<BoxCollider>("A", {0, 0, 0}, room);
+    EXPECT_EQ(here(), "A ");
+    auto* b = Add<SphereCollider>("B", {1, 0, 0}, room);
+    EXPECT_EQ(here(), "A B ");
+    a->gameObject()->SetActive(false);
+    EXPECT_EQ(here(), "B ");
+    a->gameObject()->SetActive(true);
+    auto* off = Engine::Get().CreateObject("Off");
+    off->SetActive(false);
+    b->transform()->SetParent(off->transform());
+    EXPECT_EQ(here(), "A ");
+    off->SetActive(true);
+    EXPECT_EQ(here(), "A B ");
+    b->gameObject()->AddComponent<BoxCollider>();  // a second collider on one object
+    EXPECT_EQ(here(), "A B B ");
+    Engine::Get().Destroy(a);  // outside a frame: at once
+    EXPECT_EQ(here(), "B B ");
+
+    // Inside a frame a destroyed object is gone from queries at once, before
+    // it is freed at the end of the frame.
+    std::string during;
+    auto* probe = Engine::Get().CreateObject("Probe")->AddComponent<Probe>();
+    probe->fn = [&] {
+        Engine::Get().Destroy(b->gameObject());
+        during = here();
+        Add<SphereCollider>("C", {0, 1, 0}, room);
+        during += "| " + here();
+    };
+    Engine::Get().Step();
+    EXPECT_EQ(during, "| C ");
+    EXPECT_EQ(here(), "C ");
+
+    // A fresh engine's queries see its own colliders only.
+    Engine::Reset();
+    EXPECT_EQ(here(), "");
+    Add<BoxCollider>("D", {0, 0, 0}, room);
+    EXPECT_EQ(here(), "D ");
 }
 
 TEST_F(PhysicsQueryTest, BadQueriesFindNothing) {

@@ -29,7 +29,6 @@ class Marker : public Component {
         countAtAwake = count;
         awoken = true;
     }
-    bool WantsUpdate() const override { return false; }
 };
 
 class Loader : public Component {
@@ -38,7 +37,6 @@ class Loader : public Component {
     void Awake() override {
         if (sceneToLoad >= 0) Engine::Get().LoadScene(sceneToLoad);
     }
-    bool WantsUpdate() const override { return false; }
 };
 
 class SceneFileTest : public ::testing::Test {

@@ -18,14 +18,20 @@ std::vector<std::string> g_log;
 class Actor : public Component {
   public:
     std::string tag;
-    std::function<void()> onUpdate;
+    std::function<void()> onUpdate, onFixed, onLate;
     explicit Actor(std::string t) : tag(std::move(t)) {}
-    void FixedUpdate() override { g_log.push_back(tag + ".Fixed"); }
+    void FixedUpdate() override {
+        g_log.push_back(tag + ".Fixed");
+        if (auto fn = std::exchange(onFixed, nullptr)) fn();
+    }
     void Update() override {
         g_log.push_back(tag + ".Update");
         if (auto fn = std::exchange(onUpdate, nullptr)) fn();
     }
-    void LateUpdate() override { g_log.push_back(tag + ".Late"); }
+    void LateUpdate() override {
+        g_log.push_back(tag + ".Late");
+        if (auto fn = std::exchange(onLate, nullptr)) fn();
+    }
     void OnDestroy() override { g_log.push_back(tag + ".OnDestroy"); }
 };
 
@@ -141,6 +147,88 @@ TEST_F(UpdateLists, ChangesDuringUpdateApplyFromTheComponentAfterTheOneBeingUpda
         EXPECT_EQ(Phase("Update"), c.nextUpdate);
         EXPECT_EQ(Phase("Fixed"), c.nextUpdate);
     }
+}
+
+TEST_F(UpdateLists, ChangesDuringTheOtherPhasesAndToWholeSubtreesKeepTheOrder) {
+    // "c" sits under an object of its own, "holder", so a case can switch off
+    // a parent rather than the component's own object.
+    struct Case {
+        const char* what;
+        int actor;
+        std::function<void()> Actor::*hook;
+        std::function<void(std::vector<Actor*>&)> act;
+        Tags fixed, update, late, next;
+    };
+    auto holder = [] { return Engine::Get().activeScene()->Find("holder"); };
+    const Case cases[] = {
+        {"disabled in the physics step: no update, no late update", 0, &Actor::onFixed,
+         [](auto& v) { v[1]->SetEnabled(false); }, Tags{"a", "c"}, Tags{"a", "c"}, Tags{"a", "c"},
+         Tags{"a", "c"}},
+        {"destroyed in the physics step: never called again", 1, &Actor::onFixed,
+         [](auto& v) { Engine::Get().Destroy(v[0]); }, Tags{"a", "b", "c"}, Tags{"b", "c"},
+         Tags{"b", "c"}, Tags{"b", "c"}},
+        {"a parent deactivated in an update takes its children out", 0, &Actor::onUpdate,
+         [&](auto&) { holder()->SetActive(false); }, Tags{"a", "b", "c"}, Tags{"a", "b"},
+         Tags{"a", "b"}, Tags{"a", "b"}},
+        {"a parent turned back on puts its children back in creation order", 2, &Actor::onLate,
+         [&](auto& v) {
+             holder()->SetActive(false);
+             v[0]->SetEnabled(false);
+             holder()->SetActive(true);
+             v[0]->SetEnabled(true);
+         },
+         Tags{"a", "b", "c"}, Tags{"a", "b", "c"}, Tags{"a", "b", "c"}, Tags{"a", "b", "c"}},
+        {"disabled in a late update: skipped from the next component on", 0, &Actor::onLate,
+         [](auto& v) { v[1]->SetEnabled(false); }, Tags{"a", "b", "c"}, Tags{"a", "b", "c"},
+         Tags{"a", "c"}, Tags{"a", "c"}},
+        {"reparented under an inactive object in a late update", 0, &Actor::onLate,
+         [](auto& v) {
+             auto* off = Engine::Get().CreateObject("off");
+             off->SetActive(false);
+             v[1]->transform()->SetParent(off->transform());
+         },
+         Tags{"a", "b", "c"}, Tags{"a", "b", "c"}, Tags{"a", "c"}, Tags{"a", "c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Reset();
+        g_log.clear();
+        std::vector<Actor*> actors;
+        for (const char* tag : {"a", "b"})
+            actors.push_back(Engine::Get().CreateObject(tag)->AddComponent<Actor>(tag));
+        auto* hold = Engine::Get().CreateObject("holder");
+        actors.push_back(
+            Engine::Get().CreateObject("c", hold->transform())->AddComponent<Actor>("c"));
+        Engine::Get().Step();
+        g_log.clear();
+        actors[c.actor]->*c.hook = [&] { c.act(actors); };
+        Engine::Get().Step();
+        EXPECT_EQ(Phase("Fixed"), c.fixed);
+        EXPECT_EQ(Phase("Update"), c.update);
+        EXPECT_EQ(Phase("Late"), c.late);
+        g_log.clear();
+        Engine::Get().Step();
+        EXPECT_EQ(Phase("Fixed"), c.next);
+        EXPECT_EQ(Phase("Update"), c.next);
+        EXPECT_EQ(Phase("Late"), c.next);
+    }
+}
+
+TEST_F(UpdateLists, AComponentAddedInAnUpdateJoinsAfterTheOthersOnceStarted) {
+    auto actors = MakeStarted(2);
+    actors[1]->onUpdate = [] { Engine::Get().CreateObject("c")->AddComponent<Actor>("c"); };
+    Engine::Get().Step();
+    EXPECT_EQ(Phase("Update"), (Tags{"a", "b"}));
+    EXPECT_EQ(Phase("Late"), (Tags{"a", "b"}));
+    // The next frame's physics step comes before its Start; then it runs last.
+    g_log.clear();
+    Engine::Get().Step();
+    EXPECT_EQ(Phase("Fixed"), (Tags{"a", "b"}));
+    EXPECT_EQ(Phase("Update"), (Tags{"a", "b", "c"}));
+    EXPECT_EQ(Phase("Late"), (Tags{"a", "b", "c"}));
+    g_log.clear();
+    Engine::Get().Step();
+    EXPECT_EQ(Phase("Fixed"), (Tags{"a", "b", "c"}));
 }
 
 TEST_F(UpdateLists, AFrameVisitsOnlyActiveComponentsThatHaveThePhase) {

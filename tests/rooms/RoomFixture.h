@@ -78,7 +78,6 @@ class FakeController : public plat::Component, public RoomController {
     bool IsCruise() const override { return cruise; }
     plat::Component* AsComponent() override { return this; }
     void Awake() override { RoomControllers::Register(m_kind, this); }
-    bool WantsUpdate() const override { return false; }
 
   private:
     ControllerKind m_kind;

@@ -80,7 +80,6 @@ class RewardOwners : public plat::Component,
     }
     void OnAdRewarded() override { Pay(RewardVideoType::FREE_CHEST); }
     void OnWatchComp() override { Pay(RewardVideoType::FREE_IE_TOKEN); }
-    bool WantsUpdate() const override { return false; }
 };
 
 /// The come-back popup's reward (its RewardMoney differs from the watch-ads one).
@@ -88,7 +87,6 @@ class ComeBackOwner : public plat::Component, public IComeBackReward {
   public:
     RewardOwners* log = nullptr;
     void RewardMoney() override { log->Pay(RewardVideoType::DOUBLE_OFFLINE); }
-    bool WantsUpdate() const override { return false; }
 };
 
 /// A loan-book row.
@@ -96,7 +94,6 @@ class LoanRow : public plat::Component, public ILoanSpeedUpReward {
   public:
     int completed = 0;
     void OnSpeedUpCompleted() override { ++completed; }
-    bool WantsUpdate() const override { return false; }
 };
 
 class AdsFixture : public ::testing::Test {

@@ -25,7 +25,6 @@ class FakeShop : public plat::Component, public IShopPopup {
     std::vector<bool> assistantFirst;
     void coAutoSrcoll(int section) override { scrolls.push_back(section); }
     void SetIndexAssitant(bool first) override { assistantFirst.push_back(first); }
-    bool WantsUpdate() const override { return false; }
 };
 
 class FakeComeBack : public plat::Component, public IComeBackPopup {
@@ -40,7 +39,6 @@ class FakeComeBack : public plat::Component, public IComeBackPopup {
         collected = true;
         return true;
     }
-    bool WantsUpdate() const override { return false; }
 };
 
 class FakeAds : public plat::Component, public IRewardVideos {
@@ -49,7 +47,6 @@ class FakeAds : public plat::Component, public IRewardVideos {
     void ShowRewardVideo(RewardVideoType type, plat::GameObject*) override {
         shown.push_back(type);
     }
-    bool WantsUpdate() const override { return false; }
 };
 
 class HudWidgets : public WorldFixture {

@@ -140,7 +140,6 @@ class AudioSource : public Component {
 
     void OnDisable() override { StopAll(); }
     void OnDestroy() override { StopAll(); }
-    bool WantsUpdate() const override { return false; }
 
   private:
     ClipPtr m_clip;

@@ -58,8 +58,6 @@ class Camera : public Component {
     Vec3 WorldToViewportPoint(const Vec3& world) const;
     /// The ray from the near plane through a screen point.
     Ray ScreenPointToRay(const Vec3& p) const;
-
-    bool WantsUpdate() const override { return false; }
 };
 
 }  // namespace plat

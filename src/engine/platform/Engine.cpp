@@ -8,6 +8,7 @@
 #include "platform/Dispatcher.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/SceneLayout.h"
 #include "platform/Ui.h"
 
 namespace plat {
@@ -47,6 +48,7 @@ void Engine::Reset() {
 }
 
 Engine::Engine() : m_rng(0x6d6f6e6579ULL) {
+    TouchSceneLayout();
     m_persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     m_active = std::make_unique<Scene>("Untitled", -1);
     m_persistent->m_engineOwned = m_active->m_engineOwned = true;
@@ -381,6 +383,7 @@ void Engine::Destroy(GameObject* obj) {
         return;
     }
     obj->m_destroyPending = true;
+    TouchSceneLayout();
     m_destroyObjects.push_back(obj);
 }
 
@@ -391,6 +394,7 @@ void Engine::Destroy(Component* c) {
         return;
     }
     c->m_destroyPending = true;
+    TouchSceneLayout();
     UnlistForUpdates(c);
     m_destroyComponents.push_back(c);
 }
@@ -431,6 +435,7 @@ void Engine::DestroyComponentNow(Component* c) {
             list.erase(it);
             break;
         }
+    TouchSceneLayout();
 }
 
 void Engine::DestroyObjectNow(GameObject* obj) {
@@ -438,6 +443,7 @@ void Engine::DestroyObjectNow(GameObject* obj) {
         DestroyObjectNow(child->gameObject());
     bool active = obj->activeInHierarchy();
     obj->m_destroyPending = true;
+    TouchSceneLayout();
     for (auto& c : obj->m_components) {
         if (active) DeactivateComponent(c.get());
         StopRoutinesOf(c.get());
@@ -575,6 +581,7 @@ void Engine::DoLoadScene(int listIndex) {
     }
     const SceneEntry& entry = m_sceneList[listIndex];
     m_active = std::make_unique<Scene>(entry.name, entry.buildIndex);
+    TouchSceneLayout();
     m_active->m_engineOwned = true;
     if (entry.builder) {
         m_buildingScene = true;
@@ -601,6 +608,7 @@ void Engine::DontDestroyOnLoad(GameObject* root) {
         for (Transform* c : o->transform()->children()) collect(c->gameObject());
     };
     collect(root);
+    TouchSceneLayout();
     for (GameObject* o : subtree) {
         for (auto it = objs.begin(); it != objs.end(); ++it)
             if (it->get() == o) {

@@ -88,7 +88,6 @@ class NavAgent : public Component {
 
     void OnEnable() override;
     void OnDisable() override;
-    bool WantsUpdate() const override { return false; }
 
     NavAgentState& state() const { return *m_state; }
 

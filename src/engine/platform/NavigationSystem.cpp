@@ -122,9 +122,15 @@ class AgentGrid {
 struct NavigationSystem::Internals {
     AgentGrid grid;
     std::vector<const float*> positions;
+    /// Per active agent, side by side so a neighbour query reads no agent:
+    /// its position and its height.
+    std::vector<float> x, y, z, height;
     dtObstacleAvoidanceQuery* avoid = nullptr;
     dtObstacleAvoidanceParams params{};
     std::vector<NavAgent*> active;
+    /// Each active agent's query filter, made once a frame (its areas and the
+    /// mesh's costs do not change within one).
+    std::vector<dtQueryFilter> filters;
 
     Internals() {
         avoid = dtAllocObstacleAvoidanceQuery();
@@ -270,6 +276,9 @@ void NavigationSystem::Simulate(float dt) {
             a->state().turned = false;
         }
     if (in.active.empty()) return;
+    in.filters.resize(in.active.size());
+    for (size_t i = 0; i < in.active.size(); ++i)
+        in.active[i]->state().mesh->impl().MakeFilter(in.active[i]->areaMask, in.filters[i]);
 
     int steps = std::max(1, static_cast<int>(std::ceil(dt / kMaxStep - 1e-4f)));
     for (int i = 0; i < steps; ++i) Step(dt / steps);
@@ -300,49 +309,58 @@ void NavigationSystem::FindNeighbours() {
     // The nearest agents in reach that overlap in height. Cells as wide as
     // the longest reach keep every query within three by three cells.
     in.positions.resize(n);
+    in.x.resize(n);
+    in.y.resize(n);
+    in.z.resize(n);
+    in.height.resize(n);
     float cell = 0;
     for (int i = 0; i < n; ++i) {
-        in.positions[i] = act[i]->state().corridor.getPos();
+        const float* q = act[i]->state().corridor.getPos();
+        in.positions[i] = q;
+        in.x[i] = q[0];
+        in.y[i] = q[1];
+        in.z[i] = q[2];
+        in.height[i] = act[i]->height;
         cell = std::max(cell, QueryRange(*act[i]));
     }
     in.grid.Build(in.positions, cell);
+    constexpr int kMost = NavAgentState::kMaxNeighbours;
     for (int i = 0; i < n; ++i) {
-        NavAgent& a = *act[i];
-        NavAgentState& st = a.state();
-        const float* p = st.corridor.getPos();
-        float range = QueryRange(a);
-        float dist[NavAgentState::kMaxNeighbours];
-        st.neighbourCount = 0;
+        NavAgentState& st = act[i]->state();
+        const float px = in.x[i], py = in.y[i], pz = in.z[i], ph = in.height[i];
+        const float range = QueryRange(*act[i]);
+        float dist[kMost];
+        int found[kMost];
+        int count = 0;
         // A little past the reach, so rounding cannot drop an agent right at it;
         // the distance test below decides.
-        in.grid.Query(p[0], p[2], range * 1.001f + 1e-3f, [&](int j) {
+        in.grid.Query(px, pz, range * 1.001f + 1e-3f, [&](int j) {
             if (j == i) return;
-            const NavAgent& b = *act[j];
-            const float* q = in.positions[j];
-            if (std::fabs(p[1] - q[1]) >= (a.height + b.height) * 0.5f) return;
-            float d2 = dtVdist2DSqr(p, q);
+            const float dx = in.x[j] - px, dz = in.z[j] - pz;
+            const float d2 = dx * dx + dz * dz;
             if (d2 > range * range) return;
+            if (std::fabs(py - in.y[j]) >= (ph + in.height[j]) * 0.5f) return;
             // Keep the nearest few, ordered by distance and then by index, so
             // the order the cells are read in does not matter.
-            int at = st.neighbourCount;
-            while (at > 0 &&
-                   (dist[at - 1] > d2 || (dist[at - 1] == d2 && st.neighbours[at - 1] > j)))
-                --at;
-            if (at >= NavAgentState::kMaxNeighbours) return;
-            int last = std::min(st.neighbourCount, NavAgentState::kMaxNeighbours - 1);
-            for (int m = last; m > at; --m) {
+            int at = count;
+            while (at > 0 && (dist[at - 1] > d2 || (dist[at - 1] == d2 && found[at - 1] > j))) --at;
+            if (at >= kMost) return;
+            for (int m = std::min(count, kMost - 1); m > at; --m) {
                 dist[m] = dist[m - 1];
-                st.neighbours[m] = st.neighbours[m - 1];
+                found[m] = found[m - 1];
             }
             dist[at] = d2;
-            st.neighbours[at] = j;
-            st.neighbourCount = std::min(st.neighbourCount + 1, NavAgentState::kMaxNeighbours);
+            found[at] = j;
+            count = std::min(count + 1, kMost);
         });
+        st.neighbourCount = count;
+        std::copy(found, found + count, st.neighbours);
     }
 }
 
 void NavigationSystem::SteerAlongPaths(float dt) {
     auto& act = m_internals->active;
+    const auto& filters = m_internals->filters;
     const int n = static_cast<int>(act.size());
 
     // Towards the next corner, braking to stop on the target.
@@ -351,13 +369,11 @@ void NavigationSystem::SteerAlongPaths(float dt) {
         NavAgentState& st = a.state();
         dtVset(st.dvel, 0, 0, 0);
         if (!st.hasTarget) continue;
-        dtQueryFilter filter;
-        st.mesh->impl().MakeFilter(a.areaMask, filter);
         float corners[kSteerCorners * 3];
         unsigned char flags[kSteerCorners];
         dtPolyRef refs[kSteerCorners];
         int nc = st.corridor.findCorners(corners, flags, refs, kSteerCorners, st.mesh->impl().query,
-                                         &filter);
+                                         &filters[i]);
         const float* p = st.corridor.getPos();
         const float* target = st.corridor.getTarget();
         if (nc == 0 || dtVdist(p, target) < kArriveDistance) {
@@ -398,8 +414,7 @@ void NavigationSystem::AvoidOthersAndWalls() {
         float want = Length2D(st.dvel);
         if (!a.obstacleAvoidance || want < 1e-4f) continue;
         const float* p = st.corridor.getPos();
-        dtQueryFilter filter;
-        st.mesh->impl().MakeFilter(a.areaMask, filter);
+        const dtQueryFilter& filter = in.filters[i];
         in.avoid->reset();
         const int prio = Priority(a);
         for (int k = 0; k < st.neighbourCount; ++k) {
@@ -509,8 +524,7 @@ void NavigationSystem::SettleOnMesh(float dt) {
     for (int i = 0; i < n; ++i) {
         NavAgent& a = *act[i];
         NavAgentState& st = a.state();
-        dtQueryFilter filter;
-        st.mesh->impl().MakeFilter(a.areaMask, filter);
+        const dtQueryFilter& filter = m_internals->filters[i];
         st.corridor.movePosition(st.npos, st.mesh->impl().query, &filter);
         if (st.hasTarget &&
             dtVdist(st.corridor.getPos(), st.corridor.getTarget()) < kArriveDistance) {

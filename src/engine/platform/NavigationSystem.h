@@ -62,7 +62,6 @@ class NavigationSystem : public Component {
     /// and writes their objects. The engine calls it every frame.
     void Simulate(float dt);
 
-    bool WantsUpdate() const override { return false; }
     void OnDestroy() override;
 
     struct Internals;
@@ -115,7 +114,6 @@ class NavMeshSurface : public Component {
 
     void OnEnable() override;
     void OnDisable() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     bool BuildNow(bool quietWhenEmpty);
@@ -130,7 +128,6 @@ class NavSource : public Component {
     Vec3 size{1, 1, 1};
     int area = 0;  ///< 0 to 15, or kNavNotWalkable
     NavShape Shape() const;
-    bool WantsUpdate() const override { return false; }
 };
 
 /// Marks a group of way points: when it starts it snaps every object below
@@ -140,7 +137,6 @@ class NavWayPoints : public Component {
     float tolerance = 0.05f;
     int agentTypeID = 0;
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 };
 
 }  // namespace plat

@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Scene.h"
+#include "platform/SceneLayout.h"
 
 namespace plat {
 
@@ -223,6 +224,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     c->m_gameObject = this;
     Component* raw = c.get();
     m_components.push_back(std::move(c));
+    TouchSceneLayout();
     Engine::Get().OnComponentAttached(raw);
 }
 

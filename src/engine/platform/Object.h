@@ -184,9 +184,6 @@ class Component {
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
-    /// Whether this type overrides Update/LateUpdate/FixedUpdate. The engine
-    /// does not read it: it learns per phase from the base functions above.
-    virtual bool WantsUpdate() const { return true; }
 
   private:
     friend class GameObject;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/Engine.h"
+#include "platform/SceneLayout.h"
 
 namespace plat {
 namespace {
@@ -171,10 +172,23 @@ bool ShapeOf(const Collider* col, Shape& out) {
     return false;
 }
 
+/// Every collider of the loaded scenes, active or not, in scene order: found
+/// again only after an object or a component came or went, not per query.
+const std::vector<Collider*>& SceneColliders() {
+    static std::uint64_t version = ~std::uint64_t{0};
+    static std::vector<Collider*> all;
+    if (version != SceneLayoutVersion()) {
+        all = Engine::Get().FindObjectsOfType<Collider>(true);
+        version = SceneLayoutVersion();
+    }
+    return all;
+}
+
 /// The colliders a query on `mask` sees, in scene order.
 template <typename Fn>
 void ForEachCollider(int mask, bool withTriggers, Fn&& fn) {
-    for (Collider* c : Engine::Get().FindObjectsOfType<Collider>()) {
+    for (Collider* c : SceneColliders()) {
+        if (!c->gameObject()->activeInHierarchy()) continue;
         if (!c->enabled() || (c->isTrigger && !withTriggers)) continue;
         const int layer = c->gameObject()->layer();
         if (layer < 0 || layer >= LayerMask::kLayerCount || !((mask >> layer) & 1)) continue;

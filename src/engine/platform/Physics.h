@@ -58,7 +58,6 @@ class Collider : public Component {
     bool isTrigger = false;
     /// The shape's world-space bounding box.
     virtual Bounds bounds() const = 0;
-    bool WantsUpdate() const override { return false; }
 };
 
 /// A box, `size` units along the object's local axes, centred at `center`.

@@ -27,7 +27,6 @@ class PooledObject : public Component {
     const std::string& templateName() const { return m_template; }
     /// Placed by Spawn and not yet despawned.
     bool isSpawned() const { return m_spawned; }
-    bool WantsUpdate() const override { return false; }
 
   private:
     friend class ObjectPool;

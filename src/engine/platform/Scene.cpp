@@ -1,8 +1,21 @@
 #include "platform/Scene.h"
 
 #include "platform/Engine.h"
+#include "platform/SceneLayout.h"
 
 namespace plat {
+
+namespace {
+std::uint64_t g_sceneLayout = 0;
+}  // namespace
+
+std::uint64_t SceneLayoutVersion() {
+    return g_sceneLayout;
+}
+
+void TouchSceneLayout() {
+    ++g_sceneLayout;
+}
 
 Scene::~Scene() {
     if (m_engineOwned) return;
@@ -16,6 +29,7 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     auto obj = std::make_unique<GameObject>(std::move(name), this);
     GameObject* raw = obj.get();
     m_objects.push_back(std::move(obj));
+    TouchSceneLayout();
     m_roots.push_back(raw->transform());
     if (parent) raw->transform()->SetParent(parent, false);
     return raw;

@@ -71,7 +71,6 @@ class RectTransform : public Component {
     void SetSize(Vec2 size);
     /// Stretches over the whole parent rect.
     void Stretch();
-    bool WantsUpdate() const override { return false; }
 };
 
 class Canvas : public Component {
@@ -89,7 +88,6 @@ class Canvas : public Component {
     Vec2 ScreenToCanvas(Vec2 screen) const;
     /// Whether no ancestor holds a canvas.
     bool isRootCanvas() const;
-    bool WantsUpdate() const override { return false; }
 };
 
 /// Fades and gates a subtree.
@@ -98,7 +96,6 @@ class CanvasGroup : public Component {
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
-    bool WantsUpdate() const override { return false; }
 };
 
 /// A drawn widget.
@@ -108,7 +105,6 @@ class Graphic : public Component {
     /// Takes part in hit testing.
     bool raycastTarget = true;
     Rect rect() const;
-    bool WantsUpdate() const override { return false; }
 };
 
 class Image : public Graphic {
@@ -140,7 +136,6 @@ class PointerTarget : public Component {
     virtual void OnPointerDown() {}
     virtual void OnPointerUp() {}
     virtual void OnPointerClick() {}
-    bool WantsUpdate() const override { return false; }
 };
 
 class Button : public PointerTarget {
@@ -191,7 +186,6 @@ class ScrollRect : public Component {
     void SetNormalizedPosition(Vec2 p);
     /// Moves the content with a drag of `delta` canvas units.
     void Drag(Vec2 delta);
-    bool WantsUpdate() const override { return false; }
 
   private:
     void Apply();

@@ -52,8 +52,6 @@ class View : public Component {
     /// Adds a character body about `height` units tall standing on y = 0.
     View& Character(Color shirt, Color skin = {0.96f, 0.80f, 0.65f, 1},
                     Color legs = {0.20f, 0.22f, 0.30f, 1}, float height = 2.4f);
-
-    bool WantsUpdate() const override { return false; }
 };
 
 }  // namespace plat

@@ -23,7 +23,6 @@ class TextMesh : public Component {
     /// World units per line of text at the object's scale 1.
     float characterSize = 1;
     int fontSize = 36;
-    bool WantsUpdate() const override { return false; }
 };
 
 /// A shader's name and its named float properties. A material is a value:
@@ -50,7 +49,6 @@ class SpriteRenderer : public Component {
   public:
     std::string sprite;  ///< sprite name; empty draws a plain quad
     Material material;
-    bool WantsUpdate() const override { return false; }
 };
 
 }  // namespace plat

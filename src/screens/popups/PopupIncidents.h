@@ -29,7 +29,6 @@ class PopupIntruderEvent : public plat::Component {
     void ImageFill(float value);
 
     void OnEnable() override;
-    bool WantsUpdate() const override { return false; }
 };
 
 class PopupResultEvent : public plat::Component, public IIncidentResult {
@@ -44,7 +43,6 @@ class PopupResultEvent : public plat::Component, public IIncidentResult {
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     plat::Routine CoHide();

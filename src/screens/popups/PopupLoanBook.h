@@ -92,7 +92,6 @@ class PopupLoanBook : public plat::Component, public ILoanBookRows {
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     plat::Routine CoSetup();

@@ -41,7 +41,6 @@ class PopupRemoveAds : public plat::Component {
     void Start() override;
     void OnEnable() override;
     void OnDisable() override { m_OpenType = 0; }
-    bool WantsUpdate() const override { return false; }
 
   private:
     void Close();

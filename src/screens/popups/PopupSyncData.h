@@ -42,7 +42,6 @@ class PopupSyncData : public plat::Component {
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 };
 
 }  // namespace mh

@@ -30,7 +30,6 @@ class UIInfoUpgradeTech : public plat::Component, public IResearchFinish {
     void OnClickClaimReseach();
     /// Refreshes the node item, the popup and the panel.
     void Refresh() { ++m_refreshes; }
-    bool WantsUpdate() const override { return false; }
 };
 
 class PopupTechnology : public plat::Component, public IResearchPopup {
@@ -45,7 +44,6 @@ class PopupTechnology : public plat::Component, public IResearchPopup {
     }
 
     void Awake() override;
-    bool WantsUpdate() const override { return false; }
 };
 
 }  // namespace mh

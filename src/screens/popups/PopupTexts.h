@@ -41,7 +41,6 @@ class PopupLabel : public plat::Component {
     std::string m_TextID;
     bool m_isUpper = false;  ///< upper-case the text
     void OnEnable() override;
-    bool WantsUpdate() const override { return false; }
 };
 
 }  // namespace mh

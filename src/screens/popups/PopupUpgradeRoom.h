@@ -36,7 +36,6 @@ class ItemStatusInfo : public plat::Component {
     plat::Text* m_txtValue = nullptr;
     /// Sets the icon and the text.
     void OnSetInfo(const std::string& sprite, const std::string& value);
-    bool WantsUpdate() const override { return false; }
 };
 
 /// One object button of the equipment grid.
@@ -68,7 +67,6 @@ class UIButtonUpgradeRoom : public plat::Component {
     void OnClick(int id);
 
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 };
 
 /// The popup's detail panel of one upgrade object.
@@ -117,7 +115,6 @@ class UIUpgradeItem : public plat::Component {
 
     void Awake() override;
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 };
 
 /// One slot button of the staff tab.
@@ -137,7 +134,6 @@ class UIButtonHireEmployee : public plat::Component {
     void OnSetInfo();
     void OnSetInfoButton(bool isSelected, bool isHire);
     void OnClickSelected(int id);
-    bool WantsUpdate() const override { return false; }
 };
 
 /// The staff tab's detail panel of one slot.
@@ -175,7 +171,6 @@ class UIHireItem : public plat::Component {
     void Awake() override;
     void Start() override;
     void OnEnable() override;
-    bool WantsUpdate() const override { return false; }
 };
 
 /// One ability line of the manager tab.
@@ -184,7 +179,6 @@ class CardAbility : public plat::Component {
     plat::Image* m_Icon = nullptr;
     plat::Text* m_Desc = nullptr;
     plat::Text* m_TextAdd = nullptr;
-    bool WantsUpdate() const override { return false; }
 };
 
 class PopupUpgradeRoom : public plat::Component, public IRoomPopup {
@@ -304,7 +298,6 @@ class PopupUpgradeRoom : public plat::Component, public IRoomPopup {
     void Start() override;
     void OnEnable() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     plat::Routine CoFill();

@@ -19,7 +19,6 @@ class TutorialControl : public plat::Component, public ITutorial {
     int m_lastDay = 0;
     /// Set by tests that stand in for the scripts.
     bool m_hasScripts = false;
-    bool WantsUpdate() const override { return false; }
 };
 
 }  // namespace mh

@@ -32,7 +32,6 @@ class CameraScaler : public plat::Component {
     std::vector<plat::GameObject*> m_ScaleObjects, m_UpObjects, m_DownObjects;
 
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 };
 
 }  // namespace mh

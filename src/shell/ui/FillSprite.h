@@ -34,7 +34,6 @@ class FillSprite : public plat::Component {
 
     void Awake() override;
     void OnEnable() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     plat::Routine coFill(float time);

@@ -42,7 +42,6 @@ class FlyCoin : public plat::Component {
 
     void Awake() override;
     void OnEnable() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     plat::Routine FlyToTarget(plat::Vec3 target, BigNumber amount, TypeEarning kind);

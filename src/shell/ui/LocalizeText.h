@@ -47,7 +47,6 @@ class LocalizeFont : public plat::Component {
     void Awake() override;
     /// Outside English: the current font and the CJK size rules.
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 
   protected:
     /// The non-English font rules; `bestFit` also sets the best-fit maximum.

@@ -29,7 +29,6 @@ class PopupMessage : public plat::Component {
     void Clear();
 
     void OnEnable() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     plat::Routine CoHideMid();

@@ -18,7 +18,6 @@ namespace mh {
 class SwapScene : public plat::Component {
   public:
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     plat::Routine CoLoadScene();
@@ -42,7 +41,6 @@ class SceneManagers : public plat::Component {
 
     void Awake() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 };
 
 }  // namespace mh

@@ -99,7 +99,6 @@ class SoundManager : public plat::Component {
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     static inline std::uint64_t s_played = 0;

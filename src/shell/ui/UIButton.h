@@ -25,7 +25,6 @@ class UIButton : public plat::Component {
 
     void Start() override;
     void OnEnable() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     void ShowRewardVideo(RewardVideoType type);

@@ -13,7 +13,6 @@ class UIButtonAnim : public plat::Component {
     plat::Animator* m_Anim = nullptr;
 
     void Awake() override;
-    bool WantsUpdate() const override { return false; }
 };
 
 }  // namespace mh

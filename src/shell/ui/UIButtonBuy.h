@@ -50,7 +50,6 @@ class UIButtonBuy : public plat::Component {
     void Awake() override;
     void Start() override;
     void OnEnable() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     /// Runs the action of m_buttonName; whether it was carried out.

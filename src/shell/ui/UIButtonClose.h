@@ -25,7 +25,6 @@ class UIButtonClose : public plat::Component {
 
     void Awake() override;
     void OnEnable() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     plat::Routine CoUnlock();

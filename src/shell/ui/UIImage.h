@@ -23,7 +23,6 @@ class UIImage : public plat::Component {
     static bool IsDayMinute(int minute) { return minute > 330 && minute < 1080; }
 
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 };
 
 }  // namespace mh

@@ -31,7 +31,6 @@ class UILabel : public plat::Component {
     void Awake() override;
     void OnEnable() override;
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     /// Runs `refresh` 0.1 s (scaled) later, once the values it reads are loaded.

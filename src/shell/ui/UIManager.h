@@ -140,7 +140,6 @@ class UIManager : public plat::Component {
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     plat::Routine CoHideBanners();

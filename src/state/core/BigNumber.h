@@ -11,6 +11,8 @@
 // expects. A holder that must follow another holder's amount keeps its own
 // copy refreshed by its owner, or a getter; it never aliases.
 
+#include <bit>
+#include <cstdint>
 #include <string>
 
 #include "core/EnumUtil.h"
@@ -42,10 +44,11 @@ class BigNumber {
 
     /// Three-way comparison by value of the fully normalised operands: -1 when
     /// this is smaller, 0 when equal, 1 when bigger. Does not change either.
-    /// Two values already in normal form (see IsNormal) compare as they stand,
-    /// without normalising copies.
+    /// Two values already in normal form (see IsNormal) at units up to
+    /// kKeyedUnits compare by their order keys, without normalising copies.
     int CompareTo(const BigNumber& other) const {
-        return IsNormal() && other.IsNormal() ? CompareNormal(*this, other) : CompareSlow(other);
+        std::int64_t a, b;
+        return OrderKey(a) & other.OrderKey(b) ? (a > b) - (a < b) : CompareSlow(other);
     }
 
     /// this >= other with sign rules. Both operands are compared fully
@@ -120,6 +123,28 @@ class BigNumber {
     }
 
   private:
+    /// The highest units whose order key fits in 63 bits.
+    static constexpr int kKeyedUnits = 100;
+    /// For a value in normal form at units 0 to kKeyedUnits: writes a key whose
+    /// integer order is the order of the values, and returns true; false for
+    /// any other value (key then meaningless). The bits of a non-negative double
+    /// grow with its value, and in normal form |number| lies in [1, 1000) at
+    /// units above 0 and in [0, 1000) at units 0, so adding units times the
+    /// width of [1, 1000) in bits lays the units end to end; the sign then
+    /// negates the key (-0 and 0 both give 0). Integer work only, no branches.
+    bool OrderKey(std::int64_t& key) const {
+        constexpr std::uint64_t kOne = std::bit_cast<std::uint64_t>(1.0);
+        constexpr std::uint64_t kThousand = std::bit_cast<std::uint64_t>(1000.0);
+        const std::uint64_t bits = std::bit_cast<std::uint64_t>(number);
+        const std::uint64_t magnitude = bits & ~(std::uint64_t{1} << 63), negative = bits >> 63;
+        const auto u = static_cast<std::uint64_t>(static_cast<std::uint32_t>(units));
+        const std::uint64_t k = magnitude + u * (kThousand - kOne);
+        key = static_cast<std::int64_t>((k ^ (0 - negative)) + negative);
+        // |number| in [low, 1000): low is 1 above units 0; NaN and infinities
+        // have larger bits than 1000. Negative units wrap to large ones.
+        const std::uint64_t low = kOne & (0 - static_cast<std::uint64_t>(units != 0));
+        return (u <= kKeyedUnits) & (magnitude - low < kThousand - low);
+    }
     /// Orders two values in normal form: then a higher unit always means a
     /// larger magnitude, so the sign and the units decide before the
     /// mantissas do. Written without branches on the operands: amounts come

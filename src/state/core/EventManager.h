@@ -49,8 +49,6 @@ class EventManager : public plat::Component {
     /// headless report records them).
     static void SetTriggerObserver(std::function<void(std::string_view)> fn);
 
-    bool WantsUpdate() const override { return false; }
-
   private:
     struct Listener {
         Callback cb;

@@ -190,7 +190,6 @@ class FileManagers : public plat::Component {
 
     void Awake() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     static std::string LoadTable(const std::string& path);

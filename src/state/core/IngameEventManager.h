@@ -129,7 +129,6 @@ class IngameEventManager : public plat::Component {
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 };
 
 }  // namespace mh

@@ -17,7 +17,6 @@ class IngameEventScene : public plat::Component {
     plat::Transform* m_Tree = nullptr;
     /// The player tapped the gift machine (IngameEventManager::m_IEMachine).
     virtual void OnChooseIEMachine() {}
-    bool WantsUpdate() const override { return false; }
 };
 
 }  // namespace mh

@@ -90,7 +90,6 @@ class LocalizeManager : public plat::Component {
     /// is kept across scene loads.
     void Awake() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 };
 
 }  // namespace mh

@@ -344,7 +344,6 @@ class PlayerInfo : public plat::Component, public ICloudUserHandler {
 
     /// Quitting in world 1 on days 1 to 4 closes the day once more.
     void OnApplicationQuit() override;
-    bool WantsUpdate() const override { return false; }
 
     void OnDestroy() override;
 

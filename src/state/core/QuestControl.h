@@ -25,7 +25,6 @@ class QuestControl : public plat::Component {
 
     void Awake() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 };
 
 }  // namespace mh

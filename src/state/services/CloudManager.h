@@ -88,7 +88,6 @@ class CloudManager : public plat::Component {
     void Start() override;
     void OnDisable() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
     RemoteConfigManager& remoteConfig() { return m_RemoteConfigManager; }
 

@@ -56,7 +56,6 @@ class NetworkTimeClient : public plat::Component {
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
     static constexpr float kRetrySeconds = 15;
 

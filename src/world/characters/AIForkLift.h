@@ -52,7 +52,6 @@ class AIForkLift : public AIControl {
     void AddMoney();
 
     void Init() override { m_type = TypeAI::Forklift; }
-    bool WantsUpdate() const override { return false; }
 
   private:
     float DriveSpeed() const;

@@ -40,7 +40,6 @@ class AIGuard : public AIControl {
     void OnFireGuard();
 
     void Init() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     plat::Routine OnInBank();

@@ -52,7 +52,6 @@ class AISecurity : public AIControl {
     bool EatsDonut() const { return m_id == 2 || m_id == 5; }
 
     void Init() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     plat::Routine CoPatrol(bool restFirst);

@@ -43,7 +43,6 @@ class Camels : public plat::Component {
     bool TorchShown() const;
 
     void OnEnable() override;
-    bool WantsUpdate() const override { return false; }
 };
 
 }  // namespace mh

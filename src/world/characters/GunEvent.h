@@ -22,8 +22,6 @@ class GunEvent : public plat::Component {
     void MoveShoot();
     /// The bubble, or null without the template.
     plat::GameObject* ShowTalk();
-
-    bool WantsUpdate() const override { return false; }
 };
 
 }  // namespace mh

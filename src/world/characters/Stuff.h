@@ -27,7 +27,6 @@ class Stuff : public plat::Component {
     /// Draws good or bad at `acceptRate` per cent and shows one model of
     /// that kind; a destination without models shows nothing.
     void OnStartShowOnCustomerRoom(int idRoom, float acceptRate);
-    bool WantsUpdate() const override { return false; }
 };
 
 }  // namespace mh

@@ -15,7 +15,6 @@ class IEMachine : public plat::Component, public ITappable {
         IngameEventManager::m_IEMachine = this;
         if (IngameEventScene* scene = IngameEventScene::Instance()) scene->OnChooseIEMachine();
     }
-    bool WantsUpdate() const override { return false; }
 };
 
 }  // namespace mh

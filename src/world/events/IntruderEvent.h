@@ -58,7 +58,6 @@ class IntruderEvent : public plat::Component {
 
     void Awake() override;
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     bool m_subscribed = false;

@@ -60,7 +60,6 @@ class RobberyEvent : public plat::Component, public IDayIncident {
     static AIManager* SecurityManager();
 
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     plat::Routine CoEventRobbery();

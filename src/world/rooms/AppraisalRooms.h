@@ -119,7 +119,6 @@ class AppraisalControl : public plat::Component, public RoomController {
     std::vector<std::string> CheckScene() const;
 
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 
   protected:
     /// The first step of the day start.

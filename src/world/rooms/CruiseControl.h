@@ -172,7 +172,6 @@ class CruiseControl : public plat::Component, public RoomController {
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     void OnSetup();

@@ -69,7 +69,6 @@ class ChangeMatDayNight : public plat::Component {
     void Awake() override;
     void Start() override;
     void OnEnable() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     plat::Routine CoSetFromClock();
@@ -92,7 +91,6 @@ class StreetLight : public plat::Component {
 
     void Start() override;
     void OnEnable() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     void SetFromClock();

@@ -49,7 +49,6 @@ class EffecUpgrade : public plat::Component {
     /// Collects the renderers and materials (again, for objects built in code).
     void CollectMaterials();
     void Awake() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     plat::Routine CoPlay(plat::Ref<UpgradeObject> obj);

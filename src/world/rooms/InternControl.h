@@ -76,7 +76,6 @@ class InternControl : public plat::Component, public RoomController {
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     void AddSpeed(mh::UpgradeObject* obj, int index);

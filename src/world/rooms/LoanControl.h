@@ -228,7 +228,6 @@ class LoanControl : public plat::Component, public RoomController, public IDayIn
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     plat::Routine CoStartEvent();

@@ -48,7 +48,6 @@ class LockRoom : public plat::Component, public ITappable {
     void GameAppear();
 
     void Awake() override;
-    bool WantsUpdate() const override { return false; }
 };
 
 }  // namespace mh

@@ -35,7 +35,6 @@ class MoneyEmitter : public plat::Component {
 
     void Start() override;
     void OnEnable() override;
-    bool WantsUpdate() const override { return false; }
 
   protected:
     struct Payment {

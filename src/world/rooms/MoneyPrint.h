@@ -190,7 +190,6 @@ class MoneyPrint : public plat::Component, public RoomController {
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     plat::Routine CoDay();

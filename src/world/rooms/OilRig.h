@@ -101,7 +101,6 @@ class OilRoomControl : public plat::Component, public RoomController {
 
     void Awake() override;
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     void AddValue(mh::UpgradeObject* obj, int index);
@@ -181,7 +180,6 @@ class OilPumpEvent : public plat::Component {
     /// Levels 1 and 2 play effect 1, level 3 and above effect 0.
     void PlayEffect();
     void StopEffect();
-    bool WantsUpdate() const override { return false; }
 };
 
 }  // namespace mh

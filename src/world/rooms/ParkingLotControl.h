@@ -159,7 +159,6 @@ class ParkingLotControl : public plat::Component, public RoomController, public 
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     plat::Routine CoOpenBarrier(AICarCustomer* car);

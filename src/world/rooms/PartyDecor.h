@@ -44,7 +44,6 @@ class DiscoPlay : public plat::Component {
 
     void Awake() override;
     void OnEnable() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     void Colour(MeshRenderer* tile, const plat::Color& c);

@@ -164,7 +164,6 @@ class Room : public RoomBase, public IRoomHighlight {
     void Awake() override;
     /// Logs the manager way points' problems, once the navigation mesh is built.
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 
     /// The problems of the manager avatar's way points: the door and the
     /// first stand missing, no stroll point, way-in points not in pairs, and

@@ -23,7 +23,6 @@ namespace mh {
 class MeshFilter : public plat::Component {
   public:
     std::string mesh;
-    bool WantsUpdate() const override { return false; }
 };
 
 /// One material instance of a renderer. Each renderer holds its own copies,
@@ -63,7 +62,6 @@ struct Material {
 class MeshRenderer : public plat::Component {
   public:
     std::vector<Material> materials{Material{}};
-    bool WantsUpdate() const override { return false; }
 };
 
 /// One material of one renderer, safe to keep: null once the renderer is
@@ -96,7 +94,6 @@ class DespawnAfter : public plat::Component {
   public:
     float m_seconds = 1;
     void OnEnable() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     plat::Routine Run();

@@ -73,7 +73,6 @@ class AutoDisable : public plat::Component {
     bool m_isDespawn = true;  ///< back to the pool (detached) instead of deactivated; editor
 
     void OnEnable() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     plat::Routine Run();
@@ -110,7 +109,6 @@ class PreLoadObjectSpawn : public plat::Component {
     std::vector<InfoObjectSpawn> m_listObjectSpawn;  ///< editor
     /// Logs each entry whose template cannot be made.
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 };
 
 /// Shows one skin of m_listSkin when it starts and whenever enabled: with
@@ -130,7 +128,6 @@ class RandomSkin : public plat::Component {
 
     void Start() override;
     void OnEnable() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     bool m_started = false;
@@ -147,7 +144,6 @@ class AnimationClipName : public plat::Component {
     void Awake() override;
     void Start() override;
     void OnEnable() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     plat::Routine CoPlay();

@@ -82,7 +82,6 @@ class SecurityControl : public plat::Component, public RoomController {
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     plat::Routine CoStartGuards();

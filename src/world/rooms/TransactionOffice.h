@@ -63,7 +63,6 @@ class ChairLED : public plat::Component {
     void TurnOn();
     void TurnOff();
     void Awake() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     plat::Routine CoFade(bool on);
@@ -204,7 +203,6 @@ class TransactionOffice : public plat::Component, public RoomController {
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     /// The customers of each counter, cash machine and chair, in arrival order.

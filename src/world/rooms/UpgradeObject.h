@@ -102,7 +102,6 @@ class UpgradeObject : public plat::Component {
     void GameAppear();
 
     void Awake() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     plat::Routine coAppear();

@@ -42,7 +42,6 @@ class SafeBox : public plat::Component {
     int EndDay() const;
 
     void Start() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     bool m_subscribed = false;
@@ -90,7 +89,6 @@ class VaultControl : public plat::Component, public RoomController {
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
 
   private:
     void ShowActiveBoxes();
