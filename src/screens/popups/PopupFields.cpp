@@ -64,6 +64,7 @@ void RegisterResearchComponents(plat::ComponentRegistry& r) {
         .Field("m_arrColorGround", &L::m_arrColorGround)
         .Field("m_imgIconTime", &L::m_imgIconTime)
         .Field("m_imgGroundTime", &L::m_imgGroundTime)
+        .Field("m_arrSpriteStart", &L::m_arrSpriteStart)
         .Field("delta", &L::delta);
     using V = UIInfoUpgradeTechDiamond;
     r.Register<UIInfoUpgradeTechDiamond>("UIInfoUpgradeTechDiamond")

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/EnumUtil.h"
 #include "core/EventManager.h"
 #include "core/IngameEventManager.h"
 #include "core/LocalizeManager.h"
@@ -117,6 +118,11 @@ void PlayBurst(plat::Component* at) {
         ui->PlayEffectGetQuestOrTech(at->transform()->position());
 }
 
+/// The node's picture: the tree's sprite, else one named after its bonus.
+std::string IconOf(const ResearchInfo& info) {
+    return info.m_Icon.empty() ? "tech_" + EnumUtil::ToString(info.m_reseachName) : info.m_Icon;
+}
+
 void LogDiamonds(const std::string& placement) {
     if (CloudManager::IsStartupDone()) Analytics::LogEvent("diamond_used", "placement", placement);
 }
@@ -156,7 +162,7 @@ void ItemButtonUpgradeTech::OnSetInfo(ResearchInfo* info) {
     ShowWidget(m_imgNoti, false);
     m_levelText = (English() ? "Lv." : "") + std::to_string(info->m_CurLevel);
     SetWidgetText(m_txtLevel, m_levelText);
-    if (m_imgIcon) m_imgIcon->sprite = info->m_Icon.empty() ? "tech_icon" : info->m_Icon;
+    if (m_imgIcon) m_imgIcon->sprite = IconOf(*info);
     m_hintShown = false;
     ShowWidget(m_animNotiCanResearh, false);
 
@@ -291,7 +297,7 @@ void ItemButtonUpgradeTechDiamond::OnSetInfo(ResearchInfo* info) {
         ShowWidget(m_listStars[i], on);
     }
     if (m_listStars.empty()) m_starsShown = info->m_CurLevel;
-    if (m_imgIcon) m_imgIcon->sprite = info->m_Icon.empty() ? "tech_icon" : info->m_Icon;
+    if (m_imgIcon) m_imgIcon->sprite = IconOf(*info);
     SetWidgetText(m_txtTitle, info->m_Title);
 }
 
@@ -356,7 +362,7 @@ void UIInfoUpgradeTech::SetupItem(ItemButtonUpgradeTech* node) {
     m_titleText = info->m_Title;
     SetWidgetText(m_title, m_titleText);
     OnSetDescription(node);
-    if (m_icon) m_icon->sprite = info->m_Icon.empty() ? "tech_icon" : info->m_Icon;
+    if (m_icon) m_icon->sprite = IconOf(*info);
     UpdatePrice();
 }
 
@@ -402,6 +408,9 @@ void UIInfoUpgradeTech::UpdatePrice() {
     SetButtonShown(m_btnClaim, m_action == Action::Claim);
     SetButtonShown(m_btnReseach, m_action == Action::Start || m_action == Action::StartDisabled,
                    m_action == Action::Start);
+    if (m_btnReseach)
+        if (auto* look = m_btnReseach->GetComponent<plat::Image>())
+            look->sprite = m_arrSpriteStart[m_action == Action::Start ? 0 : 1];
     SetWidgetText(m_txtShowLv, m_levelText);
     OnSetDescription(m_ItemUpgrade);
     m_priceText = std::to_string(static_cast<long long>(m_ItemUpgrade->GetPrice()));
@@ -562,7 +571,7 @@ void UIInfoUpgradeTechDiamond::SetupItem(ItemButtonUpgradeTechDiamond* item) {
     m_titleText = info->m_Title;
     SetWidgetText(m_title, m_titleText);
     OnSetDescription(item);
-    if (m_icon) m_icon->sprite = info->m_Icon.empty() ? "tech_icon" : info->m_Icon;
+    if (m_icon) m_icon->sprite = IconOf(*info);
     UpdatePrice();
 }
 

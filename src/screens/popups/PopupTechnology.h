@@ -187,6 +187,8 @@ class UIInfoUpgradeTech : public plat::Component, public IResearchFinish {
                                                 plat::Color{0.8f, 0.95f, 0.8f, 1}};
     plat::Image* m_imgIconTime = nullptr;
     plat::Image* m_imgGroundTime = nullptr;
+    /// The start button's look: [0] it takes a tap, [1] it does not.
+    std::array<std::string, 2> m_arrSpriteStart{"btn_buy", "btn_grey"};
     /// Diamonds per remaining minute beyond five.
     float delta = 0.6666667f;
 
