@@ -381,6 +381,8 @@ void UIInfoUpgradeTech::UpdatePrice() {
         for (plat::Button* b : {m_btnReseach, m_btnAccelerate, m_btnClaim, m_btnfree})
             SetButtonShown(b, false);
     };
+    m_priceText = std::to_string(static_cast<long long>(m_ItemUpgrade->GetPrice()));
+    SetWidgetText(m_price, m_priceText);
     const bool full = m_ItemUpgrade->IsReseachFull();
     const bool roomOpen = m_ItemUpgrade->CheckCanUpgradeByRoom();
     if (full || !roomOpen) {
@@ -413,8 +415,6 @@ void UIInfoUpgradeTech::UpdatePrice() {
             look->sprite = m_arrSpriteStart[m_action == Action::Start ? 0 : 1];
     SetWidgetText(m_txtShowLv, m_levelText);
     OnSetDescription(m_ItemUpgrade);
-    m_priceText = std::to_string(static_cast<long long>(m_ItemUpgrade->GetPrice()));
-    SetWidgetText(m_price, m_priceText);
     m_timerText = m_ItemUpgrade->GetTime();
     SetWidgetText(m_txtTimer, m_timerText);
     if (InEvent()) {
