@@ -62,11 +62,13 @@ bench: build
 	printf 'developed bank: ' && game developed --autoplay --days $(BENCH_DAYS) --bench
 
 # The cloud service for development: a local Redis (append-only file on, data
-# kept in $(BUILD)/cloud-dev) and moneyhall-cloud on CLOUD_LISTEN, until Ctrl-C.
+# kept in $(BUILD)/cloud-dev), moneyhall-cloud on CLOUD_SERVICE and nginx in
+# front of it on CLOUD_LISTEN (scripts/cloud-nginx.conf), until Ctrl-C.
 CLOUD_LISTEN ?= 127.0.0.1:8787
+CLOUD_SERVICE ?= 127.0.0.1:8788
 cloud: configure
 	@cmake --build $(BUILD) --target moneyhall-cloud
-	@bash scripts/cloud-dev.sh $(BUILD) $(CLOUD_LISTEN)
+	@bash scripts/cloud-dev.sh $(BUILD) $(CLOUD_LISTEN) $(CLOUD_SERVICE)
 
 # A bounded load on a service and Redis of its own: requests/s, p50/p99, and
 # every acknowledged write read back.

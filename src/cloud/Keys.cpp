@@ -56,8 +56,12 @@ std::string KeyLayout::Document(std::string_view player) const {
 std::string KeyLayout::LeagueCount() const {
     return prefix + "Leaderboard:LeagueCount";
 }
-std::string KeyLayout::Events() const {
-    return prefix + "Leaderboard:Events";
+std::string KeyLayout::FullLeagues() const {
+    // The count's whole name as the hash tag: the same slot as the count.
+    return "{" + LeagueCount() + "}:Full";
+}
+std::string KeyLayout::Limit(std::string_view kind, std::string_view who) const {
+    return prefix + "Limits:{" + std::string(kind) + ":" + std::string(who) + "}";
 }
 std::string KeyLayout::League(std::string_view event, long league) const {
     return prefix + "Leaderboard:{" + std::string(event) + ":League" + std::to_string(league) + "}";

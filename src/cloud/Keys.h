@@ -7,8 +7,13 @@
 //   <prefix>Players:{<player>}                    STRING  SHA-256 of the player's secret (hex)
 //   <prefix>UserData:UserProfile:{<player>}       STRING  the player's document, as written
 //   <prefix>Leaderboard:LeagueCount               STRING  the newest league number (decimal)
-//   <prefix>Leaderboard:Events                    SET     event keys that have entries
+//   {<prefix>Leaderboard:LeagueCount}:Full        SET     league numbers that were once full
+//                                                         (the count's own slot)
 //   <prefix>Leaderboard:{<event>:League<n>}       HASH    player id -> entry JSON
+//   <prefix>Limits:{<kind>:<who>}                 STRING  requests in the current rate window
+//                                                         (expires with it); <who> is a player
+//                                                         id or a digest of an address
+// A revoked player's credential holds kRevoked, which no secret hashes to.
 // Names are checked (IsValidName) before they reach a key, so no name holds a
 // brace, a colon or a separator.
 
@@ -31,9 +36,13 @@ struct KeyLayout {
     std::string Credential(std::string_view player) const;
     std::string Document(std::string_view player) const;
     std::string LeagueCount() const;
-    std::string Events() const;
+    std::string FullLeagues() const;
+    std::string Limit(std::string_view kind, std::string_view who) const;
     std::string League(std::string_view event, long league) const;
 };
+
+/// The credential of a player whose tokens were revoked.
+constexpr const char* kRevoked = "revoked";
 
 /// `bytes` random bytes from the system's generator, in lower-case hex.
 std::string RandomHex(std::size_t bytes);
