@@ -16,7 +16,7 @@ namespace mh::cloud {
 struct CloudService::Call {
     const httplib::Request& req;
     httplib::Response& res;
-    std::vector<std::string> params;  ///< the route pattern's groups, in order
+    std::vector<std::string> params;  ///< the path's segments at the pattern's "*"s
     std::string address;              ///< the client's address (never logged)
     std::string caller;               ///< the authenticated player (Access::Player)
     std::string credential;           ///< what Redis held for the caller when authenticated
@@ -24,8 +24,9 @@ struct CloudService::Call {
     nlohmann::json json;  ///< the body, parsed (Body::Json and a body sent)
 };
 
-/// One entry of the route table. A route with `owner` > 0 serves only the
-/// player named by that group of the pattern.
+/// One entry of the route table. In `pattern` a "*" segment stands for any
+/// one segment, which the handler finds in Call::params. A route with
+/// `owner` > 0 serves only the player named by that parameter (from 1).
 struct CloudService::Route {
     const char* method;
     std::string pattern;
@@ -34,7 +35,6 @@ struct CloudService::Route {
     Handler handle;
     int owner = 0;
     std::size_t maxBody = 0;  ///< 0: the configured limit
-    std::regex compiled{};
 };
 
 void Fail(httplib::Response& res, int status, const std::string& message);

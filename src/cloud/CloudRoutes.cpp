@@ -51,10 +51,10 @@ void Created(httplib::Response& res, int status, const std::string& player,
 }  // namespace
 
 void CloudService::InstallRoutes() {
-    const std::string document = R"(/v1/players/([^/]+)/document)";
-    const std::string token = R"(/v1/players/([^/]+)/token)";
-    const std::string league = R"(/v1/leaderboard/([^/]+)/leagues/([^/]+))";
-    const std::string entry = league + "/entries/([^/]+)";
+    const std::string document = "/v1/players/*/document";
+    const std::string token = "/v1/players/*/token";
+    const std::string league = "/v1/leaderboard/*/leagues/*";
+    const std::string entry = league + "/entries/*";
     const std::string count = "/v1/leaderboard/league-count";
     using A = Access;
     using B = Body;
@@ -73,7 +73,6 @@ void CloudService::InstallRoutes() {
         {"PUT", entry, A::Player, B::Json, &CloudService::PutEntry, 3, kMaxEntryBytes},
         {"DELETE", entry, A::Player, B::None, &CloudService::DeleteEntry, 3},
     };
-    for (auto& route : routes_) route.compiled = std::regex(route.pattern);
 
     auto& http = *http_;
     http.set_logger([this](const httplib::Request& req, const httplib::Response& res) {

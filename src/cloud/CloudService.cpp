@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 
 #include <strings.h>
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 
@@ -46,6 +47,42 @@ if n == 1 or ttl < 0 then
 end
 if n > tonumber(ARGV[2]) then return ttl end
 return 0)";
+
+// Checks the token's hash ARGV[1] against the credential KEYS[1]: {0, 0}
+// when it differs. Otherwise counts the request in KEYS[2] as the limit
+// script does (window ARGV[2] ms, ARGV[3] allowed): {1, 0} within the limit,
+// else {1, ms until the window ends}. Comparing digests of secrets in Lua
+// tells a timing observer nothing about a secret.
+constexpr const char* kAuthenticateScript = R"(
+if redis.call('GET', KEYS[1]) ~= ARGV[1] then return {0, 0} end
+local n = redis.call('INCR', KEYS[2])
+local ttl = redis.call('PTTL', KEYS[2])
+if n == 1 or ttl < 0 then
+  redis.call('PEXPIRE', KEYS[2], ARGV[2])
+  ttl = tonumber(ARGV[2])
+end
+if n > tonumber(ARGV[3]) then return {1, ttl} end
+return {1, 0})";
+
+// Whether `path` has the segments of `pattern`, a "*" segment standing for
+// any one non-empty segment; `params` gets those segments in order.
+bool MatchPath(const std::string& pattern, const std::string& path,
+               std::vector<std::string>& params) {
+    params.clear();
+    std::size_t p = 0, q = 0;
+    while (p < pattern.size() && q < path.size()) {
+        if (pattern[p] == '*') {
+            const std::size_t end = std::min(path.find('/', q), path.size());
+            if (end == q) return false;
+            params.push_back(path.substr(q, end - q));
+            q = end;
+            ++p;
+        } else if (pattern[p++] != path[q++]) {
+            return false;
+        }
+    }
+    return p == pattern.size() && q == path.size();
+}
 
 // The library listens with a backlog of 5, which drops connections when a few
 // hundred clients arrive at once; listen() again on the bound socket raises it.
@@ -161,9 +198,9 @@ void CloudService::Dispatch(const httplib::Request& req, httplib::Response& res,
                             const httplib::ContentReader* reader) {
     const Route* route = nullptr;
     bool pathKnown = false;
-    std::smatch match;
+    std::vector<std::string> params;
     for (const auto& r : routes_) {
-        if (!std::regex_match(req.path, match, r.compiled)) continue;
+        if (!MatchPath(r.pattern, req.path, params)) continue;
         pathKnown = true;
         if (req.method == r.method) {
             route = &r;
@@ -185,8 +222,7 @@ void CloudService::Dispatch(const httplib::Request& req, httplib::Response& res,
         return pathKnown ? Fail(res, 405, "this resource does not take " + req.method)
                          : Fail(res, 404, "no such resource");
     }
-    Call call{req, res, {}, {}, {}, {}, {}, {}};
-    for (std::size_t i = 1; i < match.size(); ++i) call.params.push_back(match[i].str());
+    Call call{req, res, std::move(params), {}, {}, {}, {}, {}};
     if (!config_.addressHeader.empty()) call.address = req.get_header_value(config_.addressHeader);
     if (call.address.empty()) call.address = req.remote_addr;
 
@@ -211,10 +247,6 @@ void CloudService::Dispatch(const httplib::Request& req, httplib::Response& res,
                 return Fail(res, 403,
                             "a player reads and writes only their own document and entries");
             }
-        }
-        if (!WithinLimit(call, keys_.Limit("player", call.caller), config_.playerRequests,
-                         config_.rateWindowSeconds)) {
-            return;
         }
     }
     if ((chunked || length > 0) && !ReadBody(call, *route, reader)) return;
@@ -256,16 +288,30 @@ bool CloudService::Authenticate(Call& call) {
         Fail(call.res, 401, "send the token of a registered player as Authorization: Bearer");
         return false;
     }
+    // The check and the player's rate count in one round trip (both keys
+    // carry the player's hash tag); only a valid token counts, so nobody can
+    // use up another player's requests.
     const std::string key = keys_.Credential(call.caller);
-    RedisReply stored;
-    if (!Run(call, key, {"GET", key}, stored)) return false;
-    call.credential = Text(stored);
-    if (!SameSecret(call.credential, Sha256Hex(secret))) {
+    const std::string hash = Sha256Hex(secret);
+    RedisReply reply;
+    if (!Run(call, key,
+             {"EVAL", kAuthenticateScript, "2", key, keys_.Limit("player", call.caller), hash,
+              std::to_string(config_.rateWindowSeconds * 1000LL),
+              std::to_string(config_.playerRequests)},
+             reply)) {
+        return false;
+    }
+    if (reply.elements.size() != 2) {
+        Unavailable(call.res);
+        return false;
+    }
+    if (reply.elements[0].integer != 1) {
         call.res.set_header("WWW-Authenticate", "Bearer");
         Fail(call.res, 401, "the token is not valid");
         return false;
     }
-    return true;
+    call.credential = hash;
+    return Admitted(call, reply.elements[1].integer);
 }
 
 bool CloudService::WithinLimit(Call& call, const std::string& key, int allowed, int windowSeconds) {
@@ -276,8 +322,12 @@ bool CloudService::WithinLimit(Call& call, const std::string& key, int allowed, 
              reply)) {
         return false;
     }
-    if (reply.integer <= 0) return true;
-    const long long seconds = (reply.integer + 999) / 1000;
+    return Admitted(call, reply.integer);
+}
+
+bool CloudService::Admitted(Call& call, long long waitMs) {
+    if (waitMs <= 0) return true;
+    const long long seconds = (waitMs + 999) / 1000;
     call.res.set_header("Retry-After", std::to_string(seconds));
     Fail(call.res, 429, "too many requests; try again in " + std::to_string(seconds) + " s");
     return false;

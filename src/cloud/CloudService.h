@@ -96,6 +96,8 @@ class CloudService {
     bool ReadBody(Call& call, const Route& route, const httplib::ContentReader* reader);
     bool Authenticate(Call& call);
     bool WithinLimit(Call& call, const std::string& key, int allowed, int windowSeconds);
+    /// True when `waitMs` is 0; else answers 429 with Retry-After.
+    bool Admitted(Call& call, long long waitMs);
     bool Run(Call& call, const std::string& key, const std::vector<std::string>& args,
              RedisReply& reply);
     bool League(Call& call, std::string& key, long& number);

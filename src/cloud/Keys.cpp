@@ -61,7 +61,7 @@ std::string KeyLayout::FullLeagues() const {
     return "{" + LeagueCount() + "}:Full";
 }
 std::string KeyLayout::Limit(std::string_view kind, std::string_view who) const {
-    return prefix + "Limits:{" + std::string(kind) + ":" + std::string(who) + "}";
+    return prefix + "Limits:" + std::string(kind) + ":{" + std::string(who) + "}";
 }
 std::string KeyLayout::League(std::string_view event, long league) const {
     return prefix + "Leaderboard:{" + std::string(event) + ":League" + std::to_string(league) + "}";

@@ -10,9 +10,10 @@
 //   {<prefix>Leaderboard:LeagueCount}:Full        SET     league numbers that were once full
 //                                                         (the count's own slot)
 //   <prefix>Leaderboard:{<event>:League<n>}       HASH    player id -> entry JSON
-//   <prefix>Limits:{<kind>:<who>}                 STRING  requests in the current rate window
+//   <prefix>Limits:<kind>:{<who>}                 STRING  requests in the current rate window
 //                                                         (expires with it); <who> is a player
-//                                                         id or a digest of an address
+//                                                         id (the player's slot) or a digest
+//                                                         of an address
 // A revoked player's credential holds kRevoked, which no secret hashes to.
 // Names are checked (IsValidName) before they reach a key, so no name holds a
 // brace, a colon or a separator.

@@ -6,10 +6,12 @@
 // one is missing or a request failed.
 //   moneyhall-cloud-load [--self [--cluster] [--kill-master] [--service BINARY] | --port N]
 //                        [--clients N] [--requests N] [--pause MS] [--idle N] [--slow N]
+//                        [--pool N]
 // --idle N holds N idle connections open during the load; --slow N measures
 // a health probe before and while N slowloris connections are held;
 // --kill-master kills a cluster master a second into the load and starts it
-// again 300 ms later.
+// again 300 ms later; --pool N sets the proxy's pool of connections to the
+// service (32), whose threads are twice that.
 //
 // All of the load comes from 127.0.0.1, so the run raises the per-address
 // limits of the proxy and the service it starts far above a real client's.
@@ -23,8 +25,6 @@
 
 namespace {
 
-constexpr int kPool = 32;
-
 void PrintSummary(const char* what, const mh::cloud::LatencySummary& s) {
     std::cout << what << ": median " << s.median << " ms, worst " << s.worst << " ms, " << s.failed
               << " failed\n";
@@ -35,7 +35,7 @@ void PrintSummary(const char* what, const mh::cloud::LatencySummary& s) {
 int main(int argc, char** argv) {
     mh::cloud::LoadOptions options;
     bool self = false, cluster = false, killMaster = false;
-    int idle = 0, slow = 0;
+    int idle = 0, slow = 0, pool = 32;
     std::string binary = MH_CLOUD_BINARY;
     for (int i = 1; i < argc; ++i) {
         auto next = [&] { return i + 1 < argc ? std::atoi(argv[++i]) : -1; };
@@ -55,6 +55,8 @@ int main(int argc, char** argv) {
             options.requests = next();
         } else if (!std::strcmp(argv[i], "--pause")) {
             options.pause = std::chrono::milliseconds(next());
+        } else if (!std::strcmp(argv[i], "--pool")) {
+            pool = next();
         } else if (!std::strcmp(argv[i], "--idle")) {
             idle = next();
         } else if (!std::strcmp(argv[i], "--slow")) {
@@ -62,15 +64,17 @@ int main(int argc, char** argv) {
         } else {
             std::cerr << "usage: moneyhall-cloud-load [--self [--cluster] [--kill-master] "
                          "[--service BINARY] | --port N] [--clients N] [--requests N] "
-                         "[--pause MS] [--idle N] [--slow N]\n";
+                         "[--pause MS] [--idle N] [--slow N] [--pool N]\n";
             return 2;
         }
     }
     if (options.clients < 0 || options.clients > 2000 || options.requests < 1 ||
         options.requests > 100000 || options.pause.count() < 0 || options.pause.count() > 10000 ||
-        idle < 0 || idle > 15000 || slow < 0 || slow > 5000 || (killMaster && !cluster)) {
+        idle < 0 || idle > 15000 || slow < 0 || slow > 5000 || pool < 1 || pool > 256 ||
+        (killMaster && !cluster)) {
         std::cerr << "moneyhall-cloud-load: 0 to 2000 clients, 1 to 100000 requests each, a pause "
-                     "of 0 to 10000 ms, 0 to 15000 idle and 0 to 5000 slow connections; "
+                     "of 0 to 10000 ms, 0 to 15000 idle and 0 to 5000 slow connections, a pool "
+                     "of 1 to 256; "
                      "--kill-master with --cluster\n";
         return 2;
     }
@@ -88,7 +92,7 @@ int main(int argc, char** argv) {
         }
         service = std::make_unique<mh::cloud::TestService>(
             binary, redis->Address(), redis->Password(), "load.",
-            "MONEYHALL_CLOUD_THREADS=" + std::to_string(2 * kPool) +
+            "MONEYHALL_CLOUD_THREADS=" + std::to_string(2 * pool) +
                 " MONEYHALL_CLOUD_ADDRESS_HEADER=X-Real-IP"
                 " MONEYHALL_CLOUD_ADDRESS_REQUESTS=100000000"
                 " MONEYHALL_CLOUD_PLAYER_REQUESTS=100000000"
@@ -99,7 +103,7 @@ int main(int argc, char** argv) {
         }
         proxy = std::make_unique<mh::cloud::TestProxy>(
             "127.0.0.1:" + std::to_string(service->Port()),
-            "MONEYHALL_PROXY_POOL=" + std::to_string(kPool) +
+            "MONEYHALL_PROXY_POOL=" + std::to_string(pool) +
                 " MONEYHALL_PROXY_RATE=1000000 MONEYHALL_PROXY_BURST=1000000"
                 " MONEYHALL_PROXY_IN_FLIGHT=20000");
         if (!proxy->Ok()) {

@@ -267,6 +267,8 @@ TEST(CloudKeys, KeysOfOnePlayerAndOfOneLeagueShareASlot) {
     EXPECT_EQ(KeySlot("foo{}{bar}"), KeySlot("foo{}{bar}")) << "an empty tag hashes the whole key";
     KeyLayout keys{"p."};
     EXPECT_EQ(KeySlot(keys.Credential("abc")), KeySlot(keys.Document("abc")));
+    EXPECT_EQ(KeySlot(keys.Credential("abc")), KeySlot(keys.Limit("player", "abc")));
+    EXPECT_EQ(KeySlot(keys.LeagueCount()), KeySlot(keys.FullLeagues()));
     EXPECT_EQ(keys.League("Christmas", 3), "p.Leaderboard:{Christmas:League3}");
     EXPECT_NE(KeySlot(keys.League("Christmas", 3)), KeySlot(keys.League("Christmas", 4)));
 }
