@@ -70,8 +70,8 @@ cloud: configure
 	@cmake --build $(BUILD) --target moneyhall-cloud
 	@bash scripts/cloud-dev.sh $(BUILD) $(CLOUD_LISTEN) $(CLOUD_SERVICE)
 
-# A bounded load on a service and Redis of its own: requests/s, p50/p99, and
-# every acknowledged write read back.
+# A bounded load through nginx on a service and Redis of its own: requests/s,
+# p50/p99/worst, and every acknowledged write read back.
 LOAD_CLIENTS ?= 200
 LOAD_REQUESTS ?= 100
 cloud-load: configure
