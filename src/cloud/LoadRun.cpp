@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
+#include <random>
 #include <thread>
 
 namespace mh::cloud {
@@ -95,6 +96,13 @@ LoadResult RunLoad(const LoadOptions& options) {
                 started.wait(lock, [&] { return go; });
             }
             if (ledger.token.empty()) return;
+            // Clients that pause start at their own moment within the first
+            // pause, as players do, rather than all at once each round.
+            if (options.pause.count() > 0) {
+                std::mt19937 random(static_cast<unsigned>(c));
+                std::this_thread::sleep_for(std::chrono::microseconds(
+                    random() % static_cast<unsigned>(options.pause.count() * 1000)));
+            }
             const auto headers = Bearer(ledger.token);
             auto& times = latencies[c];
             times.reserve(static_cast<size_t>(options.requests));

@@ -22,7 +22,8 @@ struct LoadOptions {
     int clients = 200;
     int requests = 100;
     std::string event = "load";
-    /// Pause between a client's requests (0: none).
+    /// Pause between a client's requests (0: none); each client then starts
+    /// at a moment of its own within the first pause.
     std::chrono::milliseconds pause{0};
     /// When set and true, clients stop before their next request (a run
     /// whose end the caller decides, as the kill tests need).
