@@ -1,6 +1,5 @@
 #include "Keys.h"
 
-#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -81,10 +80,6 @@ std::string Sha256Hex(std::string_view text) {
     unsigned int size = 0;
     EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr);
     return ToHex(digest, size);
-}
-
-bool SameSecret(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 bool SplitToken(std::string_view token, std::string& player, std::string& secret) {

@@ -49,8 +49,6 @@ constexpr const char* kRevoked = "revoked";
 std::string RandomHex(std::size_t bytes);
 /// SHA-256 of `text`, in lower-case hex.
 std::string Sha256Hex(std::string_view text);
-/// Compares in time independent of where the two differ.
-bool SameSecret(std::string_view a, std::string_view b);
 
 /// A token is "<player id>.<secret>"; the secret is 64 hex digits. False when
 /// `token` has not that shape.
