@@ -329,6 +329,23 @@ TEST_F(SaveFormat, StoredValuesOfAnotherKindOrOutOfReachLoadAsTheirDefaultWithAL
     }
 }
 
+TEST_F(SaveFormat, AStoredNameLongerThanANameReadsAsTheDefaultName) {
+    PlayerPrefs::SetString("key_user_name", std::string(10 << 20, 'n'));
+    std::vector<std::string> log;
+    auto old = plat::Log::SetSink([&](plat::LogLevel l, std::string_view m) {
+        if (l != plat::LogLevel::Info) log.emplace_back(m);
+    });
+    PlayerInfo& p = LoadedPlayer(1);
+    plat::Log::SetSink(old);
+    EXPECT_EQ(p.m_UserName, p.GetDefaultUserName());
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("key_user_name is 10485760 characters long"), std::string::npos)
+        << log[0];
+
+    PlayerPrefs::SetString("key_user_name", std::string(30, 'n'));
+    EXPECT_EQ(LoadedPlayer(1).m_UserName, std::string(30, 'n'));
+}
+
 TEST_F(SaveFormat, APlayedSaveThatLostItsCashOrItsDaySaysSo) {
     struct Case {
         const char* what;

@@ -152,7 +152,7 @@ void PlayerInfo::Load() {
 
     // 13. Identity.
     m_UserAvatar = PlayerPrefs::GetInt(KeyString::KEY_USER_AVATAR, 2);
-    m_UserName = PlayerPrefs::GetString(KeyString::KEY_USER_NAME, GetDefaultUserName());
+    m_UserName = SaveIO::ReadName(KeyString::KEY_USER_NAME, GetDefaultUserName());
 
     // 14. The cloud start-up.
     InitCallback();

@@ -79,6 +79,30 @@ BigNumber ReadCash(std::string_view mantissaKey, std::string_view unitKey, const
     return b;
 }
 
+size_t CharCount(std::string_view text) {
+    size_t n = 0;
+    for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+std::string BoundedName(std::string_view name) {
+    size_t chars = 0, end = 0;
+    for (; end < name.size(); ++end) {
+        const bool starts = (static_cast<unsigned char>(name[end]) & 0xC0) != 0x80;
+        if (starts && chars++ == kMaxNameChars) break;
+    }
+    return std::string(name.substr(0, end));
+}
+
+std::string ReadName(std::string_view key, std::string_view def) {
+    std::string name = plat::PlayerPrefs::GetString(key, def);
+    if (CharCount(name) <= kMaxNameChars) return name;
+    plat::Log::Warning("saved " + std::string(key) + " is " + std::to_string(CharCount(name)) +
+                       " characters long, more than a name's " + std::to_string(kMaxNameChars) +
+                       "; it is refused and reads as \"" + std::string(def) + "\"");
+    return std::string(def);
+}
+
 void WriteMoney(std::string_view mantissaKey, std::string_view unitKey, double mantissa, int unit) {
     plat::PlayerPrefs::SetFloat(mantissaKey, static_cast<float>(mantissa));
     plat::PlayerPrefs::SetInt(unitKey, unit);

@@ -2,6 +2,7 @@
 // Typed reads and writes of save values that span more than one key, on the
 // preferences store.
 
+#include <string>
 #include <string_view>
 
 #include "core/BigNumber.h"
@@ -46,6 +47,17 @@ BigNumber ReadMoney(std::string_view mantissaKey, std::string_view unitKey,
 /// a negative mantissa reads as 0, with a warning in the log.
 BigNumber ReadCash(std::string_view mantissaKey, std::string_view unitKey,
                    const BigNumber& def = {});
+
+/// Longest player name, in characters (UTF-8 code points): the name editor
+/// lets no more through, and names travel in every cloud copy and league entry.
+inline constexpr size_t kMaxNameChars = 30;
+/// Number of UTF-8 code points of `text` (a stray byte counts as one).
+size_t CharCount(std::string_view text);
+/// `name` cut to its first kMaxNameChars characters.
+std::string BoundedName(std::string_view name);
+/// The name under `key`, or `def` when missing, not text, or longer than
+/// kMaxNameChars (a corrupt value: refused with a warning naming the key).
+std::string ReadName(std::string_view key, std::string_view def);
 
 /// Writes a mantissa (rounded to a 32-bit float) and a unit.
 void WriteMoney(std::string_view mantissaKey, std::string_view unitKey, double mantissa, int unit);

@@ -251,6 +251,22 @@ void GoOfflineLater(StateRef weak) {
     });
 }
 
+// A failing copy write (a full disk, a read-only data folder, a refused
+// document) is said once until a write succeeds again, not once a push.
+// Main thread only.
+void ReportSaveOutcome(const CloudResult& r) {
+    static bool failing = false;
+    if (r.completion == CloudCompletion::Faulted) {
+        if (!failing)
+            plat::Log::Warning("cloud: the player's copy cannot be written (" + r.fault +
+                               "); the local save is kept and later copies are tried");
+        failing = true;
+    } else if (r.completion == CloudCompletion::Completed && failing) {
+        plat::Log::Info("cloud: the player's copy is written again");
+        failing = false;
+    }
+}
+
 void StartSave(const std::shared_ptr<CloudDatabase::State>& s, CloudPath path, std::string text) {
     s->savingData = true;
     s->backend->GoOnline();
@@ -268,7 +284,8 @@ void StartSave(const std::shared_ptr<CloudDatabase::State>& s, CloudPath path, s
                   DebugLog::Log("Save Data To Cloud Failed");
               // The next write, if a newer push came meanwhile, starts on the
               // main thread, where the waiting text lives.
-              plat::MainThreadDispatcher::Enqueue([weak] {
+              plat::MainThreadDispatcher::Enqueue([weak, r] {
+                  ReportSaveOutcome(r);
                   auto s = weak.lock();
                   if (!s) return;
                   if (s->pendingSave) {
