@@ -230,6 +230,7 @@ void CloudCallBack::OnException() const {
 struct CloudDatabase::State {
     std::shared_ptr<CloudBackend> backend;
     std::atomic<bool> savingData{false};
+    bool saveFailing = false;  ///< the last copy write faulted (main thread)
     /// The newest document pushed while one was being written.
     std::optional<std::pair<CloudPath, std::string>> pendingSave;
 };
@@ -254,8 +255,8 @@ void GoOfflineLater(StateRef weak) {
 // A failing copy write (a full disk, a read-only data folder, a refused
 // document) is said once until a write succeeds again, not once a push.
 // Main thread only.
-void ReportSaveOutcome(const CloudResult& r) {
-    static bool failing = false;
+void ReportSaveOutcome(CloudDatabase::State& s, const CloudResult& r) {
+    bool& failing = s.saveFailing;
     if (r.completion == CloudCompletion::Faulted) {
         if (!failing)
             plat::Log::Warning("cloud: the player's copy cannot be written (" + r.fault +
@@ -285,9 +286,9 @@ void StartSave(const std::shared_ptr<CloudDatabase::State>& s, CloudPath path, s
               // The next write, if a newer push came meanwhile, starts on the
               // main thread, where the waiting text lives.
               plat::MainThreadDispatcher::Enqueue([weak, r] {
-                  ReportSaveOutcome(r);
                   auto s = weak.lock();
                   if (!s) return;
+                  ReportSaveOutcome(*s, r);
                   if (s->pendingSave) {
                       auto next = std::move(*s->pendingSave);
                       s->pendingSave.reset();
