@@ -18,6 +18,7 @@
 #include "platform/Tween.h"
 #include "rooms/Room.h"
 #include "rooms/RoomCamera.h"
+#include "rooms/RoomRecords.h"
 #include "rooms/TransactionOffice.h"
 #include "rooms/UpgradeObject.h"
 #include "ui/CameraHandler.h"
@@ -505,7 +506,7 @@ bool LoanControl::CollectLoan(int idDay) {
         const BigNumber payout(l->m_Payout, l->m_PayoutUnit);
         ResetLoanData(idDay);
         if (pays) {
-            if (PlayerInfo* p = Player()) p->SaveMoney(payout, TypeEarning::Income_VipLoan);
+            RoomRecords::Get().SaveMoney(payout, TypeEarning::Income_VipLoan);
             ++m_loansPaid;
             m_paidOut.Add(payout);
             m_paidOut.FixNumber();
