@@ -260,9 +260,10 @@ TEST_F(AppraisalRooms, DeskReplayAndPurchasesAddTheBoughtValues) {
     desk->m_UpgradeName = UPGRADE_NAME::FileAssessment_Cabin;
     files->m_income.m_base = BigNumber(0, 0);
     files->StartSetupUpgradeObject(UPGRADE_NAME::FileAssessment_Cabin, 3, desk);
-    EXPECT_DOUBLE_EQ(files->m_income.m_base.GetDoubleValue(), 1 + 2 + 4);
+    EXPECT_DOUBLE_EQ(files->m_income.m_base.GetDoubleValue(), 2 + 4)
+        << "the entries of the purchases of levels 1 and 2, never the placeholder";
     files->UpgradeObject(UPGRADE_NAME::FileAssessment_Cabin, 3, desk);
-    EXPECT_DOUBLE_EQ(files->m_income.m_base.GetDoubleValue(), 7 + 8);
+    EXPECT_DOUBLE_EQ(files->m_income.m_base.GetDoubleValue(), 6 + 8);
 }
 
 TEST_F(AppraisalRooms, AClaimDuringSetUpIsNotLost) {

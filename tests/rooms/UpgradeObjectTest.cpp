@@ -108,8 +108,8 @@ TEST_F(UpgradeObjects, TheSavedLevelLoadsAndReplaysIntoTheControllerOfAnOpenRoom
     office = dynamic_cast<FakeController*>(RoomControllers::Get(ControllerKind::TransactionOffice));
     EXPECT_EQ(RoomOf(ROOM_TYPE::Customers)->m_ArrObjUpgrade[0]->m_CurLevel, 4);
     ASSERT_EQ(office->Count("replay"), 2) << "the world start's own replay, then the loaded level";
-    EXPECT_EQ(office->calls[0].level, 0) << "before the load: nothing to replay";
-    EXPECT_EQ(office->calls[1].level, 4);
+    EXPECT_EQ(office->Of("replay")[0].level, 0) << "before the load: nothing to replay";
+    EXPECT_EQ(office->Of("replay")[1].level, 4);
     EXPECT_EQ(LoanControl::Instance()->m_levelGolf, 0) << "a locked room replays when it opens";
     RoomOf(ROOM_TYPE::VIPLoan)->SetCanSelect(true);
     EXPECT_EQ(LoanControl::Instance()->m_levelGolf, 2) << "the saved level 3, less one";
@@ -284,8 +284,8 @@ class IncomeController : public FakeController {
         income.m_base = BigNumber(100, 0);
     }
     RoomIncome income{ROOM_TYPE::Customers, RESEARCH_NAME::Increase_Income_Office};
-    void UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) override {
-        FakeController::UpgradeObject(name, level, obj);
+    void ApplyLevel(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) override {
+        FakeController::ApplyLevel(name, level, obj);
         income.m_base.Add(obj->m_BValueUpgrade[level]);
     }
 };

@@ -600,26 +600,22 @@ void LoanControl::AddValue(UPGRADE_NAME name, mh::UpgradeObject* obj, int index)
     if (IsRiskObject(name)) m_reduceRisk += static_cast<float>(v);
 }
 
-void LoanControl::UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
+void LoanControl::ApplyLevel(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
     if (!obj) return;
     if (level > 0) AddValue(name, obj, level);
     if (name == UPGRADE_NAME::VIPLoan_MiniGoft) m_levelGolf = level;
 }
 
-void LoanControl::StartSetupUpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
-    const int n = level - 1;
-    if (name == UPGRADE_NAME::VIPLoan_Chair) {
-        if (!m_room) m_room = Gm() ? Gm()->GetRoom(ROOM_TYPE::VIPLoan) : nullptr;
-        if (m_room) {
-            m_room->SetCanHireEmployees(Employees_Type::VIPLoan_Secretary, 0, true);
-            m_room->SetCanHireEmployees(Employees_Type::VIPLoan_Security, 0, true);
-            m_isActiveSecretary = m_room->CheckIsHire(Employees_Type::VIPLoan_Secretary, 0);
-            m_isActiveSecurity = m_room->CheckIsHire(Employees_Type::VIPLoan_Security, 0);
-        }
-    }
-    if (n > 0)
-        for (int v = 0; v <= n; ++v) AddValue(name, obj, v);
-    if (name == UPGRADE_NAME::VIPLoan_MiniGoft) m_levelGolf = n;
+void LoanControl::RestoreLoaded(UPGRADE_NAME name, int /*level*/, mh::UpgradeObject* /*obj*/) {
+    // The secretary's and the guard's places come with the chair, at any
+    // level, with their saved hires.
+    if (name != UPGRADE_NAME::VIPLoan_Chair) return;
+    if (!m_room) m_room = Gm() ? Gm()->GetRoom(ROOM_TYPE::VIPLoan) : nullptr;
+    if (!m_room) return;
+    m_room->SetCanHireEmployees(Employees_Type::VIPLoan_Secretary, 0, true);
+    m_room->SetCanHireEmployees(Employees_Type::VIPLoan_Security, 0, true);
+    m_isActiveSecretary = m_room->CheckIsHire(Employees_Type::VIPLoan_Secretary, 0);
+    m_isActiveSecurity = m_room->CheckIsHire(Employees_Type::VIPLoan_Security, 0);
 }
 
 std::vector<std::string> LoanControl::StatusValues(ROOM_TYPE) {

@@ -237,7 +237,7 @@ void VaultControl::AddValue(mh::UpgradeObject* obj, int index) {
     m_income.m_base.FixNumber();
 }
 
-void VaultControl::UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
+void VaultControl::ApplyLevel(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
     if (name == UPGRADE_NAME::Vault_SlotCabin) {
         AddSafeBox();
         return;
@@ -245,19 +245,9 @@ void VaultControl::UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject
     if (level > 0) AddValue(obj, level);
 }
 
-void VaultControl::StartSetupUpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
-    const int n = level - 1;
-    if (name == UPGRADE_NAME::Vault_SlotCabin) {
-        m_numSafeActive = m_startSafeBoxActive + std::max(0, n);
-        // As the purchases, never more than the boxes the scene has.
-        if (!m_listSafeBox.empty())
-            m_numSafeActive =
-                std::min<int>(m_numSafeActive, static_cast<int>(m_listSafeBox.size()));
-        ShowActiveBoxes();
-        return;
-    }
-    if (n > 0)
-        for (int v = 0; v <= n; ++v) AddValue(obj, v);
+void VaultControl::RestoreLoaded(UPGRADE_NAME name, int /*level*/, mh::UpgradeObject* /*obj*/) {
+    // The base stock shows even before the cabin's first level.
+    if (name == UPGRADE_NAME::Vault_SlotCabin) ShowActiveBoxes();
 }
 
 std::vector<std::string> VaultControl::StatusValues(ROOM_TYPE) {
