@@ -5,16 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "support/SourceLines.h"
+
 namespace mh {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Hit {
     std::string where;
@@ -25,23 +23,11 @@ struct Hit {
 /// files whose path (relative to src/) starts with one of `allowed`.
 std::vector<Hit> LinesMatching(const std::regex& pattern, const std::vector<std::string>& allowed) {
     std::vector<Hit> hits;
-    const fs::path root = MH_SOURCE_ROOT;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        const std::string ext = entry.path().extension().string();
-        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
-        const std::string rel = fs::relative(entry.path(), root).generic_string();
-        bool skip = false;
-        for (const std::string& a : allowed) skip |= rel.rfind(a, 0) == 0;
-        if (skip) continue;
-        std::ifstream in(entry.path());
-        std::string line;
-        for (int n = 1; std::getline(in, line); ++n) {
-            const auto code = line.find_first_not_of(" \t");
-            if (code != std::string::npos && line.compare(code, 2, "//") == 0) continue;
-            if (std::regex_search(line, pattern))
-                hits.push_back({rel + ":" + std::to_string(n), line});
-        }
-    }
+    test::ForEachSourceLine("", [&](const std::string& rel, int n, const std::string& line) {
+        for (const std::string& a : allowed)
+            if (rel.rfind(a, 0) == 0) return;
+        if (std::regex_search(line, pattern)) hits.push_back({rel + ":" + std::to_string(n), line});
+    });
     return hits;
 }
 

@@ -210,10 +210,10 @@ TEST_F(AppraisalRooms, EachItemGoesFromTheCounterToItsOutcome) {
         SCOPED_TRACE(std::string(c.room ? "object " : "file ") + (c.good ? "good" : "bad"));
         LoadBackOffice();
         ShelfHolds(0, 0);
-        gm->GetRoom(ROOM_TYPE::Vault)->m_isOpen = true;
+        gm->GetRoom<Room>(ROOM_TYPE::Vault)->m_isOpen = true;
         AppraisalControl* room = c.room ? static_cast<AppraisalControl*>(objects) : files;
         HireAndStart(room, 0);
-        Room* ir = gm->GetRoom(ROOM_TYPE::Intern);
+        Room* ir = gm->GetRoom<Room>(ROOM_TYPE::Intern);
         ir->SetCanHireEmployees(Employees_Type::Intern_Intern, 0, true);
         ir->OnHireEmployees(Employees_Type::Intern_Intern, 0);
         interns->StartMoveWorking();

@@ -179,7 +179,7 @@ class RoomWorld : public WorldFixture {
     /// The same world again over the saved state (a restart).
     void Reload() { Load(m_world, m_extra, m_setup, true); }
 
-    Room* RoomOf(ROOM_TYPE t) const { return gm ? gm->GetRoom(t) : nullptr; }
+    Room* RoomOf(ROOM_TYPE t) const { return gm ? gm->GetRoom<Room>(t) : nullptr; }
 
     /// The room object of `type` while the scene is being built.
     static Room* BuiltRoom(plat::Scene& s, ROOM_TYPE type) {

@@ -9,7 +9,7 @@ class Vault : public AppraisalRoomsFixture {
   protected:
     void SetUp() override {
         LoadBackOffice();
-        vaultRoom = gm->GetRoom(ROOM_TYPE::Vault);
+        vaultRoom = gm->GetRoom<Room>(ROOM_TYPE::Vault);
         vaultRoom->m_isOpen = true;
         vault->m_income.m_base = BigNumber(7, 0);
         vault->m_income.m_cache = BigNumber();

@@ -78,7 +78,7 @@ void AppraisalControl::Start() {
     m_arrEmployeeIsActive.resize(m_listAppraiser.size(), false);
     if (!m_room) {
         GameManager* gm = GameManager::Instance();
-        m_room = gm ? gm->GetRoom(m_traits.room) : nullptr;
+        m_room = gm ? gm->GetRoom<Room>(m_traits.room) : nullptr;
     }
     EventManager::StartListening(GameEvents::StartMoveWorking, this,
                                  [this] { StartMoveWorking(); });
@@ -88,7 +88,7 @@ void AppraisalControl::Start() {
 
 void AppraisalControl::GameAppear() {
     GameManager* gm = GameManager::Instance();
-    m_room = gm ? gm->GetRoom(m_traits.room) : nullptr;
+    m_room = gm ? gm->GetRoom<Room>(m_traits.room) : nullptr;
     m_arrEmployeeIsActive.resize(m_listAppraiser.size(), false);
     if (PlayerInfo* p = gm ? gm->m_PlayerInfo : nullptr) {
         m_income.m_base = p->GetBaseStats(m_traits.baseIncome);
@@ -261,7 +261,7 @@ void AppraisalControl::RestoreLoaded(UPGRADE_NAME name, int level, mh::UpgradeOb
     if (!obj || name != m_traits.slotObject) return;
     if (!m_room) {
         GameManager* gm = GameManager::Instance();
-        m_room = gm ? gm->GetRoom(m_traits.room) : nullptr;
+        m_room = gm ? gm->GetRoom<Room>(m_traits.room) : nullptr;
     }
     if (!m_room) return;
     const int id = obj->m_id;

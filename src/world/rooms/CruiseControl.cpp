@@ -86,7 +86,7 @@ void CruiseControl::GameAppear() {
             p->GetBaseStats(BaseStats::BaseTimeCruiseCollectMoney).GetDoubleValue());
     }
     m_income.m_cache = BigNumber();
-    m_room = gm ? gm->GetRoom(ROOM_TYPE::Cruise) : nullptr;
+    m_room = gm ? gm->GetRoom<Room>(ROOM_TYPE::Cruise) : nullptr;
     ShowProps();
     if (m_room && m_room->m_isOpen) SpawnCustomer();
 }
@@ -298,7 +298,8 @@ void CruiseControl::ApplyLevel(UPGRADE_NAME name, int level, mh::UpgradeObject* 
 
 void CruiseControl::RestoreLoaded(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
     if (!m_room)
-        if (GameManager* gm = GameManager::Instance()) m_room = gm->GetRoom(ROOM_TYPE::Cruise);
+        if (GameManager* gm = GameManager::Instance())
+            m_room = gm->GetRoom<Room>(ROOM_TYPE::Cruise);
     if (!IsCruiseName(name)) return;
     switch (name) {
         case N::Cruise_Pool:

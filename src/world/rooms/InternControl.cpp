@@ -34,7 +34,7 @@ void InternControl::Start() {
     m_arrEmployeeIsActive.resize(m_listIntern.size(), false);
     if (!m_room) {
         GameManager* gm = GameManager::Instance();
-        m_room = gm ? gm->GetRoom(ROOM_TYPE::Intern) : nullptr;
+        m_room = gm ? gm->GetRoom<Room>(ROOM_TYPE::Intern) : nullptr;
     }
     EventManager::StartListening(GameEvents::StartMoveWorking, this,
                                  [this] { StartMoveWorking(); });
@@ -50,7 +50,7 @@ void InternControl::GameAppear() {
     m_arrEmployeeIsActive.assign(m_listIntern.size(), false);
     m_speedMove = 0;
     GameManager* gm = GameManager::Instance();
-    m_room = gm ? gm->GetRoom(ROOM_TYPE::Intern) : nullptr;
+    m_room = gm ? gm->GetRoom<Room>(ROOM_TYPE::Intern) : nullptr;
 }
 
 bool InternControl::OncheckWork() const {
@@ -164,7 +164,7 @@ void InternControl::RestoreLoaded(UPGRADE_NAME name, int level, mh::UpgradeObjec
     }
     if (!m_room) {
         GameManager* gm = GameManager::Instance();
-        m_room = gm ? gm->GetRoom(ROOM_TYPE::Intern) : nullptr;
+        m_room = gm ? gm->GetRoom<Room>(ROOM_TYPE::Intern) : nullptr;
     }
     if (!m_room) return;
     const int id = obj->m_id;

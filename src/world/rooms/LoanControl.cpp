@@ -210,7 +210,7 @@ void LoanControl::Awake() {
 void LoanControl::Start() {
     LogSceneProblems(CheckScene(), *this);
     if (UIManager* ui = UIManager::Instance()) m_noti = ui->m_NotiLoan;
-    if (!m_room) m_room = Gm() ? Gm()->GetRoom(ROOM_TYPE::VIPLoan) : nullptr;
+    if (!m_room) m_room = Gm() ? Gm()->GetRoom<Room>(ROOM_TYPE::VIPLoan) : nullptr;
     if (m_subscribed) return;
     m_subscribed = true;
     EventManager::StartListening(GameEvents::StartMoveWorking, this, [this] { StartWorking(); });
@@ -225,7 +225,7 @@ void LoanControl::OnDestroy() {
 std::vector<std::string> LoanControl::CheckScene() const {
     std::vector<std::string> problems;
     GameManager* gm = Gm();
-    if (!gm || !gm->GetRoom(ROOM_TYPE::VIPLoan)) return problems;  // no office in this world
+    if (!gm || !gm->GetRoom<Room>(ROOM_TYPE::VIPLoan)) return problems;  // no office in this world
     if (!m_Boss || !m_Celebirty || !m_Helicopter)
         problems.push_back("loan office: boss, visitor or helicopter missing (no visit can play)");
     if (m_listLoanInfo.empty()) problems.push_back("loan office: no visitors listed");
@@ -252,7 +252,7 @@ void LoanControl::GameAppear() {
     if (UIManager* ui = UIManager::Instance(); ui && !m_noti) m_noti = ui->m_NotiLoan;
     if (m_noti) m_noti->SetActive(false);
     m_notiOn = false;
-    m_room = Gm() ? Gm()->GetRoom(ROOM_TYPE::VIPLoan) : nullptr;
+    m_room = Gm() ? Gm()->GetRoom<Room>(ROOM_TYPE::VIPLoan) : nullptr;
 }
 
 // ---- visitors ---------------------------------------------------------------------------
@@ -610,7 +610,7 @@ void LoanControl::RestoreLoaded(UPGRADE_NAME name, int /*level*/, mh::UpgradeObj
     // The secretary's and the guard's places come with the chair, at any
     // level, with their saved hires.
     if (name != UPGRADE_NAME::VIPLoan_Chair) return;
-    if (!m_room) m_room = Gm() ? Gm()->GetRoom(ROOM_TYPE::VIPLoan) : nullptr;
+    if (!m_room) m_room = Gm() ? Gm()->GetRoom<Room>(ROOM_TYPE::VIPLoan) : nullptr;
     if (!m_room) return;
     m_room->SetCanHireEmployees(Employees_Type::VIPLoan_Secretary, 0, true);
     m_room->SetCanHireEmployees(Employees_Type::VIPLoan_Security, 0, true);

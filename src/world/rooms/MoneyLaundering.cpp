@@ -192,7 +192,7 @@ void MoneyLaundering::EnsureFlags() {
 Room* MoneyLaundering::LookUpRoom() {
     if (!m_room)
         if (GameManager* gm = GameManager::Instance())
-            m_room = gm->GetRoom(ROOM_TYPE::MoneyLaundry);
+            m_room = gm->GetRoom<Room>(ROOM_TYPE::MoneyLaundry);
     return m_room;
 }
 
@@ -205,7 +205,7 @@ void MoneyLaundering::GameAppear() {
     if (PlayerInfo* p = gm ? gm->m_PlayerInfo : nullptr)
         m_income.m_base = p->GetBaseStats(BaseStats::BaseIncome_MoneyLaundry);
     m_income.m_cache = BigNumber();
-    m_room = gm ? gm->GetRoom(ROOM_TYPE::MoneyLaundry) : nullptr;
+    m_room = gm ? gm->GetRoom<Room>(ROOM_TYPE::MoneyLaundry) : nullptr;
     if (m_wall) m_wall->SetActive(!RoomOpen());
     for (DirtyMoneyHeap* h : m_listDirtyMoney)
         if (h) h->OnHide();

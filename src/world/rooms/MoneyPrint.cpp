@@ -227,7 +227,7 @@ bool MoneyPrint::RoomOpen() const {
 
 void MoneyPrint::GameAppear() {
     GameManager* gm = GameManager::Instance();
-    m_room = gm ? gm->GetRoom(ROOM_TYPE::MoneyPrint) : nullptr;
+    m_room = gm ? gm->GetRoom<Room>(ROOM_TYPE::MoneyPrint) : nullptr;
     if (PlayerInfo* p = gm ? gm->m_PlayerInfo : nullptr) {
         m_income.m_base = p->GetBaseStats(BaseStats::BaseIncome_PrintMoney);
         m_baseSecurity = p->GetBaseStats(BaseStats::BaseSecurityNight_ArmorVault).GetDoubleValue();
@@ -373,7 +373,7 @@ float MoneyPrint::GetPrintSpeed() const {
 
 BigNumber MoneyPrint::GetMoneyEarn(bool isSet) {
     GameManager* gm = GameManager::Instance();
-    Room* room = gm ? gm->GetRoom(ROOM_TYPE::MoneyPrint) : nullptr;
+    Room* room = gm ? gm->GetRoom<Room>(ROOM_TYPE::MoneyPrint) : nullptr;
     return m_income.Get(isSet, room);
 }
 
@@ -447,7 +447,7 @@ void MoneyPrint::OnFireForkLift(int id) {
 
 void MoneyPrint::OnRoomBought(Room&) {
     GameManager* gm = GameManager::Instance();
-    m_room = gm ? gm->GetRoom(ROOM_TYPE::MoneyPrint) : m_room;
+    m_room = gm ? gm->GetRoom<Room>(ROOM_TYPE::MoneyPrint) : m_room;
     // A purchase ends the fast night clock.
     if (gm && gm->m_deltatime != gm->m_startDeltatime && gm->m_deltatime != 0)
         gm->m_deltatime = gm->m_startDeltatime;

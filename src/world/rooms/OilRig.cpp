@@ -71,7 +71,7 @@ void OilRoomControl::GameAppear() {
     }
     m_income.m_cache = BigNumber();
     GameManager* gm = GameManager::Instance();
-    m_room = gm ? gm->GetRoom(m_traits.kind) : nullptr;
+    m_room = gm ? gm->GetRoom<Room>(m_traits.kind) : nullptr;
 }
 
 float OilRoomControl::GetCollectMoneyTime() const {
@@ -104,7 +104,7 @@ void OilRoomControl::ApplyLevel(UPGRADE_NAME name, int level, mh::UpgradeObject*
 
 void OilRoomControl::RestoreLoaded(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
     if (!m_room)
-        if (GameManager* gm = GameManager::Instance()) m_room = gm->GetRoom(m_traits.kind);
+        if (GameManager* gm = GameManager::Instance()) m_room = gm->GetRoom<Room>(m_traits.kind);
     if (!IsOwnName(name) || !obj) return;
     if (name == m_traits.cabin && m_room) {
         // A cabin's slot stays shut until it is bought; a bought one takes

@@ -46,7 +46,7 @@ void ParkingLotControl::Awake() {
 
 void ParkingLotControl::GameAppear() {
     GameManager* gm = GameManager::Instance();
-    m_room = gm ? gm->GetRoom(ROOM_TYPE::ParkingLot) : nullptr;
+    m_room = gm ? gm->GetRoom<Room>(ROOM_TYPE::ParkingLot) : nullptr;
     if (TransactionOffice* office = TransactionOffice::Find()) office->m_arrivals = this;
 }
 
@@ -440,7 +440,7 @@ void ParkingLotControl::RestoreLoaded(UPGRADE_NAME name, int /*level*/, mh::Upgr
     if (name != UPGRADE_NAME::ParkingLot_Slot || !obj) return;
     if (!m_room) {
         GameManager* gm = GameManager::Instance();
-        m_room = gm ? gm->GetRoom(ROOM_TYPE::ParkingLot) : nullptr;
+        m_room = gm ? gm->GetRoom<Room>(ROOM_TYPE::ParkingLot) : nullptr;
     }
     if (m_room) {
         m_room->SetCanHireEmployees(Employees_Type::ParkingLot_Staff, 0, true);

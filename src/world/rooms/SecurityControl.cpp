@@ -50,7 +50,7 @@ bool SecurityControl::RoomOpen() const {
 
 void SecurityControl::GameAppear() {
     GameManager* gm = GameManager::Instance();
-    m_room = gm ? gm->GetRoom(ROOM_TYPE::DaySecurity) : nullptr;
+    m_room = gm ? gm->GetRoom<Room>(ROOM_TYPE::DaySecurity) : nullptr;
     if (PlayerInfo* p = gm ? gm->m_PlayerInfo : nullptr) {
         m_baseHp = p->GetBaseStats(BaseStats::DaySecurity_BaseHp).GetDoubleValue();
         m_baseAtk = p->GetBaseStats(BaseStats::DaySecurity_BaseAtk).GetDoubleValue();

@@ -100,7 +100,7 @@ void TransactionOffice::OnDestroy() {
 
 bool TransactionOffice::RoomOpen(ROOM_TYPE type) const {
     GameManager* gm = GameManager::Instance();
-    Room* r = gm ? gm->GetRoom(type) : nullptr;
+    Room* r = gm ? gm->GetRoom<Room>(type) : nullptr;
     return r && r->m_isOpen;
 }
 
@@ -122,7 +122,7 @@ void TransactionOffice::GameAppear() {
     m_arrCustommerWaitOnchair.assign(m_listChairPoint.size(), {});
 
     GameManager* gm = GameManager::Instance();
-    m_room = gm ? gm->GetRoom(ROOM_TYPE::Customers) : nullptr;
+    m_room = gm ? gm->GetRoom<Room>(ROOM_TYPE::Customers) : nullptr;
     if (PlayerInfo* p = gm ? gm->m_PlayerInfo : nullptr) {
         m_income.m_base = p->GetBaseStats(BaseStats::BaseIncome_Customer);
         m_timeTransaction =

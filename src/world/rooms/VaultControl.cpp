@@ -140,7 +140,7 @@ std::vector<std::string> VaultControl::CheckScene() const {
     // A box cabin's levels reveal the boxes beyond the base stock, the next
     // box of the list each, so what a level shows is the box it puts in use.
     GameManager* gm = GameManager::Instance();
-    const Room* room = m_room ? m_room : gm ? gm->GetRoom(ROOM_TYPE::Vault) : nullptr;
+    const Room* room = m_room ? m_room : gm ? gm->GetRoom<Room>(ROOM_TYPE::Vault) : nullptr;
     if (!room) return problems;
     for (const mh::UpgradeObject* o : room->m_ArrObjUpgrade) {
         if (!o || o->m_UpgradeName != UPGRADE_NAME::Vault_SlotCabin) continue;
@@ -167,13 +167,13 @@ int VaultControl::WorldKey() {
 
 bool VaultControl::IsOpen() const {
     GameManager* gm = GameManager::Instance();
-    Room* r = gm ? gm->GetRoom(ROOM_TYPE::Vault) : nullptr;
+    Room* r = gm ? gm->GetRoom<Room>(ROOM_TYPE::Vault) : nullptr;
     return r && r->m_isOpen;
 }
 
 void VaultControl::GameAppear() {
     GameManager* gm = GameManager::Instance();
-    m_room = gm ? gm->GetRoom(ROOM_TYPE::Vault) : nullptr;
+    m_room = gm ? gm->GetRoom<Room>(ROOM_TYPE::Vault) : nullptr;
     if (PlayerInfo* p = gm ? gm->m_PlayerInfo : nullptr) {
         m_income.m_base = p->GetBaseStats(BaseStats::BaseIncome_Vault);
         m_startSafeBoxActive = static_cast<int>(
