@@ -395,7 +395,7 @@ void AutoPlayer::Tick() {
 bool AutoPlayer::AssignManager() {
     mh::GameManager* gm = mh::GameManager::Instance();
     mh::CardManager* cards = mh::CardManager::Instance();
-    Room* tellers = gm ? gm->GetRoom(mh::ROOM_TYPE::Customers) : nullptr;
+    Room* tellers = gm ? gm->GetRoom<mh::Room>(mh::ROOM_TYPE::Customers) : nullptr;
     if (!tellers || !cards || tellers->m_CardAssign || gm->m_PlayerInfo->m_Day < 4) return false;
     for (const mh::Card& card : cards->m_Cards) {
         if (card.m_Room != mh::CARD_ROOM::CUSTOMER) continue;

@@ -33,7 +33,7 @@ bool InEvent() {
 
 Room* RoomOf(ROOM_TYPE type) {
     GameManager* gm = GameManager::Instance();
-    return gm ? gm->GetRoom(type) : nullptr;
+    return gm ? gm->GetRoom<Room>(type) : nullptr;
 }
 
 }  // namespace
