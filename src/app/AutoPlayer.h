@@ -46,11 +46,16 @@
 //   - a popup it opened for an action is closed again right after it;
 //   - an ad video that plays is watched to its end at once.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/BigNumber.h"
 #include "core/RoomEnums.h"
+
+namespace plat {
+class Button;
+}
 
 namespace app {
 
@@ -68,8 +73,26 @@ struct AutoAction {
 /// "level", "hire", "unlock" or "answer".
 const char* KindName(AutoAction::Kind kind);
 
+/// One input the autoplayer gives the game, as its input observer sees it.
+struct AutoInput {
+    enum class Kind {
+        Button,    ///< a tap on a button shown and taking taps (`button`)
+        Room,      ///< a tap on a room or its lock, with nothing open in front
+        VideoEnd,  ///< a playing video watched to its end
+        Forced,    ///< a popup put away that no button closed: no player can
+    };
+    Kind kind = Kind::Button;
+    std::string what;
+    const plat::Button* button = nullptr;  ///< the button tapped, before the tap
+};
+
 class AutoPlayer {
   public:
+    using InputObserver = std::function<void(const AutoInput&)>;
+    /// Told of every input before it is given (tests check that each is one a
+    /// player could give); null to stop.
+    static void SetInputObserver(InputObserver observer);
+
     /// Looks at the game and acts at most once per game minute. Call once
     /// after every engine step; nothing before the world is shown.
     void Tick();
@@ -77,20 +100,24 @@ class AutoPlayer {
     std::vector<AutoAction> TakeActions();
     /// Every action since the start.
     int ActionCount() const { return m_count; }
+    /// Purchases that would raise income (the rule's first kind) the cash
+    /// covers now, its day's wages kept.
+    int AffordablePaying() const;
 
   private:
+    /// Looks of a close button before a popup that none closes is put away.
+    static constexpr int kMinutesToWait = 60;
     bool Answer();
     bool CollectLoans();
     bool OpenFreeMoney();
     bool Purchase();
-    /// From day 3 the stand-in owns the assistant manager (a shop item).
-    bool TakeAssistant();
-    /// From day 4 a teller-room manager card is assigned, so its avatar
-    /// follows the shifts.
-    bool AssignManager();
+    void Record(AutoAction a);
+    void RecordPurchase(AutoAction::Kind kind, mh::ROOM_TYPE room, std::string what,
+                        mh::BigNumber price);
     int m_lastMinute = -1;  ///< day * 1440 + minute of the last look
     long long m_lastFrame = -1;
     int m_count = 0;
+    int m_waited = 0;  ///< looks the open popup waited for its close button
     std::vector<AutoAction> m_actions;
 };
 

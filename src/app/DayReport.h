@@ -46,6 +46,8 @@
 //                              the rewards paid (watched, or at once with ads removed)
 //   purchases, hires, answers  what the autoplayer did: {kind, room, what,
 //                              price, time} each (empty without it)
+//   affordable_paying          autoplayed headless runs: purchases that raise income
+//                              the cash covered at the day's end (tools/autoplay_stalls.py)
 //   incident, events           the noon incident and the schedule's events
 //   checksum                   StateChecksum() at the day's end
 // An amount is {number, units, text, value}: the mantissa and power of a

@@ -74,7 +74,8 @@ int RunHeadless(const Options& o) {
         if (!gm || !gm->m_PlayerInfo) return;
         if (player) day.AddActions(player->TakeActions());
         const auto events = day.events();
-        const nlohmann::json line = day.Close(IncidentName(gm->m_lastDayIncident));
+        nlohmann::json line = day.Close(IncidentName(gm->m_lastDayIncident));
+        if (player) line["affordable_paying"] = player->AffordablePaying();
         if (!o.quiet) {
             std::printf("%s\n", DayReport::ConsoleLine(line).c_str());
             if (o.verbose) {
