@@ -2,7 +2,9 @@
 // headless otherwise (or with --headless).
 
 #include <cstdio>
+#include <string>
 
+#include "app/Boot.h"
 #include "app/Headless.h"
 #include "app/Options.h"
 #include "app/Window.h"
@@ -16,6 +18,10 @@ int main(int argc, char** argv) {
         return error.empty() ? 0 : 2;
     }
     if (options->hasWindowProbe) return app::CanOpenWindow() ? 0 : 1;
+    if (std::string why; !app::PrepareDataFolder(*options, why)) {
+        std::fprintf(stderr, "moneyhall: %s\n", why.c_str());
+        return 2;
+    }
     if (options->headless) return app::RunHeadless(*options);
     const int code = app::RunWindow(*options);
     if (code != app::kNoWindow) return code;

@@ -131,6 +131,18 @@ TEST(AutoPlay, EveryBankServesCustomersAndTheReportAddsUpToTheState) {
             for (const json& h : r["hires"]) paid += Value(h["price"]);
             EXPECT_TRUE(Near(paid, Value(r["spending"])));
         }
+        // Diamonds add up from day to day; a video that paid diamonds earned some.
+        for (size_t i = 0; i < days.size(); ++i) {
+            const json& r = days[i].report;
+            const json& d = r["diamonds"];
+            if (i > 0) {
+                EXPECT_EQ(d["held"].get<int>(), days[i - 1].report["diamonds"]["held"].get<int>() +
+                                                    d["earned"].get<int>() - d["spent"].get<int>());
+            }
+            if (r["ads"]["rewards"].contains("DIAMONDS")) {
+                EXPECT_GT(d["earned"].get<int>(), 0);
+            }
+        }
         EXPECT_GT(bought, 0);
         EXPECT_GT(hired, 0);
         // What was bought is in the state: teller slots are staffed.
