@@ -420,6 +420,13 @@ json DayReport::Close(const std::string& incident) {
     return line;
 }
 
+namespace {
+/// "1 level", "2 levels": a count and its noun.
+std::string Counted(int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+}  // namespace
+
 std::string DayReport::ConsoleLine(const json& d) {
     const double start = d["money_start"]["value"], end = d["money"]["value"];
     BigNumber change(end >= start ? end - start : start - end, 0);
@@ -427,18 +434,21 @@ std::string DayReport::ConsoleLine(const json& d) {
     int unlocks = 0, levels = 0;
     for (const json& p : d["purchases"]) (p["kind"] == "unlock" ? unlocks : levels) += 1;
     char buf[256];
-    std::snprintf(buf, sizeof buf,
-                  "Day %d (world %d): money %s (%s%s), served %d, left %d, %d levels, %d hires, "
-                  "%d rooms unlocked",
+    std::snprintf(buf, sizeof buf, "Day %d (world %d): money %s (%s%s), served %d, left %d, ",
                   d["day"].get<int>(), d["world"].get<int>(),
                   d["money"]["text"].get<std::string>().c_str(), end >= start ? "+" : "-",
                   change.To3LengthString().c_str(), d["customers"]["served"].get<int>(),
-                  d["customers"]["left_unserved"].get<int>(), levels,
-                  static_cast<int>(d["hires"].size()), unlocks);
+                  d["customers"]["left_unserved"].get<int>());
     std::string out = buf;
+    out += Counted(levels, "level", "levels") + ", " +
+           Counted(static_cast<int>(d["hires"].size()), "hire", "hires") + ", " +
+           Counted(unlocks, "room unlocked", "rooms unlocked");
     if (d.contains("parking"))
-        out += ", " + std::to_string(d["parking"]["cars_parked"].get<int>()) + " cars parked (" +
-               std::to_string(d["parking"]["customers_by_car"].get<int>()) + " customers by car)";
+        out += ", " + Counted(d["parking"]["cars_parked"].get<int>(), "car parked", "cars parked") +
+               " (" +
+               Counted(d["parking"]["customers_by_car"].get<int>(), "customer by car",
+                       "customers by car") +
+               ")";
     return out;
 }
 

@@ -322,3 +322,29 @@ TEST(AutoPlay, TheShipStaysLockedWhileItsCaptainsWageIsAboveTheLastDaysProfit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DayLine, CountsReadInTheSingularForOne) {
+    const auto amount = [](double v) { return json{{"value", v}, {"text", "1K"}}; };
+    json day = {{"day", 2},
+                {"world", 1},
+                {"money_start", amount(500)},
+                {"money", amount(1000)},
+                {"customers", {{"served", 1}, {"left_unserved", 0}}},
+                {"purchases", json::array({{{"kind", "level"}}, {{"kind", "unlock"}}})},
+                {"hires", json::array({json::object()})},
+                {"parking", {{"cars_parked", 1}, {"customers_by_car", 1}}}};
+    const std::string line = app::DayReport::ConsoleLine(day);
+    EXPECT_NE(line.find("1 level, 1 hire, 1 room unlocked, 1 car parked (1 customer by car)"),
+              std::string::npos)
+        << line;
+    day["purchases"] = json::array();
+    day["hires"] = json::array();
+    day["parking"] = {{"cars_parked", 2}, {"customers_by_car", 3}};
+    EXPECT_NE(app::DayReport::ConsoleLine(day).find(
+                  "0 levels, 0 hires, 0 rooms unlocked, 2 cars parked (3 customers by car)"),
+              std::string::npos);
+}
+
+}  // namespace

@@ -81,6 +81,9 @@ TEST(HeadlessRun, WritesOneReportLinePerDayWithTheSchedule) {
     EXPECT_EQ(r.out.find("StartWorking"), std::string::npos);
     GameRun verbose = RunGame("--days 1 --world 2 --verbose", TempDir("verbose"));
     EXPECT_NE(verbose.out.find("07:00  StartWorking"), std::string::npos);
+    // The start-up's log lines (remote data, the cloud store) only with --verbose.
+    EXPECT_EQ(r.out.find("[info]"), std::string::npos) << r.out;
+    EXPECT_NE(verbose.out.find("[info] Remote data loaded and ready"), std::string::npos);
     fs::remove_all(dir);
 }
 
