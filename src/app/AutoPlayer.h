@@ -1,21 +1,26 @@
 #pragma once
 // A player stand-in for headless runs and demos in the window. It plays only
-// through what a tap reaches: it selects a room as a tap on it does (the
-// camera's room selection), presses the room popup's buy button, the staff
-// slots' hire, the unlock popup's unlock, and answers the popups that wait
-// for the player. It never writes the game's state itself.
+// through inputs a player could give: a tap on a room or its lock while
+// nothing is open in front of the game (the camera's room selection), and
+// taps on buttons that are shown and take taps: the room popup's object
+// buttons and buy, the staff tab, its slot buttons and hire, the unlock
+// popup's unlock, the HUD's free-money and loan-book buttons, and the answers
+// and close buttons of the popups that wait for the player. It never writes
+// the game's state itself, and every input passes the input observer first.
 //
 // The rule, looked at after every frame:
 //   - at most one action per game minute (while the clock stands still, one
 //     per twelve frames, the length of a minute at the normal step);
-//   - a cloud copy offered for restore is accepted first;
 //   - a popup waiting for an answer is answered first, with its default
-//     choice: the come-back popup is collected, the loan offer accepted (from
-//     the cash when it covers the amount, else by the rewarded video), any
-//     free-money offer's video watched when one is ready, any other popup
-//     closed;
-//   - then a finished VIP loan is collected: the loan book is opened, every
-//     finished row's result button pressed, and the book closed again;
+//     choice: a further-ahead cloud copy on offer is loaded, the loan offer
+//     accepted (from the cash when it covers the amount, else by the
+//     rewarded video, else declined), any free-money offer's video watched
+//     when one is ready, the remove-ads offer's video watched, any other
+//     popup closed by its close button (which takes taps half a second after
+//     it showed; a popup that none closes within a game hour is put away,
+//     which the observer is told as no player's input);
+//   - then a finished VIP loan is collected: the HUD's loan-book button, every
+//     finished row's result button, and the book's close button;
 //   - then, with nothing open, the HUD's free-money button is pressed while
 //     it shows and a video is ready;
 //   - otherwise it buys the first affordable of, in this order:
@@ -38,12 +43,17 @@
 //     that pays for itself within eight game days (its value on every
 //     running pump or emitter, plus a new pump's whole payment, over the
 //     cycle time);
+//   - it saves only while the cash and the last day's profit reach the
+//     target (its price and the day's wages): a target further off would
+//     stop every purchase for days, so then nothing is held back; and an
+//     object's first level is never held back behind another price;
 //   - affordable means the cash still covers the day's wages of every hired
 //     slot (the hire's own wage included, and the captain's for the cruise
 //     ship's unlock) after the price: wages are never left unpaid;
 //   - the cruise ship is not unlocked while its captain's daily wage, paid
 //     from the day it opens, is above the last day's profit;
-//   - a popup it opened for an action is closed again right after it;
+//   - a popup it opened for a purchase makes the next purchase when that is
+//     in the same popup, and is closed otherwise;
 //   - an ad video that plays is watched to its end at once.
 
 #include <functional>

@@ -106,8 +106,7 @@ void RemoteConfigManager::FetchComplete(const RemoteFetch& task) {
         }
         case LastFetchStatus::Failure:
             if (task.reason == FetchFailureReason::Throttled)
-                plat::Log::Info("Fetch throttled until " +
-                                IsoTime(task.throttleEndMs));
+                plat::Log::Info("Fetch throttled until " + IsoTime(task.throttleEndMs));
             else
                 plat::Log::Info("Fetch failed for unknown reason");
             break;
