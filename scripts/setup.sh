@@ -10,13 +10,14 @@ packages=(
   libsdl2-dev libimgui-dev libstb-dev libgl-dev
 )
 # OpenGL in software (for Xvfb); the network-time client (curl); the cloud
-# service (hiredis, cpp-httplib, OpenSSL) and its tests' Redis; the virtual
+# service (hiredis, cpp-httplib, OpenSSL), its tests' Redis and the nginx in
+# front of it; the virtual
 # display of the window tests; the window's text and icon fonts; the format
 # check; and the locales the number-parsing tests switch to. python3 (above)
 # runs the table and scene checks of the test suite.
 extras=(
   libgl1-mesa-dri
-  libcurl4-openssl-dev libhiredis-dev libcpp-httplib-dev libssl-dev redis-server xvfb
+  libcurl4-openssl-dev libhiredis-dev libcpp-httplib-dev libssl-dev redis-server nginx xvfb
   fonts-noto-core fonts-material-design-icons-iconfont
   clang-format
   locales-all
