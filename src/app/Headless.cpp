@@ -79,8 +79,9 @@ class DefaultAnswers {
 
   private:
     void Said(const char* what) {
+        // A warning, not an information line: it shows without --verbose.
         if (!m_told)
-            plat::Log::Info(
+            plat::Log::Warning(
                 "headless without --autoplay: popups that stop the clock get their default "
                 "answer (the come-back collected plain, a VIP loan denied)");
         m_told = true;
