@@ -282,6 +282,13 @@ TEST_F(RoomPopups, EverySlotOfEveryRoomInEveryWorldIsHiredThroughTheStaffTabsBut
                         b->gameObject()->activeInHierarchy())
                         shown = b;
                 ASSERT_TRUE(shown) << "no button shows this slot";
+                // A tap in the window reaches a button through a graphic
+                // that takes pointer hits.
+                bool hit = false;
+                for (plat::Graphic* g :
+                     shown->gameObject()->GetComponentsInChildren<plat::Graphic>())
+                    hit |= g->raycastTarget;
+                EXPECT_TRUE(hit) << "the slot's button takes no tap";
                 ASSERT_TRUE(shown->GetComponent<plat::Button>()->Click());
                 EXPECT_EQ(panel->m_id, static_cast<int>(i));
                 ASSERT_TRUE(panel->m_btnHire->Click()) << "its hire button";
