@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/RunBinary.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -57,12 +58,9 @@ struct Image {
     }
 };
 
+/// A fresh folder, removed when the test ends.
 fs::path TempDir(const std::string& name) {
-    fs::path d =
-        fs::temp_directory_path() / ("moneyhall-window-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
+    return mh::test::TempDir::ForThisTest("moneyhall-window-" + name);
 }
 
 TEST(WindowRun, AScreenshotAfterAFewSecondsShowsTheBankAndTheHud) {
@@ -199,7 +197,7 @@ constexpr const char* kMainRoad = R"(
 60 tap 270 480        # the teller room: its popup
 100 tap 370 830       # buy counter 0
 140 tap 270 120       # the staff tab
-180 tap 270 700       # hire a teller
+180 tap 270 795       # hire a teller
 200 state
 220 tap 495 65        # close
 900 state

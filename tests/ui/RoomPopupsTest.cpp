@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,55 @@ TEST_F(RoomPopups, TheStaffTabOffersOnlyOpenSlotsAndHiresAtTheFullCost) {
     panel->OnClickHire();
     EXPECT_TRUE(slots[0]->m_isHire);
     EXPECT_NEAR(CashNow(), 0, 1e-6);
+}
+
+TEST_F(RoomPopups, EverySlotOfEveryRoomInEveryWorldIsHiredThroughTheStaffTabsButtons) {
+    int most = 0;
+    for (int w = 1; w <= 4; ++w) {
+        Show(w);
+        for (RoomBase* base : gm->m_listRoom) {
+            auto* room = static_cast<Room*>(base);
+            if (!room || room->m_listInfoEmployee.empty()) continue;
+            SCOPED_TRACE("world " + std::to_string(w) + " " + EnumUtil::ToString(room->m_type));
+            if (!room->m_isOpen) {
+                room->SetCanSelect(true);
+                Step(2);  // an opening room hires its first staff
+            }
+            auto& slots = room->m_listInfoEmployee;
+            // Every slot built and empty.
+            for (auto& slot : slots) slot->m_canHire = true, slot->m_isHire = false;
+            most = std::max(most, static_cast<int>(slots.size()));
+            PopupUpgradeRoom* popup = Open(room->m_type);
+            ASSERT_TRUE(popup && popup->IsShowing());
+            ASSERT_TRUE(popup->m_btnEmployee->Click()) << "the staff tab's button";
+            UIHireItem* panel = popup->m_showInfoEmployees.get();
+            for (size_t i = 0; i < slots.size(); ++i) {
+                SCOPED_TRACE("slot " + std::to_string(i));
+                Cash(1e30);
+                // The button of slot i is shown and takes the tap.
+                UIButtonHireEmployee* shown = nullptr;
+                for (UIButtonHireEmployee* b : popup->m_listBtnSelectEmployee)
+                    if (b && b->m_idBtn == static_cast<int>(i) &&
+                        b->gameObject()->activeInHierarchy())
+                        shown = b;
+                ASSERT_TRUE(shown) << "no button shows this slot";
+                // A tap in the window reaches a button through a graphic
+                // that takes pointer hits.
+                bool hit = false;
+                for (plat::Graphic* g :
+                     shown->gameObject()->GetComponentsInChildren<plat::Graphic>())
+                    hit |= g->raycastTarget;
+                EXPECT_TRUE(hit) << "the slot's button takes no tap";
+                ASSERT_TRUE(shown->GetComponent<plat::Button>()->Click());
+                EXPECT_EQ(panel->m_id, static_cast<int>(i));
+                ASSERT_TRUE(panel->m_btnHire->Click()) << "its hire button";
+                EXPECT_TRUE(slots[i]->m_isHire);
+            }
+            UIManager::Instance()->HidePopup(PopupName::PopupUpgradeRoom, true);
+            Step(2);
+        }
+    }
+    EXPECT_GE(most, 8) << "the laundry has eight slots";
 }
 
 TEST_F(RoomPopups, TheManagerTabSummarisesTheAssignedCardInItsRoom) {
