@@ -9,6 +9,7 @@
 #include "core/GameManager.h"
 #include "core/InfoEmployee.h"
 #include "core/PlayerInfo.h"
+#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
@@ -27,6 +28,7 @@
 #include "rooms/RoomControllers.h"
 #include "rooms/UpgradeObject.h"
 #include "services/AdsController.h"
+#include "ui/CameraHandler.h"
 #include "ui/HudTargets.h"
 #include "ui/PlayScene.h"
 #include "ui/UIButton.h"
@@ -302,6 +304,35 @@ Candidate* QuickCycleLevel(const mh::GameManager& gm, std::vector<Candidate>& al
     return pick;
 }
 
+/// The camera as the player left it. The stand-in's taps fly the camera to
+/// each room and object it buys for, about once a game minute, which in the
+/// window would keep the view in close-ups and take the wheel and the drag
+/// from the player; the purchase over, the view goes back to where it was.
+class KeepCamera {
+  public:
+    KeepCamera() {
+        if (!m_handler || !m_handler->m_cam) return;
+        m_position = m_handler->transform()->localPosition();
+        m_size = m_handler->m_cam->orthographicSize;
+        m_canTouch = m_handler->m_CanTouch;
+    }
+    ~KeepCamera() {
+        if (!m_handler || !m_handler->m_cam) return;
+        m_handler->StopCameraRoutines();
+        m_handler->transform()->SetLocalPosition(m_position);
+        m_handler->m_cam->orthographicSize = m_size;
+        m_handler->m_CanTouch = m_canTouch;
+    }
+    KeepCamera(const KeepCamera&) = delete;
+    KeepCamera& operator=(const KeepCamera&) = delete;
+
+  private:
+    plat::Ref<mh::CameraHandler> m_handler{mh::CameraHandler::Find()};
+    plat::Vec3 m_position;
+    float m_size = 0;
+    bool m_canTouch = false;
+};
+
 bool Affordable(const Candidate& c, const BigNumber& cash, const BigNumber& wages) {
     BigNumber need = c.price;
     need.Add(wages).Add(c.wage);
@@ -542,9 +573,13 @@ bool AutoPlayer::Purchase() {
     const Candidate& pick =
         affordable[ties > 1 ? plat::Random::Range(0, static_cast<int>(ties)) : 0];
 
-    const bool done = Perform(pick);
-    ClosePopup(PopupName::PopupUpgradeRoom);
-    ClosePopup(PopupName::PopupUnlockRoom);
+    bool done = false;
+    {
+        KeepCamera keep;
+        done = Perform(pick);
+        ClosePopup(PopupName::PopupUpgradeRoom);
+        ClosePopup(PopupName::PopupUnlockRoom);
+    }
     if (!done) return false;
     AutoAction a;
     a.kind = pick.kind;
