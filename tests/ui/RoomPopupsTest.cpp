@@ -202,6 +202,7 @@ TEST_F(RoomPopups, TheStaffTabOffersOnlyOpenSlotsAndHiresAtTheFullCost) {
         {{{true, true}, {true, false}, {true, false}}, 1, true},  // the first open empty slot
         {{{true, true}, {true, true}}, 0, false},                 // all hired: slot 0
         {{{true, false}, {false, false}}, 0, true},
+        {{{false, false}, {true, true}}, 1, false},  // all open ones hired, slot 0 closed
     };
     for (const Case& c : cases) {
         set(c.slots);
@@ -220,6 +221,7 @@ TEST_F(RoomPopups, TheStaffTabOffersOnlyOpenSlotsAndHiresAtTheFullCost) {
     UIHireItem* panel = popup->m_showInfoEmployees.get();
     popup->OnChangeImageBtnTab(1);
     EXPECT_FALSE(panel->m_hireShown);
+    EXPECT_FALSE(panel->m_name.empty()) << "the panel says why there is no one to hire";
     Cash(1e6);
     panel->OnClickHire();
     EXPECT_FALSE(slots[0]->m_isHire);
