@@ -315,6 +315,7 @@ class KeepCamera {
         m_position = m_handler->transform()->localPosition();
         m_size = m_handler->m_cam->orthographicSize;
         m_canTouch = m_handler->m_CanTouch;
+        m_flying = m_handler->Flying();
     }
     ~KeepCamera() {
         if (!m_handler || !m_handler->m_cam) return;
@@ -322,6 +323,9 @@ class KeepCamera {
         m_handler->transform()->SetLocalPosition(m_position);
         m_handler->m_cam->orthographicSize = m_size;
         m_handler->m_CanTouch = m_canTouch;
+        // A flight the purchase's popup cut short (the opening look, the one
+        // back from a popup) goes on to the overview, which gives touch back.
+        if (m_flying) m_handler->LookAtOverview(0.5f);
     }
     KeepCamera(const KeepCamera&) = delete;
     KeepCamera& operator=(const KeepCamera&) = delete;
@@ -331,6 +335,7 @@ class KeepCamera {
     plat::Vec3 m_position;
     float m_size = 0;
     bool m_canTouch = false;
+    bool m_flying = false;
 };
 
 bool Affordable(const Candidate& c, const BigNumber& cash, const BigNumber& wages) {
@@ -381,6 +386,21 @@ std::vector<AutoAction> AutoPlayer::TakeActions() {
     std::vector<AutoAction> out;
     out.swap(m_actions);
     return out;
+}
+
+AutoPlayer::AutoPlayer() : m_previousCamera(mh::RoomCamera::Get()) {
+    mh::RoomCamera::Install(&m_still);
+}
+
+AutoPlayer::~AutoPlayer() {
+    if (mh::RoomCamera::Get() == &m_still) mh::RoomCamera::Install(m_previousCamera);
+}
+
+float AutoPlayer::StillCamera::ZoomBound(int i) const {
+    // The scene camera's bounds, as the rooms would read them without it.
+    if (const mh::CameraHandler* handler = mh::CameraHandler::Find())
+        return handler->ZoomBounds[i <= 0 ? 0 : 1];
+    return mh::RoomCamera::kDefaultZoomBounds[i <= 0 ? 0 : 1];
 }
 
 void AutoPlayer::Tick() {

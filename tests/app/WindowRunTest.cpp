@@ -120,6 +120,34 @@ TEST(WindowRun, TheAutoplayerPlaysInTheWindowAndTheBankKeepsWhatItBought) {
     fs::remove_all(dir);
 }
 
+TEST(WindowRun, TheAutoplayerLeavesTheCameraToThePlayerWhoseWheelStillZooms) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    fs::path dir = TempDir("autocamera");
+    std::string script = "100 state\n110 wheel 2\n";
+    for (int f = 200; f <= 700; f += 50) script += std::to_string(f) + " state\n";
+    std::ofstream(dir / "input.txt") << script;
+    GameRun r = RunGame("--data-dir '" + (dir / "data").string() +
+                        "' --world 1 --autoplay --size 540x960 --frames 705 --input '" +
+                        (dir / "input.txt").string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    std::vector<nlohmann::json> s;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line[0] == '{') s.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(s.size(), 12u);
+    const double opening = s[0]["camera"]["size"], zoomed = s[1]["camera"]["size"];
+    EXPECT_LT(zoomed, opening - 1) << "the wheel zoomed in while the autoplayer ran";
+    // The autoplayer bought meanwhile, yet the camera stays where the wheel put it.
+    for (size_t i = 1; i < s.size(); ++i) {
+        EXPECT_NEAR(s[i]["camera"]["size"].get<double>(), zoomed, 0.01) << s[i]["frame"];
+        EXPECT_NEAR(s[i]["camera"]["x"].get<double>(), s[1]["camera"]["x"].get<double>(), 0.01)
+            << s[i]["frame"];
+        EXPECT_TRUE(s[i]["canTouch"]) << s[i]["frame"];
+    }
+    EXPECT_GT(s.back()["money"].get<double>(), 0);
+    fs::remove_all(dir);
+}
+
 TEST(WindowRun, TheWindowFlagsAreCheckedBeforeAnythingOpens) {
     GameRun r = RunGame("--headless --screenshot x.png");
     EXPECT_EQ(r.exitCode, 2);

@@ -106,6 +106,8 @@ class CameraHandler : public plat::Component, public ICameraControl {
     void ZoomOutSize();
     /// Stops every camera routine; a look-at cut short no longer blocks others.
     void StopCameraRoutines();
+    /// A look-at flight is under way (touches wait for it to land).
+    bool Flying() const { return m_lookRunning; }
 
     /// A tap at a screen point: the room under it, else the lock under it.
     void ChooseRoom(plat::Vec3 screenPoint);
