@@ -9,6 +9,7 @@
 #include "core/InfoEmployee.h"
 #include "core/PlayerInfo.h"
 #include "core/RoomBase.h"
+#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/SceneSingleton.h"
@@ -30,6 +31,7 @@
 #include "rooms/TechnologyControl.h"
 #include "rooms/UpgradeObject.h"
 #include "services/AdsController.h"
+#include "ui/CameraHandler.h"
 #include "ui/HudTargets.h"
 #include "ui/PlayScene.h"
 #include "ui/UIButton.h"
@@ -357,6 +359,40 @@ bool IsFirstLevel(const Candidate& c) {
     return c.kind == AutoAction::Kind::Level && c.room->m_ArrObjUpgrade[c.index]->m_CurLevel <= 1;
 }
 
+/// The camera as the player left it. The stand-in's taps fly the camera to
+/// each room and object it buys for, about once a game minute, which in the
+/// window would keep the view in close-ups and take the wheel and the drag
+/// from the player; the purchase over, the view goes back to where it was.
+class KeepCamera {
+  public:
+    KeepCamera() {
+        if (!m_handler || !m_handler->m_cam) return;
+        m_position = m_handler->transform()->localPosition();
+        m_size = m_handler->m_cam->orthographicSize;
+        m_canTouch = m_handler->m_CanTouch;
+        m_flying = m_handler->Flying();
+    }
+    ~KeepCamera() {
+        if (!m_handler || !m_handler->m_cam) return;
+        m_handler->StopCameraRoutines();
+        m_handler->transform()->SetLocalPosition(m_position);
+        m_handler->m_cam->orthographicSize = m_size;
+        m_handler->m_CanTouch = m_canTouch;
+        // A flight the purchase's popup cut short (the opening look, the one
+        // back from a popup) goes on to the overview, which gives touch back.
+        if (m_flying) m_handler->LookAtOverview(0.5f);
+    }
+    KeepCamera(const KeepCamera&) = delete;
+    KeepCamera& operator=(const KeepCamera&) = delete;
+
+  private:
+    plat::Ref<mh::CameraHandler> m_handler{mh::CameraHandler::Find()};
+    plat::Vec3 m_position;
+    float m_size = 0;
+    bool m_canTouch = false;
+    bool m_flying = false;
+};
+
 bool Affordable(const Candidate& c, const BigNumber& cash, const BigNumber& wages) {
     BigNumber need = c.price;
     need.Add(wages).Add(c.wage);
@@ -435,6 +471,21 @@ void AutoPlayer::Record(AutoAction a) {
     a.minute = gm->m_TimeCount;
     m_actions.push_back(std::move(a));
     ++m_count;
+}
+
+AutoPlayer::AutoPlayer() : m_previousCamera(mh::RoomCamera::Get()) {
+    mh::RoomCamera::Install(&m_still);
+}
+
+AutoPlayer::~AutoPlayer() {
+    if (mh::RoomCamera::Get() == &m_still) mh::RoomCamera::Install(m_previousCamera);
+}
+
+float AutoPlayer::StillCamera::ZoomBound(int i) const {
+    // The scene camera's bounds, as the rooms would read them without it.
+    if (const mh::CameraHandler* handler = mh::CameraHandler::Find())
+        return handler->ZoomBounds[i <= 0 ? 0 : 1];
+    return mh::RoomCamera::kDefaultZoomBounds[i <= 0 ? 0 : 1];
 }
 
 void AutoPlayer::Tick() {
@@ -673,6 +724,7 @@ int AutoPlayer::AffordablePaying() const {
 bool AutoPlayer::Purchase() {
     mh::UIManager* ui = mh::UIManager::Instance();
     if (!ui) return false;
+    KeepCamera keep;
     const std::optional<Candidate> pick = Choose();
     const bool roomOpen = ui->IsOpen(PopupName::PopupUpgradeRoom);
     const bool unlockOpen = ui->IsOpen(PopupName::PopupUnlockRoom);

@@ -70,6 +70,7 @@
 
 #include "core/BigNumber.h"
 #include "core/RoomEnums.h"
+#include "rooms/RoomCamera.h"
 
 namespace plat {
 class Button;
@@ -111,6 +112,15 @@ class AutoPlayer {
     /// player could give); null to stop.
     static void SetInputObserver(InputObserver observer);
 
+    /// While a stand-in plays, the rooms and their objects fly the camera
+    /// nowhere (their flights go to a do-nothing camera, rooms/RoomCamera.h):
+    /// its purchases, about one a game minute, would otherwise keep the view
+    /// in close-ups and take the pan and the wheel from the player.
+    AutoPlayer();
+    ~AutoPlayer();
+    AutoPlayer(const AutoPlayer&) = delete;
+    AutoPlayer& operator=(const AutoPlayer&) = delete;
+
     /// Looks at the game and acts at most once per game minute. Call once
     /// after every engine step; nothing before the world is shown.
     void Tick();
@@ -134,6 +144,14 @@ class AutoPlayer {
     void Record(AutoAction a);
     void RecordPurchase(AutoAction::Kind kind, mh::ROOM_TYPE room, std::string what,
                         mh::BigNumber price);
+    /// The camera the rooms fly while the stand-in plays: none.
+    class StillCamera : public mh::RoomCamera {
+      public:
+        void LookAtTarget(const plat::Vec3&, float, bool, bool, float, float) override {}
+        float ZoomBound(int i) const override;
+    };
+    StillCamera m_still;
+    mh::RoomCamera* m_previousCamera = nullptr;
     int m_lastMinute = -1;  ///< day * 1440 + minute of the last look
     long long m_lastFrame = -1;
     int m_count = 0;

@@ -203,6 +203,7 @@ TEST_F(RoomPopups, TheStaffTabOffersOnlyOpenSlotsAndHiresAtTheFullCost) {
         {{{true, true}, {true, false}, {true, false}}, 1, true},  // the first open empty slot
         {{{true, true}, {true, true}}, 0, false},                 // all hired: slot 0
         {{{true, false}, {false, false}}, 0, true},
+        {{{false, false}, {true, true}}, 1, false},  // all open ones hired, slot 0 closed
     };
     for (const Case& c : cases) {
         set(c.slots);
@@ -221,6 +222,7 @@ TEST_F(RoomPopups, TheStaffTabOffersOnlyOpenSlotsAndHiresAtTheFullCost) {
     UIHireItem* panel = popup->m_showInfoEmployees.get();
     popup->OnChangeImageBtnTab(1);
     EXPECT_FALSE(panel->m_hireShown);
+    EXPECT_FALSE(panel->m_name.empty()) << "the panel says why there is no one to hire";
     Cash(1e6);
     panel->OnClickHire();
     EXPECT_FALSE(slots[0]->m_isHire);
@@ -457,12 +459,14 @@ TEST_F(RoomPopups, TheFreeFormTypesItsTextAndAPressMakesItFaster) {
     EXPECT_TRUE(popup->m_freeButtonShown);
 }
 
-TEST_F(RoomPopups, ClosingAPopupGivesTouchBackAndTheRoomPopupFliesBackToTheWholeRoom) {
+TEST_F(RoomPopups, ClosingAPopupGivesTouchBackAndFliesBackToTheWholeBank) {
     Show(2);
     CameraHandler* cam = CameraHandler::Find();
     ASSERT_TRUE(cam && cam->m_cam);
-    Step(60);  // the opening look at the teller room has landed
+    Step(60);  // the opening look at the whole bank has landed
     ASSERT_TRUE(cam->m_CanTouch);
+    const plat::Vec3 home = cam->transform()->localPosition();
+    const float homeSize = cam->m_cam->orthographicSize;
     cam->OnSelectedRoom(RoomOf(ROOM_TYPE::Customers));  // what a tap does
     Step(2);
     EXPECT_FALSE(cam->m_CanTouch);
@@ -472,16 +476,21 @@ TEST_F(RoomPopups, ClosingAPopupGivesTouchBackAndTheRoomPopupFliesBackToTheWhole
     popup->m_ButtonClose->m_btn->Click();
     Step(90);
     EXPECT_TRUE(cam->m_CanTouch);
-    EXPECT_FLOAT_EQ(cam->m_cam->orthographicSize, cam->ZoomBounds[1]) << "not left zoomed in";
+    EXPECT_FLOAT_EQ(cam->m_cam->orthographicSize, homeSize) << "not left zoomed in";
+    EXPECT_LT(plat::Vec3::Distance(cam->transform()->localPosition(), home), 0.01f);
     EXPECT_TRUE(UIManager::Instance()->IsIdle());
 
-    cam->OnSelectedRoom(RoomOf(ROOM_TYPE::MoneyPrint));  // a lock
+    // A lock away from the middle: its offer closed, the whole bank again.
+    cam->OnSelectedRoom(RoomOf(ROOM_TYPE::VIPLoan));
     Step(90);
     ASSERT_TRUE(UIManager::Instance()->IsOpen(PopupName::PopupUnlockRoom));
+    EXPECT_GT(plat::Vec3::Distance(cam->transform()->localPosition(), home), 1.f);
     PopupUnlockRoom::Instance()->m_btnClose->Click();
-    Step(30);
+    Step(45);
     EXPECT_TRUE(cam->m_CanTouch);
     EXPECT_TRUE(UIManager::Instance()->IsIdle());
+    EXPECT_LT(plat::Vec3::Distance(cam->transform()->localPosition(), home), 0.01f);
+    EXPECT_FLOAT_EQ(cam->m_cam->orthographicSize, homeSize);
 }
 
 TEST_F(RoomPopups, TheHudFillsItsTargetBarHidesAnEmptyNoticeAndKeepsItsButtonsApart) {
