@@ -48,6 +48,7 @@ void InstallObjectQuery() {
             if (obj && obj->m_UpgradeName == name && n++ == index) return obj;
         return nullptr;
     };
+    FileManagers::Queries().objectLevel = [](const UpgradeObject* obj) { return obj->m_CurLevel; };
 }
 
 IRoomPopup* ShowingPopup() {
