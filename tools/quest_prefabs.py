@@ -96,8 +96,7 @@ def effect_collect_quest():
 def noti_quest_complete():
     return {"name": "NotiQuestComplete", "components": [
         rect((0.5, 0.5), (0, 0), (820, 110)),
-        {"type": "Image", "sprite": "message_back", "raycastTarget": False},
-        {"type": "Animator", "m_Controller": "Popup"}],
+        {"type": "Image", "sprite": "message_back", "raycastTarget": False}],
         "children": [text("Text", (0, 0), (0, 0), (-40, 0), "", 36, anchor_max=(1, 1))]}
 
 

@@ -35,6 +35,11 @@ PlayerInfo* Player() {
     return gm ? gm->m_PlayerInfo : nullptr;
 }
 
+plat::Routine CoLoadWorld(SceneManagers* loader, int world) {
+    co_await plat::NextFrame();
+    loader->LoadSceneIndex(world);
+}
+
 }  // namespace
 
 // ---- rules ----------------------------------------------------------------------------------
@@ -115,7 +120,9 @@ void ProgressTarget::GameAppear() {
     PlayerPrefs::SetFloat(Key("MaxTarget", n), static_cast<float>(m_BmaxMoney.number));
     PlayerPrefs::SetInt(Key("MaxTargetUnit", n), m_BmaxMoney.units);
     FillImageByMoney();
-    if (gameObject()->activeInHierarchy()) StartCoroutine(CoCountUpgrades());
+    // The HUD may still be hidden behind the loading cover: the count runs on
+    // the world's manager, which is always active.
+    if (GameManager* gm = GameManager::Instance()) gm->StartCoroutine(CountLater(this));
 }
 
 void ProgressTarget::ShowNotice() {
@@ -134,10 +141,14 @@ void ProgressTarget::FillImageByMoney() {
     if (m_imgFill) m_imgFill->SetFillAmount(GetValueTarget());
 }
 
-plat::Routine ProgressTarget::CoCountUpgrades() {
+plat::Routine ProgressTarget::CountLater(plat::Ref<ProgressTarget> self) {
     co_await plat::WaitForSeconds(0.5f);
+    if (self) self->CountUpgrades();
+}
+
+void ProgressTarget::CountUpgrades() {
     GameManager* gm = GameManager::Instance();
-    if (!gm) co_return;
+    if (!gm) return;
     m_curUngrade = 0;
     m_maxUpgrade = 0;
     for (RoomBase* r : gm->m_listRoom) {
@@ -154,6 +165,7 @@ plat::Routine ProgressTarget::CoCountUpgrades() {
 }
 
 void ProgressTarget::UpgradeObject() {
+    if (m_maxUpgrade <= 0) return;  // not counted yet: the count will see this level
     ++m_curUngrade;
     if (m_curUngrade < m_maxUpgrade) return;
     ShowNotice();
@@ -230,8 +242,10 @@ void ItemWorldMap::OnClickOpenWorld() {
     if (GameManager* gm = GameManager::Instance()) gm->SaveOffline();
     if (PlayerInfo* p = Player()) p->SaveUserDataToCloud();
     if (UIManager* ui = UIManager::Instance()) ui->ShowPopup(PopupName::PopupWaiting);
-    // The load happens at the end of this frame, after the taps are handled.
-    SceneManagers::Instance()->LoadSceneIndex(m_id);
+    // The load waits a frame, run by the kept scene loader: a tap handled
+    // outside a frame would otherwise destroy this card inside its own click.
+    SceneManagers* loader = SceneManagers::Instance();
+    loader->StartCoroutine(CoLoadWorld(loader, m_id));
 }
 
 // ---- the map -----------------------------------------------------------------------------------

@@ -73,7 +73,9 @@ class ProgressTarget : public plat::Component {
     void OnDestroy() override;
 
   private:
-    plat::Routine CoCountUpgrades();
+    static plat::Routine CountLater(plat::Ref<ProgressTarget> self);
+    /// Bought and available level-ups over every room of the world.
+    void CountUpgrades();
     void ShowNotice();
     void StoreUpgrades() const;
     bool m_shown = false;

@@ -279,6 +279,7 @@ void QuestControl::ShowNotiQuestComplete(const std::shared_ptr<QuestInfo>& quest
         m_TempQuestCompete.end())
         return;
     m_TempQuestCompete.push_back(quest);
+    ++s_completed;
     if (HudHooks().notice) HudHooks().notice(*quest);
 }
 

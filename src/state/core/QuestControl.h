@@ -68,6 +68,8 @@ class QuestControl : public plat::Component {
         std::function<bool()> listOpen;
     };
     static Hooks& HudHooks();
+    /// Quests that reached their target (notices shown) since the process began.
+    static inline int s_completed = 0;
 
     /// The linear quests in table order; the position is the quest's index
     /// in the save keys.
