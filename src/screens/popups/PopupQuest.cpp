@@ -164,12 +164,14 @@ plat::Routine ItemTaskQuest::CoClaim() {
     const QuestInfo claimed = *m_currentTask;
     if (qc && p && qc->OnClaimTask(m_id)) {
         QuestRules::PayReward(*p, claimed);
-        plat::Vec3 from = transform()->position();
-        if (UIManager* ui = UIManager::Instance()) ui->PlayEffectGetQuestOrTech(from);
+        if (UIManager* ui = UIManager::Instance())
+            ui->PlayEffectGetQuestOrTech(transform()->position());
+        plat::Vec2 from = CollectQuest::CentreOf(gameObject());
         const int slot = RewardSlot(claimed.m_QuestReward);
         if (slot >= 0 && slot < static_cast<int>(m_arrShowValueClaim.size()) &&
             m_arrShowValueClaim[slot])
-            from = m_arrShowValueClaim[slot]->transform()->position() + plat::Vec3(50, 0, 0);
+            from =
+                CollectQuest::CentreOf(m_arrShowValueClaim[slot]->gameObject()) + plat::Vec2(50, 0);
         StartCoroutine(CoFly(claimed.m_QuestReward, claimed.m_valueClaim, from));
     }
     co_await plat::WaitForSeconds(0.5f * TimeScale());
@@ -182,17 +184,16 @@ plat::Routine ItemTaskQuest::CoClaim() {
     SetButtons(true);
 }
 
-plat::Routine ItemTaskQuest::CoFly(QuestReward reward, int count, plat::Vec3 from) {
+plat::Routine ItemTaskQuest::CoFly(QuestReward reward, int count, plat::Vec2 from) {
     plat::GameObject* target = TargetOf(reward);
     if (!target) co_return;  // a money reward has no counter to fly to
-    const plat::Vec3 to = target->transform()->position();
+    const plat::Vec2 to = CollectQuest::CentreOf(target);
     for (int i = 0; i < count; ++i) {
-        plat::GameObject* icon = plat::ObjectPool::Spawn(kIconTemplate, from);
+        plat::GameObject* icon = plat::ObjectPool::Spawn(kIconTemplate, plat::Vec3());
         if (icon) {
             if (UIManager* ui = UIManager::Instance())
                 icon->transform()->SetParent(ui->transform());
-            icon->transform()->SetPosition(from);
-            if (auto* fly = icon->GetComponent<CollectQuest>()) fly->Fly(to, reward);
+            if (auto* fly = icon->GetComponent<CollectQuest>()) fly->Fly(from, to, reward);
         }
         for (int f = 0; f < 3; ++f) co_await plat::NextFrame();
     }
@@ -321,31 +322,56 @@ void PopupQuest::SetupItem() {
 
 // ---- a reward icon ------------------------------------------------------------------------------
 
-void CollectQuest::Fly(plat::Vec3 target, QuestReward reward) {
+plat::Vec2 CollectQuest::CentreOf(plat::GameObject* o) {
+    auto* rt = o ? o->GetComponent<plat::RectTransform>() : nullptr;
+    if (!rt) return plat::Vec2();
+    const plat::Rect r = rt->rect();
+    return plat::Vec2(r.x + r.width / 2, r.y + r.height / 2);
+}
+
+void CollectQuest::Fly(plat::Vec2 from, plat::Vec2 target, QuestReward reward) {
     const int slot = RewardSlot(reward);
     if (m_imgIconQuest && slot >= 0 && slot < static_cast<int>(m_arrSpriteIcon.size()))
         m_imgIconQuest->sprite = m_arrSpriteIcon[slot];
     ++s_flights;
-    StartCoroutine(CoFly(target));
+    StartCoroutine(CoFly(from, target));
 }
 
-plat::Routine CollectQuest::CoFly(plat::Vec3 target) {
+plat::Routine CollectQuest::CoFly(plat::Vec2 from, plat::Vec2 target) {
+    auto* rt = GetComponent<plat::RectTransform>();
+    plat::Transform* parent = transform()->parent();
+    auto* root = parent ? parent->gameObject()->GetComponent<plat::RectTransform>() : nullptr;
+    if (!rt || !root) {
+        plat::ObjectPool::Despawn(gameObject());
+        co_return;
+    }
+    // Canvas units, from the canvas's corner.
+    const plat::Rect canvas = root->rect();
+    const plat::Vec2 origin(canvas.x, canvas.y);
+    rt->anchorMin = rt->anchorMax = plat::Vec2(0, 0);
+    auto place = [&](plat::Vec2 at, float scale) {
+        rt->anchoredPosition = at - origin;
+        transform()->SetLocalScale(plat::Vec3(scale, scale, scale));
+    };
     const float t = 0.5f * TimeScale();
-    transform()->SetLocalScale(plat::Vec3(0, 0, 0));
-    plat::Tweens::Scale(transform(), 0.75f, t);
     // The burst's direction: spread by the flight's number, not the game's
     // random source, so a claim leaves the seeded play as it was.
     const float angle = static_cast<float>(s_flights) * 2.39996f;
-    const plat::Vec3 burst =
-        transform()->position() + plat::Vec3(30 * std::cos(angle), 30 * std::sin(angle), 0);
-    plat::Tweens::Move(transform(), burst, 1.5f * t).SetEase(plat::Ease::InOutBack);
-    co_await plat::WaitForSeconds(1.5f * t);
-    plat::Tweens::Move(transform(), target, t);
-    co_await plat::WaitForSeconds(t);
+    const plat::Vec2 burst = from + plat::Vec2(30 * std::cos(angle), 30 * std::sin(angle));
+    auto ease = [](float x) { return x * x * (3 - 2 * x); };
+    for (float e = 0; e < 1.5f * t; e += plat::Engine::Get().deltaTime()) {
+        const float k = ease(std::min(1.0f, e / (1.5f * t)));
+        place(from + (burst - from) * k, 0.75f * std::min(1.0f, e / t));
+        co_await plat::NextFrame();
+    }
+    for (float e = 0; e < t; e += plat::Engine::Get().deltaTime()) {
+        place(burst + (target - burst) * std::min(1.0f, e / t), 0.75f);
+        co_await plat::NextFrame();
+    }
+    place(target, 0.75f);
     co_await plat::NextFrame();
-    if (plat::GameObject* fx = plat::ObjectPool::Spawn(kArrivalTemplate, target)) {
+    if (plat::GameObject* fx = plat::ObjectPool::Spawn(kArrivalTemplate, transform()->position())) {
         if (UIManager* ui = UIManager::Instance()) fx->transform()->SetParent(ui->transform());
-        fx->transform()->SetPosition(target);
         fx->transform()->SetLocalScale(plat::Vec3(50, 50, 50));
     }
     co_await plat::NextFrame();

@@ -58,7 +58,7 @@ class ItemTaskQuest : public plat::Component {
 
   private:
     plat::Routine CoClaim();
-    plat::Routine CoFly(QuestReward reward, int count, plat::Vec3 from);
+    plat::Routine CoFly(QuestReward reward, int count, plat::Vec2 from);
     void SetButtons(bool interactable);
     bool m_wired = false;
 };
@@ -95,12 +95,14 @@ class CollectQuest : public plat::Component {
     /// Flights started since the process began (the run report's figure).
     static inline int s_flights = 0;
 
-    /// Bursts out from where it is, then moves to `target` (a position on
-    /// the canvas); the picture is that of `reward`.
-    void Fly(plat::Vec3 target, QuestReward reward);
+    /// A widget's centre in canvas units.
+    static plat::Vec2 CentreOf(plat::GameObject* o);
+    /// Bursts out from `from`, then moves to `target` (canvas units), in
+    /// 0.75 s of real time; the picture is that of `reward`.
+    void Fly(plat::Vec2 from, plat::Vec2 target, QuestReward reward);
 
   private:
-    plat::Routine CoFly(plat::Vec3 target);
+    plat::Routine CoFly(plat::Vec2 from, plat::Vec2 target);
 };
 
 }  // namespace mh

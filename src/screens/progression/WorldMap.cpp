@@ -214,6 +214,10 @@ void ItemWorldMap::OnSetup(bool canOpen) {
         t->color = canOpen ? m_allTextStartColor[i] : WorldMapRules::Grey(m_allTextStartColor[i]);
     }
     if (m_ground) m_ground->sprite = canOpen ? "world_open" : "world_locked";
+    if (m_btnOnpenWorld)
+        if (auto* look = m_btnOnpenWorld->GetComponent<plat::Image>())
+            look->sprite = canOpen ? "btn_open_world" : "btn_grey";
+    if (m_icon) m_icon->sprite = canOpen ? "room_icon" : "icon_lock";
     if (!canOpen) return;
     const BigNumber income(PlayerPrefs::GetFloat(Key("TotalMoneyIncome", m_id), 0),
                            PlayerPrefs::GetInt(Key("TotalMoneyIncomeUnit", m_id), 0));
