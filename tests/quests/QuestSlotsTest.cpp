@@ -2,6 +2,8 @@
 // them, the claim and the refill.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../ui/UiTestWorld.h"
 #include "core/EventManager.h"
 #include "core/GameEvents.h"
@@ -87,6 +89,71 @@ TEST_F(QuestSlots, EachKindCompletesFromTheCallThatFeedsIt) {
     EXPECT_EQ(quests->m_TempQuestCompete.size(), 3u) << "one notice per quest";
     EventManager::TriggerEvent(GameEvents::UpdateTaskComplete);
     EXPECT_EQ(quests->m_TempQuestCompete.size(), 3u) << "a notice is shown once";
+}
+
+TEST_F(QuestSlots, LinearKindsCountWhatTheirCallsChangeAndChestCardsOnlyWhileHeld) {
+    Show(1);
+    auto hold = [&](int row) {
+        player->SetQuestData(0, {0, QuestType::DEFAULT, row});
+        quests->LoadTaskDoing();
+        return quests->m_arrQuestDoing[0];
+    };
+    // A chest card before the row is held does not count.
+    player->SetQuestProgress(QuestType::OPEN_CV);
+    auto cards = hold(6);
+    ASSERT_EQ(cards->m_QuestType, QuestType::OPEN_CV);
+    EXPECT_EQ(quests->GetNumComplete(*cards).number, 0);
+    player->SetQuestProgress(QuestType::OPEN_CV);
+    EXPECT_TRUE(QuestControl::IsComplete(*cards));
+
+    auto unlock = hold(10);
+    ASSERT_EQ(unlock->m_QuestType, QuestType::UNLOCK);
+    EXPECT_FALSE(QuestControl::IsComplete(*unlock));
+    gm->GetRoom(ROOM_TYPE::MoneyPrint)->SetCanSelect(true);
+    EventManager::TriggerEvent(GameEvents::UpdateTaskComplete);
+    EXPECT_TRUE(QuestControl::IsComplete(*unlock));
+
+    auto manager = hold(12);
+    ASSERT_EQ(manager->m_QuestType, QuestType::UPGRADE_MANAGER);
+    player->GetCardInfo(manager->m_idTarget).m_Rank = 1;
+    EventManager::TriggerEvent(GameEvents::UpdateTaskComplete);
+    EXPECT_FALSE(QuestControl::IsComplete(*manager));
+    player->GetCardInfo(manager->m_idTarget).m_Rank = 2;
+    EventManager::TriggerEvent(GameEvents::UpdateTaskComplete);
+    EXPECT_TRUE(QuestControl::IsComplete(*manager));
+
+    const int last = static_cast<int>(quests->m_listQuestInfo.size()) - 1;
+    auto target = hold(last);
+    ASSERT_EQ(target->m_QuestType, QuestType::COMPLETE_TARGET);
+    player->SaveMoney(BigNumber(target->m_BTarget), TypeEarning::Income_ByCustomer);
+    EXPECT_TRUE(QuestControl::IsComplete(*target));
+}
+
+TEST_F(QuestSlots, RandomCountsGrowFromTheirFeeders) {
+    Show(1);
+    struct Case {
+        QuestRandomId id;
+        std::function<void()> feed;
+    };
+    const Case cases[] = {
+        {QuestRandomId::AcceptLoan,
+         [&] { player->AddRandomQuestCount(QuestRandomId::AcceptLoan); }},
+        {QuestRandomId::TechReseach,
+         [&] { player->AddRandomQuestProgress(QuestRandomId::TechReseach, BigNumber(1, 0)); }},
+        {QuestRandomId::WinRobbery,
+         [&] { player->AddRandomQuestCount(QuestRandomId::WinRobbery); }},
+    };
+    for (const Case& c : cases) {
+        const int id = ToInt(c.id);
+        player->SetQuestData(2, {1, QuestType::COUNT, id});
+        quests->LoadTaskDoing();
+        player->SetRandomQuestProgress(id, BigNumber(0, 0));
+        c.feed();
+        EventManager::TriggerEvent(GameEvents::UpdateTaskComplete);
+        EXPECT_EQ(quests->m_arrQuestDoing[2]->m_BComplete.number, 1) << id;
+        EXPECT_EQ(quests->m_arrQuestDoing[2]->m_BTarget.number, 1) << "level 1: one of them";
+        EXPECT_TRUE(QuestControl::IsComplete(*quests->m_arrQuestDoing[2])) << id;
+    }
 }
 
 TEST_F(QuestSlots, AClaimBooksOnceAndRefillsBySlotRule) {

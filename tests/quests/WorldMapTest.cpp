@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "../support/TempDir.h"
 #include "../ui/UiTestWorld.h"
 #include "core/GameManager.h"
 #include "core/PlayerInfo.h"
+#include "platform/Application.h"
 #include "platform/PlayerPrefs.h"
 #include "progression/WorldMap.h"
 #include "ui/UIManager.h"
@@ -66,9 +68,13 @@ TEST(WorldMapRules, ALockedCardGreysByLuminance) {
 
 class WorldTravel : public ::testing::Test {
   protected:
+    // Travel pushes the cloud copy: a data folder of its own, so no other
+    // test is offered this further-ahead copy for restore.
+    void SetUp() override { plat::Application::SetPersistentDataPath(dir.path()); }
     void Step(int frames = 1) { plat::Engine::Get().Run(frames); }
     PlayerInfo* Player() { return GameManager::Instance()->m_PlayerInfo; }
     test::UiTestWorld world;
+    test::TempDir dir;
 };
 
 TEST_F(WorldTravel, TheMapOpensTheNextBankAndTravelKeepsEachBanksState) {

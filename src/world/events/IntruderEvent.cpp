@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/EventManager.h"
-#include "core/GameEvents.h"
 #include "core/GameManager.h"
 #include "core/PlayerInfo.h"
 #include "platform/SceneSingleton.h"
@@ -75,11 +74,6 @@ bool IntruderEvent::IsProtected() const {
 void IntruderEvent::ShowResult() {
     ++m_results;
     m_working = false;
-    if (!m_broken) {  // the intruder was chased away with the vault intact
-        if (GameManager* gm = GameManager::Instance(); gm && gm->m_PlayerInfo)
-            gm->m_PlayerInfo->AddRandomQuestCount(QuestRandomId::WinIntruder);
-        EventManager::TriggerEvent(GameEvents::UpdateTaskComplete);
-    }
 }
 
 }  // namespace mh
