@@ -243,3 +243,24 @@ TEST(AutoPlay, TheShipStaysLockedWhileItsCaptainsWageIsAboveTheLastDaysProfit) {
 }
 
 }  // namespace
+
+TEST(AutoPlay, ResearchesWithItsLightThroughTheResearchPopupAndTheReportCountsIt) {
+    const PlayedGame run = PlayDays(1, 1, [](mh::GameManager& gm) {
+        gm.m_PlayerInfo->SaveLight(60);  // quests' light, had they been claimed
+    });
+    ASSERT_EQ(run.days.size(), 1u);
+    const json& r = run.days[0].report;
+    ASSERT_TRUE(r.contains("research"));
+    const json& research = r["research"];
+    EXPECT_GT(research["started"].get<int>(), 1);
+    EXPECT_GT(research["skipped"].get<int>(), 0);
+    // Every research started was finished by a skip and claimed the same day.
+    EXPECT_EQ(research["claimed"], research["started"]);
+    EXPECT_EQ(research["levels"], research["claimed"]);
+    EXPECT_LT(research["light"].get<int>(), 60);
+    EXPECT_GT(research["teller_income_bonus"].get<double>(), 0);
+    int starts = 0;
+    for (const json& tap : r["research_taps"])
+        if (tap["what"].get<std::string>().rfind("start ", 0) == 0) ++starts;
+    EXPECT_EQ(starts, research["started"].get<int>()) << "each start was a tap on the panel";
+}
