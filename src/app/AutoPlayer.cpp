@@ -360,11 +360,6 @@ bool Perform(const Candidate& c) {
     return false;
 }
 
-/// Taps a button as a finger would: only a shown, interactable one.
-bool Tap(plat::Button* b) {
-    return b && b->gameObject()->activeInHierarchy() && b->Click();
-}
-
 /// The HUD button a badge sits on.
 plat::Button* ButtonOf(plat::GameObject* badge) {
     plat::Transform* parent = badge ? badge->transform()->parent() : nullptr;
