@@ -339,7 +339,8 @@ def fill_scene(doc, world):
         fill_room(room, layouts.get(room["name"], []), floor)
     controllers = next(o for o in objects if o.get("name") == "Controllers")
     controllers["children"] = [c for c in controllers["children"]
-                               if c.get("name") != "TechnologyControl"] + [tech_object()]
+                               if c.get("name") not in ("TechnologyControl", "QuestControl")] + [
+        tech_object(), {"name": "QuestControl", "components": [{"type": "QuestControl"}]}]
     doc["objects"] = [o for o in objects if o.get("name") != "RoomPopups"]
     canvas = next(i for i, o in enumerate(doc["objects"]) if o.get("name") == "Canvas")
     doc["objects"].insert(canvas, POPUPS)

@@ -15,6 +15,7 @@
 #include "platform/SceneSingleton.h"
 #include "popups/PopupLoanBook.h"
 #include "popups/PopupLoanEvent.h"
+#include "popups/PopupQuest.h"
 #include "popups/PopupRemoveAds.h"
 #include "popups/PopupSyncData.h"
 #include "popups/PopupTechnology.h"
@@ -22,6 +23,7 @@
 #include "popups/PopupUpgradeRoom.h"
 #include "popups/PopupWatchAds.h"
 #include "popups/RoomPanel.h"
+#include "progression/WorldMap.h"
 #include "rooms/CruiseControl.h"
 #include "rooms/LockRoom.h"
 #include "rooms/OilRig.h"
@@ -60,6 +62,9 @@ bool WaitsForAnswer(PopupName id) {
         case PopupName::PopupUnlockRoom:
         case PopupName::PopupLoanBook:
         case PopupName::PopupTechnologies:
+        case PopupName::PopupQuest:
+        case PopupName::PopupWorldMap:
+        case PopupName::PopupWaiting:
             return false;
         default:
             return true;
@@ -437,6 +442,12 @@ bool PerformInPopup(const Candidate& c) {
     return Tap(panel->m_btnHire, "hire") && c.room->m_listInfoEmployee[c.index]->m_isHire;
 }
 
+/// The HUD button a badge sits on.
+plat::Button* ButtonOf(plat::GameObject* badge) {
+    plat::Transform* parent = badge ? badge->transform()->parent() : nullptr;
+    return parent ? parent->gameObject()->GetComponent<plat::Button>() : nullptr;
+}
+
 }  // namespace
 
 const char* KindName(AutoAction::Kind kind) {
@@ -451,6 +462,10 @@ const char* KindName(AutoAction::Kind kind) {
             return "answer";
         case AutoAction::Kind::Research:
             return "research";
+        case AutoAction::Kind::Claim:
+            return "claim";
+        case AutoAction::Kind::Travel:
+            return "travel";
     }
     return "";
 }
@@ -502,7 +517,68 @@ void AutoPlayer::Tick() {
     if (minute == m_lastMinute && !(stopped && frame - m_lastFrame >= kFramesPerMinute)) return;
     m_lastMinute = minute;
     m_lastFrame = frame;
-    if (!Answer() && !Research() && !CollectLoans() && !OpenFreeMoney()) Purchase();
+    m_travelledTo = 0;
+    if (!Answer() && !Research() && !CollectLoans() && !ClaimQuests() && !Travel() &&
+        !OpenFreeMoney())
+        Purchase();
+}
+
+bool AutoPlayer::ClaimQuests() {
+    mh::UIManager* ui = mh::UIManager::Instance();
+    mh::GameManager* gm = mh::GameManager::Instance();
+    if (!ui || !gm || !ui->m_popupQuest) return false;
+    if (!ui->IsOpen(PopupName::PopupQuest)) {
+        if (!ui->IsIdle() || !ui->m_NotiQuest || !ui->m_NotiQuest->activeSelf()) return false;
+        return Tap(ButtonOf(ui->m_NotiQuest), "quests");
+    }
+    mh::PopupQuest* list = mh::PopupQuest::Instance();
+    if (!list) return false;
+    for (mh::ItemTaskQuest* row : list->m_listItemTask)
+        if (row && row->m_claiming) return true;  // the claim plays out first
+    for (mh::ItemTaskQuest* row : list->m_listItemTask) {
+        if (!row || !row->m_claimShown || !row->m_currentTask) continue;
+        const mh::QuestInfo quest = *row->m_currentTask;
+        if (!Tap(row->m_btnClaim, "claim the quest")) continue;
+        AutoAction a;
+        a.kind = AutoAction::Kind::Claim;
+        a.room = quest.m_roomTarget ? quest.m_roomTarget->m_type : mh::ROOM_TYPE::DEFAULT;
+        a.what = quest.m_name;
+        a.reward = mh::EnumUtil::ToString(quest.m_QuestReward);
+        a.amount = quest.m_QuestReward == mh::QuestReward::Reward_Money ? 0 : quest.m_valueClaim;
+        Record(std::move(a));
+        return true;
+    }
+    return Tap(ui->m_popupQuest->m_btnClose, "close PopupQuest");
+}
+
+bool AutoPlayer::Travel() {
+    mh::UIManager* ui = mh::UIManager::Instance();
+    mh::GameManager* gm = mh::GameManager::Instance();
+    if (!ui || !gm || !ui->m_popupWorldMap) return false;
+    const int world = gm->m_idScene;
+    const int look = world * 10000 + gm->m_PlayerInfo->m_Day;
+    if (!ui->IsOpen(PopupName::PopupWorldMap)) {
+        if (!ui->IsIdle() || !ui->m_NotiWorldMap || !ui->m_NotiWorldMap->activeSelf() ||
+            m_mapLooked == look)
+            return false;
+        return Tap(ButtonOf(ui->m_NotiWorldMap), "world map");
+    }
+    mh::PopupWorldMap* map = mh::PopupWorldMap::Instance();
+    // Card index `world` is the next bank's.
+    mh::ItemWorldMap* next = map && world >= 1 && world < static_cast<int>(map->m_listWorld.size())
+                                 ? map->m_listWorld[world]
+                                 : nullptr;
+    if (next && next->m_canOpen && Tap(next->m_btnOnpenWorld, "go to bank " + std::to_string(next->m_id))) {
+        AutoAction a;
+        a.kind = AutoAction::Kind::Travel;
+        a.what = "bank " + std::to_string(next->m_id);
+        a.amount = next->m_id;
+        Record(std::move(a));
+        m_travelledTo = next->m_id;
+        return true;
+    }
+    m_mapLooked = look;
+    return Tap(ui->m_popupWorldMap->m_btnClose, "close PopupWorldMap");
 }
 
 bool AutoPlayer::OpenFreeMoney() {

@@ -29,6 +29,11 @@
 //     notice shows, and once a day with light on hand;
 //   - then a finished VIP loan is collected: the HUD's loan-book button, every
 //     finished row's result button, and the book's close button;
+//   - then completed quests are claimed through the quest list (the quest
+//     button while its badge shows, each complete row's claim button, the
+//     close button), and, while the world button shows its notice, the world
+//     map is opened and the next bank's go button taken when the map offers
+//     it: the run goes on in that bank;
 //   - then, with nothing open, the HUD's free-money button is pressed while
 //     it shows and a video is ready;
 //   - otherwise it buys the first affordable of, in this order:
@@ -80,16 +85,19 @@ namespace app {
 
 /// One action of the autoplayer.
 struct AutoAction {
-    enum class Kind { Level, Hire, Unlock, Answer, Research };
+    enum class Kind { Level, Hire, Unlock, Answer, Research, Claim, Travel };
     Kind kind = Kind::Level;
     mh::ROOM_TYPE room = mh::ROOM_TYPE::DEFAULT;  ///< DEFAULT for an answer
-    std::string what;     ///< the object, the staff slot or the popup, by name
+    std::string what;     ///< the object, the staff slot, the popup or the quest, by name
     mh::BigNumber price;  ///< paid; zero for an answer
-    int day = 0;          ///< the game day and minute (0 to 1439) it happened
+    /// A claim's reward (kind name and amount); a travel's bank in `amount`.
+    std::string reward;
+    int amount = 0;
+    int day = 0;  ///< the game day and minute (0 to 1439) it happened
     int minute = 0;
 };
 
-/// "level", "hire", "unlock", "answer" or "research".
+/// "level", "hire", "unlock", "answer", "research", "claim" or "travel".
 const char* KindName(AutoAction::Kind kind);
 
 /// One input the autoplayer gives the game, as its input observer sees it.
@@ -132,11 +140,23 @@ class AutoPlayer {
     /// covers now, its day's wages kept.
     int AffordablePaying() const;
 
+    /// The bank it travelled to in its last action, or 0.
+    int TravelledTo() const { return m_travelledTo; }
+
   private:
     /// Looks of a close button before a popup that none closes is put away.
     static constexpr int kMinutesToWait = 60;
     bool Answer();
     bool Research();
+    /// Claims completed quests: the quest button while its badge shows, then
+    /// each row's claim button, then the list's close button.
+    bool ClaimQuests();
+    /// Opens the world map while the world button's notice shows and takes
+    /// the next bank's go button when the map offers it (else closes the map,
+    /// looking again the next game day).
+    bool Travel();
+    int m_travelledTo = 0;
+    int m_mapLooked = -1;  ///< bank * 10000 + day of the last look that found no bank
     bool CollectLoans();
     bool OpenFreeMoney();
     bool Purchase();

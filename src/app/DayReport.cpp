@@ -1,5 +1,7 @@
 #include "app/DayReport.h"
 
+#include "core/QuestControl.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -302,6 +304,8 @@ void DayReport::Begin(int day, int world) {
     m_ads0 = AdCounts();
     m_events.clear();
     m_actions.clear();
+    m_travelledFrom = 0;
+    m_questsCompleted0 = mh::QuestControl::s_completed;
 }
 
 void DayReport::AddEvent(std::string name, int minute) {
@@ -429,13 +433,32 @@ json DayReport::Close(const std::string& incident) {
 
     json purchases = json::array(), hires = json::array(), answers = json::array(),
          research = json::array();
+    json claimed = json::array(), rewardsPaid = json::object();
     for (const AutoAction& a : m_actions) {
+        if (a.kind == AutoAction::Kind::Claim) {
+            claimed.push_back(
+                {{"quest", a.what},
+                 {"room", a.room == mh::ROOM_TYPE::DEFAULT ? "" : mh::EnumUtil::ToString(a.room)},
+                 {"reward", a.reward},
+                 {"amount", a.amount},
+                 {"time", ClockText(a.minute)}});
+            rewardsPaid[a.reward] = rewardsPaid.value(a.reward, 0) + a.amount;
+            continue;
+        }
+        if (a.kind == AutoAction::Kind::Travel) {
+            line["travel"] = {{"to", a.amount}, {"time", ClockText(a.minute)}};
+            continue;
+        }
         json& list = a.kind == AutoAction::Kind::Hire       ? hires
                      : a.kind == AutoAction::Kind::Answer   ? answers
                      : a.kind == AutoAction::Kind::Research ? research
                                                             : purchases;
         list.push_back(ActionJson(a));
     }
+    line["quests"] = {{"completed", mh::QuestControl::s_completed - m_questsCompleted0},
+                      {"claimed", claimed},
+                      {"rewards", rewardsPaid}};
+    if (m_travelledFrom) line["travelled_from"] = m_travelledFrom;
     line["purchases"] = purchases;
     line["research_taps"] = research;
     line["hires"] = hires;
@@ -480,6 +503,10 @@ std::string DayReport::ConsoleLine(const json& d) {
                std::to_string(r["skipped"].get<int>()) + " skipped, " +
                std::to_string(r["claimed"].get<int>()) + " claimed";
     }
+    if (d.contains("quests"))
+        out += ", " + std::to_string(d["quests"]["claimed"].size()) + " quests claimed";
+    if (d.contains("travel"))
+        out += ", travelled to bank " + std::to_string(d["travel"]["to"].get<int>());
     if (d.contains("parking"))
         out += ", " + Counted(d["parking"]["cars_parked"].get<int>(), "car parked", "cars parked") +
                " (" +

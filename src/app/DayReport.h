@@ -53,6 +53,13 @@
 //                              price, time} each (empty without it)
 //   affordable_paying          autoplayed headless runs: purchases that raise income
 //                              the cash covered at the day's end (tools/autoplay_stalls.py)
+//   quests                     {completed, claimed: [{quest, room, reward, amount,
+//                              time}], rewards: {QuestReward: amount}}: quests that
+//                              reached their target that day (their notices) and
+//                              the claims with what they paid
+//   travel                     {to, time} when the autoplayer took the world
+//                              map's next bank that day (the day's line ends
+//                              there); travelled_from on the next bank's first line
 //   incident, events           the noon incident and the schedule's events
 //   checksum                   StateChecksum() at the day's end
 // An amount is {number, units, text, value}: the mantissa and power of a
@@ -90,6 +97,8 @@ class DayReport {
     /// One event of the schedule at `minute` (0 to 1439).
     void AddEvent(std::string name, int minute);
     void AddActions(std::vector<AutoAction> actions);
+    /// The day began with a travel from bank `world`.
+    void SetTravelledFrom(int world) { m_travelledFrom = world; }
     /// The day's object as described above; the next day begins at once.
     nlohmann::json Close(const std::string& incident);
     /// The day's console line: day, money and its change, customers served,
@@ -102,6 +111,8 @@ class DayReport {
   private:
     static constexpr int kKinds = 16;
     int m_day = 0, m_world = 0;
+    int m_travelledFrom = 0;
+    int m_questsCompleted0 = 0;  ///< quest notices shown before the day began
     mh::BigNumber m_moneyStart;
     std::array<mh::BigNumber, kKinds> m_income{};
     mh::BigNumber m_spending, m_wages;

@@ -181,10 +181,37 @@ int RunHeadless(const Options& o) {
     const std::int64_t frameLimit = static_cast<std::int64_t>(o.days) * 17280 * 4 + 1000;
     while (daysDone < o.days && plat::Time::frameCount() - frame0 < frameLimit) {
         engine.Step();
-        if (player)
-            player->Tick();
-        else
+        if (!player) {
             answers.Tick();
+            continue;
+        }
+        player->Tick();
+        if (const int to = player->TravelledTo()) {
+            // The day ends in the bank it was played in; the next line is the
+            // new bank's, from its own day.
+            const int from = mh::GameManager::Instance()->m_idScene;
+            closeDay();
+            started = false;
+            const mh::GameManager* old = mh::GameManager::Instance();
+            auto arrived = [&] {
+                const mh::GameManager* now = mh::GameManager::Instance();
+                return now && now != old && now->m_idScene == to && now->m_PlayerInfo &&
+                       mh::PlayScene::isAppear;
+            };
+            for (int i = 0; i < 600 && !arrived(); ++i) engine.Step();
+            if (!arrived()) {
+                std::fprintf(stderr, "moneyhall: bank %d did not come up after the map\n", to);
+                return 2;
+            }
+            engine.Step();
+            gm = mh::GameManager::Instance();
+            const auto events = day.events();
+            day.Begin(gm->m_PlayerInfo->m_Day, gm->m_idScene);
+            day.SetTravelledFrom(from);
+            for (auto& [name, minute] : events) day.AddEvent(name, minute);
+            started = true;
+            if (!o.quiet) std::printf("travelled from bank %d to bank %d\n", from, to);
+        }
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -9,6 +9,7 @@
 #include "core/IngameEventManager.h"
 #include "core/LocalizeManager.h"
 #include "core/PlayerInfo.h"
+#include "core/QuestControl.h"
 #include "events/RobberyEvent.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
@@ -66,6 +67,7 @@ void RegisterCore(plat::ComponentRegistry& r) {
     r.Register<LockRoom>("LockRoom").Field("m_room", &LockRoom::m_room);
     r.Register<LoanControl>("LoanControl");
     r.Register<TutorialControl>("TutorialControl");
+    r.Register<QuestControl>("QuestControl");
     r.Register<AdsController>("AdsController");
 }
 

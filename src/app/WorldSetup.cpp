@@ -5,6 +5,7 @@
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/PlayerInfo.h"
+#include "core/QuestControl.h"
 #include "events/RobberyEvent.h"
 #include "platform/SceneFile.h"
 #include "progression/TutorialControl.h"
@@ -30,6 +31,7 @@ void WorldSetup::Build(plat::Scene& scene) const {
     gm->m_LoanControl = scene.CreateObject("LoanControl")->AddComponent<LoanControl>();
     gm->m_RobberyEvent = scene.CreateObject("RobberyEvent")->AddComponent<RobberyEvent>();
     gm->m_tutorial = scene.CreateObject("Tutorial")->AddComponent<TutorialControl>();
+    scene.CreateObject("QuestControl")->AddComponent<QuestControl>();
     auto* assistant = scene.CreateObject("Assistant");
     gm->m_Assistant = assistant->AddComponent<AIAssistant>();
     assistant->SetActive(false);

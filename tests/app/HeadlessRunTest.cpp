@@ -98,9 +98,13 @@ TEST(HeadlessRun, AnAutoplayedGameReplaysByItsSeedAndAnotherSeedPlaysDifferently
         EXPECT_EQ(a.report[i]["checksum"], b.report[i]["checksum"]);
         EXPECT_NE(a.report[i]["checksum"], c.report[i]["checksum"]);
         EXPECT_GT(a.report[i]["customers"]["served"], 0);
-        // The daily free-money offer: its video watched at once, and paid.
-        EXPECT_EQ(a.report[i]["ads"]["videos_watched"], 1);
-        EXPECT_EQ(a.report[i]["ads"]["rewards"], nlohmann::json({{"MONEY", 1}}));
+        // The daily free-money offer: its video watched at once, and paid
+        // once (the light quests pay may also buy research skips by video).
+        EXPECT_EQ(a.report[i]["ads"]["rewards"].value("MONEY", 0), 1);
+        int rewarded = 0;
+        for (const auto& [kind, n] : a.report[i]["ads"]["rewards"].items())
+            rewarded += n.get<int>();
+        EXPECT_EQ(a.report[i]["ads"]["videos_watched"], rewarded);
     }
     EXPECT_FALSE(a.report[0]["purchases"].empty());
     EXPECT_FALSE(a.report[0]["hires"].empty());

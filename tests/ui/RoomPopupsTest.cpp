@@ -501,7 +501,21 @@ TEST_F(RoomPopups, TheHudFillsItsTargetBarHidesAnEmptyNoticeAndKeepsItsButtonsAp
     ASSERT_TRUE(fill);
     auto* bar = fill->gameObject()->GetComponent<plat::Image>();
     EXPECT_EQ(bar->type, "Filled") << "drawn by its amount, not full";
-    EXPECT_LT(bar->fillAmount, 0.01f) << "50K of a far larger target";
+    // The bar follows the lifetime income towards the bank's target.
+    Step(40);
+    BigNumber target = player->GetBaseStats(BaseStats::BaseTargetMoney);
+    target.FixNumber();
+    const float start = bar->fillAmount;
+    EXPECT_NEAR(start, player->m_BTotalMoneyIncome.Percent(target), 1e-4f);
+    BigNumber half = target;
+    half.Times(0.5);
+    half.Minus(player->m_BTotalMoneyIncome);
+    player->SaveMoney(half, TypeEarning::Income_ByCustomer);
+    EXPECT_NEAR(bar->fillAmount, 0.5f, 0.01f) << "half the target earned";
+    EXPECT_FALSE(ui->m_NotiWorldMap->activeSelf());
+    player->SaveMoney(BigNumber(target).Times(0.6), TypeEarning::Income_ByCustomer);
+    EXPECT_FLOAT_EQ(bar->fillAmount, 1.0f);
+    EXPECT_TRUE(ui->m_NotiWorldMap->activeSelf()) << "the target reached: the map has news";
     // The x2 notice sits on the ads button: it never shows on its own.
     ASSERT_TRUE(ui->m_NotiX2Income);
     EXPECT_EQ(ui->m_NotiX2Income->transform()->parent()->gameObject()->name(), "BtnAds");

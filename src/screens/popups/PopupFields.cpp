@@ -5,6 +5,7 @@
 #include "popups/PopupInfo.h"
 #include "popups/PopupLoanBook.h"
 #include "popups/PopupLoanEvent.h"
+#include "popups/PopupQuest.h"
 #include "popups/PopupRemoveAds.h"
 #include "popups/PopupSyncData.h"
 #include "popups/PopupTechnology.h"
@@ -12,6 +13,7 @@
 #include "popups/PopupUnlockRoom.h"
 #include "popups/PopupUpgradeRoom.h"
 #include "popups/PopupWatchAds.h"
+#include "progression/WorldMap.h"
 #include "ui/UIButtonBuy.h"
 #include "ui/UIButtonClose.h"
 
@@ -270,6 +272,36 @@ void RegisterPopupComponents(plat::ComponentRegistry& r) {
         .Field("m_btnResult", &I::m_btnResult)
         .Field("m_imgLoading", &I::m_imgLoading)
         .Field("m_imageGround", &I::m_imageGround);
+    r.Register<PopupQuest>("PopupQuest")
+        .Field("m_rows", &PopupQuest::m_rows)
+        .Field("m_empty", &PopupQuest::m_empty);
+    using Q = ItemTaskQuest;
+    r.Register<ItemTaskQuest>("ItemTaskQuest")
+        .Field("m_txtName", &Q::m_txtName)
+        .Field("m_txtNumComplete", &Q::m_txtNumComplete)
+        .Field("m_txtStatus", &Q::m_txtStatus)
+        .Field("m_ImgProgress", &Q::m_ImgProgress)
+        .Field("m_btnGoTask", &Q::m_btnGoTask)
+        .Field("m_btnClaim", &Q::m_btnClaim)
+        .Field("m_arrShowValueClaim", &Q::m_arrShowValueClaim)
+        .Field("m_empty", &Q::m_empty);
+    r.Register<CollectQuest>("CollectQuest")
+        .Field("m_imgIconQuest", &CollectQuest::m_imgIconQuest)
+        .Field("m_arrSpriteIcon", &CollectQuest::m_arrSpriteIcon);
+    r.Register<ProgressTarget>("ProgressTarget").Field("m_imgFill", &ProgressTarget::m_imgFill);
+    r.Register<PopupWorldMap>("PopupWorldMap").Field("m_cards", &PopupWorldMap::m_cards);
+    using W = ItemWorldMap;
+    r.Register<ItemWorldMap>("ItemWorldMap")
+        .Field("m_txtName", &W::m_txtName)
+        .Field("m_txtDes", &W::m_txtDes)
+        .Field("m_ground", &W::m_ground)
+        .Field("m_icon", &W::m_icon)
+        .Field("m_imagFill", &W::m_imagFill)
+        .Field("m_txtShowMoney", &W::m_txtShowMoney)
+        .Field("m_btnOnpenWorld", &W::m_btnOnpenWorld)
+        .Field("m_iconHere", &W::m_iconHere)
+        .Field("m_noti", &W::m_noti)
+        .Field("m_allText", &W::m_allText);
 }
 
 }  // namespace mh

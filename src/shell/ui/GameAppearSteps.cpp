@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/GameManager.h"
+#include "core/QuestControl.h"
 
 namespace mh {
 namespace {
@@ -13,6 +14,9 @@ std::array<GameAppearSteps::Step, kStepCount> Defaults() {
     std::array<GameAppearSteps::Step, kStepCount> s;
     s[ToInt(GameAppearStep::GameManager)] = [] {
         if (GameManager* gm = GameManager::Instance()) gm->GameAppear();
+    };
+    s[ToInt(GameAppearStep::QuestControl)] = [] {
+        if (QuestControl* quests = QuestControl::Instance()) quests->GameAppear();
     };
     return s;
 }

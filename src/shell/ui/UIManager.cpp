@@ -1,5 +1,8 @@
 #include "ui/UIManager.h"
 
+#include "core/QuestControl.h"
+#include "platform/Animator.h"
+
 #include "core/Yielders.h"
 #include "platform/Engine.h"
 #include "platform/Particles.h"
@@ -42,6 +45,8 @@ void UIManager::Start() {
     SetActive(m_btnShowEventPack, false);
     if (m_btnShopOnTop) m_btnShopOnTop->interactable = true;
     SetActive(m_NotiWorldMap, false);
+    SetActive(m_NotiQuest, false);
+    InstallQuestHooks();
     // The base entry of the open stack: from here on "idle" is that one entry.
     ShowPopup(UICanvas::kBasePopup);
 }
@@ -132,6 +137,33 @@ plat::Routine UIManager::CoEffectGetQuest(plat::Vec3 position) {
     plat::WaitUntil played([ps] { return !ps || !ps->isPlaying(); });
     co_await played;
     if (fx) plat::ObjectPool::Despawn(fx.get());
+}
+
+void UIManager::InstallQuestHooks() {
+    QuestControl::Hooks& hooks = QuestControl::HudHooks();
+    plat::Ref<UIManager> self(this);
+    hooks.badge = [self](bool shown) {
+        if (self) SetActive(self->m_NotiQuest, shown);
+    };
+    hooks.notice = [self](const QuestInfo& quest) {
+        if (self) self->StartCoroutine(self->CoNoticeQuest(quest.m_name));
+    };
+}
+
+plat::Routine UIManager::CoNoticeQuest(std::string text) {
+    const plat::Vec3 at = m_PointSpawnNotiQuest ? m_PointSpawnNotiQuest->position() : plat::Vec3();
+    plat::Ref<plat::GameObject> notice = plat::ObjectPool::Spawn("NotiQuestComplete", at);
+    if (!notice) co_return;
+    notice->transform()->SetParent(transform(), true);
+    notice->transform()->SetPosition(at);
+    notice->transform()->SetLocalScale({1, 1, 1});
+    if (auto* label = notice->GetComponentInChildren<plat::Text>(true)) label->text = text;
+    if (auto* anim = notice->GetComponent<plat::Animator>()) anim->Play("Play");
+    ++m_questNotices;
+    co_await plat::WaitForSeconds(2);
+    if (!notice) co_return;
+    notice->transform()->SetParent(nullptr);
+    plat::ObjectPool::Despawn(notice.get());
 }
 
 void UIManager::ExitGame() {

@@ -141,7 +141,15 @@ class UIManager : public plat::Component {
     void Start() override;
     void OnDestroy() override;
 
+    /// Quest completion notices shown since the scene started.
+    int QuestNotices() const { return m_questNotices; }
+
   private:
+    /// The quest button's badge and the completion notice ("NotiQuestComplete",
+    /// its text set, 2 s of scaled time, then back to its pool).
+    void InstallQuestHooks();
+    plat::Routine CoNoticeQuest(std::string text);
+    int m_questNotices = 0;
     plat::Routine CoHideBanners();
     plat::Routine CoEffectGetQuest(plat::Vec3 position);
     UIPopup* Registered(PopupName id) const;

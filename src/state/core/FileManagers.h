@@ -74,6 +74,8 @@ class FileManagers : public plat::Component {
         /// GetUpgradeObject: the object at position `index` among the room's
         /// objects of that name, in the room's order; null when there is none.
         std::function<UpgradeObjectBase*(RoomBase*, UPGRADE_NAME, int index)> upgradeObject;
+        /// The object's current level (from 1 once loaded).
+        std::function<int(const UpgradeObjectBase*)> objectLevel;
         /// The display name of manager card `id` (1 to 33).
         std::function<std::string(int id)> cardName;
         /// The Heaven event scene is loaded (its quest sentences differ);

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "core/EventManager.h"
+#include "core/GameEvents.h"
 #include "core/GameManager.h"
+#include "core/PlayerInfo.h"
 #include "events/IntruderEvent.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -207,6 +209,12 @@ void AIIntruder::EndEvent() {
     MoveOutSafe();
     GameManager* gm = GameManager::Instance();
     IntruderEvent* e = Event();
+    // The night ends with the vault intact: he was chased away.
+    if (e && e->IsProtected()) {
+        if (gm && gm->m_PlayerInfo)
+            gm->m_PlayerInfo->AddRandomQuestCount(QuestRandomId::WinIntruder);
+        EventManager::TriggerEvent(GameEvents::UpdateTaskComplete);
+    }
     if (gm && gm->m_onTutorial)
         ShowResultUI();
     else if (e && !e->IsProtected())

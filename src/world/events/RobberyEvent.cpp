@@ -5,6 +5,8 @@
 #include "characters/AICarRobbery.h"
 #include "characters/AIManager.h"
 #include "characters/AIThief.h"
+#include "core/EventManager.h"
+#include "core/GameEvents.h"
 #include "core/GameManager.h"
 #include "core/IngameEventManager.h"
 #include "core/PlayerInfo.h"
@@ -126,6 +128,11 @@ plat::Routine RobberyEvent::CoEventRobbery() {
     m_successfullyDefend = won;
     m_isEvent = false;
     ++(won ? m_won : m_lost);
+    if (won) {
+        if (GameManager* gm = GameManager::Instance(); gm && gm->m_PlayerInfo)
+            gm->m_PlayerInfo->AddRandomQuestCount(QuestRandomId::WinRobbery);
+        EventManager::TriggerEvent(GameEvents::UpdateTaskComplete);
+    }
     if (GameManager* gm = GameManager::Instance())
         plat::PlayerPrefs::SetInt("CheckRobbery" + std::to_string(gm->m_idScene),
                                   gm->m_PlayerInfo ? gm->m_PlayerInfo->m_Day : 1);

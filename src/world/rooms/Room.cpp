@@ -48,6 +48,9 @@ void InstallObjectQuery() {
             if (obj && obj->m_UpgradeName == name && n++ == index) return obj;
         return nullptr;
     };
+    FileManagers::Queries().objectLevel = [](const UpgradeObjectBase* obj) {
+        return static_cast<const UpgradeObject*>(obj)->m_CurLevel;
+    };
 }
 
 IRoomPopup* ShowingPopup() {
