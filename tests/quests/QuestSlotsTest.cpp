@@ -35,7 +35,7 @@ class QuestSlots : public ::testing::Test {
     QuestInfo& Slot(int i) { return *quests->m_arrQuestDoing[i]; }
     UpgradeObject* Counter(int index) {
         int n = 0;
-        for (UpgradeObject* o : gm->GetRoom(ROOM_TYPE::Customers)->m_ArrObjUpgrade)
+        for (UpgradeObject* o : gm->GetRoom<mh::Room>(ROOM_TYPE::Customers)->m_ArrObjUpgrade)
             if (o->m_UpgradeName == UPGRADE_NAME::Customers_TheCounter && n++ == index) return o;
         return nullptr;
     }
@@ -109,7 +109,7 @@ TEST_F(QuestSlots, LinearKindsCountWhatTheirCallsChangeAndChestCardsOnlyWhileHel
     auto unlock = hold(10);
     ASSERT_EQ(unlock->m_QuestType, QuestType::UNLOCK);
     EXPECT_FALSE(QuestControl::IsComplete(*unlock));
-    gm->GetRoom(ROOM_TYPE::MoneyPrint)->SetCanSelect(true);
+    gm->GetRoom<mh::Room>(ROOM_TYPE::MoneyPrint)->SetCanSelect(true);
     EventManager::TriggerEvent(GameEvents::UpdateTaskComplete);
     EXPECT_TRUE(QuestControl::IsComplete(*unlock));
 

@@ -224,7 +224,7 @@ void ItemTaskQuest::ClickGotask() {
     };
     switch (q.m_QuestType) {
         case QuestType::UPGRADE:
-            if (q.m_upgradeObject) q.m_upgradeObject->OnAutoOpen();
+            if (q.m_upgradeObject) static_cast<UpgradeObject*>(q.m_upgradeObject)->OnAutoOpen();
             break;
         case QuestType::UNLOCK:
             if (q.m_roomTarget && cam) cam->OnSelectedRoom(q.m_roomTarget);
