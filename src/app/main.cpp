@@ -2,10 +2,13 @@
 // headless otherwise (or with --headless).
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "app/Headless.h"
 #include "app/Options.h"
 #include "app/Window.h"
+#include "platform/NavigationMesh.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -16,6 +19,11 @@ int main(int argc, char** argv) {
         return error.empty() ? 0 : 2;
     }
     if (options->hasWindowProbe) return app::CanOpenWindow() ? 0 : 1;
+    // Baked navigation meshes are kept beside the executable, so a start
+    // does not bake them again.
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) plat::NavMesh::SetDiskCacheFolder((exe.parent_path() / "navmesh-cache").string());
     if (options->headless) return app::RunHeadless(*options);
     const int code = app::RunWindow(*options);
     if (code != app::kNoWindow) return code;
