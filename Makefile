@@ -6,7 +6,7 @@ PLAY_ARGS ?=
 # Extra cmake configure arguments, e.g. CMAKE_ARGS=-DMH_WERROR=ON (as CI builds).
 CMAKE_ARGS ?=
 
-.PHONY: setup configure build play test test-asan test-tsan bench format clean cloud cloud-load
+.PHONY: setup configure build play test test-asan test-tsan bench format clean cloud cloud-load cloud-crowd
 
 setup:
 	@bash scripts/setup.sh
@@ -62,19 +62,32 @@ bench: build
 	printf 'developed bank: ' && game developed --autoplay --days $(BENCH_DAYS) --bench
 
 # The cloud service for development: a local Redis (append-only file on, data
-# kept in $(BUILD)/cloud-dev) and moneyhall-cloud on CLOUD_LISTEN, until Ctrl-C.
+# kept in $(BUILD)/cloud-dev), moneyhall-cloud on CLOUD_SERVICE and nginx in
+# front of it on CLOUD_LISTEN (scripts/cloud-nginx.conf), until Ctrl-C.
 CLOUD_LISTEN ?= 127.0.0.1:8787
+CLOUD_SERVICE ?= 127.0.0.1:8788
 cloud: configure
 	@cmake --build $(BUILD) --target moneyhall-cloud
-	@bash scripts/cloud-dev.sh $(BUILD) $(CLOUD_LISTEN)
+	@bash scripts/cloud-dev.sh $(BUILD) $(CLOUD_LISTEN) $(CLOUD_SERVICE)
 
-# A bounded load on a service and Redis of its own: requests/s, p50/p99, and
-# every acknowledged write read back.
+# A bounded load through nginx on a service and Redis of its own: requests/s,
+# p50/p99/worst, and every acknowledged write read back.
 LOAD_CLIENTS ?= 200
 LOAD_REQUESTS ?= 100
 cloud-load: configure
 	@cmake --build $(BUILD) --target moneyhall-cloud moneyhall-cloud-load
 	@$(BUILD)/src/cloud/moneyhall-cloud-load --self --clients $(LOAD_CLIENTS) --requests $(LOAD_REQUESTS)
+
+# The crowd the service is deployed to hold, each run through nginx on
+# servers of its own: 10,000 idle connections while 500 clients send a request
+# every 200 ms; a health probe before and while 1,000 slowloris connections are
+# held; a cluster master killed and started again under load. The first needs
+# an open-file limit of about 11,000 (the tool raises its own to the hard limit).
+cloud-crowd: configure
+	@cmake --build $(BUILD) --target moneyhall-cloud moneyhall-cloud-load
+	@$(BUILD)/src/cloud/moneyhall-cloud-load --self --clients 500 --requests 60 --pause 200 --idle 10000
+	@$(BUILD)/src/cloud/moneyhall-cloud-load --self --clients 0 --slow 1000
+	@$(BUILD)/src/cloud/moneyhall-cloud-load --self --cluster --kill-master --clients 200 --requests 200 --pause 20
 
 format:
 	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

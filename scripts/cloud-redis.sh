@@ -10,19 +10,30 @@
 #                                 (after a kill), with the same files
 #   cloud-redis.sh stop DIR       stops every server started under DIR
 #
-# With MONEYHALL_REDIS_PASSWORD set (or MONEYHALL_REDIS_PASSWORD_FILE naming a
-# file that holds it), the servers require it; it goes into a configuration
-# file readable only by its owner, never onto a command line.
+# Every server requires a password: MONEYHALL_REDIS_PASSWORD, or the file
+# MONEYHALL_REDIS_PASSWORD_FILE names, or else DIR/password, made at the first
+# start (mode 0600) and kept. It goes into a configuration file readable only
+# by its owner, never onto a command line. The servers' files are readable
+# by their owner only, and a server refuses writes rather than evicting keys
+# when it reaches its memory limit (MONEYHALL_REDIS_MAXMEMORY, default 256mb).
 set -euo pipefail
-if [ -n "${MONEYHALL_REDIS_PASSWORD_FILE:-}" ]; then
-  MONEYHALL_REDIS_PASSWORD=$(cat "$MONEYHALL_REDIS_PASSWORD_FILE")
-fi
+umask 077
 
 die() { echo "cloud-redis: $*" >&2; exit 1; }
 [ $# -eq 2 ] || die "usage: cloud-redis.sh start|cluster|restart|stop DIR"
 cmd=$1
 dir=$(mkdir -p "$2" && cd "$2" && pwd)
 command -v redis-server >/dev/null || die "redis-server is not installed; run 'make setup'"
+
+if [ -n "${MONEYHALL_REDIS_PASSWORD_FILE:-}" ]; then
+  MONEYHALL_REDIS_PASSWORD=$(cat "$MONEYHALL_REDIS_PASSWORD_FILE")
+fi
+if [ -z "${MONEYHALL_REDIS_PASSWORD:-}" ] && [ "$cmd" != stop ]; then
+  if [ ! -s "$dir/password" ]; then
+    head -c 24 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$dir/password"
+  fi
+  MONEYHALL_REDIS_PASSWORD=$(cat "$dir/password")
+fi
 
 cli() { # cli PORT ARGS...: redis-cli on loopback, the password through the environment
   local port=$1; shift
@@ -34,7 +45,6 @@ port_busy() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 write_conf() { # write_conf NODEDIR PORT CLUSTER(yes|no)
   local node=$1 port=$2 cluster=$3
   (
-    umask 077
     {
       echo "bind 127.0.0.1"
       echo "port $port"
@@ -45,15 +55,15 @@ write_conf() { # write_conf NODEDIR PORT CLUSTER(yes|no)
       echo "appendonly yes"
       echo "appendfsync everysec"
       echo "save \"\""
+      echo "maxmemory ${MONEYHALL_REDIS_MAXMEMORY:-256mb}"
+      echo "maxmemory-policy noeviction"
       if [ "$cluster" = yes ]; then
         echo "cluster-enabled yes"
         echo "cluster-config-file $node/nodes.conf"
         echo "cluster-node-timeout 2000"
       fi
-      if [ -n "${MONEYHALL_REDIS_PASSWORD:-}" ]; then
-        echo "requirepass \"$MONEYHALL_REDIS_PASSWORD\""
-        echo "masterauth \"$MONEYHALL_REDIS_PASSWORD\""
-      fi
+      echo "requirepass \"$MONEYHALL_REDIS_PASSWORD\""
+      echo "masterauth \"$MONEYHALL_REDIS_PASSWORD\""
     } >"$node/redis.conf"
   )
 }

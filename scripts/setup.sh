@@ -13,7 +13,7 @@ packages=(
 # the window tests, fonts, and the locales the number-parsing tests switch to.
 extras=(
   libgl1-mesa-dri libglm-dev
-  libfmt-dev libcurl4-openssl-dev libhiredis-dev libcpp-httplib-dev libssl-dev redis-server xvfb
+  libfmt-dev libcurl4-openssl-dev libhiredis-dev libcpp-httplib-dev libssl-dev redis-server nginx xvfb
   fonts-noto-core fonts-noto-cjk fonts-material-design-icons-iconfont
   clang-format
   locales-all

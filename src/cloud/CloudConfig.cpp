@@ -33,6 +33,10 @@ bool SplitHostPort(const std::string& text, std::string& host, int& port) {
 
 }  // namespace
 
+bool IsLoopbackHost(const std::string& host) {
+    return host == "localhost" || host == "::1" || host == "[::1]" || host.rfind("127.", 0) == 0;
+}
+
 std::map<std::string, std::string> ProcessEnvironment() {
     std::map<std::string, std::string> env;
     for (char** e = environ; e && *e; ++e) {
@@ -81,6 +85,12 @@ bool LoadCloudConfig(const std::string& path, const std::map<std::string, std::s
         {"MONEYHALL_CLOUD_THREADS", "threads"},
         {"MONEYHALL_CLOUD_MAX_BODY", "max_body_bytes"},
         {"MONEYHALL_CLOUD_LEAGUE_SIZE", "league_size"},
+        {"MONEYHALL_CLOUD_EVENTS", "events"},
+        {"MONEYHALL_CLOUD_ADDRESS_HEADER", "address_header"},
+        {"MONEYHALL_CLOUD_RATE_WINDOW", "rate_window"},
+        {"MONEYHALL_CLOUD_PLAYER_REQUESTS", "player_requests"},
+        {"MONEYHALL_CLOUD_ADDRESS_REQUESTS", "address_requests"},
+        {"MONEYHALL_CLOUD_REGISTRATIONS", "registrations"},
         {"MONEYHALL_CLOUD_TLS_CERT", "tls_cert"},
         {"MONEYHALL_CLOUD_TLS_KEY", "tls_key"},
     };
@@ -96,6 +106,12 @@ bool LoadCloudConfig(const std::string& path, const std::map<std::string, std::s
     CloudConfig config;
     if (!SplitHostPort(get("listen"), config.listenHost, config.listenPort)) {
         error = "set \"listen\" (or MONEYHALL_CLOUD_LISTEN) to host:port";
+        return false;
+    }
+    if (!IsLoopbackHost(config.listenHost)) {
+        error =
+            "\"listen\" (or MONEYHALL_CLOUD_LISTEN) must be a loopback address: clients reach "
+            "the service through the proxy in front of it";
         return false;
     }
     std::stringstream seeds(get("redis"));
@@ -114,21 +130,46 @@ bool LoadCloudConfig(const std::string& path, const std::map<std::string, std::s
     }
     config.redis.user = get("redis_user");
     config.redis.password = get("redis_password");
+    if (config.redis.password.empty()) {
+        error =
+            "set \"redis_password\" (or MONEYHALL_REDIS_PASSWORD): the service uses only a "
+            "Redis that requires a password";
+        return false;
+    }
     config.keyPrefix = get("key_prefix");
     if (!config.keyPrefix.empty() && !IsValidName(config.keyPrefix, 64)) {
         error = "\"key_prefix\" may hold only A-Z a-z 0-9 _ . - (at most 64)";
         return false;
     }
+    if (values.count("events")) {
+        config.events.clear();
+        std::stringstream list(get("events"));
+        for (std::string event; std::getline(list, event, ',');) {
+            if (!IsValidName(event, kMaxEventKey)) {
+                error =
+                    "\"events\" (or MONEYHALL_CLOUD_EVENTS) is a comma-separated list of event "
+                    "keys of A-Z a-z 0-9 _ . - (at most 64 each)";
+                return false;
+            }
+            config.events.push_back(event);
+        }
+    }
+    config.addressHeader = get("address_header");
     struct Bound {
         const char* name;
         long long low, high;
         long long* into;
     };
     long long threads = config.threads, body = static_cast<long long>(config.maxBodyBytes),
-              league = config.leagueSize;
+              league = config.leagueSize, window = config.rateWindowSeconds,
+              player = config.playerRequests, address = config.addressRequests,
+              registrations = config.registrationsPerHour;
     for (Bound b :
          {Bound{"threads", 1, 1024, &threads}, Bound{"max_body_bytes", 1024, 64LL << 20, &body},
-          Bound{"league_size", 1, 1000000, &league}}) {
+          Bound{"league_size", 1, 1000000, &league}, Bound{"rate_window", 1, 3600, &window},
+          Bound{"player_requests", 1, 100000000, &player},
+          Bound{"address_requests", 1, 100000000, &address},
+          Bound{"registrations", 1, 100000000, &registrations}}) {
         std::string text = get(b.name);
         if (text.empty()) continue;
         if (!ParseInt(text, b.low, b.high, *b.into)) {
@@ -140,6 +181,10 @@ bool LoadCloudConfig(const std::string& path, const std::map<std::string, std::s
     config.threads = static_cast<int>(threads);
     config.maxBodyBytes = static_cast<std::size_t>(body);
     config.leagueSize = static_cast<int>(league);
+    config.rateWindowSeconds = static_cast<int>(window);
+    config.playerRequests = static_cast<int>(player);
+    config.addressRequests = static_cast<int>(address);
+    config.registrationsPerHour = static_cast<int>(registrations);
     config.tlsCert = get("tls_cert");
     config.tlsKey = get("tls_key");
     if (config.tlsCert.empty() != config.tlsKey.empty()) {

@@ -1,44 +1,23 @@
 #include "CloudService.h"
 
-#include <httplib.h>
-#include <nlohmann/json.hpp>
-
 #include <sys/socket.h>
 
+#include <strings.h>
+#include <algorithm>
+#include <charconv>
 #include <iostream>
+
+#include "CloudCall.h"
+#include "StrictJson.h"
 
 namespace mh::cloud {
 
-namespace {
-
 using nlohmann::json;
-
-constexpr std::size_t kMaxEntryBytes = 4096;
-constexpr long long kMaxLeague = 999999999;
-
-// Moves the league count from ARGV[1] to ARGV[2] when it still holds ARGV[1]
-// (a missing count is 0), so two players filling a league at once move it once.
-constexpr const char* kAdvanceScript = R"(
-local current = tonumber(redis.call('GET', KEYS[1]) or '0')
-if current == tonumber(ARGV[1]) then
-  redis.call('SET', KEYS[1], ARGV[2])
-  return 1
-end
-return 0)";
 
 void Fail(httplib::Response& res, int status, const std::string& message) {
     res.status = status;
     res.set_content(json{{"error", message}}.dump(), "application/json");
 }
-
-// The library listens with a backlog of 5, which drops connections when a few
-// hundred clients arrive at once; listen() again on the bound socket raises it.
-template <class Base>
-class Listening : public Base {
-  public:
-    using Base::Base;
-    void RaiseBacklog() { ::listen(this->svr_sock_, 1024); }
-};
 
 void Unavailable(httplib::Response& res) {
     Fail(res, 503, "the store is unavailable; try again");
@@ -53,6 +32,71 @@ const std::string kBadPlayer =
 const std::string kBadEvent =
     "an event key is 1 to 64 characters of A-Z a-z 0-9 _ . - (no other character)";
 const std::string kBadLeague = "a league number is 0 to 999999999, in decimal digits";
+
+namespace {
+
+// Counts one request in KEYS[1], whose count expires ARGV[1] ms after the
+// window's first request. Returns 0 while the count is at most ARGV[2], else
+// the ms until the window ends.
+constexpr const char* kLimitScript = R"(
+local n = redis.call('INCR', KEYS[1])
+local ttl = redis.call('PTTL', KEYS[1])
+if n == 1 or ttl < 0 then
+  redis.call('PEXPIRE', KEYS[1], ARGV[1])
+  ttl = tonumber(ARGV[1])
+end
+if n > tonumber(ARGV[2]) then return ttl end
+return 0)";
+
+// Checks the token's hash ARGV[1] against the credential KEYS[1]: {0, 0}
+// when it differs. Otherwise counts the request in KEYS[2] as the limit
+// script does (window ARGV[2] ms, ARGV[3] allowed): {1, 0} within the limit,
+// else {1, ms until the window ends}. Comparing digests of secrets in Lua
+// tells a timing observer nothing about a secret.
+constexpr const char* kAuthenticateScript = R"(
+if redis.call('GET', KEYS[1]) ~= ARGV[1] then return {0, 0} end
+local n = redis.call('INCR', KEYS[2])
+local ttl = redis.call('PTTL', KEYS[2])
+if n == 1 or ttl < 0 then
+  redis.call('PEXPIRE', KEYS[2], ARGV[2])
+  ttl = tonumber(ARGV[2])
+end
+if n > tonumber(ARGV[3]) then return {1, ttl} end
+return {1, 0})";
+
+// Whether `path` has the segments of `pattern`, a "*" segment standing for
+// any one non-empty segment; `params` gets those segments in order.
+bool MatchPath(const std::string& pattern, const std::string& path,
+               std::vector<std::string>& params) {
+    params.clear();
+    std::size_t p = 0, q = 0;
+    while (p < pattern.size() && q < path.size()) {
+        if (pattern[p] == '*') {
+            const std::size_t end = std::min(path.find('/', q), path.size());
+            if (end == q) return false;
+            params.push_back(path.substr(q, end - q));
+            q = end;
+            ++p;
+        } else if (pattern[p++] != path[q++]) {
+            return false;
+        }
+    }
+    return p == pattern.size() && q == path.size();
+}
+
+// The library listens with a backlog of 5, which drops connections when a few
+// hundred clients arrive at once; listen() again on the bound socket raises it.
+template <class Base>
+class Listening : public Base {
+  public:
+    using Base::Base;
+    void RaiseBacklog() { ::listen(this->svr_sock_, 1024); }
+};
+
+bool ParseLength(const std::string& text, unsigned long long& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
 
 }  // namespace
 
@@ -79,21 +123,44 @@ CloudService::~CloudService() {
 
 bool CloudService::Start(std::string& error) {
     if (!http_->is_valid()) {
-        error = "the TLS certificate or key cannot be read";
+        error = "cannot read the TLS certificate or key";
         return false;
     }
     if (!redis_->Connect(error)) return false;
+    if (redis_->AnswersWithoutPassword()) {
+        error =
+            "Redis answers without a password, so any local account could read and change every "
+            "player's data: start it with requirepass (scripts/cloud-redis.sh does)";
+        return false;
+    }
+    auto policy = redis_->RunAnywhere({"CONFIG", "GET", "maxmemory-policy"});
+    if (policy.ok && policy.reply.elements.size() == 2 &&
+        policy.reply.elements[1].text != "noeviction") {
+        error = "Redis evicts keys when its memory is full (maxmemory-policy " +
+                policy.reply.elements[1].text +
+                "), which would drop players' credentials and documents: use noeviction";
+        return false;
+    }
+    auto memory = redis_->RunAnywhere({"CONFIG", "GET", "maxmemory"});
+    if (memory.ok && memory.reply.elements.size() == 2 && memory.reply.elements[1].text == "0") {
+        log_(
+            "warning: Redis has no maxmemory; a flood of writes can take all of the machine's "
+            "memory (set maxmemory)");
+    }
     auto aof = redis_->RunAnywhere({"CONFIG", "GET", "appendonly"});
     if (aof.ok && aof.reply.elements.size() == 2 && aof.reply.elements[1].text != "yes") {
         log_(
             "warning: Redis runs without its append-only file; a Redis restart can lose "
             "acknowledged writes (start it with appendonly yes)");
     }
-    Routes();
+    InstallRoutes();
     const int threads = config_.threads;
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     http_->set_payload_max_length(config_.maxBodyBytes);
-    http_->set_keep_alive_timeout(2);
+    // Longer than the proxy keeps an idle connection to the service (4 s), so
+    // the proxy, not the service, ends an idle connection: never one the
+    // proxy is just sending a request on.
+    http_->set_keep_alive_timeout(5);
     http_->set_keep_alive_max_count(1000);
     // Answers go out in pieces; without this each waits for the peer's delayed ACK.
     http_->set_tcp_nodelay(true);
@@ -127,285 +194,154 @@ void CloudService::Stop() {
     if (thread_.joinable()) thread_.join();
 }
 
-void CloudService::Routes() {
-    auto& http = *http_;
-    Redis* redis = redis_.get();
-    const KeyLayout* keys = &keys_;
-    const int leagueSize = config_.leagueSize;
-    const std::size_t maxBody = config_.maxBodyBytes;
+void CloudService::Dispatch(const httplib::Request& req, httplib::Response& res,
+                            const httplib::ContentReader* reader) {
+    const Route* route = nullptr;
+    bool pathKnown = false;
+    std::vector<std::string> params;
+    for (const auto& r : routes_) {
+        if (!MatchPath(r.pattern, req.path, params)) continue;
+        pathKnown = true;
+        if (req.method == r.method) {
+            route = &r;
+            break;
+        }
+    }
+    // How the body comes, known before any of it is read. An answer that
+    // leaves a body unread ends the connection, whose next bytes are that body.
+    const std::string transfer = req.get_header_value("Transfer-Encoding");
+    const bool hasLength = req.has_header("Content-Length");
+    unsigned long long length = 0;
+    const bool lengthOk = !hasLength || ParseLength(req.get_header_value("Content-Length"), length);
+    const bool chunked = !transfer.empty();
+    if (chunked || length > 0) res.set_header("Connection", "close");
+    if (!lengthOk || (chunked && (hasLength || strcasecmp(transfer.c_str(), "chunked") != 0))) {
+        return Fail(res, 400, "a body has one Content-Length, or is sent chunked");
+    }
+    if (!route) {
+        return pathKnown ? Fail(res, 405, "this resource does not take " + req.method)
+                         : Fail(res, 404, "no such resource");
+    }
+    Call call{req, res, std::move(params), {}, {}, {}, {}, {}};
+    if (!config_.addressHeader.empty()) call.address = req.get_header_value(config_.addressHeader);
+    if (call.address.empty()) call.address = req.remote_addr;
 
-    http.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-        log_(req.method + " " + req.path + " " + std::to_string(res.status));
-    });
-    http.set_error_handler(httplib::Server::HandlerWithResponse(
-        [maxBody](const httplib::Request&, httplib::Response& res) {
-            if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-            if (res.status == 413) {
-                Fail(res, 413, "the body is larger than " + std::to_string(maxBody) + " bytes");
-            } else if (res.status == 404) {
-                Fail(res, 404, "no such resource");
-            } else {
-                Fail(res, res.status,
-                     "the request cannot be served (HTTP " + std::to_string(res.status) + ")");
+    const std::size_t maxBody = route->maxBody ? route->maxBody : config_.maxBodyBytes;
+    if ((chunked || length > 0) && (route->body == Body::None || reader == nullptr)) {
+        return Fail(res, 400, "this request takes no body");
+    }
+    if (length > maxBody) {
+        return Fail(res, 413, "the body is larger than " + std::to_string(maxBody) + " bytes");
+    }
+    if (route->access != Access::Probe &&
+        !WithinLimit(call, keys_.Limit("address", Sha256Hex(call.address).substr(0, 32)),
+                     config_.addressRequests, config_.rateWindowSeconds)) {
+        return;
+    }
+    if (route->access == Access::Player) {
+        if (!Authenticate(call)) return;
+        if (route->owner > 0) {
+            const std::string& player = call.params[static_cast<std::size_t>(route->owner - 1)];
+            if (!IsValidName(player, kMaxPlayerId)) return Fail(res, 400, kBadPlayer);
+            if (player != call.caller) {
+                return Fail(res, 403,
+                            "a player reads and writes only their own document and entries");
             }
-            return httplib::Server::HandlerResponse::Handled;
-        }));
-    http.set_exception_handler(
-        [this](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
-            try {
-                if (ep) std::rethrow_exception(ep);
-            } catch (const std::exception& e) {
-                log_(std::string("error: ") + e.what());
-            } catch (...) {
-            }
-            Fail(res, 500, "internal error");
-        });
+        }
+    }
+    if ((chunked || length > 0) && !ReadBody(call, *route, reader)) return;
+    res.headers.erase("Connection");
+    if (route->body == Body::Json && !call.body.empty()) {
+        std::string why;
+        if (!ParseStrictJson(call.body, call.json, why)) return Fail(res, 400, why);
+    }
+    (this->*route->handle)(call);
+}
 
-    // The player a valid token names, or none after the answer was set.
-    auto authenticate = [redis, keys](const httplib::Request& req, httplib::Response& res,
-                                      std::string& player) {
-        const std::string header = req.get_header_value("Authorization");
-        std::string secret;
-        if (header.rfind("Bearer ", 0) != 0 || !SplitToken(header.substr(7), player, secret)) {
-            res.set_header("WWW-Authenticate", "Bearer");
-            Fail(res, 401, "send the token of a registered player as Authorization: Bearer");
+bool CloudService::ReadBody(Call& call, const Route& route, const httplib::ContentReader* reader) {
+    const std::size_t maxBody = route.maxBody ? route.maxBody : config_.maxBodyBytes;
+    bool tooLarge = false;
+    const bool read = (*reader)([&](const char* data, std::size_t size) {
+        if (call.body.size() + size > maxBody) {
+            tooLarge = true;
             return false;
         }
-        const std::string key = keys->Credential(player);
-        auto stored = redis->Run(key, {"GET", key});
-        if (!stored.ok || stored.reply.IsError()) {
-            Unavailable(res);
-            return false;
-        }
-        if (!SameSecret(Text(stored.reply), Sha256Hex(secret))) {
-            res.set_header("WWW-Authenticate", "Bearer");
-            Fail(res, 401, "the token is not valid");
-            return false;
-        }
+        call.body.append(data, size);
         return true;
-    };
-    // The player of the path: valid, and the caller's own.
-    auto owns = [](const std::string& caller, const std::string& player, httplib::Response& res) {
-        if (!IsValidName(player, kMaxPlayerId)) {
-            Fail(res, 400, kBadPlayer);
-            return false;
-        }
-        if (player != caller) {
-            Fail(res, 403, "a player reads and writes only their own document and entries");
-            return false;
-        }
-        return true;
-    };
-    auto run = [redis](httplib::Response& res, const std::string& key,
-                       const std::vector<std::string>& args, RedisReply& reply) {
-        auto result = redis->Run(key, args);
-        if (!result.ok || result.reply.IsError()) {
-            Unavailable(res);
-            return false;
-        }
-        reply = std::move(result.reply);
-        return true;
-    };
+    });
+    if (tooLarge) {
+        Fail(call.res, 413, "the body is larger than " + std::to_string(maxBody) + " bytes");
+        return false;
+    }
+    if (!read) {
+        Fail(call.res, 400, "the body could not be read whole");
+        return false;
+    }
+    return true;
+}
 
-    http.Get("/v1/health", [redis](const httplib::Request&, httplib::Response& res) {
-        auto pong = redis->RunAnywhere({"PING"});
-        if (!pong.ok || pong.reply.IsError()) return Unavailable(res);
-        res.set_content(R"({"redis":"ok"})", "application/json");
-    });
+bool CloudService::Authenticate(Call& call) {
+    const std::string header = call.req.get_header_value("Authorization");
+    std::string secret;
+    if (header.rfind("Bearer ", 0) != 0 || !SplitToken(header.substr(7), call.caller, secret)) {
+        call.res.set_header("WWW-Authenticate", "Bearer");
+        Fail(call.res, 401, "send the token of a registered player as Authorization: Bearer");
+        return false;
+    }
+    // The check and the player's rate count in one round trip (both keys
+    // carry the player's hash tag); only a valid token counts, so nobody can
+    // use up another player's requests.
+    const std::string key = keys_.Credential(call.caller);
+    const std::string hash = Sha256Hex(secret);
+    RedisReply reply;
+    if (!Run(call, key,
+             {"EVAL", kAuthenticateScript, "2", key, keys_.Limit("player", call.caller), hash,
+              std::to_string(config_.rateWindowSeconds * 1000LL),
+              std::to_string(config_.playerRequests)},
+             reply)) {
+        return false;
+    }
+    if (reply.elements.size() != 2) {
+        Unavailable(call.res);
+        return false;
+    }
+    if (reply.elements[0].integer != 1) {
+        call.res.set_header("WWW-Authenticate", "Bearer");
+        Fail(call.res, 401, "the token is not valid");
+        return false;
+    }
+    call.credential = hash;
+    return Admitted(call, reply.elements[1].integer);
+}
 
-    http.Post("/v1/players", [=](const httplib::Request& req, httplib::Response& res) {
-        std::string player;
-        if (!req.body.empty()) {
-            auto body = json::parse(req.body, nullptr, false);
-            if (!body.is_object()) return Fail(res, 400, "the body must be a JSON object");
-            if (body.contains("playerId")) {
-                if (!body["playerId"].is_string()) return Fail(res, 400, kBadPlayer);
-                player = body["playerId"].get<std::string>();
-                if (!IsValidName(player, kMaxPlayerId)) return Fail(res, 400, kBadPlayer);
-            }
-        }
-        if (player.empty()) player = RandomHex(16);
-        const std::string secret = RandomHex(32);
-        const std::string key = keys->Credential(player);
-        RedisReply reply;
-        if (!run(res, key, {"SET", key, Sha256Hex(secret), "NX"}, reply)) return;
-        if (reply.IsNil()) return Fail(res, 409, "this player id is already registered");
-        res.status = 201;
-        res.set_content(json{{"playerId", player}, {"token", player + "." + secret}}.dump(),
-                        "application/json");
-    });
+bool CloudService::WithinLimit(Call& call, const std::string& key, int allowed, int windowSeconds) {
+    RedisReply reply;
+    if (!Run(call, key,
+             {"EVAL", kLimitScript, "1", key, std::to_string(windowSeconds * 1000LL),
+              std::to_string(allowed)},
+             reply)) {
+        return false;
+    }
+    return Admitted(call, reply.integer);
+}
 
-    const std::string document = R"(/v1/players/([^/]+)/document)";
-    http.Get(document, [=](const httplib::Request& req, httplib::Response& res) {
-        std::string caller;
-        if (!authenticate(req, res, caller) || !owns(caller, req.matches[1], res)) return;
-        const std::string key = keys->Document(caller);
-        RedisReply reply;
-        if (!run(res, key, {"GET", key}, reply)) return;
-        if (Text(reply).empty()) return Fail(res, 404, "no document");
-        res.set_content(reply.text, "application/json");
-    });
-    http.Put(document, [=](const httplib::Request& req, httplib::Response& res) {
-        std::string caller;
-        if (!authenticate(req, res, caller) || !owns(caller, req.matches[1], res)) return;
-        if (!json::accept(req.body)) return Fail(res, 400, "the document is not JSON text");
-        const std::string key = keys->Document(caller);
-        RedisReply reply;
-        if (!run(res, key, {"SET", key, req.body}, reply)) return;
-        res.status = 204;
-    });
-    http.Delete(document, [=](const httplib::Request& req, httplib::Response& res) {
-        std::string caller;
-        if (!authenticate(req, res, caller) || !owns(caller, req.matches[1], res)) return;
-        const std::string key = keys->Document(caller);
-        RedisReply reply;
-        if (!run(res, key, {"DEL", key}, reply)) return;
-        res.status = 204;
-    });
+bool CloudService::Admitted(Call& call, long long waitMs) {
+    if (waitMs <= 0) return true;
+    const long long seconds = (waitMs + 999) / 1000;
+    call.res.set_header("Retry-After", std::to_string(seconds));
+    Fail(call.res, 429, "too many requests; try again in " + std::to_string(seconds) + " s");
+    return false;
+}
 
-    // The league count, and whether league `current` of some event is full.
-    auto readCount = [=](httplib::Response& res, long long& count) {
-        const std::string key = keys->LeagueCount();
-        RedisReply reply;
-        if (!run(res, key, {"GET", key}, reply)) return false;
-        count = 0;
-        if (!Text(reply).empty()) {
-            auto parsed = json::parse(reply.text, nullptr, false);
-            if (parsed.is_number_integer()) count = parsed.get<long long>();
-        }
-        return true;
-    };
-    http.Get("/v1/leaderboard/league-count",
-             [=](const httplib::Request& req, httplib::Response& res) {
-                 std::string caller;
-                 if (!authenticate(req, res, caller)) return;
-                 long long count = 0;
-                 if (!readCount(res, count)) return;
-                 if (count <= 0) return Fail(res, 404, "no league count yet");
-                 res.set_content(std::to_string(count), "application/json");
-             });
-    http.Put(
-        "/v1/leaderboard/league-count", [=](const httplib::Request& req, httplib::Response& res) {
-            std::string caller;
-            if (!authenticate(req, res, caller)) return;
-            auto body = json::parse(req.body, nullptr, false);
-            if (!body.is_number_integer() || body.get<long long>() < 1 ||
-                body.get<long long>() > kMaxLeague) {
-                return Fail(res, 400, "the league count is a whole number from 1 to 999999999");
-            }
-            const long long wanted = body.get<long long>();
-            long long current = 0;
-            if (!readCount(res, current)) return;
-            if (wanted != current + 1) {
-                return Fail(res, 409,
-                            "the league count moves on by one: it is " + std::to_string(current));
-            }
-            if (current > 0) {
-                RedisReply events;
-                if (!run(res, keys->Events(), {"SMEMBERS", keys->Events()}, events)) return;
-                bool full = false;
-                for (const auto& event : events.elements) {
-                    const std::string league = keys->League(event.text, static_cast<long>(current));
-                    RedisReply size;
-                    if (!run(res, league, {"HLEN", league}, size)) return;
-                    if (size.integer >= leagueSize) {
-                        full = true;
-                        break;
-                    }
-                }
-                if (!full) {
-                    return Fail(res, 409,
-                                "league " + std::to_string(current) + " is not full yet (" +
-                                    std::to_string(leagueSize) + " entries)");
-                }
-            }
-            const std::string key = keys->LeagueCount();
-            RedisReply moved;
-            if (!run(res, key,
-                     {"EVAL", kAdvanceScript, "1", key, std::to_string(current),
-                      std::to_string(wanted)},
-                     moved)) {
-                return;
-            }
-            if (moved.integer != 1) return Fail(res, 409, "the league count has just moved on");
-            res.set_content(std::to_string(wanted), "application/json");
-        });
-
-    // The league of the path, or none after the answer was set.
-    auto league = [keys](const httplib::Request& req, httplib::Response& res, std::string& key,
-                         std::string& event) {
-        event = req.matches[1];
-        long number = 0;
-        if (!IsValidName(event, kMaxEventKey)) {
-            Fail(res, 400, kBadEvent);
-            return false;
-        }
-        if (!ParseLeague(req.matches[2].str(), number)) {
-            Fail(res, 400, kBadLeague);
-            return false;
-        }
-        key = keys->League(event, number);
-        return true;
-    };
-    http.Get(R"(/v1/leaderboard/([^/]+)/leagues/([^/]+))",
-             [=](const httplib::Request& req, httplib::Response& res) {
-                 std::string caller, key, event;
-                 if (!authenticate(req, res, caller) || !league(req, res, key, event)) return;
-                 RedisReply reply;
-                 if (!run(res, key, {"HGETALL", key}, reply)) return;
-                 if (reply.elements.empty()) return Fail(res, 404, "no entries in this league");
-                 // Entries were checked to be JSON objects when written and ids hold
-                 // no character JSON escapes, so the league is put together as text.
-                 std::string entries = "{";
-                 for (size_t i = 0; i + 1 < reply.elements.size(); i += 2) {
-                     if (i > 0) entries += ',';
-                     entries += '"' + reply.elements[i].text + "\":" + reply.elements[i + 1].text;
-                 }
-                 entries += '}';
-                 res.set_content(entries, "application/json");
-             });
-    const std::string entry = R"(/v1/leaderboard/([^/]+)/leagues/([^/]+)/entries/([^/]+))";
-    http.Get(entry, [=](const httplib::Request& req, httplib::Response& res) {
-        std::string caller, key, event;
-        if (!authenticate(req, res, caller) || !league(req, res, key, event)) return;
-        const std::string player = req.matches[3];
-        if (!IsValidName(player, kMaxPlayerId)) return Fail(res, 400, kBadPlayer);
-        RedisReply reply;
-        if (!run(res, key, {"HGET", key, player}, reply)) return;
-        if (Text(reply).empty()) return Fail(res, 404, "no such entry");
-        res.set_content(reply.text, "application/json");
-    });
-    http.Put(entry, [=](const httplib::Request& req, httplib::Response& res) {
-        std::string caller, key, event;
-        if (!authenticate(req, res, caller) || !league(req, res, key, event) ||
-            !owns(caller, req.matches[3], res)) {
-            return;
-        }
-        if (req.body.size() > kMaxEntryBytes) {
-            return Fail(res, 413,
-                        "an entry is at most " + std::to_string(kMaxEntryBytes) + " bytes");
-        }
-        auto body = json::parse(req.body, nullptr, false);
-        if (!body.is_object()) return Fail(res, 400, "an entry is a JSON object");
-        if (body.contains("uniqueId") &&
-            (!body["uniqueId"].is_string() || body["uniqueId"].get<std::string>() != caller)) {
-            return Fail(res, 400, "the entry's uniqueId must be the player's own id");
-        }
-        RedisReply reply;
-        if (!run(res, key, {"HSET", key, caller, req.body}, reply)) return;
-        if (!run(res, keys->Events(), {"SADD", keys->Events(), event}, reply)) return;
-        res.status = 204;
-    });
-    http.Delete(entry, [=](const httplib::Request& req, httplib::Response& res) {
-        std::string caller, key, event;
-        if (!authenticate(req, res, caller) || !league(req, res, key, event) ||
-            !owns(caller, req.matches[3], res)) {
-            return;
-        }
-        RedisReply reply;
-        if (!run(res, key, {"HDEL", key, caller}, reply)) return;
-        res.status = 204;
-    });
+bool CloudService::Run(Call& call, const std::string& key, const std::vector<std::string>& args,
+                       RedisReply& reply) {
+    auto result = redis_->Run(key, args);
+    if (!result.ok || result.reply.IsError()) {
+        Unavailable(call.res);
+        return false;
+    }
+    reply = std::move(result.reply);
+    return true;
 }
 
 }  // namespace mh::cloud

@@ -1,6 +1,5 @@
 #include "Keys.h"
 
-#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -56,8 +55,12 @@ std::string KeyLayout::Document(std::string_view player) const {
 std::string KeyLayout::LeagueCount() const {
     return prefix + "Leaderboard:LeagueCount";
 }
-std::string KeyLayout::Events() const {
-    return prefix + "Leaderboard:Events";
+std::string KeyLayout::FullLeagues() const {
+    // The count's whole name as the hash tag: the same slot as the count.
+    return "{" + LeagueCount() + "}:Full";
+}
+std::string KeyLayout::Limit(std::string_view kind, std::string_view who) const {
+    return prefix + "Limits:" + std::string(kind) + ":{" + std::string(who) + "}";
 }
 std::string KeyLayout::League(std::string_view event, long league) const {
     return prefix + "Leaderboard:{" + std::string(event) + ":League" + std::to_string(league) + "}";
@@ -77,10 +80,6 @@ std::string Sha256Hex(std::string_view text) {
     unsigned int size = 0;
     EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr);
     return ToHex(digest, size);
-}
-
-bool SameSecret(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 bool SplitToken(std::string_view token, std::string& player, std::string& secret) {

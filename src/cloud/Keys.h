@@ -7,8 +7,14 @@
 //   <prefix>Players:{<player>}                    STRING  SHA-256 of the player's secret (hex)
 //   <prefix>UserData:UserProfile:{<player>}       STRING  the player's document, as written
 //   <prefix>Leaderboard:LeagueCount               STRING  the newest league number (decimal)
-//   <prefix>Leaderboard:Events                    SET     event keys that have entries
+//   {<prefix>Leaderboard:LeagueCount}:Full        SET     league numbers that were once full
+//                                                         (the count's own slot)
 //   <prefix>Leaderboard:{<event>:League<n>}       HASH    player id -> entry JSON
+//   <prefix>Limits:<kind>:{<who>}                 STRING  requests in the current rate window
+//                                                         (expires with it); <who> is a player
+//                                                         id (the player's slot) or a digest
+//                                                         of an address
+// A revoked player's credential holds kRevoked, which no secret hashes to.
 // Names are checked (IsValidName) before they reach a key, so no name holds a
 // brace, a colon or a separator.
 
@@ -31,16 +37,18 @@ struct KeyLayout {
     std::string Credential(std::string_view player) const;
     std::string Document(std::string_view player) const;
     std::string LeagueCount() const;
-    std::string Events() const;
+    std::string FullLeagues() const;
+    std::string Limit(std::string_view kind, std::string_view who) const;
     std::string League(std::string_view event, long league) const;
 };
+
+/// The credential of a player whose tokens were revoked.
+constexpr const char* kRevoked = "revoked";
 
 /// `bytes` random bytes from the system's generator, in lower-case hex.
 std::string RandomHex(std::size_t bytes);
 /// SHA-256 of `text`, in lower-case hex.
 std::string Sha256Hex(std::string_view text);
-/// Compares in time independent of where the two differ.
-bool SameSecret(std::string_view a, std::string_view b);
 
 /// A token is "<player id>.<secret>"; the secret is 64 hex digits. False when
 /// `token` has not that shape.

@@ -3,9 +3,18 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <mutex>
+#include <random>
 #include <thread>
 
 namespace mh::cloud {
@@ -87,6 +96,13 @@ LoadResult RunLoad(const LoadOptions& options) {
                 started.wait(lock, [&] { return go; });
             }
             if (ledger.token.empty()) return;
+            // Clients that pause start at their own moment within the first
+            // pause, as players do, rather than all at once each round.
+            if (options.pause.count() > 0) {
+                std::mt19937 random(static_cast<unsigned>(c));
+                std::this_thread::sleep_for(std::chrono::microseconds(
+                    random() % static_cast<unsigned>(options.pause.count() * 1000)));
+            }
             const auto headers = Bearer(ledger.token);
             auto& times = latencies[c];
             times.reserve(static_cast<size_t>(options.requests));
@@ -151,6 +167,7 @@ LoadResult RunLoad(const LoadOptions& options) {
     if (!all.empty()) {
         result.p50ms = all[all.size() / 2];
         result.p99ms = all[std::min(all.size() - 1, all.size() * 99 / 100)];
+        result.worstMs = all.back();
     }
     for (auto& l : ledgers) {
         if (!l.token.empty()) result.ledgers.push_back(std::move(l));
@@ -208,6 +225,155 @@ LoadCheck CheckLoad(const std::string& host, int port, const std::string& event,
         }
     }
     return check;
+}
+
+HeldConnections::HeldConnections(const std::string& host, int port) : host_(host), port_(port) {}
+
+HeldConnections::~HeldConnections() {
+    stop_ = true;
+    if (feeder_.joinable()) feeder_.join();
+    for (int fd : idle_) ::close(fd);
+    for (int fd : slow_) ::close(fd);
+}
+
+int HeldConnections::Connect() {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port_));
+    if (::inet_pton(AF_INET, host_.c_str(), &addr.sin_addr) != 1 ||
+        ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int HeldConnections::OpenIdle(int count) {
+    const std::string request = "GET /v1/health HTTP/1.1\r\nHost: load\r\n\r\n";
+    int opened = 0;
+    for (int i = 0; i < count; ++i) {
+        int fd = Connect();
+        if (fd < 0) continue;
+        if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) !=
+            static_cast<ssize_t>(request.size())) {
+            ::close(fd);
+            continue;
+        }
+        idle_.push_back(fd);
+        ++opened;
+    }
+    return opened;
+}
+
+int HeldConnections::IdleStillOpen() {
+    int open = 0;
+    char buffer[4096];
+    for (int fd : idle_) {
+        // Read what the server sent (the health answer); end of stream or an
+        // error means it closed the connection.
+        bool closed = false;
+        for (;;) {
+            ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n > 0) continue;
+            closed = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+            break;
+        }
+        if (!closed) ++open;
+    }
+    return open;
+}
+
+int HeldConnections::OpenSlow(int count) {
+    int opened = 0;
+    {
+        std::lock_guard lock(slowMutex_);
+        for (int i = 0; i < count; ++i) {
+            int fd = Connect();
+            if (fd < 0) continue;
+            const std::string start = "GET /v1/health HTTP/1.1\r\nHost: load\r\n";
+            ::send(fd, start.data(), start.size(), MSG_NOSIGNAL);
+            slow_.push_back(fd);
+            ++opened;
+        }
+    }
+    if (!feeder_.joinable()) feeder_ = std::thread([this] { Feed(); });
+    return opened;
+}
+
+void HeldConnections::Feed() {
+    const std::string line = "X-Slow: 1\r\n";
+    const std::string start = "GET /v1/health HTTP/1.1\r\nHost: load\r\n";
+    while (!stop_) {
+        {
+            std::lock_guard lock(slowMutex_);
+            for (int& fd : slow_) {
+                char buffer[512];
+                ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+                bool closed = n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+                if (!closed) {
+                    closed =
+                        ::send(fd, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT) < 0 &&
+                        errno != EAGAIN;
+                }
+                if (closed) {
+                    ::close(fd);
+                    fd = Connect();
+                    if (fd >= 0) {
+                        ::send(fd, start.data(), start.size(), MSG_NOSIGNAL);
+                        ++reopened_;
+                    }
+                }
+            }
+            slow_.erase(std::remove(slow_.begin(), slow_.end(), -1), slow_.end());
+        }
+        for (int i = 0; i < 10 && !stop_; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+}
+
+std::vector<double> ProbeHealth(const std::string& host, int port,
+                                std::chrono::milliseconds duration,
+                                std::chrono::milliseconds interval) {
+    std::vector<double> ms;
+    auto client = Connect(host, port);
+    const auto end = Clock::now() + duration;
+    while (Clock::now() < end) {
+        const auto start = Clock::now();
+        auto r = client->Get("/v1/health");
+        const double took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        ms.push_back(r && r->status == 200 ? took : -1);
+        std::this_thread::sleep_for(interval);
+    }
+    return ms;
+}
+
+LatencySummary Summarize(std::vector<double> ms) {
+    LatencySummary summary;
+    std::vector<double> ok;
+    for (double m : ms) {
+        if (m < 0) {
+            ++summary.failed;
+        } else {
+            ok.push_back(m);
+        }
+    }
+    std::sort(ok.begin(), ok.end());
+    if (!ok.empty()) {
+        summary.median = ok[ok.size() / 2];
+        summary.worst = ok.back();
+    }
+    return summary;
+}
+
+void RaiseOpenFileLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 
 }  // namespace mh::cloud

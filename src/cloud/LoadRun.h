@@ -9,7 +9,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace mh::cloud {
@@ -20,7 +22,8 @@ struct LoadOptions {
     int clients = 200;
     int requests = 100;
     std::string event = "load";
-    /// Pause between a client's requests (0: none).
+    /// Pause between a client's requests (0: none); each client then starts
+    /// at a moment of its own within the first pause.
     std::chrono::milliseconds pause{0};
     /// When set and true, clients stop before their next request (a run
     /// whose end the caller decides, as the kill tests need).
@@ -47,6 +50,7 @@ struct LoadResult {
     double seconds = 0;
     double p50ms = 0;
     double p99ms = 0;
+    double worstMs = 0;
     std::vector<LoadLedger> ledgers;  ///< registered clients only
     std::string error;                ///< set when registration failed
 };
@@ -67,5 +71,56 @@ struct LoadCheck {
 LoadCheck CheckLoad(const std::string& host, int port, const std::string& event,
                     const std::vector<LoadLedger>& ledgers,
                     std::chrono::steady_clock::time_point until);
+
+/// Connections held open against a server on loopback: idle ones, each of
+/// which sent one health request and then waits (kept alive), and slow ones
+/// ("slowloris"), which send a request's headers one short line a second and
+/// never finish; a slow connection the server closes is opened again. All
+/// close when this goes.
+class HeldConnections {
+  public:
+    HeldConnections(const std::string& host, int port);
+    ~HeldConnections();
+    HeldConnections(const HeldConnections&) = delete;
+    HeldConnections& operator=(const HeldConnections&) = delete;
+
+    /// Opens `count` idle connections; returns how many opened.
+    int OpenIdle(int count);
+    /// Opens `count` slow connections and feeds them from a thread.
+    int OpenSlow(int count);
+    /// Idle connections the server has not closed.
+    int IdleStillOpen();
+    /// Slow connections opened again after the server closed them.
+    int SlowReopened() const { return reopened_.load(); }
+
+  private:
+    int Connect();
+    void Feed();
+    std::string host_;
+    int port_;
+    std::vector<int> idle_;
+    std::vector<int> slow_;
+    std::mutex slowMutex_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> reopened_{0};
+    std::thread feeder_;
+};
+
+/// Health requests one after another for `duration`, `interval` apart, on
+/// one kept-alive connection: their latencies in ms, a failed one as -1.
+std::vector<double> ProbeHealth(const std::string& host, int port,
+                                std::chrono::milliseconds duration,
+                                std::chrono::milliseconds interval);
+
+/// The median and the worst of latencies (failures, -1, ignored), and the
+/// number of failures.
+struct LatencySummary {
+    double median = 0, worst = 0;
+    int failed = 0;
+};
+LatencySummary Summarize(std::vector<double> ms);
+
+/// Raises this process's open-file limit to its hard limit.
+void RaiseOpenFileLimit();
 
 }  // namespace mh::cloud

@@ -183,6 +183,46 @@ bool Redis::Connect(std::string& failure) {
     return false;
 }
 
+std::unique_ptr<Redis::Connection> Redis::Open(Node& node, bool authenticate, RedisResult& result) {
+    auto conn = std::make_unique<Connection>();
+    conn->ctx =
+        redisConnectWithTimeout(node.host.c_str(), node.port, ToTimeval(options_.connectTimeout));
+    if (conn->ctx == nullptr || conn->ctx->err) {
+        result.failure = "cannot connect to Redis";
+        return nullptr;
+    }
+    redisSetTimeout(conn->ctx, ToTimeval(options_.commandTimeout));
+    if (authenticate && !options_.password.empty()) {
+        std::vector<std::string> auth{"AUTH"};
+        if (!options_.user.empty()) auth.push_back(options_.user);
+        auth.push_back(options_.password);
+        RedisReply reply;
+        if (!conn->Send(auth, reply)) {
+            result.failure = "the Redis connection was lost during authentication";
+            return nullptr;
+        }
+        if (reply.IsError()) {
+            // Redis's own message names no credential.
+            result.failure = "Redis refused the credentials: " + reply.text;
+            return nullptr;
+        }
+    }
+    return conn;
+}
+
+bool Redis::AnswersWithoutPassword() {
+    Node* seed;
+    {
+        std::lock_guard lock(nodesMutex_);
+        if (nodes_.empty()) return false;
+        seed = nodes_.front().get();
+    }
+    RedisResult result;
+    auto conn = Open(*seed, false, result);
+    RedisReply reply;
+    return conn && conn->Send({"PING"}, reply) && !reply.IsError();
+}
+
 RedisResult Redis::RunOn(Node& node, const std::vector<std::string>& args, bool asking) {
     RedisResult result;
     std::unique_ptr<Connection> conn;
@@ -194,29 +234,8 @@ RedisResult Redis::RunOn(Node& node, const std::vector<std::string>& args, bool 
         }
     }
     if (!conn) {
-        conn = std::make_unique<Connection>();
-        conn->ctx = redisConnectWithTimeout(node.host.c_str(), node.port,
-                                            ToTimeval(options_.connectTimeout));
-        if (conn->ctx == nullptr || conn->ctx->err) {
-            result.failure = "cannot connect to Redis";
-            return result;
-        }
-        redisSetTimeout(conn->ctx, ToTimeval(options_.commandTimeout));
-        if (!options_.password.empty()) {
-            std::vector<std::string> auth{"AUTH"};
-            if (!options_.user.empty()) auth.push_back(options_.user);
-            auth.push_back(options_.password);
-            RedisReply reply;
-            if (!conn->Send(auth, reply)) {
-                result.failure = "the Redis connection was lost during authentication";
-                return result;
-            }
-            if (reply.IsError()) {
-                // Redis's own message names no credential.
-                result.failure = "Redis refused the credentials: " + reply.text;
-                return result;
-            }
-        }
+        conn = Open(node, true, result);
+        if (!conn) return result;
     }
     RedisReply reply;
     if (asking && (!conn->Send({"ASKING"}, reply) || reply.IsError())) {

@@ -74,6 +74,10 @@ class Redis {
     /// Runs a command that touches no key (PING, CONFIG GET) on the first seed.
     RedisResult RunAnywhere(const std::vector<std::string>& args);
 
+    /// True when the first seed answers PING on a connection that did not
+    /// authenticate (a Redis anyone on the machine could use).
+    bool AnswersWithoutPassword();
+
     /// Redirects followed since start (MOVED and ASK); tests read it.
     std::uint64_t Redirects() const { return redirects_.load(); }
 
@@ -84,6 +88,7 @@ class Redis {
     int NodeIndexOf(const std::string& address);
     void RefreshSlots(Node& via);
     RedisResult RunOn(Node& node, const std::vector<std::string>& args, bool asking);
+    std::unique_ptr<Connection> Open(Node& node, bool authenticate, RedisResult& result);
 
     RedisOptions options_;
     bool cluster_ = false;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -51,11 +52,8 @@ TestRedis::Mode TestRedis::ModeFromEnvironment() {
     return Env("MH_CLOUD_REDIS_MODE") == "cluster" ? Mode::Cluster : Mode::Single;
 }
 
-std::string TestRedis::Script(const std::string& command) {
-    // The password travels in the environment, never on a command line.
-    std::string line = (owned_ ? "MONEYHALL_REDIS_PASSWORD_FILE='" + dir_ + "/password' " : "") +
-                       "bash '" MH_CLOUD_REDIS_SCRIPT "' " + command + " '" + dir_ + "' 2>&1";
-    FILE* pipe = popen(line.c_str(), "r");
+std::string RunScript(const std::string& line, std::string& error) {
+    FILE* pipe = popen((line + " 2>&1").c_str(), "r");
     if (!pipe) return {};
     std::string out;
     char buffer[512];
@@ -63,10 +61,17 @@ std::string TestRedis::Script(const std::string& command) {
     int status = pclose(pipe);
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
     if (status != 0) {
-        error_ = out;
+        error = out.empty() ? "the script failed" : out;
         return {};
     }
     return out;
+}
+
+std::string TestRedis::Script(const std::string& command) {
+    // The password travels in a file, never on a command line.
+    std::string line = (owned_ ? "MONEYHALL_REDIS_PASSWORD_FILE='" + dir_ + "/password' " : "") +
+                       "bash '" MH_CLOUD_REDIS_SCRIPT "' " + command;
+    return RunScript(line, error_);
 }
 
 TestRedis::TestRedis(Mode mode, bool own) {
@@ -88,19 +93,25 @@ TestRedis::TestRedis(Mode mode, bool own) {
         std::ofstream(dir_ + "/password") << password_;
         ::umask(old);
     }
-    address_ = Script(mode == Mode::Cluster ? "cluster" : "start");
+    address_ = Script(std::string(mode == Mode::Cluster ? "cluster" : "start") + " '" + dir_ + "'");
 }
 
 TestRedis::~TestRedis() {
     if (!owned_) return;
-    Script("stop");
+    Script("stop '" + dir_ + "'");
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
 }
 
-void TestRedis::Kill() {
+namespace {
+std::string NodeDir(const std::string& dir, int node) {
+    return node > 0 ? dir + "/node" + std::to_string(node) : dir;
+}
+}  // namespace
+
+void TestRedis::Kill(int node) {
     if (!owned_) return;
-    std::string pid = ReadFile(dir_ + "/redis.pid");
+    std::string pid = ReadFile(NodeDir(dir_, node) + "/redis.pid");
     if (pid.empty()) return;
     pid_t p = static_cast<pid_t>(std::atol(pid.c_str()));
     ::kill(p, SIGKILL);
@@ -109,8 +120,8 @@ void TestRedis::Kill() {
     }
 }
 
-bool TestRedis::Restart() {
-    return owned_ && !Script("restart").empty();
+bool TestRedis::Restart(int node) {
+    return owned_ && !Script("restart '" + NodeDir(dir_, node) + "'").empty();
 }
 
 TestService::TestService(const std::string& binary, const std::string& redisAddress,
@@ -125,10 +136,20 @@ TestService::TestService(const std::string& binary, const std::string& redisAddr
     env.push_back("MONEYHALL_REDIS_ADDR=" + redisAddress);
     if (!password.empty()) env.push_back("MONEYHALL_REDIS_PASSWORD=" + password);
     env.push_back("MONEYHALL_CLOUD_KEY_PREFIX=" + keyPrefix);
+    // The tests' events, and limits no test's load from one address reaches;
+    // `extraEnvironment` overrides them.
+    std::map<std::string, std::string> settings = {
+        {"MONEYHALL_CLOUD_EVENTS", "ev,Halloween,Christmas,Heaven,load"},
+        {"MONEYHALL_CLOUD_REGISTRATIONS", "100000000"},
+        {"MONEYHALL_CLOUD_PLAYER_REQUESTS", "100000000"},
+        {"MONEYHALL_CLOUD_ADDRESS_REQUESTS", "100000000"},
+    };
     std::stringstream extra(extraEnvironment);
     for (std::string item; std::getline(extra, item, ' ');) {
-        if (!item.empty()) env.push_back(item);
+        auto eq = item.find('=');
+        if (eq != std::string::npos) settings[item.substr(0, eq)] = item.substr(eq + 1);
     }
+    for (const auto& [name, value] : settings) env.push_back(name + "=" + value);
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -191,6 +212,28 @@ TestService::~TestService() {
         }
         Kill();
     }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+}
+
+}  // namespace mh::cloud
+
+namespace mh::cloud {
+
+TestProxy::TestProxy(const std::string& upstream, const std::string& settings)
+    : settings_(settings) {
+    dir_ = TempDir("moneyhall-proxy");
+    std::string out = Script("start '" + dir_ + "' '" + upstream + "'");
+    auto colon = out.rfind(':');
+    if (!out.empty() && colon != std::string::npos) port_ = std::atoi(out.c_str() + colon + 1);
+}
+
+std::string TestProxy::Script(const std::string& command) {
+    return RunScript(settings_ + " bash '" MH_CLOUD_PROXY_SCRIPT "' " + command, error_);
+}
+
+TestProxy::~TestProxy() {
+    Script("stop '" + dir_ + "'");
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
 }

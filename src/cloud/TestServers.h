@@ -32,9 +32,11 @@ class TestRedis {
     const std::string& Password() const { return password_; }
 
     /// SIGKILL to the server (a server of its own only), then a start with
-    /// the same files and port.
-    void Kill();
-    bool Restart();
+    /// the same files and port. On a cluster, `node` (1 to 3) names the master.
+    void Kill(int node = 0);
+    bool Restart(int node = 0);
+    /// The folder of a server of its own (empty for a shared one).
+    const std::string& Dir() const { return dir_; }
 
   private:
     std::string Script(const std::string& command);
@@ -46,6 +48,9 @@ class TestRedis {
 };
 
 /// moneyhall-cloud as a child process, on a free port, against `redisAddress`.
+/// It knows the events "ev", "Halloween", "Christmas", "Heaven" and "load",
+/// and its rate limits are far above any test's, unless `extraEnvironment`
+/// ("NAME=value NAME=value") says otherwise.
 class TestService {
   public:
     TestService(const std::string& binary, const std::string& redisAddress,
@@ -69,5 +74,31 @@ class TestService {
     int port_ = -1;
     std::string error_;
 };
+
+/// nginx in front of a service at `upstream` (host:port), started by
+/// scripts/cloud-proxy.sh on a free loopback port; `settings` are that
+/// script's MONEYHALL_PROXY_* variables ("NAME=value NAME=value").
+class TestProxy {
+  public:
+    explicit TestProxy(const std::string& upstream, const std::string& settings = "");
+    ~TestProxy();
+    TestProxy(const TestProxy&) = delete;
+    TestProxy& operator=(const TestProxy&) = delete;
+
+    bool Ok() const { return port_ > 0; }
+    int Port() const { return port_; }
+    const std::string& Error() const { return error_; }
+
+  private:
+    std::string Script(const std::string& command);
+    std::string dir_;
+    std::string settings_;
+    std::string error_;
+    int port_ = -1;
+};
+
+/// Runs `line` through the shell; its output, or empty with `error` set when
+/// it failed.
+std::string RunScript(const std::string& line, std::string& error);
 
 }  // namespace mh::cloud

@@ -21,6 +21,7 @@ namespace mh::cloud {
 struct Answer {
     int status = 0;  ///< 0: no answer
     std::string body;
+    std::string retryAfter;
 };
 
 class CloudFixture : public ::testing::Test {
@@ -44,6 +45,8 @@ class CloudFixture : public ::testing::Test {
         config.keyPrefix = "t" + RandomHex(6) + ".";
         config.leagueSize = kLeagueSize;
         config.threads = 8;
+        config.events = {"ev", "Christmas", "Heaven", "ev0", "ev1", "ev2", "ev3"};
+        Configure(config);
         service_ = std::make_unique<CloudService>(config, [this](const std::string& line) {
             std::lock_guard lock(logMutex_);
             log_.push_back(line);
@@ -53,6 +56,9 @@ class CloudFixture : public ::testing::Test {
         service_->ServeInBackground();
         client_ = std::make_unique<httplib::Client>("127.0.0.1", service_->Port());
     }
+    /// A test suite's own settings on top of the above.
+    virtual void Configure(CloudConfig&) {}
+
     void TearDown() override {
         if (service_) service_->Stop();
     }
@@ -73,8 +79,7 @@ class CloudFixture : public ::testing::Test {
     /// `token` empty: no Authorization header; starting with "Header:": that
     /// header value as it stands.
     Answer Send(const std::string& method, const std::string& path, const std::string& token,
-                const std::string& body = "") {
-        httplib::Headers headers;
+                const std::string& body = "", httplib::Headers headers = {}) {
         if (token.rfind("Header:", 0) == 0) {
             headers.emplace("Authorization", token.substr(7));
         } else if (!token.empty()) {
@@ -84,6 +89,9 @@ class CloudFixture : public ::testing::Test {
             if (method == "GET") return client_->Get(path.c_str(), headers);
             if (method == "PUT")
                 return client_->Put(path.c_str(), headers, body, "application/json");
+            if (method == "PATCH") {
+                return client_->Patch(path.c_str(), headers, body, "application/json");
+            }
             if (method == "POST") {
                 return client_->Post(path.c_str(), headers, body, "application/json");
             }
@@ -91,7 +99,7 @@ class CloudFixture : public ::testing::Test {
         };
         auto r = send();
         if (!r) return {};
-        return {r->status, r->body};
+        return {r->status, r->body, r->get_header_value("Retry-After")};
     }
 
     std::string Log() {

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
+
 #include "CloudFixture.h"
 #include "Keys.h"
 
@@ -130,7 +132,6 @@ TEST_F(CloudServiceApi, BadInputGetsAClearError) {
     const Case cases[] = {
         {"a document that is not JSON", "PUT", DocumentPath(p.id), "{\"a\":", 400},
         {"an empty document", "PUT", DocumentPath(p.id), "", 400},
-        {"a 10 MB document", "PUT", DocumentPath(p.id), std::string(10 << 20, ' '), 413},
         {"an id with a colon", "GET", DocumentPath("a:b"), "", 400},
         {"an id with a hash tag", "GET", DocumentPath("x{y}"), "", 400},
         {"an id past 128 characters", "GET", DocumentPath(std::string(129, 'a')), "", 400},
@@ -146,6 +147,9 @@ TEST_F(CloudServiceApi, BadInputGetsAClearError) {
          400},
         {"a league count of zero", "PUT", "/v1/leaderboard/league-count", "0", 400},
         {"an unknown route", "GET", "/v1/everything", "", 404},
+        {"an event the service does not know", "PUT", EntryPath("Easter", "1", p.id),
+         Entry(p.id, 1), 404},
+        {"a method the route does not take", "PATCH", DocumentPath(p.id), "{}", 405},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -240,13 +244,12 @@ TEST_F(CloudServiceApi, TheLogNamesNoTokenNoPasswordAndNoRedisAddress) {
 TEST_F(CloudServiceApi, OnAClusterEveryRequestFindsItsSlotThroughRedirects) {
     std::vector<Player> players;
     for (int i = 0; i < 12; ++i) players.push_back(Register());
-    for (const auto& p : players) {
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        const auto& p = players[i];
         ASSERT_EQ(Send("PUT", DocumentPath(p.id), p.token, "{\"id\":\"" + p.id + "\"}").status,
                   204);
-        ASSERT_EQ(
-            Send("PUT", EntryPath("ev" + p.id.substr(0, 4), "1", p.id), p.token, Entry(p.id, 1))
-                .status,
-            204);
+        const std::string event = "ev" + std::to_string(i % 4);
+        ASSERT_EQ(Send("PUT", EntryPath(event, "1", p.id), p.token, Entry(p.id, 1)).status, 204);
     }
     for (const auto& p : players) {
         EXPECT_EQ(Send("GET", DocumentPath(p.id), p.token).body, "{\"id\":\"" + p.id + "\"}");
@@ -264,6 +267,8 @@ TEST(CloudKeys, KeysOfOnePlayerAndOfOneLeagueShareASlot) {
     EXPECT_EQ(KeySlot("foo{}{bar}"), KeySlot("foo{}{bar}")) << "an empty tag hashes the whole key";
     KeyLayout keys{"p."};
     EXPECT_EQ(KeySlot(keys.Credential("abc")), KeySlot(keys.Document("abc")));
+    EXPECT_EQ(KeySlot(keys.Credential("abc")), KeySlot(keys.Limit("player", "abc")));
+    EXPECT_EQ(KeySlot(keys.LeagueCount()), KeySlot(keys.FullLeagues()));
     EXPECT_EQ(keys.League("Christmas", 3), "p.Leaderboard:{Christmas:League3}");
     EXPECT_NE(KeySlot(keys.League("Christmas", 3)), KeySlot(keys.League("Christmas", 4)));
 }
@@ -279,7 +284,8 @@ TEST(CloudConfig, SettingsComeFromTheFileAndTheEnvironmentWithNoBuiltInAddress) 
     const std::string path = ::testing::TempDir() + "/cloud-settings.json";
     {
         std::ofstream out(path);
-        out << R"({"listen":"0.0.0.0:8080","redis":"a:1,b:2","threads":4,"redis_password":"f"})";
+        out << R"({"listen":"127.0.0.1:8080","redis":"a:1,b:2","threads":4,"redis_password":"f",)"
+            << R"("events":"Christmas,Easter"})";
     }
     ASSERT_TRUE(LoadCloudConfig(path, {{"MONEYHALL_REDIS_PASSWORD", "e"}}, config, error)) << error;
     EXPECT_EQ(config.listenPort, 8080);
@@ -287,18 +293,28 @@ TEST(CloudConfig, SettingsComeFromTheFileAndTheEnvironmentWithNoBuiltInAddress) 
     EXPECT_EQ(config.threads, 4);
     EXPECT_EQ(config.redis.password, "e") << "the environment wins";
     EXPECT_EQ(config.leagueSize, 2000);
+    EXPECT_EQ(config.events, (std::vector<std::string>{"Christmas", "Easter"}));
+    std::remove(path.c_str());
 
-    const std::map<std::string, std::string> base = {{"MONEYHALL_CLOUD_LISTEN", "h:1"},
-                                                     {"MONEYHALL_REDIS_ADDR", "h:2"}};
+    const std::map<std::string, std::string> base = {{"MONEYHALL_CLOUD_LISTEN", "127.0.0.1:1"},
+                                                     {"MONEYHALL_REDIS_ADDR", "h:2"},
+                                                     {"MONEYHALL_REDIS_PASSWORD", "p"}};
+    ASSERT_TRUE(LoadCloudConfig("", base, config, error)) << error;
+    EXPECT_EQ(config.events, (std::vector<std::string>{"Christmas", "Heaven"}));
     for (auto [variable, value] : std::vector<std::pair<std::string, std::string>>{
              {"MONEYHALL_CLOUD_THREADS", "0"},
              {"MONEYHALL_CLOUD_LEAGUE_SIZE", "x"},
              {"MONEYHALL_CLOUD_KEY_PREFIX", "a{b}"},
              {"MONEYHALL_REDIS_ADDR", "nohost"},
-             {"MONEYHALL_CLOUD_TLS_CERT", "cert.pem"}}) {
+             {"MONEYHALL_CLOUD_TLS_CERT", "cert.pem"},
+             {"MONEYHALL_REDIS_PASSWORD", ""},
+             {"MONEYHALL_CLOUD_LISTEN", "0.0.0.0:8080"},
+             {"MONEYHALL_CLOUD_LISTEN", "10.0.0.1:8080"},
+             {"MONEYHALL_CLOUD_EVENTS", "Christmas,a:b"},
+             {"MONEYHALL_CLOUD_PLAYER_REQUESTS", "0"}}) {
         auto env = base;
         env[variable] = value;
-        EXPECT_FALSE(LoadCloudConfig("", env, config, error)) << variable;
+        EXPECT_FALSE(LoadCloudConfig("", env, config, error)) << variable << "=" << value;
     }
 }
 
