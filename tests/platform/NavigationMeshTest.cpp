@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -167,6 +169,20 @@ TEST(NavigationMesh, BakesOnDiskServeALaterRunAndBadFilesAreBakedAgain) {
          [&] {
              std::string s = good;
              s[s.size() / 2] ^= 0x40;
+             return s;
+         }()},
+        {"a mesh no tile fits in, its hash made to match",
+         [&] {
+             // The stored Detour parameters' tile count (after the magic,
+             // format, content hash, settings and five other fields) set to 0.
+             std::string s = good;
+             const size_t at = 8 + 4 + 8 + sizeof(NavBuildSettings) + 5 * 4;
+             const int none = 0;
+             std::memcpy(s.data() + at, &none, sizeof none);
+             std::uint64_t h = 1469598103934665603ULL;
+             for (size_t i = 0; i + 8 < s.size(); ++i)
+                 h = (h ^ static_cast<unsigned char>(s[i])) * 1099511628211ULL;
+             std::memcpy(s.data() + s.size() - 8, &h, sizeof h);
              return s;
          }()},
         {"another scene's mesh under this name",

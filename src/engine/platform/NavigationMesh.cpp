@@ -148,7 +148,7 @@ void SaveToDisk(std::uint64_t hash, const Bake& bake) {
 }
 
 /// The bake stored for `hash`, or null when there is none or it is unusable.
-std::shared_ptr<const Bake> LoadFromDisk(std::uint64_t hash) {
+std::shared_ptr<const Bake> LoadFromDisk(std::uint64_t hash, const NavBuildSettings& settings) {
     if (DiskFolder().empty()) return nullptr;
     const std::filesystem::path path = DiskPath(hash);
     std::error_code ec;
@@ -192,6 +192,27 @@ std::shared_ptr<const Bake> LoadFromDisk(std::uint64_t hash) {
         in.remove_prefix(n);
     }
     if (!in.empty()) return reject("damaged");
+    if (std::memcmp(&bake->settings, &settings, sizeof settings) != 0)
+        return reject("other settings");
+    // Detour must take every tile, or the file is not used.
+    dtNavMesh* trial = dtAllocNavMesh();
+    bool usable = trial && !dtStatusFailed(trial->init(&bake->params));
+    for (size_t i = 0; usable && i < bake->tiles.size(); ++i) {
+        const auto& tile = bake->tiles[i];
+        auto* data = static_cast<unsigned char*>(dtAlloc(tile.size(), DT_ALLOC_PERM));
+        if (!data) {
+            usable = false;
+            break;
+        }
+        std::memcpy(data, tile.data(), tile.size());
+        if (dtStatusFailed(trial->addTile(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA, 0,
+                                          nullptr))) {
+            dtFree(data);
+            usable = false;
+        }
+    }
+    dtFreeNavMesh(trial);
+    if (!usable) return reject("tiles Detour does not take");
     return bake;
 }
 
@@ -596,7 +617,7 @@ std::shared_ptr<NavMesh> NavMesh::Build(std::span<const NavShape> shapes,
         bake = it->second;
         cached = true;
     } else {
-        bake = LoadFromDisk(hash);
+        bake = LoadFromDisk(hash, settings);
         cached = bake != nullptr;
         if (!bake) {
             bake = Bakeout(shapes, settings, err);
