@@ -568,7 +568,8 @@ bool AutoPlayer::Travel() {
     mh::ItemWorldMap* next = map && world >= 1 && world < static_cast<int>(map->m_listWorld.size())
                                  ? map->m_listWorld[world]
                                  : nullptr;
-    if (next && next->m_canOpen && Tap(next->m_btnOnpenWorld, "go to bank " + std::to_string(next->m_id))) {
+    if (next && next->m_canOpen &&
+        Tap(next->m_btnOnpenWorld, "go to bank " + std::to_string(next->m_id))) {
         AutoAction a;
         a.kind = AutoAction::Kind::Travel;
         a.what = "bank " + std::to_string(next->m_id);
@@ -690,7 +691,8 @@ bool AutoPlayer::Research() {
             what = "finish free " + name;
         } else if (Tap(panel->m_btnAccelerate, "speed up the research")) {
             // The skip group opens; its video button takes a tap with a video loaded.
-            if (Tap(panel->m_btnAdsSkipResearch, "skip the research by video")) what = "skip by video " + name;
+            if (Tap(panel->m_btnAdsSkipResearch, "skip the research by video"))
+                what = "skip by video " + name;
         } else if (!tech->m_isReseach && !tech->m_isCompleteReseach) {
             // The cheapest node the light pays for: a tap on it, then start.
             mh::ItemButtonUpgradeTech* pick = nullptr;

@@ -94,6 +94,7 @@ class DefaultAnswers {
 }  // namespace
 
 int RunHeadless(const Options& o) {
+    const auto launched = std::chrono::steady_clock::now();
     std::ofstream report;
     if (!o.reportPath.empty()) {
         report.open(o.reportPath, std::ios::trunc);
@@ -155,6 +156,8 @@ int RunHeadless(const Options& o) {
         return 2;
     }
     engine.Step();  // the start of play finishes at the end of its first frame
+    const double startSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count();
     {
         // The start-up's events belong to the first day; its figures start now.
         const auto events = day.events();
@@ -235,6 +238,11 @@ int RunHeadless(const Options& o) {
             "(%.0f frames/s)\n",
             o.days, player ? " autoplayed" : "", seconds, o.days / seconds,
             frames > 0 ? seconds * 1e6 / static_cast<double>(frames) : 0.0, frames / seconds);
+    if (o.bench)
+        std::printf(
+            "start to the first frame of play: %.3f s (goal under 0.2 s with the "
+            "navigation mesh cache warm)\n",
+            startSeconds);
     return 0;
 }
 

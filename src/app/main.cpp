@@ -2,14 +2,17 @@
 // headless otherwise (or with --headless).
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "app/Boot.h"
 #include "app/Headless.h"
 #include "app/Options.h"
 #include "app/Window.h"
 #include "platform/Log.h"
+#include "platform/NavigationMesh.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -33,6 +36,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "moneyhall: %s\n", why.c_str());
         return 2;
     }
+    // Baked navigation meshes are kept beside the executable, so a start
+    // does not bake them again.
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) plat::NavMesh::SetDiskCacheFolder((exe.parent_path() / "navmesh-cache").string());
     if (options->headless) return app::RunHeadless(*options);
     const int code = app::RunWindow(*options);
     if (code != app::kNoWindow) return code;

@@ -173,6 +173,26 @@ TEST(BigNumber, NormalFormsCompareInTheOrderOfTheirValues) {
     EXPECT_EQ(wrong, 0);
 }
 
+TEST(BigNumber, StoredFormsCompareAsTheirNormalisedCopies) {
+    // Forms zero to three steps from normal form, corrupt ones too: each
+    // pair orders as the normalised copies do.
+    std::vector<BigNumber> stored;
+    const double nan = std::nan("");
+    for (int u : {-2, -1, 0, 1, 2, 3, 27, 99, 100, 101})
+        for (double m : {0.0, -0.0, 4e-10, 4e-7, 0.0004, 0.4, 1.0, 999.9, 1000.0, 1500.0, 2.5e6,
+                         7e9, -0.0004, -1500.0, -2.5e6, nan, HUGE_VAL})
+            stored.emplace_back(m, u);
+    int wrong = 0;
+    for (const BigNumber& a : stored)
+        for (const BigNumber& b : stored) {
+            const int want = a.Normalized().CompareTo(b.Normalized());
+            if (a.CompareTo(b) != want && ++wrong <= 5)
+                ADD_FAILURE() << a.number << " units " << a.units << " vs " << b.number << " units "
+                              << b.units;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(BigNumber, CashLeftAtZeroByAnExactSpendCannotAffordAPrice) {
     BigNumber cash(5, 1);
     cash.Add(BigNumber(-5, 1));  // 0 units 1

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -173,6 +175,70 @@ TEST_F(Lifecycle, TransformsComposeThroughParents) {
     EXPECT_EQ(E().activeScene()->GetRootGameObjects().size(), 2u);
     c->transform()->SetParent(p->transform(), false);
     EXPECT_EQ(E().activeScene()->Find("P/C"), c);
+}
+
+TEST_F(Lifecycle, WorldValuesFollowEveryChangeOfTheParentsExactly) {
+    // The walk up the parents, from local values only.
+    auto walked = [](const Transform* t) {
+        Vec3 p = t->localPosition();
+        std::vector<const Transform*> chain{t};
+        for (const Transform* up = t->parent(); up; up = up->parent()) {
+            p = up->localRotation() * Vec3::Scale(p, up->localScale()) + up->localPosition();
+            chain.push_back(up);
+        }
+        Quat q = chain.back()->localRotation();
+        Vec3 s = chain.back()->localScale();
+        for (size_t i = chain.size() - 1; i-- > 0;) {
+            q = q * chain[i]->localRotation();
+            s = Vec3::Scale(s, chain[i]->localScale());
+        }
+        struct {
+            Vec3 p;
+            Quat q;
+            Vec3 s;
+        } w{p, q, s};
+        return w;
+    };
+    auto* g = E().CreateObject("G");
+    auto* p = E().CreateObject("P", g->transform());
+    auto* c = E().CreateObject("C", p->transform());
+    auto* other = E().CreateObject("O");
+    Transform* ct = c->transform();
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"child moves",
+         [&] {
+             ct->SetLocalPosition({1, 2, 3});
+         }},
+        {"grandparent moves",
+         [&] {
+             g->transform()->SetPosition({5, 0, -2});
+         }},
+        {"parent turns", [&] { p->transform()->SetLocalRotation(Quat::Euler(10, 70, 0)); }},
+        {"grandparent grows",
+         [&] {
+             g->transform()->SetLocalScale({2, 1, 3});
+         }},
+        {"parent turns by angles",
+         [&] {
+             p->transform()->SetLocalEulerAngles({0, -30, 5});
+         }},
+        {"parent moves to another", [&] { p->transform()->SetParent(other->transform(), false); }},
+        {"the other turns", [&] { other->transform()->SetRotation(Quat::Euler(0, 45, 0)); }},
+        {"child keeps its place under the grandparent",
+         [&] { ct->SetParent(g->transform(), true); }},
+        {"child turns in the world", [&] { ct->SetRotation(Quat::Euler(0, 15, 0)); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        const std::uint64_t before = ct->worldVersion();
+        (void)ct->position();  // the cached values are fresh before the change
+        change();
+        EXPECT_NE(ct->worldVersion(), before);
+        const auto w = walked(ct);
+        EXPECT_EQ(ct->position(), w.p);
+        EXPECT_EQ(ct->rotation(), w.q);
+        EXPECT_EQ(ct->lossyScale(), w.s);
+    }
 }
 
 }  // namespace

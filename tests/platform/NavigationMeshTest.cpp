@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Log.h"
 #include "platform/NavigationFixture.h"
 #include "platform/NavigationMesh.h"
+#include "support/TempDir.h"
 
 namespace plat::test {
 namespace {
@@ -116,6 +124,94 @@ TEST(NavigationMesh, SameContentIsTakenFromTheCache) {
     auto third = Bake(shapes, wider);
     ASSERT_TRUE(third);
     EXPECT_FALSE(third->fromCache());
+}
+
+TEST(NavigationMesh, BakesOnDiskServeALaterRunAndBadFilesAreBakedAgain) {
+    mh::test::TempDir dir;
+    NavMesh::SetDiskCacheFolder(dir.path());
+    auto quiet = Log::SetSink([](LogLevel, std::string_view) {});
+    const std::vector<NavShape> shapes = {Floor(0, 0, 8, 8), Block(1, 1, 1, 1)};
+    auto walk = [](const std::shared_ptr<NavMesh>& mesh) {
+        NavPath path;
+        mesh->CalculatePath({-3, 0, -3}, {3, 0, 3}, kNavAllAreas, path);
+        std::vector<float> xs;
+        for (const Vec3& c : path.corners) xs.insert(xs.end(), {c.x, c.y, c.z});
+        return xs;
+    };
+    NavMesh::ClearCache();
+    auto baked = Bake(shapes);
+    ASSERT_TRUE(baked);
+    EXPECT_FALSE(baked->fromCache());
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    const std::filesystem::path file = files[0];
+
+    // A later run (an empty memory cache) takes the same mesh from the file.
+    NavMesh::ClearCache();
+    auto loaded = Bake(shapes);
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->fromCache());
+    EXPECT_EQ(loaded->polyCount(), baked->polyCount());
+    EXPECT_EQ(walk(loaded), walk(baked));
+
+    // Each damaged or foreign file is ignored, baked again and replaced.
+    std::string good;
+    {
+        std::ifstream in(file, std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::vector<std::pair<const char*, std::string>> bad = {
+        {"empty", ""},
+        {"cut short", good.substr(0, good.size() / 2)},
+        {"a flipped byte",
+         [&] {
+             std::string s = good;
+             s[s.size() / 2] ^= 0x40;
+             return s;
+         }()},
+        {"a mesh no tile fits in, its hash made to match",
+         [&] {
+             // The stored Detour parameters' tile count (after the magic,
+             // format, content hash, settings and five other fields) set to 0.
+             std::string s = good;
+             const size_t at = 8 + 4 + 8 + sizeof(NavBuildSettings) + 5 * 4;
+             const int none = 0;
+             std::memcpy(s.data() + at, &none, sizeof none);
+             std::uint64_t h = 1469598103934665603ULL;
+             for (size_t i = 0; i + 8 < s.size(); ++i)
+                 h = (h ^ static_cast<unsigned char>(s[i])) * 1099511628211ULL;
+             std::memcpy(s.data() + s.size() - 8, &h, sizeof h);
+             return s;
+         }()},
+        {"another scene's mesh under this name",
+         [&] {
+             NavMesh::ClearCache();
+             const auto other = Bake({Floor(0, 0, 4, 4)});
+             char name[48];
+             std::snprintf(name, sizeof name, "navmesh-%016llx.bin",
+                           static_cast<unsigned long long>(other->contentHash()));
+             std::ifstream in(std::filesystem::path(dir.path()) / name, std::ios::binary);
+             return std::string(std::istreambuf_iterator<char>(in), {});
+         }()},
+    };
+    for (const auto& [what, bytes] : bad) {
+        SCOPED_TRACE(what);
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out << bytes;
+        }
+        NavMesh::ClearCache();
+        auto again = Bake(shapes);
+        ASSERT_TRUE(again);
+        EXPECT_FALSE(again->fromCache());
+        EXPECT_EQ(walk(again), walk(baked));
+        EXPECT_EQ(std::filesystem::file_size(file), good.size());  // replaced by a good one
+    }
+    NavMesh::SetDiskCacheFolder("");
+    NavMesh::ClearCache();
+    Log::SetSink(quiet);
 }
 
 TEST(NavigationMesh, BadShapesAreSkippedAndNoFloorIsAnError) {

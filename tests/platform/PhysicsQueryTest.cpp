@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -186,6 +187,51 @@ TEST_F(PhysicsQueryTest, QueriesSeeCollidersAsTheyComeGoAndSwitchBetweenQueries)
     EXPECT_EQ(here(), "");
     Add<BoxCollider>("D", {0, 0, 0}, room);
     EXPECT_EQ(here(), "D ");
+}
+
+TEST_F(PhysicsQueryTest, QueriesFollowMovedParentsChangedShapesAndNewLayers) {
+    auto hits = [](const Vec3& at, int mask = Physics::kAllLayers) {
+        std::string s;
+        for (auto* c : Physics::OverlapBox(at, {0.5f, 0.5f, 0.5f}, Quat::identity(), mask))
+            s += c->gameObject()->name() + " ";
+        return s;
+    };
+    GameObject* base = Engine::Get().CreateObject("Base");
+    auto* box = Add<BoxCollider>("Box", {0, 0, 0}, room);
+    auto* ball = Add<SphereCollider>("Ball", {0, 0, 3}, room);
+    auto* pill = Add<CapsuleCollider>("Pill", {0, 0, -3}, lock);
+    for (Collider* c : std::initializer_list<Collider*>{box, ball, pill})
+        c->transform()->SetParent(base->transform());
+    ASSERT_EQ(hits({0, 0, 0}), "Box ");  // every shape is cached from here on
+    ASSERT_EQ(hits({0, 0, 3}), "Ball ");
+
+    // The parent moves, turns and grows: the children's shapes go with it.
+    base->transform()->SetPosition({10, 0, 0});
+    EXPECT_EQ(hits({0, 0, 0}), "");
+    EXPECT_EQ(hits({10, 0, 0}), "Box ");
+    base->transform()->SetRotation(Quat::Euler(0, 90, 0));  // +z becomes +x
+    EXPECT_EQ(hits({13, 0, 0}), "Ball ");
+    EXPECT_EQ(hits({7, 0, 0}), "Pill ");
+    base->transform()->SetLocalScale({3, 3, 3});
+    EXPECT_EQ(hits({11.6f, 0, 0}), "Box ");
+
+    // The collider's own fields, and a layer changed after the lists were made.
+    box->size = {0.1f, 0.1f, 0.1f};
+    EXPECT_EQ(hits({11.6f, 0, 0}), "");
+    box->center = {0, 0, -1};  // local, scaled by 3 and turned: world x 7
+    EXPECT_EQ(hits({7.2f, 0, 0}, LayerMask::GetMask({"Room"})), "Box ");
+    pill->gameObject()->SetLayer(room);
+    EXPECT_EQ(hits({1, 0, 0}, LayerMask::GetMask({"Room"})), "Pill ");
+    EXPECT_EQ(hits({20.2f, 0, 0}), "Ball ");
+    ball->radius = 0.01f;
+    EXPECT_EQ(hits({20.2f, 0, 0}), "");
+
+    // A box check is the overlap list without the asking object's colliders.
+    EXPECT_TRUE(Physics::CheckBox({7.2f, 0, 0}, {0.5f, 0.5f, 0.5f}));
+    EXPECT_FALSE(Physics::CheckBox({7.2f, 0, 0}, {0.5f, 0.5f, 0.5f}, Quat::identity(),
+                                   Physics::kAllLayers, box->gameObject()));
+    EXPECT_FALSE(Physics::CheckBox({7.2f, 0, 0}, {0.5f, 0.5f, 0.5f}, Quat::identity(),
+                                   LayerMask::GetMask({"Lock"})));
 }
 
 TEST_F(PhysicsQueryTest, BadQueriesFindNothing) {

@@ -87,8 +87,15 @@ struct Quat {
     /// Euler angles in degrees (x, y, z), the inverse of Euler().
     Vec3 EulerAngles() const;
     Quat Inverse() const { return {-x, -y, -z, w}; }
-    Quat operator*(const Quat& q) const;
-    Vec3 operator*(const Vec3& v) const;
+    Quat operator*(const Quat& q) const {
+        return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y - x * q.z + y * q.w + z * q.x,
+                w * q.z + x * q.y - y * q.x + z * q.w, w * q.w - x * q.x - y * q.y - z * q.z};
+    }
+    Vec3 operator*(const Vec3& v) const {
+        const Vec3 u{x, y, z};
+        const Vec3 t = Vec3::Cross(u, v) * 2.0f;
+        return v + t * w + Vec3::Cross(u, t);
+    }
     bool operator==(const Quat&) const = default;
 };
 

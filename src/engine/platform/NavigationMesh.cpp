@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <utility>
 
@@ -67,6 +69,152 @@ BakeCache& Cache() {
 }
 
 std::atomic<std::uint64_t> g_nextSerial{1};
+
+// ---- the baked tiles on disk -------------------------------------------------------
+//
+// One file per content hash, "navmesh-<hash>.bin": a magic and format number,
+// the content hash, the bake (settings, Detour parameters, tiles) and an
+// FNV-1a hash of all that before it. A file that is short, of another format,
+// for other content or whose hash does not match is ignored and replaced.
+
+std::string& DiskFolder() {
+    static std::string folder;
+    return folder;
+}
+
+constexpr char kDiskMagic[8] = {'M', 'H', 'N', 'A', 'V', 'M', 'S', 'H'};
+/// Changed whenever the bake or this layout changes, so older files are stale.
+constexpr std::uint32_t kDiskFormat = 1;
+constexpr std::uint64_t kMostTileBytes = 64u << 20;
+constexpr std::uint32_t kMostTiles = 4096;
+
+std::filesystem::path DiskPath(std::uint64_t hash) {
+    char name[48];
+    std::snprintf(name, sizeof name, "navmesh-%016llx.bin", static_cast<unsigned long long>(hash));
+    return std::filesystem::path(DiskFolder()) / name;
+}
+
+template <typename T>
+void Put(std::string& out, const T& v) {
+    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+template <typename T>
+bool Take(std::string_view& in, T& v) {
+    if (in.size() < sizeof v) return false;
+    std::memcpy(&v, in.data(), sizeof v);
+    in.remove_prefix(sizeof v);
+    return true;
+}
+
+std::uint64_t HashBytes(std::string_view bytes) {
+    Hasher h;
+    h.Bytes(bytes.data(), bytes.size());
+    return h.h;
+}
+
+void SaveToDisk(std::uint64_t hash, const Bake& bake) {
+    if (DiskFolder().empty()) return;
+    std::string out(kDiskMagic, sizeof kDiskMagic);
+    Put(out, kDiskFormat);
+    Put(out, hash);
+    Put(out, bake.settings);
+    Put(out, bake.params);
+    Put(out, bake.buildMs);
+    Put(out, static_cast<std::uint32_t>(bake.tiles.size()));
+    for (const auto& tile : bake.tiles) {
+        Put(out, static_cast<std::uint64_t>(tile.size()));
+        out.append(reinterpret_cast<const char*>(tile.data()), tile.size());
+    }
+    Put(out, HashBytes(out));
+    std::error_code ec;
+    std::filesystem::create_directories(DiskFolder(), ec);
+    const std::filesystem::path path = DiskPath(hash);
+    // Written beside and renamed over, so a reader never sees half a file.
+    std::filesystem::path part = path;
+    part += ".part" + std::to_string(g_nextSerial.load());
+    {
+        std::ofstream f(part, std::ios::binary | std::ios::trunc);
+        f.write(out.data(), static_cast<std::streamsize>(out.size()));
+        if (!f.good()) {
+            f.close();
+            std::filesystem::remove(part, ec);
+            Log::Warning("navigation mesh cache not written to " + part.string());
+            return;
+        }
+    }
+    std::filesystem::rename(part, path, ec);
+    if (ec) std::filesystem::remove(part, ec);
+}
+
+/// The bake stored for `hash`, or null when there is none or it is unusable.
+std::shared_ptr<const Bake> LoadFromDisk(std::uint64_t hash, const NavBuildSettings& settings) {
+    if (DiskFolder().empty()) return nullptr;
+    const std::filesystem::path path = DiskPath(hash);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMostTileBytes * 4) return nullptr;
+    std::string bytes(size, '\0');
+    {
+        std::ifstream f(path, std::ios::binary);
+        if (!f.read(bytes.data(), static_cast<std::streamsize>(size))) return nullptr;
+    }
+    auto reject = [&](const char* why) -> std::shared_ptr<const Bake> {
+        Log::Warning("navigation mesh cache " + path.string() + " ignored (" + why +
+                     "); baking again");
+        return nullptr;
+    };
+    std::string_view in(bytes);
+    std::uint64_t stored = 0;
+    if (in.size() < sizeof kDiskMagic + sizeof stored) return reject("too short");
+    std::memcpy(&stored, in.data() + in.size() - sizeof stored, sizeof stored);
+    in.remove_suffix(sizeof stored);
+    if (HashBytes(in) != stored) return reject("damaged");
+    if (in.substr(0, sizeof kDiskMagic) != std::string_view(kDiskMagic, sizeof kDiskMagic))
+        return reject("not a mesh cache");
+    in.remove_prefix(sizeof kDiskMagic);
+    std::uint32_t format = 0, tiles = 0;
+    std::uint64_t content = 0;
+    auto bake = std::make_shared<Bake>();
+    if (!Take(in, format) || format != kDiskFormat) return reject("another format");
+    if (!Take(in, content) || content != hash) return reject("another scene's mesh");
+    if (!Take(in, bake->settings) || !Take(in, bake->params) || !Take(in, bake->buildMs) ||
+        !Take(in, tiles) || tiles > kMostTiles)
+        return reject("damaged");
+    for (std::uint32_t i = 0; i < tiles; ++i) {
+        std::uint64_t n = 0;
+        if (!Take(in, n) || n > in.size() || n < sizeof(dtMeshHeader)) return reject("damaged");
+        dtMeshHeader header;
+        std::memcpy(&header, in.data(), sizeof header);
+        if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION)
+            return reject("another mesh version");
+        bake->tiles.emplace_back(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(n));
+        in.remove_prefix(n);
+    }
+    if (!in.empty()) return reject("damaged");
+    if (std::memcmp(&bake->settings, &settings, sizeof settings) != 0)
+        return reject("other settings");
+    // Detour must take every tile, or the file is not used.
+    dtNavMesh* trial = dtAllocNavMesh();
+    bool usable = trial && !dtStatusFailed(trial->init(&bake->params));
+    for (size_t i = 0; usable && i < bake->tiles.size(); ++i) {
+        const auto& tile = bake->tiles[i];
+        auto* data = static_cast<unsigned char*>(dtAlloc(tile.size(), DT_ALLOC_PERM));
+        if (!data) {
+            usable = false;
+            break;
+        }
+        std::memcpy(data, tile.data(), tile.size());
+        if (dtStatusFailed(trial->addTile(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA, 0,
+                                          nullptr))) {
+            dtFree(data);
+            usable = false;
+        }
+    }
+    dtFreeNavMesh(trial);
+    if (!usable) return reject("tiles Detour does not take");
+    return bake;
+}
 
 /// Fraction of a voxel the grid origin is raised by (see Bakeout).
 constexpr float kLift = 0.1f;
@@ -469,7 +617,12 @@ std::shared_ptr<NavMesh> NavMesh::Build(std::span<const NavShape> shapes,
         bake = it->second;
         cached = true;
     } else {
-        bake = Bakeout(shapes, settings, err);
+        bake = LoadFromDisk(hash, settings);
+        cached = bake != nullptr;
+        if (!bake) {
+            bake = Bakeout(shapes, settings, err);
+            if (bake) SaveToDisk(hash, *bake);
+        }
         if (bake) {
             cache.bakes[hash] = bake;
             cache.order.push_back(hash);
@@ -524,6 +677,14 @@ std::shared_ptr<NavMesh> NavMesh::Build(std::span<const NavShape> shapes,
 void NavMesh::ClearCache() {
     Cache().bakes.clear();
     Cache().order.clear();
+}
+
+void NavMesh::SetDiskCacheFolder(std::string folder) {
+    DiskFolder() = std::move(folder);
+}
+
+const std::string& NavMesh::diskCacheFolder() {
+    return DiskFolder();
 }
 
 bool NavMesh::FindNearest(const Vec3& p, const Vec3& halfExtents, std::uint32_t areaMask, Vec3& out,

@@ -13,7 +13,9 @@
 //
 // Building is deterministic and cached by content: a second build of the same
 // shapes with the same settings copies the baked tiles instead of running
-// Recast again.
+// Recast again. With a disk folder set, bakes are also kept there, one file
+// per content hash, so a later run does not bake again; a file that is
+// damaged, of another format or for other content is ignored and replaced.
 //
 // Heights: a floor at a whole multiple of cellHeight gives a surface exactly
 // at that height; any other floor, and a floor near a step, reads up to one
@@ -96,8 +98,12 @@ class NavMesh {
     static std::shared_ptr<NavMesh> Build(std::span<const NavShape> shapes,
                                           const NavBuildSettings& settings,
                                           std::string* error = nullptr);
-    /// Forgets every cached bake.
+    /// Forgets every cached bake held in memory (the disk folder's files stay).
     static void ClearCache();
+    /// The folder bakes are kept in across runs; empty (the default) keeps
+    /// none on disk. The folder is made on the first write.
+    static void SetDiskCacheFolder(std::string folder);
+    static const std::string& diskCacheFolder();
 
     ~NavMesh();
     NavMesh(const NavMesh&) = delete;

@@ -29,6 +29,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         scene->m_roots.push_back(this);
     }
     m_owner->InvalidateActive();
+    InvalidateWorld();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -43,8 +44,35 @@ void Transform::SetLocalPosition(const Vec3& p) {
     OnTransformChanged();
 }
 
-Vec3 Transform::position() const {
-    return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
+void Transform::SetLocalRotation(const Quat& q) {
+    m_localRotation = q;
+    InvalidateWorld();
+}
+
+void Transform::SetLocalScale(const Vec3& s) {
+    m_localScale = s;
+    InvalidateWorld();
+}
+
+void Transform::ComputeWorld() const {
+    if (m_parent) {
+        m_parent->EnsureWorld();
+        m_worldPosition = m_parent->TransformPoint(m_localPosition);
+        m_worldRotation = m_parent->m_worldRotation * m_localRotation;
+        m_lossyScale = Vec3::Scale(m_parent->m_lossyScale, m_localScale);
+    } else {
+        m_worldPosition = m_localPosition;
+        m_worldRotation = m_localRotation;
+        m_lossyScale = m_localScale;
+    }
+    m_worldValid = true;
+}
+
+void Transform::InvalidateWorld() {
+    ++m_worldVersion;
+    if (!m_worldValid) return;
+    m_worldValid = false;
+    for (Transform* child : m_children) child->InvalidateWorld();
 }
 
 void Transform::SetPosition(const Vec3& p) {
@@ -52,16 +80,8 @@ void Transform::SetPosition(const Vec3& p) {
     OnTransformChanged();
 }
 
-Quat Transform::rotation() const {
-    return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation;
-}
-
 void Transform::SetRotation(const Quat& q) {
-    m_localRotation = m_parent ? m_parent->rotation().Inverse() * q : q;
-}
-
-Vec3 Transform::lossyScale() const {
-    return m_parent ? Vec3::Scale(m_parent->lossyScale(), m_localScale) : m_localScale;
+    SetLocalRotation(m_parent ? m_parent->rotation().Inverse() * q : q);
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
@@ -218,6 +238,12 @@ void GameObject::PropagateActivation(bool becameActive) {
             e.DeactivateComponent(m_components[i].get());
         e.OnObjectDeactivated(this);
     }
+}
+
+void GameObject::SetLayer(int l) {
+    if (l == m_layer) return;
+    m_layer = l;
+    TouchSceneLayout();
 }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {

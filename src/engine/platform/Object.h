@@ -86,18 +86,30 @@ class Transform {
     Vec3 localPosition() const { return m_localPosition; }
     void SetLocalPosition(const Vec3& p);
     Quat localRotation() const { return m_localRotation; }
-    void SetLocalRotation(const Quat& q) { m_localRotation = q; }
+    void SetLocalRotation(const Quat& q);
     Vec3 localScale() const { return m_localScale; }
-    void SetLocalScale(const Vec3& s) { m_localScale = s; }
+    void SetLocalScale(const Vec3& s);
     Vec3 localEulerAngles() const { return m_localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(const Vec3& e) { m_localRotation = Quat::Euler(e.x, e.y, e.z); }
+    void SetLocalEulerAngles(const Vec3& e) { SetLocalRotation(Quat::Euler(e.x, e.y, e.z)); }
 
-    Vec3 position() const;
+    // The world values are cached: a change of this transform or of a parent
+    // marks it and its subtree stale, and the next read computes them again,
+    // giving exactly what a walk up the parents gives.
+    Vec3 position() const {
+        EnsureWorld();
+        return m_worldPosition;
+    }
     void SetPosition(const Vec3& p);
-    Quat rotation() const;
+    Quat rotation() const {
+        EnsureWorld();
+        return m_worldRotation;
+    }
     void SetRotation(const Quat& q);
     Vec3 eulerAngles() const { return rotation().EulerAngles(); }
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const {
+        EnsureWorld();
+        return m_lossyScale;
+    }
     Vec3 forward() const { return rotation() * Vec3::forward(); }
     Vec3 right() const { return rotation() * Vec3::right(); }
     Vec3 up() const { return rotation() * Vec3::up(); }
@@ -122,7 +134,18 @@ class Transform {
     friend class GameObject;
     friend class Scene;
     friend class Engine;
-    void OnTransformChanged() { ++m_version; }
+    void OnTransformChanged() {
+        ++m_version;
+        InvalidateWorld();
+    }
+    void EnsureWorld() const {
+        if (!m_worldValid) ComputeWorld();
+    }
+    void ComputeWorld() const;
+    /// Marks the world values of this transform and its subtree stale. A
+    /// transform with fresh values has a parent with fresh values, so the
+    /// walk stops at the first stale one.
+    void InvalidateWorld();
     GameObject* m_owner;
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
@@ -130,10 +153,19 @@ class Transform {
     Quat m_localRotation;
     Vec3 m_localScale = Vec3::one();
     std::uint64_t m_version = 0;
+    std::uint64_t m_worldVersion = 0;
+    mutable Vec3 m_worldPosition;
+    mutable Quat m_worldRotation;
+    mutable Vec3 m_lossyScale = Vec3::one();
+    mutable bool m_worldValid = false;
 
   public:
     /// Bumped on every position change; agents use it to notice teleports.
     std::uint64_t version() const { return m_version; }
+    /// Bumped whenever the world position, rotation or scale may have
+    /// changed (this transform's or a parent's local values, or its parent);
+    /// caches of world-space shapes key on it.
+    std::uint64_t worldVersion() const { return m_worldVersion; }
 };
 
 class Component {
@@ -232,7 +264,8 @@ class GameObject {
     void SetActive(bool on);
 
     int layer() const { return m_layer; }
-    void SetLayer(int l) { m_layer = l; }
+    /// A new layer moves the object's colliders to that layer's list.
+    void SetLayer(int l);
     const std::string& tag() const { return m_tag; }
     void SetTag(std::string t) { m_tag = std::move(t); }
     bool CompareTag(std::string_view t) const { return m_tag == t; }

@@ -172,29 +172,204 @@ bool ShapeOf(const Collider* col, Shape& out) {
     return false;
 }
 
-/// Every collider of the loaded scenes, active or not, in scene order: found
-/// again only after an object or a component came or went, not per query.
-const std::vector<Collider*>& SceneColliders() {
-    static std::uint64_t version = ~std::uint64_t{0};
-    static std::vector<Collider*> all;
-    if (version != SceneLayoutVersion()) {
-        all = Engine::Get().FindObjectsOfType<Collider>(true);
-        version = SceneLayoutVersion();
+/// An axis-aligned box, as lowest and highest corner.
+struct Box {
+    Vec3 lo, hi;
+    bool Overlaps(const Box& o) const {
+        return lo.x <= o.hi.x && o.lo.x <= hi.x && lo.y <= o.hi.y && o.lo.y <= hi.y &&
+               lo.z <= o.hi.z && o.lo.z <= hi.z;
     }
-    return all;
+};
+
+/// The world box around a shape, widened by a margin that covers the
+/// rounding of the exact tests, so the box test never rejects a shape the
+/// exact test would accept.
+Box BoxAround(const Shape& s) {
+    Vec3 half, lo, hi;
+    switch (s.kind) {
+        case Shape::Kind::Box:
+            half = {std::abs(s.axis[0].x) * s.h.x + std::abs(s.axis[1].x) * s.h.y +
+                        std::abs(s.axis[2].x) * s.h.z,
+                    std::abs(s.axis[0].y) * s.h.x + std::abs(s.axis[1].y) * s.h.y +
+                        std::abs(s.axis[2].y) * s.h.z,
+                    std::abs(s.axis[0].z) * s.h.x + std::abs(s.axis[1].z) * s.h.y +
+                        std::abs(s.axis[2].z) * s.h.z};
+            lo = s.c - half;
+            hi = s.c + half;
+            break;
+        case Shape::Kind::Sphere:
+            lo = s.c - Vec3(s.r, s.r, s.r);
+            hi = s.c + Vec3(s.r, s.r, s.r);
+            break;
+        case Shape::Kind::Capsule:
+            lo = {std::min(s.a.x, s.b.x) - s.r, std::min(s.a.y, s.b.y) - s.r,
+                  std::min(s.a.z, s.b.z) - s.r};
+            hi = {std::max(s.a.x, s.b.x) + s.r, std::max(s.a.y, s.b.y) + s.r,
+                  std::max(s.a.z, s.b.z) + s.r};
+            break;
+    }
+    const float big = std::max({std::abs(lo.x), std::abs(lo.y), std::abs(lo.z), std::abs(hi.x),
+                                std::abs(hi.y), std::abs(hi.z)});
+    const float m = 1e-3f + big * 1e-4f;
+    return {lo - Vec3(m, m, m), hi + Vec3(m, m, m)};
 }
 
-/// The colliders a query on `mask` sees, in scene order.
-template <typename Fn>
-void ForEachCollider(int mask, bool withTriggers, Fn&& fn) {
-    for (Collider* c : SceneColliders()) {
-        if (!c->gameObject()->activeInHierarchy()) continue;
-        if (!c->enabled() || (c->isTrigger && !withTriggers)) continue;
-        const int layer = c->gameObject()->layer();
-        if (layer < 0 || layer >= LayerMask::kLayerCount || !((mask >> layer) & 1)) continue;
-        Shape s;
-        if (ShapeOf(c, s)) fn(c, s);
+/// Whether the ray from `o` along `d` within [0, maxDistance] may meet the box.
+bool RayMayMeet(const Vec3& o, const Vec3& d, float maxDistance, const Box& b) {
+    float tmin = 0, tmax = maxDistance;
+    const float os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z};
+    const float los[3] = {b.lo.x, b.lo.y, b.lo.z}, his[3] = {b.hi.x, b.hi.y, b.hi.z};
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(ds[i]) < 1e-12f) {
+            if (os[i] < los[i] || os[i] > his[i]) return false;
+            continue;
+        }
+        float t1 = (los[i] - os[i]) / ds[i], t2 = (his[i] - os[i]) / ds[i];
+        if (t1 > t2) std::swap(t1, t2);
+        tmin = std::max(tmin, t1);
+        tmax = std::min(tmax, t2);
+        if (tmin > tmax) return false;
     }
+    return true;
+}
+
+/// The colliders of the loaded scenes by layer, each with its world shape
+/// and box cached: a shape is made again only when its transform (or a
+/// parent) moved or its own fields changed. The lists are found again only
+/// after an object or a component came or went or an object changed layer.
+class BroadPhase {
+  public:
+    enum class Kind : std::uint8_t { None, Box, Sphere, Capsule };
+    struct Entry {
+        Collider* collider = nullptr;
+        Kind kind = Kind::None;
+        int layer = -1;
+        // What the cached shape was made from.
+        bool made = false;
+        std::uint64_t worldVersion = 0;
+        Vec3 center, size;
+        float radius = 0, height = 0;
+        int direction = 0;
+        Shape shape;
+        Box box;
+    };
+
+    /// Calls fn(entry) for every collider on the mask's layers, in scene order.
+    template <typename Fn>
+    void ForEachOnLayers(int mask, Fn&& fn) {
+        Refresh();
+        int lists = 0, listed = 0, only = -1;
+        for (int l = 0; l < LayerMask::kLayerCount; ++l)
+            if (((mask >> l) & 1) && !m_byLayer[l].empty()) {
+                ++lists;
+                listed += static_cast<int>(m_byLayer[l].size());
+                only = l;
+            }
+        if (lists == 0) return;
+        if (lists == 1) {
+            for (int i : m_byLayer[only]) fn(m_entries[i]);
+        } else if (listed * 2 < static_cast<int>(m_entries.size())) {
+            m_scratch.clear();
+            for (int l = 0; l < LayerMask::kLayerCount; ++l)
+                if ((mask >> l) & 1)
+                    m_scratch.insert(m_scratch.end(), m_byLayer[l].begin(), m_byLayer[l].end());
+            std::sort(m_scratch.begin(), m_scratch.end());
+            for (int i : m_scratch) fn(m_entries[i]);
+        } else {
+            for (Entry& e : m_entries)
+                if (e.layer >= 0 && ((mask >> e.layer) & 1)) fn(e);
+        }
+    }
+
+    /// The entry's shape, made again if it is stale; false for a collider
+    /// that is none of the known shapes.
+    static bool Fresh(Entry& e) {
+        const Collider* c = e.collider;
+        const Transform* t = c->transform();
+        switch (e.kind) {
+            case Kind::None:
+                return false;
+            case Kind::Box: {
+                const auto* box = static_cast<const BoxCollider*>(c);
+                if (e.made && e.worldVersion == t->worldVersion() && e.center == box->center &&
+                    e.size == box->size)
+                    return true;
+                e.center = box->center;
+                e.size = box->size;
+                break;
+            }
+            case Kind::Sphere: {
+                const auto* sphere = static_cast<const SphereCollider*>(c);
+                if (e.made && e.worldVersion == t->worldVersion() && e.center == sphere->center &&
+                    e.radius == sphere->radius)
+                    return true;
+                e.center = sphere->center;
+                e.radius = sphere->radius;
+                break;
+            }
+            case Kind::Capsule: {
+                const auto* capsule = static_cast<const CapsuleCollider*>(c);
+                if (e.made && e.worldVersion == t->worldVersion() && e.center == capsule->center &&
+                    e.radius == capsule->radius && e.height == capsule->height &&
+                    e.direction == capsule->direction)
+                    return true;
+                e.center = capsule->center;
+                e.radius = capsule->radius;
+                e.height = capsule->height;
+                e.direction = capsule->direction;
+                break;
+            }
+        }
+        e.made = ShapeOf(c, e.shape);
+        e.worldVersion = t->worldVersion();
+        if (e.made) e.box = BoxAround(e.shape);
+        return e.made;
+    }
+
+  private:
+    void Refresh() {
+        if (m_version == SceneLayoutVersion()) return;
+        m_version = SceneLayoutVersion();
+        m_entries.clear();
+        for (auto& list : m_byLayer) list.clear();
+        for (Collider* c : Engine::Get().FindObjectsOfType<Collider>(true)) {
+            Entry e;
+            e.collider = c;
+            e.kind = dynamic_cast<BoxCollider*>(c)       ? Kind::Box
+                     : dynamic_cast<SphereCollider*>(c)  ? Kind::Sphere
+                     : dynamic_cast<CapsuleCollider*>(c) ? Kind::Capsule
+                                                         : Kind::None;
+            const int layer = c->gameObject()->layer();
+            if (layer >= 0 && layer < LayerMask::kLayerCount) {
+                e.layer = layer;
+                m_byLayer[layer].push_back(static_cast<int>(m_entries.size()));
+            }
+            m_entries.push_back(e);
+        }
+    }
+
+    std::uint64_t m_version = ~std::uint64_t{0};
+    std::vector<Entry> m_entries;
+    std::array<std::vector<int>, LayerMask::kLayerCount> m_byLayer;
+    std::vector<int> m_scratch;
+};
+
+BroadPhase& Colliders() {
+    static BroadPhase broad;
+    return broad;
+}
+
+/// The colliders a query on `mask` sees whose world box overlaps `near`
+/// (by `mayTouch`), in scene order, with their exact shapes.
+template <typename Near, typename Fn>
+void ForEachCollider(int mask, bool withTriggers, Near&& mayTouch, Fn&& fn) {
+    Colliders().ForEachOnLayers(mask, [&](BroadPhase::Entry& e) {
+        Collider* c = e.collider;
+        if (!c->gameObject()->activeInHierarchy()) return;
+        if (!c->enabled() || (c->isTrigger && !withTriggers)) return;
+        if (!BroadPhase::Fresh(e) || !mayTouch(e.box)) return;
+        fn(c, e.shape);
+    });
 }
 
 Vec3 ClosestOnSegment(const Vec3& p, const Vec3& a, const Vec3& b) {
@@ -386,7 +561,10 @@ bool ValidCast(const Ray& ray, float maxDistance) {
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
     std::vector<RaycastHit> hits;
     if (!ValidCast(ray, maxDistance)) return hits;
-    ForEachCollider(layerMask, false, [&](Collider* c, const Shape& s) {
+    auto mayMeet = [&](const Box& b) {
+        return RayMayMeet(ray.origin, ray.direction, maxDistance, b);
+    };
+    ForEachCollider(layerMask, false, mayMeet, [&](Collider* c, const Shape& s) {
         float t = 0;
         Vec3 n;
         if (RayShape(ray.origin, ray.direction, s, t, n) && t <= maxDistance)
@@ -426,9 +604,12 @@ bool Physics::Linecast(const Vec3& start, const Vec3& end, int layerMask) {
 std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, int layerMask) {
     std::vector<Collider*> out;
     if (!(radius >= 0)) return out;
-    ForEachCollider(layerMask, true, [&](Collider* c, const Shape& s) {
-        if (BallTouches(center, radius, s)) out.push_back(c);
-    });
+    const Box ball{center - Vec3(radius, radius, radius), center + Vec3(radius, radius, radius)};
+    ForEachCollider(
+        layerMask, true, [&](const Box& b) { return b.Overlaps(ball); },
+        [&](Collider* c, const Shape& s) {
+            if (BallTouches(center, radius, s)) out.push_back(c);
+        });
     return out;
 }
 
@@ -436,19 +617,44 @@ bool Physics::CheckSphere(const Vec3& center, float radius, int layerMask) {
     return !OverlapSphere(center, radius, layerMask).empty();
 }
 
-std::vector<Collider*> Physics::OverlapBox(const Vec3& center, const Vec3& halfExtents,
-                                           const Quat& orientation, int layerMask) {
-    std::vector<Collider*> out;
+namespace {
+
+Shape QueryBox(const Vec3& center, const Vec3& halfExtents, const Quat& orientation) {
     Shape box;
     box.c = center;
     box.axis[0] = orientation * Vec3::right();
     box.axis[1] = orientation * Vec3::up();
     box.axis[2] = orientation * Vec3::forward();
     box.h = {std::abs(halfExtents.x), std::abs(halfExtents.y), std::abs(halfExtents.z)};
-    ForEachCollider(layerMask, true, [&](Collider* c, const Shape& s) {
-        if (BoxTouches(box, s)) out.push_back(c);
-    });
+    return box;
+}
+
+}  // namespace
+
+std::vector<Collider*> Physics::OverlapBox(const Vec3& center, const Vec3& halfExtents,
+                                           const Quat& orientation, int layerMask) {
+    std::vector<Collider*> out;
+    const Shape box = QueryBox(center, halfExtents, orientation);
+    const Box around = BoxAround(box);
+    ForEachCollider(
+        layerMask, true, [&](const Box& b) { return b.Overlaps(around); },
+        [&](Collider* c, const Shape& s) {
+            if (BoxTouches(box, s)) out.push_back(c);
+        });
     return out;
+}
+
+bool Physics::CheckBox(const Vec3& center, const Vec3& halfExtents, const Quat& orientation,
+                       int layerMask, const GameObject* ignore) {
+    const Shape box = QueryBox(center, halfExtents, orientation);
+    const Box around = BoxAround(box);
+    bool found = false;
+    ForEachCollider(
+        layerMask, true, [&](const Box& b) { return !found && b.Overlaps(around); },
+        [&](Collider* c, const Shape& s) {
+            if (c->gameObject() != ignore && BoxTouches(box, s)) found = true;
+        });
+    return found;
 }
 
 }  // namespace plat

@@ -8,7 +8,9 @@
 //
 // Colliders are shapes on an object, in the object's local space (boxes,
 // spheres and capsules). The queries (ray, line, sphere and box overlap on
-// layer masks) test the exact shapes in world space. Only enabled colliders
+// layer masks) test the exact shapes in world space, after a broad phase:
+// the colliders are listed by layer, and each one's world shape and box are
+// kept until its transform or its fields change. Only enabled colliders
 // on active objects take part; triggers take part in overlap tests only. A
 // cast that starts inside a collider does not hit that collider.
 
@@ -127,6 +129,11 @@ struct Physics {
     static std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents,
                                              const Quat& orientation = Quat::identity(),
                                              int layerMask = kAllLayers);
+    /// Whether any collider but those on `ignore` touches the box: what
+    /// OverlapBox finds, without making the list.
+    static bool CheckBox(const Vec3& center, const Vec3& halfExtents,
+                         const Quat& orientation = Quat::identity(), int layerMask = kAllLayers,
+                         const GameObject* ignore = nullptr);
 };
 
 }  // namespace plat

@@ -11,7 +11,9 @@
 namespace plat {
 
 struct Tween::State {
-    std::weak_ptr<Liveness> life;
+    // Held strongly, so that the flag outlives its object and a tick reads it
+    // without taking a reference per tween.
+    std::shared_ptr<Liveness> life;
     bool hasLife = false;
     const Transform* target = nullptr;  ///< for Kill/CountOf; valid only while life is alive
     GameObject* object = nullptr;       ///< the object the tween lives with, if any
@@ -40,9 +42,7 @@ namespace {
 constexpr double kEps = 1e-6;
 
 bool Alive(const Tween::State& s) {
-    if (!s.hasLife) return true;
-    auto l = s.life.lock();
-    return l && l->alive;
+    return !s.hasLife || s.life->alive;
 }
 
 class World {
@@ -65,9 +65,11 @@ class World {
         const std::int64_t frame = eng.frameCount();
         // Tweens made by callbacks during this walk join the list at its end;
         // they were made in this frame, so they are skipped until the next one.
+        // The walk keeps every entry in the list (Compact waits for its end),
+        // so a plain pointer stays valid even when a callback adds tweens.
         Walk walk(*this);
         for (size_t i = 0; i < list.size(); ++i) {
-            std::shared_ptr<Tween::State> s = list[i];
+            Tween::State* s = list[i].get();
             if (s->ended) continue;
             if (!Alive(*s)) {
                 s->ended = true;
@@ -171,7 +173,7 @@ class World {
         Walk walk(*this);
         int n = 0;
         for (size_t i = 0; i < list.size(); ++i) {
-            std::shared_ptr<Tween::State> s = list[i];
+            Tween::State* s = list[i].get();
             if (s->ended || !pred(*s)) continue;
             KillOne(*s, complete);
             ++n;

@@ -12,6 +12,7 @@
 // copy refreshed by its owner, or a getter; it never aliases.
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -159,7 +160,36 @@ class BigNumber {
         return (r > 0) - (r < 0);
     }
     /// CompareTo of the normalised copies.
-    int CompareSlow(const BigNumber& other) const;
+    int CompareSlow(const BigNumber& other) const {
+        BigNumber a(number, units), b(other.number, other.units);
+        // One well-predicted branch for the usual stored forms; the rest
+        // (several steps away, negative units, NaN) take the full way.
+        if (!(a.StepToNormal() & b.StepToNormal())) {
+            a = Normalized();
+            b = other.Normalized();
+        }
+        return CompareNormal(a, b);
+    }
+    /// What Normalized() does for the stored forms at most two steps from
+    /// normal form (a zero, a mantissa below 1 at a high unit, one of 1000 or
+    /// more), by the same operations in the same order, and true; false, with
+    /// this changed part-way, for any other value.
+    bool StepToNormal() {
+        const bool zero = number == 0;
+        for (int i = 0; i < 2; ++i) {
+            const bool down = ((number < 0 ? -number : number) < 1) & (units > 0) & !zero;
+            number = down ? number * kStep : number;
+            units -= down;
+        }
+        for (int i = 0; i < 2; ++i) {
+            const bool up = (number < 0 ? -number : number) >= kStep;
+            number = up ? number / kStep : number;
+            units += up;
+        }
+        units = zero ? 0 : units;
+        return (units >= 0) & (zero | IsNormal());
+    }
+    static constexpr double kStep = 1000.0;
     /// Times for a product outside [1, 1000): overflow carry and normalising.
     BigNumber& TimesSlow(double factor);
 };

@@ -115,9 +115,7 @@ bool AICarCustomer::Blocked() const {
                           : m_boxHalf;
     plat::Vec3 center = transform()->position() + fwd * m_boxAhead;
     const int mask = plat::LayerMask::GetMask({"Customer", "Car"});
-    for (plat::Collider* c : plat::Physics::OverlapBox(center, half, plat::Quat::identity(), mask))
-        if (c && c->gameObject() != gameObject()) return true;
-    return false;
+    return plat::Physics::CheckBox(center, half, plat::Quat::identity(), mask, gameObject());
 }
 
 void AICarCustomer::FixedUpdate() {
