@@ -1,5 +1,6 @@
 #include "popups/PopupFields.h"
 
+#include "popups/CardScreens.h"
 #include "popups/PopupFakeAds.h"
 #include "popups/PopupIncidents.h"
 #include "popups/PopupLoanBook.h"
@@ -107,6 +108,11 @@ void RegisterPopupComponents(plat::ComponentRegistry& r) {
     r.Register<PopupFakeAds>("PopupFakeAds")
         .Field("m_TextCount", &PopupFakeAds::m_TextCount)
         .Field("m_Time", &PopupFakeAds::m_Time);
+    r.Register<PopupCardCollection>("PopupCardCollection");
+    r.Register<PopupCardOpenInfo>("PopupCardOpenInfo");
+    r.Register<PopupCardOpen>("PopupCardOpen");
+    r.Register<PopupCardInfo>("PopupCardInfo");
+    r.Register<PopupCardAssign>("PopupCardAssign");
     r.Register<PopupRemoveAds>("PopupRemoveAds")
         .Field("m_ButtonWatch", &PopupRemoveAds::m_ButtonWatch)
         .Field("m_ButtonClose", &PopupRemoveAds::m_ButtonClose)
