@@ -95,6 +95,7 @@ void RegisterPopupComponents(plat::ComponentRegistry& r) {
         .Field("m_CardAbilities", &P::m_CardAbilities)
         .Field("m_AbilityContent", &P::m_AbilityContent)
         .Field("m_btnAssign", &P::m_btnAssign)
+        .Field("m_btnViewCard", &P::m_btnViewCard)
         .Field("m_CardAbilitySprites", &P::m_CardAbilitySprites);
     r.Register<PopupSyncData>("PopupSyncData")
         .Field("m_TextDesc", &PopupSyncData::m_TextDesc)
