@@ -18,6 +18,9 @@
 //     finished row's result button pressed, and the book closed again;
 //   - then, with nothing open, the HUD's free-money button is pressed while
 //     it shows and a video is ready;
+//   - then the cards: the free chest is opened when it is ready, a card
+//     whose pieces are there is ranked up, and an open room without a card
+//     of its kind gets the best-fit owned card that works nowhere else;
 //   - otherwise it buys the first affordable of, in this order:
 //       1. a purchase that raises income: a level or a hire of a room that
 //          earns money itself, the cheapest first (the intern room's unlock
@@ -85,9 +88,15 @@ class AutoPlayer {
     bool Purchase();
     /// From day 3 the stand-in owns the assistant manager (a shop item).
     bool TakeAssistant();
-    /// From day 4 a teller-room manager card is assigned, so its avatar
-    /// follows the shifts.
-    bool AssignManager();
+    /// The manager cards, through the HUD's card button and the card
+    /// screens (AutoPlayerCards.cpp): the free chest opened when it is
+    /// ready, a card ranked up when its pieces are there, the best-fit
+    /// owned card assigned to an open room through the room popup's
+    /// manager tab.
+    bool PlayCards();
+    bool OpenFreeChest();
+    bool RankUpCard();
+    bool AssignBestFit();
     int m_lastMinute = -1;  ///< day * 1440 + minute of the last look
     long long m_lastFrame = -1;
     int m_count = 0;

@@ -6,6 +6,7 @@
 #include "core/CardDraw.h"
 #include "core/CardManager.h"
 #include "core/CardRanking.h"
+#include "core/CardStats.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/GameScreen.h"
@@ -643,6 +644,7 @@ void PopupCardInfo::OnRankUp() {
     if (rec.IsReadyForRankUp()) {
         rec.RankUp(need);
         ++m_RankUps;
+        ++CardStats::m_RankUps;
         EventManager::TriggerEvent(GameEvents::CardAbilityChanged);
         cards->UpdateNoti();
         Refresh();
@@ -676,6 +678,7 @@ void PopupCardInfo::OnBuyPieces() {
     rec.m_CardPiece = need;
     rec.RankUp(need);
     ++m_RankUps;
+    ++CardStats::m_RankUps;
     EventManager::TriggerEvent(GameEvents::CardAbilityChanged);
     cards->UpdateNoti();
     ShowWidget(m_MissingGroup, false);
@@ -832,6 +835,7 @@ void PopupCardAssign::OnAssign(int id) {
     if (!p || p->GetCardInfo(id).m_Unlocked != 1) return;
     p->AssignCardToRoom(m_RoomType, World(), id);
     ++m_Assigned;
+    ++CardStats::m_Assignments;
     Refresh();
     if (PopupUpgradeRoom* r = PopupUpgradeRoom::Instance()) r->RefreshManager();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/CardManager.h"
+#include "core/CardStats.h"
 #include "core/GlobalConfig.h"
 #include "core/IngameEventManager.h"
 #include "core/PlayerInfo.h"
@@ -154,6 +155,8 @@ ChestDraw OpenChest(PlayerInfo& player, const CardManager& cards, CARD_RARITY ch
     if (out.m_CardId > 0) {
         out.m_Rarity = cards.GetCardRarity(out.m_CardId);
         AddCard(player, out.m_CardId, out);
+        ++CardStats::m_ChestsOpened;
+        ++CardStats::m_Drawn[static_cast<size_t>(out.m_Rarity) % 3];
     }
     player.SetQuestProgress(QuestType::OPEN_CV);
     if (plat::PlayerPrefs::GetInt("FirstOpenCard", 0) == 0)
