@@ -810,14 +810,14 @@ void PopupCardAssign::OnTile(int index) {
     if (!p) return;
     const ROOM_TYPE working = p->GetRoomAssiningCard(World(), id);
     GameManager* gm = GameManager::Instance();
-    if (working == ROOM_TYPE::DEFAULT || !gm || !gm->GetRoom(working)) {
+    if (working == ROOM_TYPE::DEFAULT || !gm || !gm->GetRoom<Room>(working)) {
         OnAssign(id);
         return;
     }
     m_Pending = id;
     CardManager* cards = CardManager::Instance();
     const Card* c = cards ? cards->GetCard(id) : nullptr;
-    Room* from = gm->GetRoom(working);
+    Room* from = gm->GetRoom<Room>(working);
     SetWidgetText(m_TextConfirm, (c ? c->m_CardName : std::string("The card")) + " works at " +
                                      (from ? from->m_title : std::string()) + ".\nMove here?");
     ShowWidget(m_ConfirmGroup, true);
