@@ -4,6 +4,9 @@
 #include <optional>
 
 #include "app/AdStandIn.h"
+#include "core/CardDraw.h"
+#include "core/CardManager.h"
+#include "core/CardRanking.h"
 #include "core/EnumUtil.h"
 #include "core/GameManager.h"
 #include "core/InfoEmployee.h"
@@ -13,6 +16,7 @@
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/SceneSingleton.h"
+#include "popups/CardScreens.h"
 #include "popups/PopupLoanBook.h"
 #include "popups/PopupLoanEvent.h"
 #include "popups/PopupQuest.h"
@@ -61,6 +65,11 @@ bool WaitsForAnswer(PopupName id) {
         case PopupName::PopupUpgradeRoom:
         case PopupName::PopupUnlockRoom:
         case PopupName::PopupLoanBook:
+        case PopupName::PopupCardCollection:
+        case PopupName::PopupCardOpenInfo:
+        case PopupName::PopupCardOpen:
+        case PopupName::PopupCardInfo:
+        case PopupName::PopupCardAssign:
         case PopupName::PopupTechnologies:
         case PopupName::PopupQuest:
         case PopupName::PopupWorldMap:
@@ -519,7 +528,7 @@ void AutoPlayer::Tick() {
     m_lastFrame = frame;
     m_travelledTo = 0;
     if (!Answer() && !Research() && !CollectLoans() && !ClaimQuests() && !Travel() &&
-        !OpenFreeMoney())
+        !OpenFreeMoney() && !PlayCards())
         Purchase();
 }
 
@@ -830,6 +839,118 @@ void AutoPlayer::RecordPurchase(AutoAction::Kind kind, mh::ROOM_TYPE room, std::
     a.what = std::move(what);
     a.price = price;
     Record(std::move(a));
+}
+
+// ---- manager cards --------------------------------------------------------------------
+
+namespace {
+
+/// Taps the HUD's card button (the one shown); true when the collection opened.
+bool OpenCollection() {
+    Tap(HudButton(mh::ButtonName::ButtonCardCollection), "cards");
+    mh::UIManager* ui = mh::UIManager::Instance();
+    return ui && ui->IsOpen(PopupName::PopupCardCollection) && mh::PopupCardCollection::Instance();
+}
+
+void CloseCardScreens() {
+    for (PopupName id :
+         {PopupName::PopupCardOpen, PopupName::PopupCardOpenInfo, PopupName::PopupCardInfo,
+          PopupName::PopupCardAssign, PopupName::PopupCardCollection, PopupName::PopupUpgradeRoom})
+        ClosePopup(id);
+}
+
+}  // namespace
+
+bool AutoPlayer::PlayCards() {
+    mh::UIManager* ui = mh::UIManager::Instance();
+    mh::GameManager* gm = mh::GameManager::Instance();
+    if (!ui || !ui->IsIdle() || !gm || !gm->m_PlayerInfo || !mh::CardManager::Instance())
+        return false;
+    return OpenFreeChest() || RankUpCard() || AssignBestFit();
+}
+
+bool AutoPlayer::OpenFreeChest() {
+    mh::PlayerInfo& p = *mh::GameManager::Instance()->m_PlayerInfo;
+    if (!mh::CardDraw::CanOpen(p, mh::CARD_RARITY::RARE) || !OpenCollection()) return false;
+    mh::PopupCardCollection* c = mh::PopupCardCollection::Instance();
+    bool opened = false;
+    if (!c->m_ChestButtons.empty() && Tap(c->m_ChestButtons[0], "free chest"))
+        if (mh::PopupCardOpenInfo* info = mh::PopupCardOpenInfo::Instance();
+            info && Tap(info->m_ButtonOpen, "open the chest"))
+            if (mh::PopupCardOpen* open = mh::PopupCardOpen::Instance()) {
+                const int n = open->m_Opened;
+                // "Open all" when there are several, else the one "Open"; the
+                // result is read from the popup's list of drawn cards.
+                if (!Tap(open->m_ButtonOpenAll, "open all")) Tap(open->m_ButtonOpen, "open");
+                opened = open->m_Opened > n;
+            }
+    CloseCardScreens();
+    return opened;
+}
+
+bool AutoPlayer::RankUpCard() {
+    mh::PlayerInfo& p = *mh::GameManager::Instance()->m_PlayerInfo;
+    if (p.IsReadyForRankUp() == 0) return false;
+    bool any = false;
+    for (const mh::CardInfo& r : p.m_CardInfos)
+        any |= r.m_Unlocked == 1 && r.m_Rank < 20 && r.IsReadyForRankUp();
+    if (!any || !OpenCollection()) return false;
+    mh::PopupCardCollection* c = mh::PopupCardCollection::Instance();
+    bool ranked = false;
+    for (mh::CardTile& t : c->m_Tiles) {
+        if (!t.m_RankUp || !t.m_RankUp->gameObject()->activeInHierarchy()) continue;
+        if (!Tap(t.m_Button, "card")) continue;
+        if (mh::PopupCardInfo* info = mh::PopupCardInfo::Instance()) {
+            const int n = info->m_RankUps;
+            Tap(info->m_ButtonRankUp, "rank up");
+            ranked = info->m_RankUps > n;
+        }
+        break;
+    }
+    CloseCardScreens();
+    return ranked;
+}
+
+bool AutoPlayer::AssignBestFit() {
+    mh::GameManager* gm = mh::GameManager::Instance();
+    mh::PlayerInfo& p = *gm->m_PlayerInfo;
+    mh::CardManager& cards = *mh::CardManager::Instance();
+    if (p.GetAmountCardOwned() == 0) return false;
+    for (mh::RoomBase* base : gm->m_listRoom) {
+        Room* room = dynamic_cast<Room*>(base);
+        if (!room || !room->m_isOpen || !mh::CardManager::IsSupportManager(room->m_type)) continue;
+        const mh::Card* here =
+            cards.GetCard(p.GetAssignedCardFromRoom(room->m_type, gm->m_idScene, 0));
+        if (here && here->m_Room == mh::CardManager::GetCardRoomByRoom(room->m_type)) continue;
+        int best = 0;
+        const std::vector<int> order =
+            mh::CardRanking::AssignOrder(p, cards, room->m_type, gm->m_idScene, best);
+        // Only a card of the room's kind that works nowhere else: moving one
+        // from its own room would leave that room short.
+        if (best == 0 || p.GetRoomAssiningCard(gm->m_idScene, order[0]) != mh::ROOM_TYPE::DEFAULT)
+            continue;
+        // A tap on the room, the manager tab, its assign button, the first tile.
+        if (!TapRoom(*room)) continue;
+        mh::PopupUpgradeRoom* popup = mh::PopupUpgradeRoom::Instance();
+        bool done = false;
+        if (popup && Tap(popup->m_btnManager, "manager tab") && Tap(popup->m_btnAssign, "assign"))
+            if (mh::PopupCardAssign* assign = mh::PopupCardAssign::Instance();
+                assign && !assign->m_Tiles.empty()) {
+                const int n = assign->m_Assigned;
+                Tap(assign->m_Tiles[0].m_Button, "card");
+                Tap(assign->m_ButtonConfirm, "confirm");
+                done = assign->m_Assigned > n;
+            }
+        CloseCardScreens();
+        if (!done) continue;
+        AutoAction a;
+        a.kind = AutoAction::Kind::Answer;
+        a.room = room->m_type;
+        a.what = "assign manager";
+        Record(std::move(a));
+        return true;
+    }
+    return false;
 }
 
 }  // namespace app

@@ -36,6 +36,9 @@
 //     it: the run goes on in that bank;
 //   - then, with nothing open, the HUD's free-money button is pressed while
 //     it shows and a video is ready;
+//   - then the cards: the free chest is opened when it is ready, a card
+//     whose pieces are there is ranked up, and an open room without a card
+//     of its kind gets the best-fit owned card that works nowhere else;
 //   - otherwise it buys the first affordable of, in this order:
 //       1. a purchase that raises income: a level or a hire of a room that
 //          earns money itself, the cheapest first (the intern room's unlock
@@ -160,6 +163,15 @@ class AutoPlayer {
     bool CollectLoans();
     bool OpenFreeMoney();
     bool Purchase();
+    /// The manager cards, through the HUD's card button and the card
+    /// screens: the free chest opened when it is
+    /// ready, a card ranked up when its pieces are there, the best-fit
+    /// owned card assigned to an open room through the room popup's
+    /// manager tab.
+    bool PlayCards();
+    bool OpenFreeChest();
+    bool RankUpCard();
+    bool AssignBestFit();
     int m_researchDay = -1;  ///< the day the research tree was last looked at for a start
     void Record(AutoAction a);
     void RecordPurchase(AutoAction::Kind kind, mh::ROOM_TYPE room, std::string what,

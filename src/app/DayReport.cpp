@@ -8,6 +8,7 @@
 #include "characters/AIAssistant.h"
 #include "characters/AICruiseSmall.h"
 #include "characters/AIManager.h"
+#include "core/CardStats.h"
 #include "core/EnumUtil.h"
 #include "core/GameManager.h"
 #include "core/InfoEmployee.h"
@@ -119,6 +120,19 @@ json PrintAndSecurity(int loads, const BigNumber& income) {
 constexpr const char* kBackOfficeNames[DayReport::kBackOfficeCounts] = {
     "delivered",      "files_paid",      "files_shredded", "objects_paid",
     "objects_stored", "box_nights_paid", "return_trips"};
+/// The manager cards since the run started: chests, cards drawn by rarity,
+/// rank-ups and assignments, and the cards owned now.
+json CardsSoFar() {
+    mh::GameManager* gm = mh::GameManager::Instance();
+    return {{"chests_opened", mh::CardStats::m_ChestsOpened},
+            {"drawn_rare", mh::CardStats::m_Drawn[0]},
+            {"drawn_epic", mh::CardStats::m_Drawn[1]},
+            {"drawn_legend", mh::CardStats::m_Drawn[2]},
+            {"rank_ups", mh::CardStats::m_RankUps},
+            {"assignments", mh::CardStats::m_Assignments},
+            {"owned", gm && gm->m_PlayerInfo ? gm->m_PlayerInfo->GetAmountCardOwned() : 0}};
+}
+
 /// The incidents acted out and the assistant's strolls, counted since the
 /// world loaded.
 json Hostiles() {
@@ -385,6 +399,7 @@ json DayReport::Close(const std::string& incident) {
         vip["running"] = l->LiveLoans().size();
         line["vip_loan"] = vip;
     }
+    line["cards_so_far"] = CardsSoFar();
     if (mh::TechnologyControl* tech = mh::TechnologyControl::Instance()) {
         const auto r = ResearchCounts();
         // The levels researched so far and the bonuses they give now, which

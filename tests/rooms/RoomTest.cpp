@@ -503,6 +503,28 @@ TEST_F(RoomCard, AssignReassignAndUnassign) {
     EXPECT_EQ(plat::ObjectPool::SpawnedCount("Manager"), 0);
 }
 
+TEST_F(RoomCard, AnAssignedCardsBonusReachesTheRoomsIncomeAndLeavesWithIt) {
+    LoadWithWayPoints();
+    Room* tellers = RoomOf(ROOM_TYPE::Customers);
+    player->SetRoomUnlocked(ROOM_TYPE::Customers, 1, 1);
+    RoomIncome income{ROOM_TYPE::Customers, RESEARCH_NAME::Increase_Income_Office};
+    income.m_base = BigNumber(100, 0);
+    const double plain = income.Get(false, tellers).GetDoubleValue();
+
+    player->AssignCardToRoom(ROOM_TYPE::Customers, 1, 1);
+    const double bonus = Bonus(1, CARD_ABILITY::INCOME_INCREASED);
+    ASSERT_GT(bonus, 0);
+    EXPECT_NEAR(income.Get(false, tellers).GetDoubleValue(), plain + 100 * bonus, 1e-6);
+
+    // A rank-up raises it; taking the card away brings the plain income back.
+    player->GetCardInfo(1).m_Rank = 3;
+    EventManager::TriggerEvent(GameEvents::CardAbilityChanged);
+    EXPECT_NEAR(income.Get(false, tellers).GetDoubleValue(),
+                plain + 100 * Bonus(1, CARD_ABILITY::INCOME_INCREASED), 1e-6);
+    player->UnAssignCard(1, 1);
+    EXPECT_NEAR(income.Get(false, tellers).GetDoubleValue(), plain, 1e-6);
+}
+
 TEST_F(RoomCard, TheSavedCardComesBackAndTheAvatarFollowsTheShifts) {
     FreshSave();
     plat::PlayerPrefs::SetInt("UR21", 1);  // a card needs the room's record

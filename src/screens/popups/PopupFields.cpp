@@ -1,5 +1,6 @@
 #include "popups/PopupFields.h"
 
+#include "popups/CardScreens.h"
 #include "popups/PopupFakeAds.h"
 #include "popups/PopupIncidents.h"
 #include "popups/PopupInfo.h"
@@ -202,6 +203,7 @@ void RegisterPopupComponents(plat::ComponentRegistry& r) {
         .Field("m_CardAbilities", &P::m_CardAbilities)
         .Field("m_AbilityContent", &P::m_AbilityContent)
         .Field("m_btnAssign", &P::m_btnAssign)
+        .Field("m_btnViewCard", &P::m_btnViewCard)
         .Field("m_CardAbilitySprites", &P::m_CardAbilitySprites);
     r.Register<PopupSyncData>("PopupSyncData")
         .Field("m_TextDesc", &PopupSyncData::m_TextDesc)
@@ -215,6 +217,11 @@ void RegisterPopupComponents(plat::ComponentRegistry& r) {
     r.Register<PopupFakeAds>("PopupFakeAds")
         .Field("m_TextCount", &PopupFakeAds::m_TextCount)
         .Field("m_Time", &PopupFakeAds::m_Time);
+    r.Register<PopupCardCollection>("PopupCardCollection");
+    r.Register<PopupCardOpenInfo>("PopupCardOpenInfo");
+    r.Register<PopupCardOpen>("PopupCardOpen");
+    r.Register<PopupCardInfo>("PopupCardInfo");
+    r.Register<PopupCardAssign>("PopupCardAssign");
     r.Register<PopupRemoveAds>("PopupRemoveAds")
         .Field("m_ButtonWatch", &PopupRemoveAds::m_ButtonWatch)
         .Field("m_ButtonClose", &PopupRemoveAds::m_ButtonClose)

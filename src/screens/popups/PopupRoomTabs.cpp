@@ -11,6 +11,7 @@
 #include "core/InfoEmployee.h"
 #include "core/PlayerInfo.h"
 #include "platform/Animator.h"
+#include "popups/CardScreens.h"
 #include "popups/PopupTexts.h"
 #include "popups/PopupUpgradeRoom.h"
 #include "rooms/Room.h"
@@ -354,6 +355,13 @@ void PopupUpgradeRoom::ShowNotiManager() {
 void PopupUpgradeRoom::OnAssignCardClick() {
     PlayClick();
     if (UIManager* ui = UIManager::Instance()) ui->ShowPopup(PopupName::PopupCardAssign);
+}
+
+void PopupUpgradeRoom::OnViewCardClick() {
+    PlayClick();
+    if (m_assignedCard <= 0) return;
+    if (PopupCardInfo* info = PopupCardInfo::Instance()) info->Setup(m_assignedCard);
+    if (UIManager* ui = UIManager::Instance()) ui->ShowPopup(PopupName::PopupCardInfo);
 }
 
 }  // namespace mh

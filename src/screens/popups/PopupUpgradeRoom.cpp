@@ -244,6 +244,10 @@ void PopupUpgradeRoom::Awake() {
         m_btnAssign->onClick.AddListener([self] {
             if (self) self->OnAssignCardClick();
         });
+    if (m_btnViewCard)
+        m_btnViewCard->onClick.AddListener([self] {
+            if (self) self->OnViewCardClick();
+        });
 }
 
 void PopupUpgradeRoom::Start() {

@@ -227,6 +227,7 @@ class PopupUpgradeRoom : public plat::Component, public IRoomPopup {
     std::vector<CardAbility*> m_CardAbilities;
     plat::RectTransform* m_AbilityContent = nullptr;
     plat::Button* m_btnAssign = nullptr;
+    plat::Button* m_btnViewCard = nullptr;  ///< the assigned card's tile: opens its detail
     /// Ability icons: 0 to 5 by CARD_ABILITY, 6 the VIP tip.
     std::vector<std::string> m_CardAbilitySprites{"ab_income", "ab_cost",   "ab_speed", "ab_move",
                                                   "ab_attack", "ab_defend", "ab_tip"};
@@ -291,6 +292,8 @@ class PopupUpgradeRoom : public plat::Component, public IRoomPopup {
     void ShowNotiManager();
     /// Opens the card assignment popup (54) over this one.
     void OnAssignCardClick();
+    /// Opens the assigned card's detail (51) over this one.
+    void OnViewCardClick();
     /// Room kinds that take a manager: every kind but night security and parking.
     static bool IsSupportManager(ROOM_TYPE type);
 

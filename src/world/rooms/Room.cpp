@@ -437,6 +437,9 @@ void Room::OnUnAssign() {
 
 void Room::RebuildCardBonuses() {
     m_arrValueCardAbility.assign(kCardAbilities, 0.0);
+    // The income cache keeps a bonus once it is above the base: a new card,
+    // a rank-up or a removal must rebuild it.
+    RoomIncome::Invalidate(m_type);
     if (!m_CardAssign) return;
     for (CARD_ABILITY ability : EnumUtil::GetValues<CARD_ABILITY>()) {
         int i = ToInt(ability);
