@@ -57,7 +57,10 @@ using mh::Room;
 constexpr long long kFramesPerMinute = 12;
 
 /// Popups that stand open without waiting for an answer: the base popup, the
-/// HUD, and the three the autoplayer opens and closes itself.
+/// HUD, and those the autoplayer acts in over several looks and closes itself.
+/// The card screens are not among them: their flows run within one look, and
+/// their close buttons take taps only half a second later, so they are closed
+/// as any other popup is, by the looks that follow.
 bool WaitsForAnswer(PopupName id) {
     switch (id) {
         case PopupName::PopupMessage:
@@ -65,11 +68,6 @@ bool WaitsForAnswer(PopupName id) {
         case PopupName::PopupUpgradeRoom:
         case PopupName::PopupUnlockRoom:
         case PopupName::PopupLoanBook:
-        case PopupName::PopupCardCollection:
-        case PopupName::PopupCardOpenInfo:
-        case PopupName::PopupCardOpen:
-        case PopupName::PopupCardInfo:
-        case PopupName::PopupCardAssign:
         case PopupName::PopupTechnologies:
         case PopupName::PopupQuest:
         case PopupName::PopupWorldMap:
