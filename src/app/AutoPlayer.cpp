@@ -383,9 +383,12 @@ class KeepCamera {
         m_size = m_handler->m_cam->orthographicSize;
         m_canTouch = m_handler->m_CanTouch;
         m_flying = m_handler->Flying();
+        m_flights = m_handler->Flights();
     }
     ~KeepCamera() {
-        if (!m_handler || !m_handler->m_cam) return;
+        // Only a flight its taps started is undone: one the game was flying
+        // already (the opening look, an incident's camera) goes on.
+        if (!m_handler || !m_handler->m_cam || m_handler->Flights() == m_flights) return;
         m_handler->StopCameraRoutines();
         m_handler->transform()->SetLocalPosition(m_position);
         m_handler->m_cam->orthographicSize = m_size;
@@ -403,6 +406,7 @@ class KeepCamera {
     float m_size = 0;
     bool m_canTouch = false;
     bool m_flying = false;
+    int m_flights = 0;
 };
 
 bool Affordable(const Candidate& c, const BigNumber& cash, const BigNumber& wages) {
@@ -525,6 +529,9 @@ void AutoPlayer::Tick() {
     m_lastMinute = minute;
     m_lastFrame = frame;
     m_travelledTo = 0;
+    // Its taps on rooms and the popups' closing would fly the camera; the
+    // view stays where the player left it.
+    KeepCamera keep;
     if (!Answer() && !Research() && !CollectLoans() && !ClaimQuests() && !Travel() &&
         !OpenFreeMoney() && !PlayCards())
         Purchase();
@@ -809,7 +816,6 @@ int AutoPlayer::AffordablePaying() const {
 bool AutoPlayer::Purchase() {
     mh::UIManager* ui = mh::UIManager::Instance();
     if (!ui) return false;
-    KeepCamera keep;
     const std::optional<Candidate> pick = Choose();
     const bool roomOpen = ui->IsOpen(PopupName::PopupUpgradeRoom);
     const bool unlockOpen = ui->IsOpen(PopupName::PopupUnlockRoom);

@@ -121,11 +121,13 @@ TEST(WindowRun, TheAutoplayerPlaysInTheWindowAndTheBankKeepsWhatItBought) {
 TEST(WindowRun, TheAutoplayerLeavesTheCameraToThePlayerWhoseWheelStillZooms) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
     fs::path dir = TempDir("autocamera");
-    std::string script = "100 state\n110 wheel 2\n";
-    for (int f = 200; f <= 700; f += 50) script += std::to_string(f) + " state\n";
+    // The wheel turns once the opening look has settled and the first card
+    // screens the autoplayer opened are closed again.
+    std::string script = "300 state\n310 wheel 2\n";
+    for (int f = 400; f <= 900; f += 50) script += std::to_string(f) + " state\n";
     std::ofstream(dir / "input.txt") << script;
     GameRun r = RunGame("--data-dir '" + (dir / "data").string() +
-                        "' --world 1 --autoplay --size 540x960 --frames 705 --input '" +
+                        "' --world 1 --autoplay --size 540x960 --frames 905 --input '" +
                         (dir / "input.txt").string() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     std::vector<nlohmann::json> s;

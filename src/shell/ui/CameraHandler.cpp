@@ -361,6 +361,7 @@ void CameraHandler::LookAtTarget(plat::Vec3 target, float size, bool isEvent, bo
     StopCameraRoutines();
     if (isEvent) m_isEvent = true;
     m_lookRunning = true;
+    ++m_flights;
     StartCoroutine(CoLookAt(target, size, isHight, offsetRoomZ, timeMove));
 }
 

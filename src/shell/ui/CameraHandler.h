@@ -108,6 +108,8 @@ class CameraHandler : public plat::Component, public ICameraControl {
     void StopCameraRoutines();
     /// A look-at flight is under way (touches wait for it to land).
     bool Flying() const { return m_lookRunning; }
+    /// Flights started since the scene began (each LookAtTarget counts one).
+    int Flights() const { return m_flights; }
 
     /// A tap at a screen point: the room under it, else the lock under it.
     void ChooseRoom(plat::Vec3 screenPoint);
@@ -136,6 +138,7 @@ class CameraHandler : public plat::Component, public ICameraControl {
     void SetSize(float size);
 
     bool m_lookRunning = false;
+    int m_flights = 0;
     // The height tween (local y), in scaled seconds.
     bool m_heightTween = false;
     float m_heightFrom = 0, m_heightTo = 0, m_heightTime = 0;
