@@ -9,10 +9,13 @@
 #include "core/GameManager.h"
 #include "core/InfoEmployee.h"
 #include "core/PlayerInfo.h"
+#include "core/TimeControl.h"
 #include "platform/Engine.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/SceneSingleton.h"
+#include "popups/PopupBoosts.h"
+#include "popups/PopupComeBack.h"
 #include "popups/PopupLoanBook.h"
 #include "popups/PopupLoanEvent.h"
 #include "popups/PopupRemoveAds.h"
@@ -30,6 +33,7 @@
 #include "ui/HudTargets.h"
 #include "ui/PlayScene.h"
 #include "ui/UIButton.h"
+#include "ui/UIButtonBuy.h"
 #include "ui/UIManager.h"
 
 namespace app {
@@ -68,6 +72,41 @@ void ClosePopup(PopupName id) {
     if (std::none_of(open.begin(), open.end(),
                      [id](PopupName o) { return o != id && WaitsForAnswer(o); }))
         ui->ShowPopup(PopupName::PopupMainMenu);
+}
+
+/// Taps a widget as a player would: only while it is shown and takes taps.
+/// A HUD button's own action runs through its UIButton, as a tap's does.
+bool Tap(plat::Button* b) {
+    if (!b || !b->gameObject()->activeInHierarchy() || !b->interactable) return false;
+    if (auto* hud = b->GetComponent<mh::UIButton>())
+        hud->OnClick();
+    else
+        b->Click();
+    return true;
+}
+
+/// The come-back offer: the video doubling when a video is ready, else the
+/// five-fold for diamonds when they suffice, else the plain collect. False
+/// while no button takes taps yet (the popup's opening guard).
+bool AnswerComeBack() {
+    mh::PopupComeBack* p = mh::PopupComeBack::Instance();
+    if (!p || p->m_videoAsked) return false;
+    if (Tap(p->m_btnAdsX2)) return true;
+    if (p->m_btnX5)
+        if (auto* buy = p->m_btnX5->GetComponent<mh::UIButtonBuy>();
+            buy && buy->CheckCanBuy() && p->m_priceDiamond <= 15 && Tap(p->m_btnX5))
+            return true;
+    return Tap(p->m_btnCollect) || Tap(p->m_btnClose);
+}
+
+/// Double earnings: a video while less than ten minutes are left.
+constexpr std::int64_t kExtendBelowMs = 10 * 60 * 1000;
+
+bool BoostWanted() {
+    const mh::TimeControl* time = mh::TimeControl::Instance();
+    const mh::AdsController* ads = mh::AdsController::Instance();
+    return ads && ads->IsRewardVideoLoaded() &&
+           (!time->m_isX2Earning || time->m_DeltaTimeX2 < kExtendBelowMs);
 }
 
 /// Presses the free-money offer's watch button; false when it cannot take a tap.
@@ -363,7 +402,8 @@ void AutoPlayer::Tick() {
     if (minute == m_lastMinute && !(stopped && frame - m_lastFrame >= kFramesPerMinute)) return;
     m_lastMinute = minute;
     m_lastFrame = frame;
-    if (!Answer() && !CollectLoans() && !TakeAssistant() && !AssignManager() && !OpenFreeMoney())
+    if (!Answer() && !CollectLoans() && !TakeAssistant() && !AssignManager() && !OpenFreeMoney() &&
+        !OpenDoubleEarnings())
         Purchase();
 }
 
@@ -402,6 +442,16 @@ bool AutoPlayer::OpenFreeMoney() {
     return ui->IsOpen(PopupName::PopupWatchAds);
 }
 
+bool AutoPlayer::OpenDoubleEarnings() {
+    mh::UIManager* ui = mh::UIManager::Instance();
+    if (!ui || !ui->IsIdle() || !BoostWanted()) return false;
+    for (mh::UIButton* b : plat::Engine::Get().FindObjectsOfType<mh::UIButton>(false))
+        if (b->m_ButtonName == mh::ButtonName::Button_DoubleEarnings)
+            if (Tap(b->GetComponent<plat::Button>()))
+                return ui->IsOpen(PopupName::PopupDoubleEarnings);
+    return false;
+}
+
 bool AutoPlayer::Answer() {
     mh::UIManager* ui = mh::UIManager::Instance();
     mh::GameManager* gm = mh::GameManager::Instance();
@@ -417,8 +467,10 @@ bool AutoPlayer::Answer() {
     const PopupName id = *top;
     switch (id) {
         case PopupName::PopupComeBack:
-            if (auto* comeBack = mh::FindTarget<mh::IComeBackPopup>()) {
-                comeBack->GetMoney();
+            if (mh::PopupComeBack::Instance()) {
+                // Waits (the clock it stopped still counts minutes by frames)
+                // until its buttons take taps.
+                if (!AnswerComeBack()) return true;
             } else {
                 // Without the popup's own collect, closing it is what is left;
                 // the clock it stopped runs again.
@@ -460,6 +512,16 @@ bool AutoPlayer::Answer() {
             else
                 ClosePopup(id);
             break;
+        case PopupName::PopupBuyAssistant:
+            // The assistant offer in front of the come-back money: taken.
+            if (auto* offer = mh::PopupBuyAssistant::Instance(); !offer || !Tap(offer->m_btnBuy))
+                ClosePopup(id);
+            break;
+        case PopupName::PopupDoubleEarnings:
+            if (auto* boost = mh::PopupDoubleEarnings::Instance(); boost && BoostWanted())
+                Tap(boost->m_btnAds);
+            ClosePopup(id);
+            break;
         case PopupName::PopupTimeWarp:
             if (auto* warp = mh::FindTarget<mh::ITimewarpPopup>(); !warp || !warp->GetMoney())
                 ClosePopup(id);
@@ -468,8 +530,11 @@ bool AutoPlayer::Answer() {
             ClosePopup(id);
             break;
     }
-    // A popup that would not close must not take every minute of the run.
-    if (ui->IsOpen(id)) ui->HidePopup(id, true);
+    // A popup that would not close must not take every minute of the run;
+    // the come-back popup stays while its doubling video plays.
+    const auto* comeBack = mh::PopupComeBack::Instance();
+    if (ui->IsOpen(id) && !(id == PopupName::PopupComeBack && comeBack && comeBack->m_videoAsked))
+        ui->HidePopup(id, true);
     AutoAction a;
     a.kind = AutoAction::Kind::Answer;
     a.what = mh::EnumUtil::ToString(id);

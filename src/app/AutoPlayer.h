@@ -82,6 +82,9 @@ class AutoPlayer {
     bool Answer();
     bool CollectLoans();
     bool OpenFreeMoney();
+    /// Opens the double-earnings popup from the HUD while the boost is
+    /// off or nearly over and a video is ready (its video is taken there).
+    bool OpenDoubleEarnings();
     bool Purchase();
     /// From day 3 the stand-in owns the assistant manager (a shop item).
     bool TakeAssistant();

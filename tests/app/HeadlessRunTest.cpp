@@ -96,9 +96,12 @@ TEST(HeadlessRun, AnAutoplayedGameReplaysByItsSeedAndAnotherSeedPlaysDifferently
         EXPECT_EQ(a.report[i]["checksum"], b.report[i]["checksum"]);
         EXPECT_NE(a.report[i]["checksum"], c.report[i]["checksum"]);
         EXPECT_GT(a.report[i]["customers"]["served"], 0);
-        // The daily free-money offer: its video watched at once, and paid.
-        EXPECT_EQ(a.report[i]["ads"]["videos_watched"], 1);
-        EXPECT_EQ(a.report[i]["ads"]["rewards"], nlohmann::json({{"MONEY", 1}}));
+        // The daily free-money offer: its video watched at once, and paid;
+        // the other videos keep double earnings running.
+        const nlohmann::json& ads = a.report[i]["ads"];
+        EXPECT_EQ(ads["rewards"]["MONEY"], 1);
+        EXPECT_EQ(ads["videos_watched"], 1 + ads["rewards"].value("DOUBLE_PROFIT", 0) +
+                                             ads["rewards"].value("DOUBLE_OFFLINE", 0));
     }
     EXPECT_FALSE(a.report[0]["purchases"].empty());
     EXPECT_FALSE(a.report[0]["hires"].empty());
