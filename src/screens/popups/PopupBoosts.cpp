@@ -29,6 +29,14 @@ void SetBuyPrice(plat::Button* b, int price) {
         if (auto* buy = b->GetComponent<UIButtonBuy>()) buy->SetPrice(price);
 }
 
+/// The boost's time left as of now, not as of the time control's last frame.
+std::int64_t BoostLeftMs() {
+    const TimeControl* time = TimeControl::Instance();
+    return time->m_isX2Earning
+               ? std::max<std::int64_t>(time->m_TimeX2Earnings - plat::WallClock::UtcNowMs(), 0)
+               : 0;
+}
+
 }  // namespace
 
 int DoubleEarningsAddSeconds(std::int64_t remainingMs, bool isFullFill) {
@@ -46,9 +54,7 @@ int DoubleEarningsFillPrice(std::int64_t remainingMs) {
 }
 
 std::string BoostCountdown(std::int64_t remainingMs) {
-    const std::int64_t s = std::max<std::int64_t>(remainingMs, 0) / 1000;
-    auto two = [](std::int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
-    return std::to_string(s / 3600) + ":" + two(s / 60 % 60) + ":" + two(s % 60);
+    return TimeControl::CountdownText(remainingMs);
 }
 
 BigNumber TimewarpValue(BigNumber base, int minute) {
@@ -88,8 +94,7 @@ void PopupDoubleEarnings::Refresh() {
         m_btnAds->interactable = ready;
         ShowWidget(m_imgLoading, !ready);
     }
-    const TimeControl* time = TimeControl::Instance();
-    const std::int64_t left = time->m_isX2Earning ? time->m_DeltaTimeX2 : 0;
+    const std::int64_t left = BoostLeftMs();
     m_priceDiamond = DoubleEarningsFillPrice(left);
     SetBuyPrice(m_btnDiamondFullFill, m_priceDiamond);
     m_fill = static_cast<float>(left) / 1000.0f / static_cast<float>(kCapSeconds);

@@ -50,6 +50,12 @@ std::int64_t TimeControl::TrustedNowMs() {
     return net && net->IsTimeLodaed ? net->GetCurrentDateTime() : Now();
 }
 
+std::string TimeControl::CountdownText(std::int64_t ms) {
+    const std::int64_t s = ms > 0 ? ms / 1000 : 0;
+    auto two = [](std::int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+    return std::to_string(s / 3600) + ":" + two(s / 60 % 60) + ":" + two(s % 60);
+}
+
 void TimeControl::StampQuitTime(int world) {
     m_timeQuit = TrustedNowMs();
     WriteTimestamp(SaveKeys::Key("TimeQuit", world), m_timeQuit);
@@ -115,9 +121,7 @@ void TimeControl::Update() {
         return;
     }
     if (!TimerShown()) ShowTimer(true);
-    const std::int64_t s = m_DeltaTimeX2 / 1000;
-    auto two = [](std::int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
-    m_timerText = std::to_string(s / 3600) + ":" + two(s / 60 % 60) + ":" + two(s % 60);
+    m_timerText = CountdownText(m_DeltaTimeX2);
     GameScreen::Get().SetBoostTimerText(m_timerText);
 }
 

@@ -34,6 +34,8 @@ class TimeControl : public plat::Component {
     /// The time away from the current world: trusted now minus m_timeQuit.
     /// Negative when the clock was set back since the quit time was written.
     std::int64_t AwayMs() const { return TrustedNowMs() - m_timeQuit; }
+    /// "h:mm:ss" of a span of ms ("3:07:05", hours unpadded); 0:00:00 for none.
+    static std::string CountdownText(std::int64_t ms);
     /// Stores trusted now as the quit time of `world` and of this scene's copy.
     void StampQuitTime(int world);
 
