@@ -127,7 +127,8 @@ void PopupComeBack::OnEnable() {
 }
 
 void PopupComeBack::OnDisable() {
-    if (!m_waitingAssistant) m_getMoney = true;
+    // The assistant offer and the doubling video answer this opening later.
+    if (!m_waitingAssistant && !m_videoAsked) m_getMoney = true;
 }
 
 void PopupComeBack::RefreshVideoButton() {

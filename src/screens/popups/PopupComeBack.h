@@ -106,8 +106,8 @@ class PopupComeBack : public plat::Component, public IComeBackPopup, public ICom
     void Awake() override;
     void OnDestroy() override;
     void OnEnable() override;
-    /// Hidden without a grant (and not for the assistant offer): the
-    /// opening ends, so a late video reward pays nothing.
+    /// Hidden without a grant, the assistant offer or a video to wait for:
+    /// the opening ends, so a late grant pays nothing.
     void OnDisable() override;
     void Update() override { RefreshVideoButton(); }
 
