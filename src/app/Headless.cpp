@@ -17,8 +17,10 @@
 #include "core/GameManager.h"
 #include "core/PlayerInfo.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "services/CloudDatabase.h"
+#include "ui/HudTargets.h"
 #include "ui/PlayScene.h"
 #include "ui/StartupTrace.h"
 #include "ui/UIManager.h"
@@ -46,6 +48,47 @@ const char* IncidentName(mh::GameManager::DayIncident i) {
             return "none";
     }
 }
+
+// With no autoplayer nobody answers the popups that stop the game clock, so
+// each gets the answer of a player who only plays on: the come-back popup is
+// collected plain, the VIP loan offer denied. The first answer says so, once.
+class DefaultAnswers {
+  public:
+    explicit DefaultAnswers(bool verbose) : m_verbose(verbose) {}
+
+    void Tick() {
+        auto* gm = mh::GameManager::Instance();
+        auto* ui = mh::UIManager::Instance();
+        if (!gm || !ui || gm->m_deltatime != 0) return;
+        if (ui->IsOpen(mh::PopupName::PopupComeBack)) {
+            if (auto* comeBack = mh::FindTarget<mh::IComeBackPopup>()) {
+                comeBack->GetMoney();
+            } else {
+                ui->HidePopup(mh::PopupName::PopupComeBack, true);
+                gm->RestoreDeltatime();
+            }
+            Said("come-back popup collected");
+        } else if (ui->IsOpen(mh::PopupName::PopupLoanEvent)) {
+            if (auto* loan = mh::FindTarget<mh::ILoanOffer>())
+                loan->OnDeny();
+            else
+                ui->HidePopup(mh::PopupName::PopupLoanEvent, true);
+            Said("VIP loan offer denied");
+        }
+    }
+
+  private:
+    void Said(const char* what) {
+        if (!m_told)
+            plat::Log::Info(
+                "headless without --autoplay: popups that stop the clock get their default "
+                "answer (the come-back collected plain, a VIP loan denied)");
+        m_told = true;
+        if (m_verbose) std::printf("  %s\n", what);
+    }
+    bool m_verbose;
+    bool m_told = false;
+};
 
 }  // namespace
 
@@ -134,15 +177,8 @@ int RunHeadless(const Options& o) {
                     gm->m_PlayerInfo->m_BTotalMoney.To3LengthString().c_str(),
                     ClockText(gm->m_TimeCount).c_str(), player ? ", autoplayed" : "");
     }
-    // Nobody is there to press the come-back popup's collect: without the
-    // autoplayer (which answers it), a headless player dismisses it, so the
-    // clock runs again.
-    if (auto* ui = mh::UIManager::Instance();
-        !player && ui && ui->IsOpen(mh::PopupName::PopupComeBack)) {
-        ui->HidePopup(mh::PopupName::PopupComeBack, true);
-        gm->RestoreDeltatime();
-        if (o.verbose) std::printf("  come-back popup dismissed\n");
-    }
+    DefaultAnswers answers(o.verbose);
+    if (!player) answers.Tick();
 
     const auto t0 = std::chrono::steady_clock::now();
     const std::int64_t frame0 = plat::Time::frameCount();
@@ -150,7 +186,10 @@ int RunHeadless(const Options& o) {
     const std::int64_t frameLimit = static_cast<std::int64_t>(o.days) * 17280 * 4 + 1000;
     while (daysDone < o.days && plat::Time::frameCount() - frame0 < frameLimit) {
         engine.Step();
-        if (player) player->Tick();
+        if (player)
+            player->Tick();
+        else
+            answers.Tick();
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -169,6 +169,30 @@ TEST(HeadlessRun, ASecondRunContinuesFromTheSavedState) {
     fs::remove_all(dir);
 }
 
+TEST(HeadlessRun, WithoutTheAutoplayerTheVipLoanOfferIsDeniedAndTheDaysPlayOn) {
+    auto dir = TempDir("default-answers");
+    // Nine autoplayed days open the VIP loan room; the plain run's third day
+    // (day 12) brings its offer, which stops the clock until answered.
+    GameRun bank = RunGame("--autoplay --days 9 --world 1", dir);
+    ASSERT_EQ(bank.exitCode, 0) << bank.out;
+    ASSERT_TRUE(plat::PlayerPrefs::Open((dir / "data").string()));
+    ASSERT_EQ(plat::PlayerPrefs::GetInt("UR31", 0), 1) << "the loan room is open";
+    ASSERT_EQ(plat::PlayerPrefs::GetInt("Day1", 0), 10);
+    plat::PlayerPrefs::Close();
+    plat::PlayerPrefs::DeleteAll();
+
+    GameRun plain = RunGame("--days 3", dir);
+    ASSERT_EQ(plain.exitCode, 0) << plain.out;
+    ASSERT_EQ(plain.report.size(), 3u);
+    EXPECT_EQ(plain.report[2]["day"], 12);
+    EXPECT_EQ(plain.report[2]["incident"], "vip_loan");
+    const std::string said = "popups that stop the clock get their default answer";
+    const size_t first = plain.out.find(said);
+    EXPECT_NE(first, std::string::npos) << plain.out;
+    EXPECT_EQ(plain.out.find(said, first + 1), std::string::npos) << "said once";
+    fs::remove_all(dir);
+}
+
 // The whole game, not only a store writer, killed at random moments: the
 // store must reopen sound every time, never behind a day the report shows
 // finished, and the game must go on from it.

@@ -288,5 +288,20 @@ TEST(BigNumber, DoubleValueScalesByThousandsAndStopsAtInfinity) {
     EXPECT_TRUE(std::isinf(BigNumber(1, std::numeric_limits<int>::max()).GetDoubleValue()));
 }
 
+TEST(BigNumber, AStepUpAtTheLargestUnitStopsThereInsteadOfOverflowing) {
+    constexpr int kTop = std::numeric_limits<int>::max();
+    BigNumber fixed(5000, kTop);
+    fixed.FixNumber();
+    ExpectAmount(fixed, 5000, kTop, "FixNumber");
+    ExpectAmount(BigNumber(5000, kTop).Normalized(), 5000, kTop, "Normalized");
+    BigNumber sum(999, kTop);
+    sum.Add(BigNumber(999, kTop));
+    ExpectAmount(sum, 1998, kTop, "Add");
+    BigNumber product(1e300, kTop - 1);
+    product.Times(1e300);
+    EXPECT_EQ(product.units, kTop) << "Times";
+    EXPECT_GT(product.number, 0) << "Times";
+}
+
 }  // namespace
 }  // namespace mh

@@ -270,4 +270,20 @@ TEST_F(CloudCopy, AMalformedOrShortCopyIsRefusedAndTheLocalSaveStays) {
     }
 }
 
+TEST_F(CloudCopy, ANameLongerThanTheEditorAllowsIsCutAtTheSettingsAndRefusedInACopy) {
+    LoadWorld(1);
+    ASSERT_TRUE(StepUntilAnswered([&] { return player->m_FetchedSuccess.load(); }));
+    // 29 letters and two of two bytes each: the cut counts characters.
+    player->UpdateUserName(std::string(29, 'a') + "\xc3\xa9\xc3\xa9");
+    EXPECT_EQ(player->m_UserName, std::string(29, 'a') + "\xc3\xa9");
+    EXPECT_EQ(plat::PlayerPrefs::GetString("key_user_name"), player->m_UserName);
+
+    const std::string before = player->ToJsonString();
+    nlohmann::json copy = nlohmann::json::parse(before);
+    copy["m_Day"] = 40;
+    copy["m_UserName"] = std::string(31, 'b');
+    EXPECT_NE(player->OnSyncData(copy.dump(), 1).find("m_UserName"), std::string::npos);
+    EXPECT_EQ(player->ToJsonString(), before);
+}
+
 }  // namespace mh::test

@@ -7,6 +7,7 @@
 #include "core/QuestControl.h"
 #include "core/SaveIO.h"
 #include "core/SaveKeys.h"
+#include "platform/Log.h"
 #include "support/SaveFixture.h"
 
 namespace mh {
@@ -227,46 +228,156 @@ TEST_F(SaveFormat, OldSavesWithIntegerAmountsReadTheIntegers) {
     EXPECT_EQ(p.m_LoanAccepts[0].m_Amount, 500);
 }
 
-TEST_F(SaveFormat, StoredValuesOutOfTheirRangeLoadAtTheNearerLimit) {
-    // The starting money of the fixture's table is 1.5K.
+TEST_F(SaveFormat, StoredValuesOfAnotherKindOrOutOfReachLoadAsTheirDefaultWithALogLine) {
+    // The starting money of the fixture's table is 1.5K. `logged` is a piece
+    // of the one warning the load must give; empty when it must give none.
     struct Case {
         const char* what;
         std::function<void()> store;
         int day;
         double money;
         int unit;
+        const char* logged;
     } cases[] = {
-        {"a negative day", [] { PlayerPrefs::SetInt("Day1", -100); }, 1, 1.5, 1},
-        {"a day that overflows when it ends",
-         [] { PlayerPrefs::SetInt("Day1", std::numeric_limits<int>::max()); }, SaveIO::kMaxDay, 1.5,
-         1},
+        {"a negative day", [] { PlayerPrefs::SetInt("Day1", -100); }, 1, 1.5, 1, "Day1 -100"},
+        {"a day past any game",
+         [] { PlayerPrefs::SetInt("Day1", std::numeric_limits<int>::max()); }, 1, 1.5, 1,
+         "Day1 2147483647"},
+        {"a day kept as text",
+         [] {
+             PlayerPrefs::SetString("Day1", "12");
+             PlayerPrefs::SetFloat("TotalMoney1", 2);
+         },
+         12, 2, 1, ""},
+        {"a day kept as a whole float",
+         [] {
+             PlayerPrefs::SetFloat("Day1", 6.0f);
+             PlayerPrefs::SetFloat("TotalMoney1", 2);
+         },
+         6, 2, 1, ""},
+        {"a day kept as a fraction", [] { PlayerPrefs::SetFloat("Day1", 6.5f); }, 1, 1.5, 1,
+         "\"Day1\" holds the float 6.5"},
         {"negative money",
          [] {
              PlayerPrefs::SetFloat("TotalMoney1", -500);
              PlayerPrefs::SetInt("TotalMoneyUnit1", 0);
          },
-         1, 0, 0},
-        {"a unit past any amount",
+         1, 0, 0, "below 0"},
+        {"money kept as text",
+         [] {
+             PlayerPrefs::SetString("TotalMoney1", "abc");
+             PlayerPrefs::SetInt("TotalMoneyUnit1", 4);
+         },
+         1, 1.5, 1, "\"TotalMoney1\" holds the text \"abc\""},
+        {"a unit kept as text",
+         [] {
+             PlayerPrefs::SetFloat("TotalMoney1", 75.3f);
+             PlayerPrefs::SetString("TotalMoneyUnit1", "1");
+         },
+         1, 75.3f, 1, ""},
+        {"a unit that is not a number",
+         [] {
+             PlayerPrefs::SetFloat("TotalMoney1", 75.3f);
+             PlayerPrefs::SetString("TotalMoneyUnit1", "K");
+         },
+         1, 1.5, 1, "\"TotalMoneyUnit1\" holds the text \"K\""},
+        {"a unit past the last letters",
+         [] {
+             PlayerPrefs::SetFloat("TotalMoney1", 5);
+             PlayerPrefs::SetInt("TotalMoneyUnit1", 1000000000);
+         },
+         1, 1.5, 1, "TotalMoneyUnit1 1000000000 is out of its range 0 to 27"},
+        {"a unit at the edge of an int",
          [] {
              PlayerPrefs::SetFloat("TotalMoney1", 5);
              PlayerPrefs::SetInt("TotalMoneyUnit1", std::numeric_limits<int>::max());
          },
-         1, 5, SaveIO::kMaxMoneyUnits},
+         1, 1.5, 1, "TotalMoneyUnit1 2147483647"},
+        {"a mantissa no writer stores",
+         [] {
+             PlayerPrefs::SetFloat("TotalMoney1", 3e38f);
+             PlayerPrefs::SetInt("TotalMoneyUnit1", 0);
+         },
+         1, 1.5, 1, "TotalMoney1 3"},
         // The store drops a NaN or a value past a float's range: the unit it
         // leaves behind must not scale the default mantissa.
         {"a unit without its mantissa", [] { PlayerPrefs::SetInt("TotalMoneyUnit1", 2); }, 1, 1.5,
-         1},
+         1, ""},
     };
     for (const Case& c : cases) {
         PlayerPrefs::DeleteAll();
         c.store();
+        std::vector<std::string> log;
+        auto old = plat::Log::SetSink([&](plat::LogLevel l, std::string_view m) {
+            if (l != plat::LogLevel::Info) log.emplace_back(m);
+        });
         PlayerInfo& p = LoadedPlayer(1);
+        plat::Log::SetSink(old);
         EXPECT_EQ(p.m_Day, c.day) << c.what;
-        EXPECT_DOUBLE_EQ(p.m_BTotalMoney.number, c.money) << c.what;
+        EXPECT_FLOAT_EQ(static_cast<float>(p.m_BTotalMoney.number), static_cast<float>(c.money))
+            << c.what;
         EXPECT_EQ(p.m_BTotalMoney.units, c.unit) << c.what;
+        if (*c.logged) {
+            ASSERT_EQ(log.size(), 1u) << c.what;
+            EXPECT_NE(log[0].find(c.logged), std::string::npos) << c.what << ": " << log[0];
+        } else {
+            EXPECT_TRUE(log.empty()) << c.what << ": " << (log.empty() ? "" : log[0]);
+        }
         p.SaveDay();
         EXPECT_GE(p.m_Day, c.day) << c.what << ": ending a day never wraps";
         EXPECT_GT(LoanDayLimit(p.m_Day), 0) << c.what;
+    }
+}
+
+TEST_F(SaveFormat, AStoredNameLongerThanANameReadsAsTheDefaultName) {
+    PlayerPrefs::SetString("key_user_name", std::string(10 << 20, 'n'));
+    std::vector<std::string> log;
+    auto old = plat::Log::SetSink([&](plat::LogLevel l, std::string_view m) {
+        if (l != plat::LogLevel::Info) log.emplace_back(m);
+    });
+    PlayerInfo& p = LoadedPlayer(1);
+    plat::Log::SetSink(old);
+    EXPECT_EQ(p.m_UserName, p.GetDefaultUserName());
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("key_user_name is 10485760 characters long"), std::string::npos)
+        << log[0];
+
+    PlayerPrefs::SetString("key_user_name", std::string(30, 'n'));
+    EXPECT_EQ(LoadedPlayer(1).m_UserName, std::string(30, 'n'));
+}
+
+TEST_F(SaveFormat, APlayedSaveThatLostItsCashOrItsDaySaysSo) {
+    struct Case {
+        const char* what;
+        std::function<void()> store;
+        std::vector<std::string> logged;
+    } cases[] = {
+        {"a new game", [] {}, {}},
+        {"a first day with a purchase",
+         [] {
+             PlayerPrefs::SetFloat("TotalMoney1", 3);
+             PlayerPrefs::SetInt("UO1301", 3);
+         },
+         {}},
+        {"cash lost after a purchase", [] { PlayerPrefs::SetInt("UO1301", 3); }, {"TotalMoney1"}},
+        {"cash lost on a later day", [] { PlayerPrefs::SetInt("Day1", 4); }, {"TotalMoney1"}},
+        {"both lost after a day ended",
+         [] { PlayerPrefs::SetFloat("LastDayIncome1", 5); },
+         {"TotalMoney1", "Day1"}},
+    };
+    for (const Case& c : cases) {
+        PlayerPrefs::DeleteAll();
+        c.store();
+        std::vector<std::string> log;
+        auto old = plat::Log::SetSink([&](plat::LogLevel l, std::string_view m) {
+            if (l != plat::LogLevel::Info) log.emplace_back(m);
+        });
+        LoadedPlayer(1);
+        plat::Log::SetSink(old);
+        ASSERT_EQ(log.size(), c.logged.size()) << c.what;
+        for (size_t i = 0; i < log.size(); ++i)
+            EXPECT_NE(log[i].find("saved " + c.logged[i] + " is missing"), std::string::npos)
+                << c.what << ": " << log[i];
     }
 }
 

@@ -120,6 +120,37 @@ TEST_F(BrokenWorld, EveryFaultIsNamedWithFileLineAndReason) {
     EXPECT_FALSE(Has(issues, stats, 0, "no BaseIncome_Customer row"));  // present, if broken
 }
 
+TEST_F(BrokenWorld, EmptyOrMissingTablesAreNamedAndNumbersBeyondReachAreRefusedByColumn) {
+    root.Write("World_1/Customers.csv",
+               "Item,ID,Level,Value,Cost,Role,Note\n"
+               "TheCounter,0,1,0,10,slot,\n"
+               "TheCounter,0,2,5,1e300,slot,\n"    // 3: past the last unit
+               "TheCounter,0,3,5,999zz,slot,\n");  // 4: the largest amount held
+    root.Write("World_1/InfoEmployees.csv", "Type,Id,Wage,Hire,Note\n");
+    root.Write("World_1/ObjectEvaluation.csv", "Item,ID,Level,Value,Cost,Role,Note\n\n");
+    root.Write("Technology.csv",
+               "c,id,name,v,max,cost,inc,t,ti,n\n"
+               "0,0,Increase_Income_Office,5,10,5,4,1e12,4,\n");  // 2: a time no timer holds
+    root.Write("World_1/ListBaseStats.csv",
+               "Name,Value\n"
+               "BaseTargetMoney,1M\n"
+               "BaseStartingMoney,50\n"
+               "BaseIncome_Customer,1\n"
+               "CostUnlockVault,5K\n");  // 5: a room without its table
+    auto issues = TableValidator::CheckWorld(1);
+    EXPECT_TRUE(Has(issues, "World_1/Customers", 3,
+                    "column 5: cost \"1e300\" is refused, it is beyond the largest amount"))
+        << Join(issues);
+    EXPECT_FALSE(Has(issues, "World_1/Customers", 4, "column 5"));
+    EXPECT_TRUE(Has(issues, "Technology", 2, "column 8: cost or time \"1e12\" is refused"));
+    EXPECT_TRUE(Has(issues, "World_1/InfoEmployees", 0, "table is empty"));
+    EXPECT_TRUE(Has(issues, "World_1/ObjectEvaluation", 0, "table is empty"));
+    EXPECT_FALSE(Has(issues, "World_1/ObjectEvaluation", 0, "table is missing"));
+    EXPECT_TRUE(Has(issues, "World_1/Vault", 0,
+                    "table is missing, though World_1/ListBaseStats:5 gives the room its "
+                    "CostUnlockVault"));
+}
+
 TEST_F(BrokenWorld, ALaundryIsRefusedWhereItsTruckHasNoRoute) {
     const char* table = "Item,ID,Level,Value,Cost,Role,Note\nTrolley,0,1,0,10,slot,\n";
     root.Write("World_1/MoneyLaundry.csv", table);

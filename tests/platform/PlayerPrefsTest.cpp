@@ -69,20 +69,31 @@ class PlayerPrefsTest : public ::testing::Test {
     Log::Sink m_oldSink;
 };
 
-TEST_F(PlayerPrefsTest, AReadOfAnotherTypeGivesTheCallersDefault) {
+TEST_F(PlayerPrefsTest, AReadOfAnotherTypeGetsTheValueWhenItConvertsExactlyAndElseLogsTheKey) {
     PlayerPrefs::SetInt("i", 1234);
+    PlayerPrefs::SetInt("big", 16777217);  // no float holds it
     PlayerPrefs::SetFloat("f", 2.5f);
-    PlayerPrefs::SetString("s", "text");
+    PlayerPrefs::SetFloat("whole", 6.0f);
+    PlayerPrefs::SetString("twelve", "12");
+    PlayerPrefs::SetString("real", "75.3");
+    PlayerPrefs::SetString("s", "abc");
     EXPECT_EQ(PlayerPrefs::GetInt("i", -1), 1234);
-    EXPECT_EQ(PlayerPrefs::GetFloat("i", -1.0f), -1.0f);
-    EXPECT_EQ(PlayerPrefs::GetString("i", "d"), "d");
-    EXPECT_EQ(PlayerPrefs::GetInt("f", -1), -1);
-    EXPECT_EQ(PlayerPrefs::GetFloat("f", 0), 2.5f);
-    EXPECT_EQ(PlayerPrefs::GetInt("s", -1), -1);
+    EXPECT_EQ(PlayerPrefs::GetFloat("i", -1.0f), 1234.0f);
+    EXPECT_EQ(PlayerPrefs::GetString("i", "d"), "1234");
+    EXPECT_EQ(PlayerPrefs::GetInt("whole", -1), 6);
+    EXPECT_EQ(PlayerPrefs::GetInt("twelve", -1), 12);
+    EXPECT_EQ(PlayerPrefs::GetFloat("real", -1), 75.3f);
     EXPECT_EQ(PlayerPrefs::GetString("missing", "d"), "d");
-    // Writing another type replaces the key's type.
-    PlayerPrefs::SetFloat("i", 1.0f);
-    EXPECT_EQ(PlayerPrefs::GetInt("i", -1), -1);
+    EXPECT_TRUE(m_log.empty());
+
+    EXPECT_EQ(PlayerPrefs::GetInt("f", -1), -1);
+    EXPECT_EQ(PlayerPrefs::GetFloat("big", -1), -1);
+    EXPECT_EQ(PlayerPrefs::GetInt("s", -1), -1);
+    EXPECT_EQ(PlayerPrefs::GetInt("real", -1), -1);
+    EXPECT_EQ(PlayerPrefs::TryGetInt("s"), std::nullopt);
+    EXPECT_EQ(PlayerPrefs::GetInt("s", -1), -1);
+    ASSERT_EQ(m_log.size(), 4u) << "once per key";
+    EXPECT_NE(m_log[2].find("\"s\" holds the text \"abc\""), std::string::npos) << m_log[2];
 }
 
 TEST_F(PlayerPrefsTest, KeysAreDeletedAndListedByPrefix) {
@@ -179,6 +190,48 @@ TEST_F(PlayerPrefsTest, RowsWithUnreadableValuesReadAsTheirDefaults) {
         EXPECT_FALSE(PlayerPrefs::HasKey(k)) << k;
     }
     EXPECT_EQ(m_log.size(), 4u);
+}
+
+TEST_F(PlayerPrefsTest, RowsWrittenWithAnotherKindReadAsTheirTaggedKindWhenTheyConvertExactly) {
+    ASSERT_TRUE(PlayerPrefs::Open(m_dir.path()));
+    PlayerPrefs::Close();
+    ExecOnDisk(DbFile(),
+               "INSERT INTO prefs VALUES ('Day1', 0, '12'), ('Day2', 0, 6.0), "
+               "('TotalMoneyUnit1', 0, '1'), ('TotalMoney1', 1, '75.3'), ('half', 0, 6.5)");
+    ASSERT_TRUE(PlayerPrefs::Open(m_dir.path()));
+    EXPECT_EQ(PlayerPrefs::GetInt("Day1"), 12);
+    EXPECT_EQ(PlayerPrefs::GetInt("Day2"), 6);
+    EXPECT_EQ(PlayerPrefs::GetInt("TotalMoneyUnit1"), 1);
+    EXPECT_EQ(PlayerPrefs::GetFloat("TotalMoney1"), 75.3f);
+    EXPECT_FALSE(PlayerPrefs::HasKey("half"));
+    EXPECT_EQ(m_log.size(), 1u);
+}
+
+TEST_F(PlayerPrefsTest, AFullDiskIsLoggedOnceRetriedWithBackOffAndCaughtUpWhenSpaceReturns) {
+    ASSERT_TRUE(PlayerPrefs::Open(m_dir.path()));
+    PlayerPrefs::SetInt("before", 1);
+    Engine::Get().Step();
+    PlayerPrefs::LimitFilePages(1);
+    const std::string bulk(64 * 1024, 'x');
+    int frames = 0;
+    for (; frames < 300; ++frames) {
+        PlayerPrefs::SetString("bulk" + std::to_string(frames % 8), bulk);
+        PlayerPrefs::SetInt("frame", frames);
+        Engine::Get().Step();
+    }
+    EXPECT_TRUE(PlayerPrefs::CommitsFailing());
+    EXPECT_EQ(m_log.size(), 1u) << "one line for the whole outage";
+    EXPECT_EQ(RowOnDisk(DbFile(), "before"), "0:1") << "the last good commit stays";
+    EXPECT_FALSE(RowOnDisk(DbFile(), "frame"));
+
+    PlayerPrefs::LimitFilePages(0);
+    Engine::Get().Step();
+    EXPECT_TRUE(PlayerPrefs::CommitsFailing()) << "the next attempt waits for its time";
+    PlayerPrefs::Save();
+    EXPECT_FALSE(PlayerPrefs::CommitsFailing());
+    EXPECT_EQ(RowOnDisk(DbFile(), "frame"), "0:" + std::to_string(frames - 1));
+    EXPECT_EQ(PlayerPrefs::PendingChanges(), 0);
+    EXPECT_EQ(m_log.size(), 1u);
 }
 
 TEST_F(PlayerPrefsTest, AFileThatIsNoDatabaseIsSetAsideAndAFreshStoreStarts) {

@@ -63,13 +63,13 @@ TEST_F(Research, TheTreeLoadsInColumnsWithParentsLevelsAndTheBonusTable) {
     EXPECT_EQ(Node(99)->m_id, 0) << "an unknown id gives an empty node";
 }
 
-TEST_F(Research, ASavedLevelOutsideTheTableLoadsWithinIt) {
+TEST_F(Research, ASavedLevelOutsideTheTableIsRefusedToNotResearched) {
     FreshSave();
     plat::PlayerPrefs::SetInt("UpgradeTech1", 99999);  // MaxLevel 2
     plat::PlayerPrefs::SetInt("UpgradeTech2", -5);
     plat::PlayerPrefs::SetInt("UpgradeTech0", 99999);  // no cap
     LoadTree(1, {}, true);
-    EXPECT_EQ(Node(1)->m_CurLevel, 2);
+    EXPECT_EQ(Node(1)->m_CurLevel, 0) << "not the last level: research would be free";
     EXPECT_EQ(Node(2)->m_CurLevel, 0);
     EXPECT_EQ(Node(0)->m_CurLevel, 99999);
 }

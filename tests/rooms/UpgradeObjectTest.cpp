@@ -6,6 +6,7 @@
 
 #include "core/FileManagers.h"
 #include "platform/Application.h"
+#include "platform/Log.h"
 #include "platform/TextAsset.h"
 #include "platform/Tween.h"
 #include "popups/RoomPanel.h"
@@ -115,22 +116,51 @@ TEST_F(UpgradeObjects, TheSavedLevelLoadsAndReplaysIntoTheControllerOfAnOpenRoom
     EXPECT_EQ(LoanControl::Instance()->m_levelGolf, 2) << "the saved level 3, less one";
 }
 
-TEST_F(UpgradeObjects, ASavedLevelPastTheTableLoadsAsTheTablesLast) {
-    FreshSave();
-    m_data->Write("World_1/Customers.csv",
-                  "Item,ID,Level,Value,Cost,Role,Note\n"
-                  "Sofa,0,1,0,10,,\nSofa,0,2,1,20,,\nSofa,0,3,2,30,,\n");
-    plat::PlayerPrefs::SetInt("UO1301", 1000000);
-    Load(
-        1,
-        [](plat::Scene& s) {
-            AddObject(s, BuiltRoom(s, ROOM_TYPE::Customers), UPGRADE_NAME::Customers_Sofa, 0);
-        },
-        {}, true);
-    UpgradeObject* obj = RoomOf(ROOM_TYPE::Customers)->m_ArrObjUpgrade.at(0);
-    ASSERT_EQ(obj->m_BPrice.size(), 4u) << "the table loaded";
-    EXPECT_EQ(obj->m_CurLevel, 4) << "full, not a million levels of value";
-    EXPECT_TRUE(obj->IsUpgadeFull());
+TEST_F(UpgradeObjects, ASavedLevelNoPlayReachesLoadsAsNeverBoughtWithALogLine) {
+    struct Case {
+        const char* what;
+        std::function<void()> store;
+        int level;
+        const char* logged;  // empty: no warning
+    } cases[] = {
+        {"the table's last level", [] { plat::PlayerPrefs::SetInt("UO1301", 4); }, 4, ""},
+        {"a level kept as a whole float", [] { plat::PlayerPrefs::SetFloat("UO1301", 3.0f); }, 3,
+         ""},
+        {"a million levels", [] { plat::PlayerPrefs::SetInt("UO1301", 1000000); }, 1,
+         "1000000 is out of its range 1 to 4"},
+        {"a negative level", [] { plat::PlayerPrefs::SetInt("UO1301", -1); }, 1,
+         "UO1301 -1 is below the first level"},
+    };
+    for (const Case& c : cases) {
+        FreshSave();
+        m_data->Write("World_1/Customers.csv",
+                      "Item,ID,Level,Value,Cost,Role,Note\n"
+                      "Sofa,0,1,0,10,,\nSofa,0,2,1,20,,\nSofa,0,3,2,30,,\n");
+        c.store();
+        std::vector<std::string> log;
+        auto old = plat::Log::SetSink([&](plat::LogLevel l, std::string_view m) {
+            if (l == plat::LogLevel::Warning && m.find("UO1301") != std::string_view::npos)
+                log.emplace_back(m);
+            if (l == plat::LogLevel::Warning && m.find("level of") != std::string_view::npos)
+                log.emplace_back(m);
+        });
+        Load(
+            1,
+            [](plat::Scene& s) {
+                AddObject(s, BuiltRoom(s, ROOM_TYPE::Customers), UPGRADE_NAME::Customers_Sofa, 0);
+            },
+            {}, true);
+        plat::Log::SetSink(old);
+        UpgradeObject* obj = RoomOf(ROOM_TYPE::Customers)->m_ArrObjUpgrade.at(0);
+        ASSERT_EQ(obj->m_BPrice.size(), 4u) << "the table loaded";
+        EXPECT_EQ(obj->m_CurLevel, c.level) << c.what;
+        if (*c.logged) {
+            ASSERT_EQ(log.size(), 1u) << c.what;
+            EXPECT_NE(log[0].find(c.logged), std::string::npos) << c.what << ": " << log[0];
+        } else {
+            EXPECT_TRUE(log.empty()) << c.what;
+        }
+    }
 }
 
 // ---- load setup by style ----------------------------------------------------------------------

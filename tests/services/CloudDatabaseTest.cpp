@@ -1,12 +1,15 @@
 // The cloud client with a backend that never answers: every request still
 // completes, as cancelled, and a late answer changes nothing.
 
+#include <filesystem>
 #include <mutex>
 #include <vector>
 
 #include "platform/Dispatcher.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "services/CloudBackendContract.h"
+#include "services/EmbeddedCloudBackend.h"
 
 namespace mh::test {
 namespace {
@@ -108,6 +111,39 @@ TEST_F(CloudDatabaseTimeout, AClientGoneWithItsSceneLeavesItsLateReportsHarmless
     // finds no client and does nothing.
     ASSERT_TRUE(PumpMainThreadUntil([&] { return !receivers->calls.empty(); }));
     EXPECT_EQ(receivers->calls.back(), "GetUser:{\"late\":1}");
+}
+
+TEST(CloudDatabaseWrites, AFailingCopyWriteIsLoggedOnceUntilAWriteSucceedsAgain) {
+    plat::Engine::Reset();
+    plat::MainThreadDispatcher::Clear();
+    TempDir dir;
+    const std::string file = dir.path() + "/db.json";
+    CloudDatabase::InstallBackend(std::make_shared<EmbeddedCloudBackend>(file));
+    CloudDatabase db;
+    db.InitializeDatabase();
+    std::vector<std::pair<plat::LogLevel, std::string>> log;
+    auto old = plat::Log::SetSink([&](plat::LogLevel l, std::string_view m) {
+        if (m.find("copy") != std::string_view::npos) log.emplace_back(l, m);
+    });
+    auto push = [&](int n) {
+        db.SaveUserDataToCloud("dev-1", "{\"push\":" + std::to_string(n) + "}");
+        return PumpMainThreadUntil([&] { return !db.savingData(); });
+    };
+    ASSERT_TRUE(push(0));
+    // Something that is not a file stands where the store is renamed to.
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file + "/in-the-way");
+    for (int n = 1; n <= 3; ++n) ASSERT_TRUE(push(n));
+    std::filesystem::remove_all(file);
+    ASSERT_TRUE(push(4));
+    plat::Log::SetSink(old);
+    CloudDatabase::InstallBackend(nullptr);
+    plat::MainThreadDispatcher::Clear();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].first, plat::LogLevel::Warning);
+    EXPECT_NE(log[0].second.find("cannot be written"), std::string::npos) << log[0].second;
+    EXPECT_EQ(log[1].first, plat::LogLevel::Info);
+    EXPECT_NE(log[1].second.find("written again"), std::string::npos) << log[1].second;
 }
 
 }  // namespace mh::test

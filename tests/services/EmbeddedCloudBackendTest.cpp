@@ -117,4 +117,32 @@ TEST_F(EmbeddedCloudStore, AWriteThatCannotBeStoredFaultsAndKeepsTheOldValue) {
     EXPECT_FALSE(std::filesystem::exists(File() + ".writing"));
 }
 
+TEST_F(EmbeddedCloudStore, AFullDiskLeavesNoHalfWrittenFileAndTheNextWriteCatchesUp) {
+    ASSERT_EQ(Set(*CloudPath::PlayerDocument("dev-1"), "{\"v\":1}").result.completion,
+              CloudCompletion::Completed);
+    // The next file written lands on a device that is always full.
+    std::filesystem::create_symlink("/dev/full", File() + ".writing");
+    CloudAnswer full = Set(*CloudPath::PlayerDocument("dev-1"), "{\"v\":2}");
+    EXPECT_EQ(full.result.completion, CloudCompletion::Faulted);
+    EXPECT_NE(full.result.fault.find("cannot be written"), std::string::npos) << full.result.fault;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(File() + ".writing")));
+    EXPECT_EQ(Get(*CloudPath::PlayerDocument("dev-1")).result.rawJson, "{\"v\":1}");
+
+    EXPECT_EQ(Set(*CloudPath::PlayerDocument("dev-1"), "{\"v\":3}").result.completion,
+              CloudCompletion::Completed);
+    backend.reset();
+    EmbeddedCloudBackend again(File());
+    EXPECT_EQ(CloudGet(again, *CloudPath::PlayerDocument("dev-1")).result.rawJson, "{\"v\":3}");
+}
+
+TEST_F(EmbeddedCloudStore, ADocumentPastTheLongestWriteIsRefusedLikeTextThatIsNotJson) {
+    ASSERT_EQ(Set(*CloudPath::PlayerDocument("dev-1"), "{}").result.completion,
+              CloudCompletion::Completed);
+    const std::string name(kMaxCloudTextBytes, 'n');
+    CloudAnswer a = Set(*CloudPath::PlayerDocument("dev-1"), "{\"m_UserName\":\"" + name + "\"}");
+    EXPECT_EQ(a.result.completion, CloudCompletion::Faulted);
+    EXPECT_NE(a.result.fault.find("too long"), std::string::npos) << a.result.fault;
+    EXPECT_EQ(Get(*CloudPath::PlayerDocument("dev-1")).result.rawJson, "{}");
+}
+
 }  // namespace mh::test

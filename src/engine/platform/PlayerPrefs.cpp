@@ -1,12 +1,16 @@
 #include "platform/PlayerPrefs.h"
 
 #include <sqlite3.h>
+#include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <variant>
 
 #include "platform/Application.h"
@@ -43,6 +47,12 @@ struct State {
     Stmt upsert, erase, wipe;
     bool hooked = false;        // commit hooked into the current engine
     bool commitFailed = false;  // last commit failed (logged once until it succeeds)
+    // While commits fail, the next attempt waits until retryAt; the wait
+    // doubles with each failure up to kLongestRetry.
+    std::chrono::steady_clock::time_point retryAt;
+    std::chrono::milliseconds retryWait{0};
+    // Keys whose stored value could not be read as asked, already logged.
+    std::set<std::string, std::less<>> warned;
     bool atexitRegistered = false;
     PlayerPrefs::Status status = PlayerPrefs::Status::MemoryOnly;
 };
@@ -59,7 +69,14 @@ struct HookToken {
     ~HookToken() { S().hooked = false; }
 };
 
-void Commit();
+// A failed commit is first retried after kFirstRetry, then after twice the
+// last wait, at most kLongestRetry: a full disk costs a few attempts a
+// minute, not one a frame, and a freed one is written to soon after.
+constexpr std::chrono::milliseconds kFirstRetry{250};
+constexpr std::chrono::milliseconds kLongestRetry{8000};
+
+enum class When { Due, Now };
+void Commit(When when);
 
 void Hook() {
     State& s = S();
@@ -67,8 +84,8 @@ void Hook() {
     s.hooked = true;
     auto token = std::make_shared<HookToken>();
     Engine& e = Engine::Get();
-    e.AddSystem(SystemPhase::EndOfFrame, [token] { Commit(); });
-    e.AddSceneUnloadListener([token](Scene&) { Commit(); });
+    e.AddSystem(SystemPhase::EndOfFrame, [token] { Commit(When::Due); });
+    e.AddSceneUnloadListener([token](Scene&) { Commit(When::Due); });
 }
 
 void Queue(std::string_view key, std::optional<Value> v) {
@@ -78,12 +95,89 @@ void Queue(std::string_view key, std::optional<Value> v) {
     if (!s.hooked) Hook();
 }
 
+// A whole decimal number filling all of `t`.
+template <typename N>
+std::optional<N> ParseWhole(std::string_view t) {
+    N v{};
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || end != t.data() + t.size() || t.empty()) return std::nullopt;
+    return v;
+}
+
+std::optional<int> IntOfDouble(double d) {
+    if (!std::isfinite(d) || d != std::trunc(d) || d < INT32_MIN || d > INT32_MAX)
+        return std::nullopt;
+    return static_cast<int>(d);
+}
+
+// A stored value as another kind, when it converts without loss: the float
+// 6.0 or the text "12" as a whole number, a whole number a float holds
+// exactly, the text "75.3" as a float, a number as its decimal text.
+template <typename T>
+std::optional<T> Convert(const Value& v) {
+    if (auto* same = std::get_if<T>(&v)) return *same;
+    if constexpr (std::is_same_v<T, int>) {
+        if (auto* f = std::get_if<float>(&v)) return IntOfDouble(*f);
+        const std::string& t = std::get<std::string>(v);
+        if (auto i = ParseWhole<int>(t)) return i;
+        if (auto d = ParseWhole<double>(t)) return IntOfDouble(*d);
+        return std::nullopt;
+    } else if constexpr (std::is_same_v<T, float>) {
+        if (auto* i = std::get_if<int>(&v)) {
+            const auto f = static_cast<float>(*i);
+            if (static_cast<double>(f) == static_cast<double>(*i)) return f;
+            return std::nullopt;
+        }
+        auto f = ParseWhole<float>(std::get<std::string>(v));
+        if (f && std::isfinite(*f)) return f;
+        return std::nullopt;
+    } else {
+        if (auto* i = std::get_if<int>(&v)) return std::to_string(*i);
+        char buf[32];
+        const auto r = std::to_chars(buf, buf + sizeof buf, std::get<float>(v));
+        return std::string(buf, r.ptr);
+    }
+}
+
+const char* KindName(const Value& v) {
+    switch (v.index()) {
+        case kInt:
+            return "whole number";
+        case kFloat:
+            return "float";
+        default:
+            return "text";
+    }
+}
+
+std::string Preview(const Value& v) {
+    if (auto* t = std::get_if<std::string>(&v)) {
+        constexpr size_t kShown = 40;
+        return "\"" + t->substr(0, kShown) + (t->size() > kShown ? "...\"" : "\"");
+    }
+    return *Convert<std::string>(v);
+}
+
+// The value under `key` as T; nullopt when there is none, or when it holds
+// another kind that does not convert (logged once per key).
+template <typename T>
+std::optional<T> TryRead(std::string_view key) {
+    State& s = S();
+    auto it = s.values.find(key);
+    if (it == s.values.end()) return std::nullopt;
+    if (auto v = Convert<T>(it->second)) return v;
+    if (s.warned.insert(std::string(key)).second) {
+        const Value wanted{T{}};
+        Log::Warning("preferences store: key \"" + std::string(key) + "\" holds the " +
+                     KindName(it->second) + " " + Preview(it->second) + ", not a " +
+                     KindName(wanted) + "; it reads as its default");
+    }
+    return std::nullopt;
+}
+
 template <typename T>
 T Read(std::string_view key, T def) {
-    auto& m = S().values;
-    auto it = m.find(key);
-    if (it == m.end()) return def;
-    if (auto* v = std::get_if<T>(&it->second)) return *v;
+    if (auto v = TryRead<T>(key)) return *v;
     return def;
 }
 
@@ -103,6 +197,11 @@ bool Exec(sqlite3* db, const char* sql) {
     Log::Error(std::string("preferences store: ") + sql + ": " + (err ? err : DbError(db)));
     sqlite3_free(err);
     return false;
+}
+
+// For the commit, which words its own failure once for the whole outage.
+bool ExecQuiet(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 bool Prepare(sqlite3* db, const char* sql, Stmt& out) {
@@ -134,10 +233,12 @@ bool Run(sqlite3_stmt* st) {
     return rc == SQLITE_DONE;
 }
 
-void Commit() {
+void Commit(When when) {
     State& s = S();
     if (!s.db || (s.pending.empty() && !s.clearAll)) return;
-    bool ok = Exec(s.db, "BEGIN IMMEDIATE");
+    const auto now = std::chrono::steady_clock::now();
+    if (when == When::Due && s.commitFailed && now < s.retryAt) return;
+    bool ok = ExecQuiet(s.db, "BEGIN IMMEDIATE");
     if (ok && s.clearAll) ok = Run(s.wipe.s);
     for (auto it = s.pending.begin(); ok && it != s.pending.end(); ++it) {
         const std::string& key = it->first;
@@ -147,12 +248,15 @@ void Commit() {
         if (ok && it->second) ok = BindValue(st, *it->second);
         ok = ok && Run(st);
     }
-    if (ok) ok = Exec(s.db, "COMMIT");
+    if (ok) ok = ExecQuiet(s.db, "COMMIT");
     if (!ok) {
-        // Keep the queue: the next frame tries again with everything since.
+        // Keep the queue: a later attempt writes everything since the last
+        // good commit, which stays on disk as it was.
         if (!s.commitFailed)
             Log::Error("preferences store: commit to " + s.path + " failed (" + DbError(s.db) +
-                       "); changes are kept in memory and retried every frame");
+                       "); changes are kept in memory and retried until they can be written");
+        s.retryWait = s.commitFailed ? std::min(s.retryWait * 2, kLongestRetry) : kFirstRetry;
+        s.retryAt = now + s.retryWait;
         s.commitFailed = true;
         sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
         return;
@@ -161,6 +265,38 @@ void Commit() {
     s.commitFailed = false;
     s.pending.clear();
     s.clearAll = false;
+}
+
+// A row whose value's kind is not its tag's (an int tag over the text "12"
+// or the real 6.0, a float tag over the text "75.3") as the tagged kind, when
+// it converts exactly.
+std::optional<Value> StoredAsTagged(sqlite3_stmt* st, int tag, int kind) {
+    std::optional<Value> stored;
+    if (kind == SQLITE_TEXT) {
+        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+        stored = Value(std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(st, 2))));
+    } else if (kind == SQLITE_FLOAT) {
+        const double d = sqlite3_column_double(st, 2);
+        if (auto i = IntOfDouble(d); i && tag == kInt) return Value(*i);
+        if (std::isfinite(static_cast<float>(d))) stored = Value(static_cast<float>(d));
+    } else if (kind == SQLITE_INTEGER) {
+        const sqlite3_int64 v = sqlite3_column_int64(st, 2);
+        if (v >= INT32_MIN && v <= INT32_MAX) stored = Value(static_cast<int>(v));
+    }
+    if (!stored) return std::nullopt;
+    switch (tag) {
+        case kInt:
+            if (auto i = Convert<int>(*stored)) return Value(*i);
+            return std::nullopt;
+        case kFloat:
+            if (auto f = Convert<float>(*stored)) return Value(*f);
+            return std::nullopt;
+        case kString:
+            if (auto t = Convert<std::string>(*stored)) return Value(std::move(*t));
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
 }
 
 // Reads rows into memory in key order, ascending or descending. Returns false
@@ -197,6 +333,10 @@ bool ScanRows(sqlite3* db, bool descending, std::map<std::string, Value, std::le
             out.insert_or_assign(
                 std::move(key),
                 Value(std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(q.s, 2)))));
+            continue;
+        } else if (auto v = StoredAsTagged(q.s, tag, kind)) {
+            // Written by another tool with another kind; it converts exactly.
+            out.insert_or_assign(std::move(key), std::move(*v));
             continue;
         }
         if (skipped++ < 20)
@@ -313,6 +453,10 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view v) {
 bool PlayerPrefs::HasKey(std::string_view key) {
     return S().values.find(key) != S().values.end();
 }
+bool PlayerPrefs::HoldsInt(std::string_view key) {
+    auto it = S().values.find(key);
+    return it != S().values.end() && std::holds_alternative<int>(it->second);
+}
 void PlayerPrefs::DeleteKey(std::string_view key) {
     auto& m = S().values;
     auto it = m.find(key);
@@ -342,8 +486,32 @@ int PlayerPrefs::PendingChanges() {
     return static_cast<int>(S().pending.size()) + (S().clearAll ? 1 : 0);
 }
 
+std::optional<int> PlayerPrefs::TryGetInt(std::string_view key) {
+    return TryRead<int>(key);
+}
+std::optional<float> PlayerPrefs::TryGetFloat(std::string_view key) {
+    return TryRead<float>(key);
+}
+std::optional<std::string> PlayerPrefs::TryGetString(std::string_view key) {
+    return TryRead<std::string>(key);
+}
+
 void PlayerPrefs::Save() {
-    Commit();
+    Commit(When::Now);
+}
+
+bool PlayerPrefs::CommitsFailing() {
+    return S().commitFailed;
+}
+
+void PlayerPrefs::LimitFilePages(int pages) {
+    State& s = S();
+    if (!s.db) return;
+    // SQLite's own largest page count lifts the cap.
+    const std::string sql =
+        "PRAGMA max_page_count=" +
+        std::to_string(pages > 0 ? static_cast<long long>(pages) : 4294967294LL);
+    ExecQuiet(s.db, sql.c_str());
 }
 
 bool PlayerPrefs::Open(const std::string& folder) {
@@ -400,12 +568,13 @@ bool PlayerPrefs::Open(const std::string& folder) {
     s.pending.clear();
     s.clearAll = false;
     s.commitFailed = false;
+    s.warned.clear();
     s.status = repaired ? Status::Repaired : Status::Open;
     Hook();
     if (repaired) {
         // Every kept key goes into the fresh file at once.
         for (const auto& [key, value] : s.values) s.pending.emplace(key, value);
-        Commit();
+        Commit(When::Now);
     }
     if (!s.atexitRegistered) {
         s.atexitRegistered = true;
@@ -421,7 +590,7 @@ bool PlayerPrefs::OpenDefault() {
 void PlayerPrefs::Close() {
     State& s = S();
     if (!s.db) return;
-    Commit();
+    Commit(When::Now);
     s.upsert.reset();
     s.erase.reset();
     s.wipe.reset();

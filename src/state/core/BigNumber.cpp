@@ -34,7 +34,9 @@ void NormaliseUp(BigNumber& b) {
         b.units = 0;
         return;
     }
-    while (b.number >= kStep) {
+    // The unit stops at INT_MAX (only a corrupt amount gets there): a step
+    // past it would overflow the int.
+    while (b.number >= kStep && b.units < INT_MAX) {
         b.number /= kStep;
         ++b.units;
     }
@@ -65,7 +67,7 @@ BigNumber BigNumber::Normalized() const {
         r.number *= kStep;
         --r.units;
     }
-    while (std::fabs(r.number) >= kStep) {
+    while (std::fabs(r.number) >= kStep && r.units < INT_MAX) {
         r.number /= kStep;
         ++r.units;
     }
@@ -135,7 +137,8 @@ BigNumber& BigNumber::TimesSlow(double factor) {
             }
         }
         product = m * f;
-        units += steps;
+        units =
+            static_cast<int>(std::min<long long>(static_cast<long long>(units) + steps, INT_MAX));
     }
     number = product;
     if (factor < 1)

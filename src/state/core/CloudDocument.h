@@ -22,6 +22,7 @@
 #include "core/IngameEventData.h"
 #include "core/SaveRecords.h"
 #include "nlohmann/json.hpp"
+#include "services/CloudBackend.h"
 
 namespace mh {
 
@@ -58,9 +59,8 @@ void from_json(const nlohmann::json& j, UserData& r);
 /// The document of the player's state, members in declaration order.
 nlohmann::ordered_json CloudDocument(const PlayerInfo& p);
 
-/// Largest document text a restore reads: the game's own copies are a few
-/// kilobytes, a full one well under a megabyte.
-inline constexpr size_t kMaxCopyBytes = 4u << 20;
+/// Largest document text a restore reads: the largest a cloud write carries.
+inline constexpr size_t kMaxCopyBytes = kMaxCloudTextBytes;
 
 /// Why `copy` cannot replace the local state, or empty when it can. Unlike
 /// UserData::FromJson, which reads leniently, a copy that is about to replace

@@ -6,6 +6,7 @@
 #include "core/GameScreen.h"
 #include "core/KeyString.h"
 #include "core/PlayerInfo.h"
+#include "core/SaveIO.h"
 #include "core/UiEnums.h"
 #include "nlohmann/json.hpp"
 #include "platform/Application.h"
@@ -46,12 +47,13 @@ bool PlayerInfo::IsFacebookLogedIn() const {
 }
 
 std::string PlayerInfo::GetFacebookName() const {
-    return PlayerPrefs::GetString("FacebookName", "Guess");
+    return SaveIO::ReadName("FacebookName", "Guess");
 }
 
 void PlayerInfo::UpdateUserName(const std::string& name) {
-    m_UserName = name;
-    PlayerPrefs::SetString(KeyString::KEY_USER_NAME, name);
+    // The editor filters what is typed; a name from elsewhere is cut here.
+    m_UserName = SaveIO::BoundedName(name);
+    PlayerPrefs::SetString(KeyString::KEY_USER_NAME, m_UserName);
 }
 
 void PlayerInfo::UpdateUserAvatar(int index) {

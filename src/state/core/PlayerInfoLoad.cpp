@@ -12,6 +12,7 @@
 #include "core/SaveIO.h"
 #include "core/SaveKeys.h"
 #include "platform/DateText.h"
+#include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/WallClock.h"
 
@@ -29,6 +30,26 @@ std::vector<int> RecordWorlds() {
     std::vector<int> w;
     for (int i = 0; i < GlobalConfig::MAX_SCENE; ++i) w.push_back(i);
     return w;
+}
+
+// A save that shows play keeps its cash and its day, so a missing one there
+// was lost, not a new game, and the player should hear of it. Bought levels or
+// a later day show play; the last day's income is written with every day's
+// end, so it shows a day that ended (a first day with purchases has no day
+// key yet).
+void ReportLostKeys(int n, int day, const std::vector<UpgradeObjectData>& objects) {
+    const int bought =
+        static_cast<int>(std::count_if(objects.begin(), objects.end(),
+                                       [n](const UpgradeObjectData& o) { return o.m_Scene == n; }));
+    const bool dayEnded = PlayerPrefs::HasKey(Key("LastDayIncome", n));
+    const std::string moneyKey = Key("TotalMoney", n), dayKey = Key("Day", n);
+    if ((bought > 0 || day > 1 || dayEnded) && !PlayerPrefs::HasKey(moneyKey))
+        plat::Log::Warning("saved " + moneyKey + " is missing from a played save (day " +
+                           std::to_string(day) + ", " + std::to_string(bought) +
+                           " bought levels); the cash reads as the starting amount");
+    if (dayEnded && !PlayerPrefs::HasKey(dayKey))
+        plat::Log::Warning("saved " + dayKey + " is missing from a save whose days have ended (" +
+                           std::to_string(bought) + " bought levels); the world reads as day 1");
 }
 
 }  // namespace
@@ -103,6 +124,7 @@ void PlayerInfo::Load() {
     GetAllEmployeeData();
     GetAllLoanData();
     GetAllCardData();
+    if (!IngameEventManager::m_Playing) ReportLostKeys(n, m_Day, m_UpgradeObjects);
 
     // 11. Research and quests.
     m_TechUpgrading = PlayerPrefs::GetInt("TechUpgrading", -1);
@@ -130,7 +152,7 @@ void PlayerInfo::Load() {
 
     // 13. Identity.
     m_UserAvatar = PlayerPrefs::GetInt(KeyString::KEY_USER_AVATAR, 2);
-    m_UserName = PlayerPrefs::GetString(KeyString::KEY_USER_NAME, GetDefaultUserName());
+    m_UserName = SaveIO::ReadName(KeyString::KEY_USER_NAME, GetDefaultUserName());
 
     // 14. The cloud start-up.
     InitCallback();

@@ -6,6 +6,7 @@
 #include "core/JsonFields.h"
 #include "core/SaveIO.h"
 #include "core/SaveKeys.h"
+#include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 
 namespace mh {
@@ -184,8 +185,14 @@ void LoadRoomRecords(int world, std::vector<RoomData>& out) {
 void LoadUpgradeObjectRecords(int world, std::vector<UpgradeObjectData>& out) {
     for (int name = 0; name < SaveRanges::kUpgradeNames; ++name)
         for (int id = 0; id < GlobalConfig::MAX_UPGRADE_ID; ++id) {
-            int level = PlayerPrefs::GetInt(Key("UO", name, id, world), 1);
+            const std::string key = Key("UO", name, id, world);
+            const int level = PlayerPrefs::GetInt(key, 1);
             if (level > 1) out.push_back({static_cast<UPGRADE_NAME>(name), id, world, level});
+            // Levels start at 1: anything below is a corrupt record, taken as
+            // never bought, which the player should hear of.
+            else if (level < 1)
+                plat::Log::Warning("saved " + key + " " + std::to_string(level) +
+                                   " is below the first level 1; the object reads as never bought");
         }
 }
 

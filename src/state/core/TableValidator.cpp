@@ -1,5 +1,6 @@
 #include "core/TableValidator.h"
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "core/LocalizeManager.h"
 #include "core/ProgressionEnums.h"
 #include "core/RoomEnums.h"
+#include "core/SaveIO.h"
 #include "platform/Application.h"
 #include "platform/FontAsset.h"
 #include "platform/NumberParse.h"
@@ -30,6 +32,14 @@ constexpr int kBankResearchSlots = 28;
 
 std::string Quote(std::string_view s) {
     return "\"" + std::string(s) + "\"";
+}
+
+/// Largest plain number a table may hold: whole numbers and timers are ints.
+constexpr double kLargestPlainNumber = 2147483647.0;
+
+std::string OutOfReach(size_t cell, std::string_view what, const FileManagers::Row& row) {
+    return "column " + std::to_string(cell + 1) + ": " + std::string(what) + " " +
+           Quote(row.cells[cell]) + " is refused, it is beyond ";
 }
 
 /// The issues of one table, with its name filled in.
@@ -50,15 +60,28 @@ class Report {
         }
         return v;
     }
+    /// A plain number cell (costs in light or diamonds, times in seconds,
+    /// percentages): it must fit the whole numbers and timers that hold it.
     void Number(const Row& row, size_t cell, std::string_view what) {
-        if (!plat::NumberParse::Double(row.cells[cell]))
+        auto v = plat::NumberParse::Double(row.cells[cell]);
+        if (!v)
             Add(row.line, std::string(what) + " " + Quote(row.cells[cell]) + " is not a number");
+        else if (!(std::fabs(*v) <= kLargestPlainNumber))
+            Add(row.line, OutOfReach(cell, what, row) + "the largest a count or timer holds, " +
+                              std::to_string(kLargestPlainNumber));
     }
+    /// A money cell: its amount may not pass the last unit with letters.
     std::optional<BigNumber> Big(const Row& row, size_t cell, std::string_view what) {
         auto v = FileManagers::TryGetBigNumber(row.cells[cell]);
-        if (!v)
+        if (!v) {
             Add(row.line, std::string(what) + " " + Quote(row.cells[cell]) +
                               " is not a number with an optional unit");
+        } else if (const BigNumber n = v->Normalized();
+                   !std::isfinite(v->number) || n.units < 0 || n.units > SaveIO::kMaxMoneyUnits) {
+            Add(row.line, OutOfReach(cell, what, row) + "the largest amount the game holds (" +
+                              std::to_string(SaveIO::kMaxMoneyUnits) + " units of 1000)");
+            return std::nullopt;
+        }
         return v;
     }
     bool Cells(const Row& row, size_t needed) {
@@ -75,6 +98,13 @@ class Report {
     std::vector<TableIssue>& m_out;
     std::string m_file;
 };
+
+/// Whether a table holds a row below its header line.
+bool HasRows(std::string_view text) {
+    for (const Row& row : FileManagers::ReadRows(text, false))
+        if (row.cells.size() > 1 || !row.cells[0].empty()) return true;
+    return false;
+}
 
 std::string Folder(int world) {
     return "World_" + std::to_string(world) + "/";
@@ -375,7 +405,16 @@ void CheckBaseStats(int world, const std::string& text, const WorldTables& table
         {ROOM_TYPE::Cruise, BaseStats::BaseIncome_Cruise, BaseStats::CostUnlockCruise},
     };
     for (const RoomStat& s : roomStats) {
-        if (!tables.rooms.count(s.room)) continue;
+        if (!tables.rooms.count(s.room)) {
+            // The world prices or pays a room whose upgrade table is gone.
+            const BaseStats named = s.unlock != BaseStats::None ? s.unlock : s.income;
+            if (auto it = seen.find(named); it != seen.end())
+                out.push_back({Folder(world) + EnumUtil::ToString(s.room), 0,
+                               "table is missing, though " + r.file() + ":" +
+                                   std::to_string(it->second) + " gives the room its " +
+                                   EnumUtil::ToString(named)});
+            continue;
+        }
         const std::string room = EnumUtil::ToString(s.room);
         if (s.income != BaseStats::None) need(s.income, "the " + room + " room earns nothing");
         if (s.unlock != BaseStats::None)
@@ -420,6 +459,12 @@ std::vector<TableIssue> TableValidator::CheckWorld(int world) {
     auto load = [&](const std::string& path, bool required) -> std::optional<std::string> {
         auto text = plat::TextAsset::Load(path);
         if (!text && required) out.push_back({path, 0, "table is missing"});
+        if (text && !HasRows(*text)) {
+            // The readers would load nothing from it without a word: every
+            // object, slot or quest of the table would be missing in play.
+            out.push_back({path, 0, "table is empty: it has no rows below its header"});
+            return std::nullopt;
+        }
         return text;
     };
     for (ROOM_TYPE type : RoomKinds())
@@ -427,6 +472,8 @@ std::vector<TableIssue> TableValidator::CheckWorld(int world) {
             CheckRoomTable(world, type, *text, tables, out);
             AskText(tables, FileManagers::RoomTitleId(type, world),
                     folder + EnumUtil::ToString(type), 0);
+        } else if (plat::TextAsset::Load(folder + EnumUtil::ToString(type))) {
+            tables.rooms[type];  // there, though empty: said once, as empty
         }
     if (tables.rooms.empty()) out.push_back({folder, 0, "the world has no upgrade tables"});
     if (tables.rooms.count(ROOM_TYPE::MoneyLaundry) && TruckRouteOf(world) == TruckRoute::None)

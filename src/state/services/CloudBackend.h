@@ -43,6 +43,11 @@ namespace mh {
 /// ever splits or escapes one.
 bool IsSafePathComponent(std::string_view part);
 inline constexpr size_t kMaxPathComponent = 128;
+/// Longest text a write may carry: the game's own documents are a few
+/// kilobytes, a full one well under a megabyte. A longer one is refused like
+/// text that is not JSON (a corrupt name or record would otherwise be copied
+/// to every device the player signs in on).
+inline constexpr size_t kMaxCloudTextBytes = 4u << 20;
 
 enum class CloudPathKind {
     PlayerDocument,  ///< UserData/UserProfile/{playerId}

@@ -230,6 +230,7 @@ void CloudCallBack::OnException() const {
 struct CloudDatabase::State {
     std::shared_ptr<CloudBackend> backend;
     std::atomic<bool> savingData{false};
+    bool saveFailing = false;  ///< the last copy write faulted (main thread)
     /// The newest document pushed while one was being written.
     std::optional<std::pair<CloudPath, std::string>> pendingSave;
 };
@@ -251,6 +252,22 @@ void GoOfflineLater(StateRef weak) {
     });
 }
 
+// A failing copy write (a full disk, a read-only data folder, a refused
+// document) is said once until a write succeeds again, not once a push.
+// Main thread only.
+void ReportSaveOutcome(CloudDatabase::State& s, const CloudResult& r) {
+    bool& failing = s.saveFailing;
+    if (r.completion == CloudCompletion::Faulted) {
+        if (!failing)
+            plat::Log::Warning("cloud: the player's copy cannot be written (" + r.fault +
+                               "); the local save is kept and later copies are tried");
+        failing = true;
+    } else if (r.completion == CloudCompletion::Completed && failing) {
+        plat::Log::Info("cloud: the player's copy is written again");
+        failing = false;
+    }
+}
+
 void StartSave(const std::shared_ptr<CloudDatabase::State>& s, CloudPath path, std::string text) {
     s->savingData = true;
     s->backend->GoOnline();
@@ -268,9 +285,10 @@ void StartSave(const std::shared_ptr<CloudDatabase::State>& s, CloudPath path, s
                   DebugLog::Log("Save Data To Cloud Failed");
               // The next write, if a newer push came meanwhile, starts on the
               // main thread, where the waiting text lives.
-              plat::MainThreadDispatcher::Enqueue([weak] {
+              plat::MainThreadDispatcher::Enqueue([weak, r] {
                   auto s = weak.lock();
                   if (!s) return;
+                  ReportSaveOutcome(*s, r);
                   if (s->pendingSave) {
                       auto next = std::move(*s->pendingSave);
                       s->pendingSave.reset();

@@ -155,7 +155,12 @@ bool EmbeddedCloudBackend::Persist(const Store& s, std::string& why) const {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         out << j.dump();
         out.flush();
-        if (!out) {
+        out.close();
+        if (out.fail()) {
+            // A full disk leaves the new file short or empty: it must not
+            // stay behind, and the store file keeps its last good contents.
+            std::error_code ec;
+            fs::remove(tmp, ec);
             why = "the embedded cloud store cannot be written: " + m_file;
             return false;
         }
@@ -215,6 +220,9 @@ CloudResult EmbeddedCloudBackend::DoGet(const CloudPath& path) {
 }
 
 CloudResult EmbeddedCloudBackend::DoSet(const CloudPath& path, const std::string& text) {
+    if (text.size() > kMaxCloudTextBytes)
+        return CloudResult::Fault("too long (" + std::to_string(text.size()) +
+                                  " bytes): the write at " + path.Text() + " was refused");
     if (!text.empty() && !json::accept(text))
         return CloudResult::Fault("not JSON: the write at " + path.Text() + " was refused");
     switch (path.kind()) {

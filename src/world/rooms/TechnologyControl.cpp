@@ -105,9 +105,10 @@ void TechnologyControl::OnStartLoadInfo() {
             node.m_idParent = i == 0 ? -1 : nodes[i - 1].m_id;
             node.m_CurLevel =
                 InEvent() ? records.GetEventTechLevel(node.m_id) : records.GetTechLevel(node.m_id);
-            // A level the table cannot have would scale every bonus past its curve.
-            node.m_CurLevel = SaveIO::ClampStored(
-                "research level of " + std::to_string(node.m_id), node.m_CurLevel, 0,
+            // A level the table cannot have would scale every bonus past its
+            // curve, and taking it as the last level would make research free.
+            node.m_CurLevel = SaveIO::RefuseStored(
+                "research level of " + std::to_string(node.m_id), node.m_CurLevel, 0, 0,
                 node.m_maxLevel >= 0 ? node.m_maxLevel : std::numeric_limits<int>::max());
             node.m_Icon = GetIcon(node.m_reseachName);
             if (node.m_id == m_curIdReseach) m_curtechReseach = &node;

@@ -1,6 +1,7 @@
 #include "rooms/UpgradeObject.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "core/EnumUtil.h"
@@ -105,13 +106,15 @@ plat::Routine UpgradeObject::coAppear() {
     co_await plat::EndOfFrame();
     int level = RoomRecords::Get().GetUpgradeObjectLevel(m_UpgradeName, m_id, RoomRecords::World(),
                                                          m_StartLevel);
-    // Levels start at 1; a corrupt saved level counts as never bought, and one
-    // past the table is the table's last (the object is full there).
-    m_CurLevel = level >= 1 ? level : m_StartLevel;
-    if (!m_BPrice.empty())
-        m_CurLevel = SaveIO::ClampStored(
-            "level of " + EnumUtil::ToString(m_UpgradeName) + " " + std::to_string(m_id),
-            m_CurLevel, 1, std::max(1, Count(m_BPrice)));
+    // Levels start at 1 (the loader has logged one below); a level past the
+    // table is no level play reaches, so it is refused to the start level
+    // rather than taken as a full object.
+    const int top =
+        m_BPrice.empty() ? std::numeric_limits<int>::max() : std::max(1, Count(m_BPrice));
+    m_CurLevel = level >= 1 ? SaveIO::RefuseStored("level of " + EnumUtil::ToString(m_UpgradeName) +
+                                                       " " + std::to_string(m_id),
+                                                   level, m_StartLevel, 1, top)
+                            : m_StartLevel;
     StartSetup();
     Room* room = OwnRoom();
     if (room && room->m_isOpen) room->StartSetup(m_UpgradeName, m_CurLevel, this);
