@@ -60,6 +60,21 @@ bool HasEvent(const nlohmann::json& day, const std::string& name, int minute) {
     return false;
 }
 
+TEST(HeadlessRun, AnAbsenceEveryNightGreetsEachDayWithComeBackMoneyTheAutoplayerTakes) {
+    auto dir = TempDir("away");
+    GameRun r = RunGame("--autoplay --days 3 --world 1 --away 120", dir);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    ASSERT_EQ(r.report.size(), 3u);
+    int doubled = 0;
+    for (const auto& d : r.report) {
+        EXPECT_EQ(d["boosts"]["offline_grants"], 1) << d["day"];
+        EXPECT_GT(d["boosts"]["offline_money"]["value"].get<double>(), 0) << d["day"];
+        doubled += d["boosts"]["offline_doubled"].get<int>();
+    }
+    EXPECT_GE(doubled, 2) << "a ready video doubles the morning's money";
+    fs::remove_all(dir);
+}
+
 TEST(HeadlessRun, WritesOneReportLinePerDayWithTheSchedule) {
     auto dir = TempDir("schedule");
     GameRun r = RunGame("--days 3 --world 2", dir);
