@@ -93,7 +93,9 @@ INTERN_CAN_UNLOCK = "Interns can now carry files and objects to the appraisers."
 
 GENERATED_CHILDREN = {"Objects", "Highlight", "Closed", "Props", "Boards", "Manager"}
 ROOM_FIELDS = {"m_lock", "m_listIconStatus", "m_effectChooseRoom", "m_objClosed", "m_listProps",
-               "m_listObjHidden", "m_ManagerTransform", "m_offsetZ"}
+               "m_listObjHidden", "m_ManagerTransform", "m_offsetZ", "m_CanIncome"}
+# Rooms that earn no money of their own: the statistics list them last.
+NO_INCOME = {"DaySecurity", "NightSecurity", "Intern", "ParkingLot"}
 
 
 def style_of(item, role):
@@ -272,6 +274,8 @@ def fill_room(room, layout, floor=None):
              "components": [{"type": "TextMesh", "text": ""}]})
         room_comp["m_lock"] = f"Rooms/{kind}/Lock"
 
+    if kind in NO_INCOME:
+        room_comp["m_CanIncome"] = False
     room_comp["m_listIconStatus"] = STATUS_ICONS.get(kind, DEFAULT_ICONS)
     highlight = model("Highlight", f"Floor_{kind}", colour, [0, 0.02, 0],
                       scale=[rounded(size[0]), 0.04, rounded(size[2])])

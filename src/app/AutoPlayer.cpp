@@ -19,6 +19,7 @@
 #include "popups/PopupLoanBook.h"
 #include "popups/PopupLoanEvent.h"
 #include "popups/PopupRemoveAds.h"
+#include "popups/PopupTechnology.h"
 #include "popups/PopupUnlockRoom.h"
 #include "popups/PopupWatchAds.h"
 #include "popups/RoomPanel.h"
@@ -28,6 +29,7 @@
 #include "rooms/Room.h"
 #include "rooms/RoomCamera.h"
 #include "rooms/RoomControllers.h"
+#include "rooms/TechnologyControl.h"
 #include "rooms/UpgradeObject.h"
 #include "services/AdsController.h"
 #include "ui/HudTargets.h"
@@ -55,6 +57,7 @@ bool WaitsForAnswer(PopupName id) {
         case PopupName::PopupUpgradeRoom:
         case PopupName::PopupUnlockRoom:
         case PopupName::PopupLoanBook:
+        case PopupName::PopupTechnologies:
             return false;
         default:
             return true;
@@ -74,10 +77,10 @@ void ClosePopup(PopupName id) {
         ui->ShowPopup(PopupName::PopupMainMenu);
 }
 
-/// Taps a widget as a player would: only while it is shown and takes taps.
-/// A HUD button's own action runs through its UIButton, as a tap's does.
+/// A tap on a shown button that takes taps; false when it cannot take one.
 bool Tap(plat::Button* b) {
-    if (!b || !b->gameObject()->activeInHierarchy() || !b->interactable) return false;
+    if (!b || !b->gameObject()->activeInHierarchy() || !b->IsInteractable()) return false;
+    // A HUD-kind button acts through its UIButton, the others through their listeners.
     if (auto* hud = b->GetComponent<mh::UIButton>())
         hud->OnClick();
     else
@@ -118,6 +121,13 @@ bool PressWatch() {
     if (!watch->interactable || !button) return false;
     button->OnClick();
     return true;
+}
+
+/// The shown HUD button of that kind, or null.
+mh::UIButton* HudButton(mh::ButtonName name) {
+    for (mh::UIButton* b : plat::Engine::Get().FindObjectsOfType<mh::UIButton>())
+        if (b->m_ButtonName == name && b->gameObject()->activeInHierarchy()) return b;
+    return nullptr;
 }
 
 /// One thing the autoplayer could buy now.
@@ -364,6 +374,7 @@ bool Perform(const Candidate& c) {
             return c.room->m_isOpen;
         }
         case AutoAction::Kind::Answer:
+        case AutoAction::Kind::Research:
             break;
     }
     return false;
@@ -381,6 +392,8 @@ const char* KindName(AutoAction::Kind kind) {
             return "unlock";
         case AutoAction::Kind::Answer:
             return "answer";
+        case AutoAction::Kind::Research:
+            return "research";
     }
     return "";
 }
@@ -402,15 +415,15 @@ void AutoPlayer::Tick() {
     if (minute == m_lastMinute && !(stopped && frame - m_lastFrame >= kFramesPerMinute)) return;
     m_lastMinute = minute;
     m_lastFrame = frame;
-    if (!Answer() && !CollectLoans() && !TakeAssistant() && !AssignManager() && !OpenFreeMoney() &&
-        !OpenDoubleEarnings())
+    if (!Answer() && !Research() && !CollectLoans() && !TakeAssistant() && !AssignManager() &&
+        !OpenFreeMoney() && !OpenDoubleEarnings())
         Purchase();
 }
 
 bool AutoPlayer::AssignManager() {
     mh::GameManager* gm = mh::GameManager::Instance();
     mh::CardManager* cards = mh::CardManager::Instance();
-    Room* tellers = gm ? gm->GetRoom(mh::ROOM_TYPE::Customers) : nullptr;
+    Room* tellers = gm ? gm->GetRoom<mh::Room>(mh::ROOM_TYPE::Customers) : nullptr;
     if (!tellers || !cards || tellers->m_CardAssign || gm->m_PlayerInfo->m_Day < 4) return false;
     for (const mh::Card& card : cards->m_Cards) {
         if (card.m_Room != mh::CARD_ROOM::CUSTOMER) continue;
@@ -538,6 +551,69 @@ bool AutoPlayer::Answer() {
     AutoAction a;
     a.kind = AutoAction::Kind::Answer;
     a.what = mh::EnumUtil::ToString(id);
+    a.day = gm->m_PlayerInfo->m_Day;
+    a.minute = gm->m_TimeCount;
+    m_actions.push_back(a);
+    ++m_count;
+    return true;
+}
+
+bool AutoPlayer::Research() {
+    mh::UIManager* ui = mh::UIManager::Instance();
+    mh::TechnologyControl* tech = mh::TechnologyControl::Instance();
+    mh::GameManager* gm = mh::GameManager::Instance();
+    if (!ui || !tech || !gm) return false;
+    if (!ui->IsOpen(PopupName::PopupTechnologies)) {
+        // Something to do: a claim, a skip on offer, or a research the light pays for.
+        const mh::AdsController* ads = mh::AdsController::Instance();
+        const bool skip = tech->m_isReseach && ((ads && ads->IsRewardVideoLoaded()) ||
+                                                tech->m_delaTimeRemaining <= 5 * 60'000);
+        // The HUD's notice says a research is affordable; it is looked at
+        // again only when the light changes, so with light on hand (the
+        // HUD's counter) the tree is also looked at once a day.
+        const int day = gm->m_PlayerInfo->m_Day;
+        const bool start =
+            !tech->m_isReseach && !tech->m_isCompleteReseach &&
+            (tech->IsNoticeShown() || (gm->m_PlayerInfo->m_TotalLight > 0 && day != m_researchDay));
+        if (!ui->IsIdle() || !(tech->m_isCompleteReseach || skip || start)) return false;
+        if (start) m_researchDay = day;
+        // The HUD's research button; the popup acts from the next minute on,
+        // once its panel has had a frame.
+        mh::UIButton* button = HudButton(mh::ButtonName::Button_Tech);
+        if (!button) return false;
+        button->OnClick();
+        return ui->IsOpen(PopupName::PopupTechnologies);
+    }
+    mh::PopupTechnology* popup = mh::PopupTechnology::Instance();
+    mh::UIInfoUpgradeTech* panel = popup ? popup->m_infoUpgrade.get() : nullptr;
+    std::string what;
+    if (panel) {
+        const mh::ResearchInfo* shown =
+            panel->m_ItemUpgrade ? panel->m_ItemUpgrade->Info() : nullptr;
+        const std::string name = shown ? mh::EnumUtil::ToString(shown->m_reseachName) : "";
+        if (Tap(panel->m_btnClaim)) {
+            what = "claim " + name;
+        } else if (Tap(panel->m_btnfree)) {
+            what = "finish free " + name;
+        } else if (Tap(panel->m_btnAccelerate)) {
+            // The skip group opens; its video button takes a tap with a video loaded.
+            if (Tap(panel->m_btnAdsSkipResearch)) what = "skip by video " + name;
+        } else if (!tech->m_isReseach && !tech->m_isCompleteReseach) {
+            // The cheapest node the light pays for: a tap on it, then start.
+            mh::ItemButtonUpgradeTech* pick = nullptr;
+            for (mh::ItemButtonUpgradeTech* node : popup->m_itemButtonUpgradeTeches)
+                if (node->IsCanReseach() && (!pick || node->GetPrice() < pick->GetPrice()))
+                    pick = node;
+            if (pick && Tap(pick->m_btnSelected) && Tap(panel->m_btnReseach) && tech->m_isReseach)
+                what = "start " + mh::EnumUtil::ToString(pick->Info()->m_reseachName) + " for " +
+                       std::to_string(static_cast<int>(pick->GetPrice())) + " light";
+        }
+    }
+    ClosePopup(PopupName::PopupTechnologies);
+    if (what.empty()) return true;
+    AutoAction a;
+    a.kind = AutoAction::Kind::Research;
+    a.what = what;
     a.day = gm->m_PlayerInfo->m_Day;
     a.minute = gm->m_TimeCount;
     m_actions.push_back(a);

@@ -14,6 +14,14 @@
 //     the cash when it covers the amount, else by the rewarded video), any
 //     free-money offer's video watched when one is ready, any other popup
 //     closed;
+//   - then research, through the HUD's research button and the research
+//     popup (opened one minute, acted on the next, closed right after): a
+//     finished research is claimed; a running one is finished free in its
+//     last five minutes, else sped up by the skip video while one is ready;
+//     with nothing running, the cheapest node the light pays for is tapped
+//     and started (light buys only research, so any light is spare), looked
+//     for while the HUD's research notice shows, and once a day with light
+//     on hand;
 //   - then a finished VIP loan is collected: the loan book is opened, every
 //     finished row's result button pressed, and the book closed again;
 //   - then, with nothing open, the HUD's free-money button is pressed while
@@ -56,7 +64,7 @@ namespace app {
 
 /// One action of the autoplayer.
 struct AutoAction {
-    enum class Kind { Level, Hire, Unlock, Answer };
+    enum class Kind { Level, Hire, Unlock, Answer, Research };
     Kind kind = Kind::Level;
     mh::ROOM_TYPE room = mh::ROOM_TYPE::DEFAULT;  ///< DEFAULT for an answer
     std::string what;     ///< the object, the staff slot or the popup, by name
@@ -65,7 +73,7 @@ struct AutoAction {
     int minute = 0;
 };
 
-/// "level", "hire", "unlock" or "answer".
+/// "level", "hire", "unlock", "answer" or "research".
 const char* KindName(AutoAction::Kind kind);
 
 class AutoPlayer {
@@ -80,6 +88,7 @@ class AutoPlayer {
 
   private:
     bool Answer();
+    bool Research();
     bool CollectLoans();
     bool OpenFreeMoney();
     /// Opens the double-earnings popup from the HUD while the boost is
@@ -91,7 +100,8 @@ class AutoPlayer {
     /// From day 4 a teller-room manager card is assigned, so its avatar
     /// follows the shifts.
     bool AssignManager();
-    int m_lastMinute = -1;  ///< day * 1440 + minute of the last look
+    int m_researchDay = -1;  ///< the day the research tree was last looked at for a start
+    int m_lastMinute = -1;   ///< day * 1440 + minute of the last look
     long long m_lastFrame = -1;
     int m_count = 0;
     std::vector<AutoAction> m_actions;

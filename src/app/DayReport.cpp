@@ -24,6 +24,7 @@
 #include "rooms/ParkingLotControl.h"
 #include "rooms/Room.h"
 #include "rooms/SecurityControl.h"
+#include "rooms/TechnologyControl.h"
 #include "rooms/TransactionOffice.h"
 #include "rooms/UpgradeObject.h"
 #include "rooms/VaultControl.h"
@@ -197,6 +198,13 @@ std::optional<std::array<int, 3>> LaundryCounts() {
 constexpr const char* kLoanNames[DayReport::kLoanCounts] = {"visits",   "offers", "accepted",
                                                             "declined", "paid",   "deleted"};
 
+/// The research tree's counters: researches started, skips, claims.
+std::array<int, 3> ResearchCounts() {
+    if (mh::TechnologyControl* t = mh::TechnologyControl::Instance())
+        return {t->m_countStarted, t->m_countSkipped, t->m_countClaimed};
+    return {};
+}
+
 std::array<int, DayReport::kLoanCounts> Loans() {
     std::array<int, DayReport::kLoanCounts> c{};
     if (mh::LoanControl* l = mh::LoanControl::Find())
@@ -279,6 +287,7 @@ void DayReport::Begin(int day, int world) {
     OilCruise(m_oilCruise0);
     m_laundry0 = LaundryCounts().value_or(std::array<int, 3>{});
     m_loans0 = Loans();
+    m_research0 = ResearchCounts();
     m_coins0 = mh::FlyCoin::CoinsCredited();
     for (int k = 0; k < kKinds; ++k)
         m_coinsByKind0[k] = mh::FlyCoin::CoinsCredited(static_cast<TypeEarning>(k));
@@ -366,6 +375,25 @@ json DayReport::Close(const std::string& incident) {
         vip["running"] = l->LiveLoans().size();
         line["vip_loan"] = vip;
     }
+    if (mh::TechnologyControl* tech = mh::TechnologyControl::Instance()) {
+        const auto r = ResearchCounts();
+        // The levels researched so far and the bonuses they give now, which
+        // the day's income reflects.
+        int levels = 0;
+        for (const mh::ResearchInfoList& column : tech->m_arrResearchInfoList)
+            for (const mh::ResearchInfo& node : column.ResearchInfos) levels += node.m_CurLevel;
+        line["research"] = {
+            {"started", r[0] - m_research0[0]},
+            {"skipped", r[1] - m_research0[1]},
+            {"claimed", r[2] - m_research0[2]},
+            {"running", tech->m_isReseach ? tech->m_curIdReseach : -1},
+            {"levels", levels},
+            {"light", Player() ? Player()->m_TotalLight : 0},
+            {"teller_income_bonus",
+             mh::TechnologyControl::GetValueTech(mh::RESEARCH_NAME::Increase_Income_Office)},
+            {"global_income_bonus",
+             mh::TechnologyControl::GetValueTech(mh::RESEARCH_NAME::Increase_GlobalIncome)}};
+    }
     line["incidents_so_far"] = Hostiles();
     line["coins_credited"] = mh::FlyCoin::CoinsCredited() - m_coins0;
     json coins = json::object();
@@ -394,14 +422,17 @@ json DayReport::Close(const std::string& incident) {
         {"time_warps", boosts[4] - m_boosts0[4]},
         {"time_warp_money", Amount(Since(mh::BoostCounts::timeWarpMoney, m_warpMoney0))}};
 
-    json purchases = json::array(), hires = json::array(), answers = json::array();
+    json purchases = json::array(), hires = json::array(), answers = json::array(),
+         research = json::array();
     for (const AutoAction& a : m_actions) {
-        json& list = a.kind == AutoAction::Kind::Hire     ? hires
-                     : a.kind == AutoAction::Kind::Answer ? answers
-                                                          : purchases;
+        json& list = a.kind == AutoAction::Kind::Hire       ? hires
+                     : a.kind == AutoAction::Kind::Answer   ? answers
+                     : a.kind == AutoAction::Kind::Research ? research
+                                                            : purchases;
         list.push_back(ActionJson(a));
     }
     line["purchases"] = purchases;
+    line["research_taps"] = research;
     line["hires"] = hires;
     line["answers"] = answers;
     line["incident"] = incident;
@@ -431,6 +462,12 @@ std::string DayReport::ConsoleLine(const json& d) {
                   d["customers"]["left_unserved"].get<int>(), levels,
                   static_cast<int>(d["hires"].size()), unlocks);
     std::string out = buf;
+    if (d.contains("research")) {
+        const json& r = d["research"];
+        out += ", research " + std::to_string(r["started"].get<int>()) + " started, " +
+               std::to_string(r["skipped"].get<int>()) + " skipped, " +
+               std::to_string(r["claimed"].get<int>()) + " claimed";
+    }
     if (d.contains("parking"))
         out += ", " + std::to_string(d["parking"]["cars_parked"].get<int>()) + " cars parked (" +
                std::to_string(d["parking"]["customers_by_car"].get<int>()) + " customers by car)";

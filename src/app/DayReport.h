@@ -110,6 +110,7 @@ class DayReport {
     std::array<int, kBackOfficeCounts> m_backOffice0{};
     std::array<int, kOilCruiseCounts> m_oilCruise0{};
     std::array<int, kLoanCounts> m_loans0{};
+    std::array<int, 3> m_research0{};
     std::uint64_t m_coins0 = 0, m_sounds0 = 0;
     std::array<std::uint64_t, kKinds> m_coinsByKind0{};
     mh::AdsController::Counts m_ads0;  ///< the ad controller's figures at the day's start

@@ -13,11 +13,13 @@
 #include "core/InfoEmployee.h"
 #include "core/PlayerInfo.h"
 #include "popups/PopupSyncData.h"
+#include "popups/PopupTechnology.h"
 #include "popups/PopupUnlockRoom.h"
 #include "popups/PopupUpgradeRoom.h"
 #include "rooms/AppraisalRooms.h"
 #include "rooms/InternControl.h"
 #include "rooms/Room.h"
+#include "rooms/TechnologyControl.h"
 #include "rooms/VaultControl.h"
 #include "ui/PlayScene.h"
 #include "ui/UICanvas.h"
@@ -178,6 +180,17 @@ std::string DescribeGameState(int frame) {
     if (mh::PopupSyncData* sync = mh::PopupSyncData::Instance())
         if (sync->gameObject()->activeInHierarchy()) j["syncOffer"] = sync->m_descText;
     j["backOffice"] = BackOfficeState();
+    if (mh::TechnologyControl* tech = mh::TechnologyControl::Instance()) {
+        int levels = 0;
+        for (const mh::ResearchInfoList& column : tech->m_arrResearchInfoList)
+            for (const mh::ResearchInfo& node : column.ResearchInfos) levels += node.m_CurLevel;
+        const mh::PopupTechnology* popup = mh::PopupTechnology::Instance();
+        const mh::UIInfoUpgradeTech* panel = popup ? popup->m_infoUpgrade.get() : nullptr;
+        j["research"] = {{"light", player ? player->m_TotalLight : 0},
+                         {"running", tech->m_isReseach ? tech->m_curIdReseach : -1},
+                         {"levels", levels},
+                         {"shown", panel ? panel->ShownId() : -1}};
+    }
     return j.dump();
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -122,7 +123,56 @@ const Named kSprites[] = {
     {"ab_attack", {S::None, {}, "sports_mma", {0.80f, 0.30f, 0.25f, 1}}},
     {"ab_defend", {S::None, {}, "shield", {0.30f, 0.45f, 0.60f, 1}}},
     {"ab_tip", {S::None, {}, "volunteer_activism", {0.85f, 0.60f, 0.10f, 1}}},
+    // The research and statistics popups.
+    {"tech_node", {S::Rounded, {0.30f, 0.45f, 0.80f, 1}}},
+    {"tech_node_locked", {S::Rounded, {0.45f, 0.47f, 0.55f, 1}}},
+    {"tech_link", {S::Rect, {0.35f, 0.80f, 0.40f, 1}}},
+    {"tech_link_locked", {S::Rect, {0.50f, 0.52f, 0.58f, 1}}},
+    {"tech_selected", {S::Rounded, {1.00f, 0.84f, 0.35f, 1}}},
+    {"tech_hint", {S::Circle, {0.25f, 0.75f, 0.30f, 1}, "arrow_upward"}},
+    {"tech_icon", {S::None, {}, "science", {1, 1, 1, 1}}},
+    {"star", {S::None, {}, "star", {1.00f, 0.80f, 0.20f, 1}}},
+    {"go_arrow", {S::None, {}, "chevron_right", {0.30f, 0.35f, 0.50f, 1}}},
 };
+
+/// A research node's picture by the bonus it names ("tech_" + the name).
+const char* ResearchIcon(std::string_view name) {
+    struct Word {
+        std::string_view word;
+        const char* icon;
+    };
+    static constexpr Word kWords[] = {
+        {"Office", "point_of_sale"},
+        {"MoneyPrint", "print"},
+        {"Truck", "local_shipping"},
+        {"Security", "security"},
+        {"VipLoan", "request_quote"},
+        {"Loan", "timer"},
+        {"FileAssessment", "description"},
+        {"ObjectEvaluation", "diamond"},
+        {"Special_Rate", "redeem"},
+        {"Employees", "badge"},
+        {"SafeKeeping", "lock"},
+        {"Laundry", "local_laundry_service"},
+        {"Resource", "oil_barrel"},
+        {"Entertainment", "sailing"},
+        {"Ads", "smart_display"},
+        {"Offline", "bedtime"},
+        {"GlobalIncome", "public"},
+        {"Night", "nightlight"},
+        {"PriceTech", "science"},
+        {"PriceUpgrade", "sell"},
+        {"PriceUnLock", "lock_open"},
+        {"ComingSoon", "more_horiz"},
+        {"Serving", "speed"},
+        {"CustommerSpeed", "directions_run"},
+        {"NumberCustomers", "groups"},
+        {"Tree", "park"},
+    };
+    for (const Word& w : kWords)
+        if (name.find(w.word) != std::string_view::npos) return w.icon;
+    return "science";
+}
 
 /// A sprite's stand-in look: by name, else a button or icon by its prefix,
 /// else a plain rounded rect of a colour that stays the same for the name.
@@ -131,6 +181,7 @@ SpriteLook LookOf(std::string_view sprite) {
     for (const Named& n : kSprites)
         if (n.sprite == sprite) return n.look;
     if (sprite.rfind("fx_", 0) == 0) return {S::None, {}};  // effects show as nothing
+    if (sprite.rfind("tech_", 0) == 0) return {S::None, {}, ResearchIcon(sprite.substr(5))};
     if (sprite.rfind("staff", 0) == 0 || sprite.rfind("emp_", 0) == 0)
         return {S::Circle, {0.95f, 0.80f, 0.60f, 1}, "person", {0.35f, 0.25f, 0.15f, 1}};
     if (sprite.rfind("avatar_", 0) == 0)
@@ -257,6 +308,10 @@ class Painter {
 
     void DrawText(const plat::Text& t, float alpha, bool lightBehind) {
         if (t.text.empty()) return;
+        if (t.text.find("<color=") != std::string::npos) {
+            DrawRichText(t, alpha, lightBehind);
+            return;
+        }
         ImVec2 a, b;
         ToWindow(t.rect(), a, b);
         const float w = std::max(1.f, b.x - a.x);
@@ -284,6 +339,97 @@ class Painter {
         if (t.bold)
             m_list->AddText(font, size, ImVec2(x + off * 0.5f, y), Col(color, alpha), text, nullptr,
                             w);
+    }
+
+    /// A text with colour tags ("<color=#RRGGBB>...</color>"): the tagged
+    /// runs in their colour, the rest as a plain text is drawn; words wrap
+    /// at the rect's width.
+    void DrawRichText(const plat::Text& t, float alpha, bool lightBehind) {
+        ImVec2 a, b;
+        ToWindow(t.rect(), a, b);
+        const float w = std::max(1.f, b.x - a.x);
+        const float size = std::max(6.f, static_cast<float>(t.fontSize) * m_scale);
+        ImFont* font = FontFor(size);
+        const bool white = t.color.r > 0.95f && t.color.g > 0.95f && t.color.b > 0.95f;
+        const plat::Color plain =
+            white && lightBehind ? plat::Color{0.18f, 0.20f, 0.28f, t.color.a} : t.color;
+        struct Word {
+            std::string text;
+            plat::Color color;
+            bool lineBreak = false;
+        };
+        std::vector<Word> words;
+        plat::Color colour = plain;
+        const std::string& s = t.text;
+        std::string cur;
+        auto flush = [&] {
+            if (!cur.empty()) words.push_back({cur, colour});
+            cur.clear();
+        };
+        for (size_t i = 0; i < s.size();) {
+            if (s.compare(i, 8, "<color=#") == 0 && s.find('>', i) != std::string::npos) {
+                flush();
+                const size_t end = s.find('>', i);
+                const std::string hex = s.substr(i + 8, end - i - 8);
+                const unsigned v = static_cast<unsigned>(std::strtoul(hex.c_str(), nullptr, 16));
+                colour = {static_cast<float>((v >> 16) & 0xFF) / 255.f,
+                          static_cast<float>((v >> 8) & 0xFF) / 255.f,
+                          static_cast<float>(v & 0xFF) / 255.f, t.color.a};
+                i = end + 1;
+            } else if (s.compare(i, 8, "</color>") == 0) {
+                flush();
+                colour = plain;
+                i += 8;
+            } else if (s[i] == '\n') {
+                flush();
+                words.push_back({"", colour, true});
+                ++i;
+            } else if (s[i] == ' ') {
+                cur += ' ';
+                flush();
+                ++i;
+            } else {
+                cur += s[i++];
+            }
+        }
+        flush();
+        // Lines of (word, x offset), then drawn from the top.
+        struct Placed {
+            size_t word;
+            float x;
+        };
+        std::vector<std::vector<Placed>> lines(1);
+        std::vector<float> widths(1, 0);
+        for (size_t i = 0; i < words.size(); ++i) {
+            if (words[i].lineBreak) {
+                lines.emplace_back();
+                widths.push_back(0);
+                continue;
+            }
+            const float ww = font->CalcTextSizeA(size, FLT_MAX, 0, words[i].text.c_str()).x;
+            if (widths.back() > 0 && widths.back() + ww > w) {
+                lines.emplace_back();
+                widths.push_back(0);
+            }
+            lines.back().push_back({i, widths.back()});
+            widths.back() += ww;
+        }
+        const float lineH = size * 1.15f;
+        const float total = lineH * static_cast<float>(lines.size());
+        const std::string& al = t.alignment;
+        float y = a.y;
+        if (al.rfind("Middle", 0) == 0) y = (a.y + b.y - total) / 2;
+        if (al.rfind("Lower", 0) == 0) y = b.y - total;
+        for (size_t l = 0; l < lines.size(); ++l, y += lineH) {
+            float x0 = a.x;
+            if (al.find("Center") != std::string::npos) x0 = (a.x + b.x - widths[l]) / 2;
+            if (al.find("Right") != std::string::npos) x0 = b.x - widths[l];
+            for (const Placed& p : lines[l]) {
+                const Word& word = words[p.word];
+                m_list->AddText(font, size, ImVec2(x0 + p.x, y), Col(word.color, alpha),
+                                word.text.c_str());
+            }
+        }
     }
 
     ImDrawList* m_list;

@@ -84,7 +84,7 @@ PlayedGame PlayDays(int world, int days,
         player.Tick();
     }
     mh::EventManager::SetTriggerObserver(nullptr);
-    if (mh::Room* tellers = gm->GetRoom(mh::ROOM_TYPE::Customers))
+    if (mh::Room* tellers = gm->GetRoom<mh::Room>(mh::ROOM_TYPE::Customers))
         run.tellersHired = tellers->GetTotalEmployeeActive();
     return run;
 }
@@ -134,7 +134,7 @@ TEST(AutoPlay, EveryBankServesCustomersAndTheReportAddsUpToTheState) {
 
 TEST(AutoPlay, AnOpenLaundryPaysItsNightTripsAndTheReportCountsThem) {
     const PlayedGame run = PlayDays(2, 2, [](mh::GameManager& gm) {
-        if (mh::Room* laundry = gm.GetRoom(mh::ROOM_TYPE::MoneyLaundry))
+        if (mh::Room* laundry = gm.GetRoom<mh::Room>(mh::ROOM_TYPE::MoneyLaundry))
             laundry->SetCanSelect(true);
     });
     ASSERT_EQ(run.days.size(), 2u);
@@ -188,7 +188,7 @@ TEST(AutoPlay, APumpThatPaysForItselfWithinDaysComesBeforeEveryCheaperLevel) {
     plat::Engine::Get().Step();
     mh::GameManager* gm = mh::GameManager::Instance();
     ASSERT_TRUE(gm && gm->m_PlayerInfo);
-    mh::Room* rig = gm->GetRoom(mh::ROOM_TYPE::OilRig);
+    mh::Room* rig = gm->GetRoom<mh::Room>(mh::ROOM_TYPE::OilRig);
     ASSERT_TRUE(rig);
     rig->SetCanSelect(true);
     for (int f = 0; f < 3; ++f) plat::Engine::Get().Step();
@@ -223,7 +223,7 @@ TEST(AutoPlay, TheShipStaysLockedWhileItsCaptainsWageIsAboveTheLastDaysProfit) {
         // Every other late room open: the ship is the one saved for.
         for (mh::ROOM_TYPE t : {mh::ROOM_TYPE::Vault, mh::ROOM_TYPE::MoneyLaundry,
                                 mh::ROOM_TYPE::OilRig, mh::ROOM_TYPE::OilComplex})
-            if (mh::Room* r = gm->GetRoom(t)) r->SetCanSelect(true);
+            if (mh::Room* r = gm->GetRoom<mh::Room>(t)) r->SetCanSelect(true);
         for (int f = 0; f < 3; ++f) plat::Engine::Get().Step();
         mh::PlayerInfo& p = *gm->m_PlayerInfo;
         p.m_BTotalMoneyIncome = mh::BigNumber(10, 6);
@@ -243,3 +243,24 @@ TEST(AutoPlay, TheShipStaysLockedWhileItsCaptainsWageIsAboveTheLastDaysProfit) {
 }
 
 }  // namespace
+
+TEST(AutoPlay, ResearchesWithItsLightThroughTheResearchPopupAndTheReportCountsIt) {
+    const PlayedGame run = PlayDays(1, 1, [](mh::GameManager& gm) {
+        gm.m_PlayerInfo->SaveLight(60);  // quests' light, had they been claimed
+    });
+    ASSERT_EQ(run.days.size(), 1u);
+    const json& r = run.days[0].report;
+    ASSERT_TRUE(r.contains("research"));
+    const json& research = r["research"];
+    EXPECT_GT(research["started"].get<int>(), 1);
+    EXPECT_GT(research["skipped"].get<int>(), 0);
+    // Every research started was finished by a skip and claimed the same day.
+    EXPECT_EQ(research["claimed"], research["started"]);
+    EXPECT_EQ(research["levels"], research["claimed"]);
+    EXPECT_LT(research["light"].get<int>(), 60);
+    EXPECT_GT(research["teller_income_bonus"].get<double>(), 0);
+    int starts = 0;
+    for (const json& tap : r["research_taps"])
+        if (tap["what"].get<std::string>().rfind("start ", 0) == 0) ++starts;
+    EXPECT_EQ(starts, research["started"].get<int>()) << "each start was a tap on the panel";
+}

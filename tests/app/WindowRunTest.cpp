@@ -425,3 +425,38 @@ TEST(WindowRun, AWipedDeviceGetsItsDayMoneyAndRoomsBackFromTheCloudThroughThePro
 }
 
 }  // namespace
+
+// The research and statistics popups at 540x960, from their HUD buttons.
+TEST(WindowRun, TheResearchAndStatisticsPopupsWorkFromTheHudThroughInputEvents) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    fs::path dir = TempDir("research");
+    Play(dir, 1, "", 2);  // a first start writes the preferences
+    WritePrefs(dir, "('TotalLight', 0, 100)");
+    auto s = Play(dir, 1, R"(
+200 tap 347 915       # the HUD's research button
+240 tap 135 185       # the printing room's node: its room is closed
+250 state
+260 tap 66 185        # the tellers' income node
+280 tap 270 865       # research
+300 state
+320 tap 270 865       # two minutes: it finishes free
+360 state
+380 tap 489 64        # close
+420 tap 115 915       # the HUD's statistics button
+460 state
+470 tap 270 414       # the VIP loan office's row
+560 state
+)",
+                  570);
+    ASSERT_EQ(s.size(), 5u);
+    EXPECT_EQ(s[0]["popup"], "PopupTechnologies");
+    EXPECT_EQ(s[0]["research"]["shown"], 4) << "a tap on a node shows it";
+    EXPECT_EQ(s[1]["research"]["running"], 0);
+    EXPECT_EQ(s[1]["research"]["light"], 95) << "paid 5 light";
+    EXPECT_EQ(s[2]["research"]["running"], -1);
+    EXPECT_EQ(s[2]["research"]["levels"], 1) << "finished and claimed";
+    EXPECT_EQ(s[3]["popup"], "PopupInfo");
+    EXPECT_EQ(s[4]["popup"], "PopupUnlockRoom") << "the camera flew there and opened its lock";
+    EXPECT_EQ(s[4]["unlockOffer"], "VIPLoan");
+    fs::remove_all(dir);
+}

@@ -139,9 +139,9 @@ TEST_F(TablesTest, StaffRowsSkipShortRowsAndFallBackToTellers) {
     ExpectBig(staff[0]->m_WageCost, 1.5, 1, "wage");
     ExpectBig(staff[0]->m_HireCost, 20, 1, "hire");
     EXPECT_EQ(staff[0]->m_Name, "Teller");
-    EXPECT_EQ(staff[0]->m_Room, GameManager::Instance()->GetRoom(ROOM_TYPE::Customers));
+    EXPECT_EQ(staff[0]->m_Room, GameManager::Instance()->GetRoom<Room>(ROOM_TYPE::Customers));
     EXPECT_EQ(staff[1]->m_Type, Employees_Type::Customers_Officer);  // "Nobody"
-    EXPECT_EQ(staff[2]->m_Room, GameManager::Instance()->GetRoom(ROOM_TYPE::Intern));
+    EXPECT_EQ(staff[2]->m_Room, GameManager::Instance()->GetRoom<Room>(ROOM_TYPE::Intern));
     EXPECT_EQ(staff[2]->m_ArrIcon, std::vector<std::string>{"intern.png"});
 }
 
@@ -240,7 +240,7 @@ TEST_F(TablesTest, QuestRowsResolveRoomsTargetsAndRewards) {
     const QuestInfo& up = *quests[0];
     EXPECT_EQ(up.m_QuestId, 0);
     EXPECT_EQ(up.m_QuestType, QuestType::UPGRADE);
-    EXPECT_EQ(up.m_roomTarget, GameManager::Instance()->GetRoom(ROOM_TYPE::Customers));
+    EXPECT_EQ(up.m_roomTarget, GameManager::Instance()->GetRoom<Room>(ROOM_TYPE::Customers));
     EXPECT_EQ(up.m_upgradeName, UPGRADE_NAME::Customers_TheCounter);
     EXPECT_EQ(up.m_upgradeObject, nullptr);  // no room model installed
     ExpectBig(up.m_BTarget, 3, 0, "upgrade target");
@@ -269,7 +269,7 @@ TEST_F(TablesTest, QuestObjectsComeFromTheRoomModel) {
         "ItemTitle_Customers_TheCounter,Counter\n"
         "Quest_Upgrade_Item,Upgrade {1} {2} in the {0} {3} times\n"
         "Quest_Upgrade_Manager,Raise {0} to rank {1}\n");
-    auto* fake = reinterpret_cast<UpgradeObject*>(0x1000);
+    auto* fake = reinterpret_cast<UpgradeObjectBase*>(0x1000);
     FileManagers::Queries().upgradeObject = [&](RoomBase*, UPGRADE_NAME name, int index) {
         return name == UPGRADE_NAME::Customers_TheCounter && index == 1 ? fake : nullptr;
     };

@@ -121,9 +121,9 @@ TEST_F(GameClock, DayScheduleFollowsWorldDayAndEventState) {
         int id = gm->m_idScene;
         player->m_Day = c.day;
         gm->m_onTutorial = c.world == 1 && c.day <= 5;
-        gm->GetRoom(ROOM_TYPE::VIPLoan)->m_isOpen = c.loanOpen;
-        gm->GetRoom(ROOM_TYPE::MoneyPrint)->m_isOpen = c.printOpen;
-        gm->m_roomMoneyPrint = gm->GetRoom(ROOM_TYPE::MoneyPrint);
+        gm->GetRoom<Room>(ROOM_TYPE::VIPLoan)->m_isOpen = c.loanOpen;
+        gm->GetRoom<Room>(ROOM_TYPE::MoneyPrint)->m_isOpen = c.printOpen;
+        gm->m_roomMoneyPrint = gm->GetRoom<Room>(ROOM_TYPE::MoneyPrint);
         plat::PlayerPrefs::SetInt("CheckVipLoan" + std::to_string(id), c.checkVipLoanDay);
         plat::PlayerPrefs::SetInt("CheckRobbery" + std::to_string(id), c.checkRobberyDay);
         // Every draw passes: the random source is seeded so 0..9 comes out below 8.
@@ -156,8 +156,8 @@ TEST_F(GameClock, DayScheduleFollowsWorldDayAndEventState) {
 
 TEST_F(GameClock, IntruderDrawOnMultiplesOfThreeIsEightyPercent) {
     LoadWorld(2);
-    gm->GetRoom(ROOM_TYPE::MoneyPrint)->m_isOpen = true;
-    gm->m_roomMoneyPrint = gm->GetRoom(ROOM_TYPE::MoneyPrint);
+    gm->GetRoom<Room>(ROOM_TYPE::MoneyPrint)->m_isOpen = true;
+    gm->m_roomMoneyPrint = gm->GetRoom<Room>(ROOM_TYPE::MoneyPrint);
     plat::Random::InitState(12345);
     int drawn = 0, nights = 0;
     for (int day : {6, 9, 12, 15, 18, 21, 24, 27, 30, 33}) {
@@ -196,8 +196,8 @@ TEST_F(GameClock, NightIsFiveFoldWhenNothingWorksAtNightUntilDayStart) {
 
 TEST_F(GameClock, AfterAnIntruderNightTheDayStartLeavesTheStepToTheIntruder) {
     LoadWorld(2);
-    gm->GetRoom(ROOM_TYPE::MoneyPrint)->m_isOpen = true;
-    gm->m_roomMoneyPrint = gm->GetRoom(ROOM_TYPE::MoneyPrint);
+    gm->GetRoom<Room>(ROOM_TYPE::MoneyPrint)->m_isOpen = true;
+    gm->m_roomMoneyPrint = gm->GetRoom<Room>(ROOM_TYPE::MoneyPrint);
     player->m_Day = 5;  // the intruder's first night
     RunToMinute(1351);
     ASSERT_TRUE(gm->CanNightEvent());
@@ -212,7 +212,7 @@ TEST_F(GameClock, AfterAnIntruderNightTheDayStartLeavesTheStepToTheIntruder) {
 
 TEST_F(GameClock, NightStepStaysNormalWhileThePrintRoomWorks) {
     LoadWorld(2);
-    gm->GetRoom(ROOM_TYPE::MoneyPrint)->m_isOpen = true;
+    gm->GetRoom<Room>(ROOM_TYPE::MoneyPrint)->m_isOpen = true;
     RunToMinute(1079);
     gm->m_deltatime = gm->m_startDeltatime = 5;
     while (gm->m_TimeCount < 1080) Step();

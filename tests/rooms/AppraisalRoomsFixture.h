@@ -39,7 +39,7 @@ class AppraisalRoomsFixture : public TellerRoomFixture {
         objects = ObjectEvaluationControl::Find();
         for (ROOM_TYPE t :
              {ROOM_TYPE::Intern, ROOM_TYPE::FileAssessment, ROOM_TYPE::ObjectEvaluation})
-            if (Room* r = gm->GetRoom(t)) {
+            if (Room* r = gm->GetRoom<Room>(t)) {
                 r->m_isOpen = true;
                 if (r->m_listInfoEmployee.empty()) r->GameAppear();
             }
@@ -171,7 +171,7 @@ class AppraisalRoomsFixture : public TellerRoomFixture {
     }
 
     void HireIntern(int id) {
-        Room* r = gm->GetRoom(ROOM_TYPE::Intern);
+        Room* r = gm->GetRoom<Room>(ROOM_TYPE::Intern);
         r->SetCanHireEmployees(Employees_Type::Intern_Intern, id, true);
         r->OnHireEmployees(Employees_Type::Intern_Intern, id);
         if (!interns->m_isWorking) interns->StartMoveWorking();

@@ -210,10 +210,10 @@ TEST_F(AppraisalRooms, EachItemGoesFromTheCounterToItsOutcome) {
         SCOPED_TRACE(std::string(c.room ? "object " : "file ") + (c.good ? "good" : "bad"));
         LoadBackOffice();
         ShelfHolds(0, 0);
-        gm->GetRoom(ROOM_TYPE::Vault)->m_isOpen = true;
+        gm->GetRoom<Room>(ROOM_TYPE::Vault)->m_isOpen = true;
         AppraisalControl* room = c.room ? static_cast<AppraisalControl*>(objects) : files;
         HireAndStart(room, 0);
-        Room* ir = gm->GetRoom(ROOM_TYPE::Intern);
+        Room* ir = gm->GetRoom<Room>(ROOM_TYPE::Intern);
         ir->SetCanHireEmployees(Employees_Type::Intern_Intern, 0, true);
         ir->OnHireEmployees(Employees_Type::Intern_Intern, 0);
         interns->StartMoveWorking();
@@ -260,9 +260,10 @@ TEST_F(AppraisalRooms, DeskReplayAndPurchasesAddTheBoughtValues) {
     desk->m_UpgradeName = UPGRADE_NAME::FileAssessment_Cabin;
     files->m_income.m_base = BigNumber(0, 0);
     files->StartSetupUpgradeObject(UPGRADE_NAME::FileAssessment_Cabin, 3, desk);
-    EXPECT_DOUBLE_EQ(files->m_income.m_base.GetDoubleValue(), 1 + 2 + 4);
+    EXPECT_DOUBLE_EQ(files->m_income.m_base.GetDoubleValue(), 2 + 4)
+        << "the entries of the purchases of levels 1 and 2, never the placeholder";
     files->UpgradeObject(UPGRADE_NAME::FileAssessment_Cabin, 3, desk);
-    EXPECT_DOUBLE_EQ(files->m_income.m_base.GetDoubleValue(), 7 + 8);
+    EXPECT_DOUBLE_EQ(files->m_income.m_base.GetDoubleValue(), 6 + 8);
 }
 
 TEST_F(AppraisalRooms, AClaimDuringSetUpIsNotLost) {

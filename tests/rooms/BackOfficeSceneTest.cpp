@@ -88,7 +88,7 @@ TEST_P(BackOfficeScene, AuthorsCarriersHandsBoxLevelsAndVisitorTexts) {
     }
 
     // The box cabin's levels are the boxes beyond the base stock.
-    const Room* vaultRoom = gm->GetRoom(ROOM_TYPE::Vault);
+    const Room* vaultRoom = gm->GetRoom<Room>(ROOM_TYPE::Vault);
     ASSERT_TRUE(vaultRoom);
     int levels = 0;
     for (const mh::UpgradeObject* o : vaultRoom->m_ArrObjUpgrade)

@@ -85,7 +85,7 @@ TEST_F(Cruise, AGuestWalksToThePoolSwimsLeavesAndFreesItsPlace) {
 }
 
 TEST_F(Cruise, TheEmittersAndDecorShowOnceTheRoomIsOpenAndPayTheIncomeRuleEveryCollectTime) {
-    Room* room = gm->GetRoom(ROOM_TYPE::Cruise);
+    Room* room = gm->GetRoom<Room>(ROOM_TYPE::Cruise);
     room->m_arrValueCardAbility[ToInt(CARD_ABILITY::PRODUCTION_SPEED_INCREASED)] = 0.5;
     room->m_arrValueCardAbility[ToInt(CARD_ABILITY::INCOME_INCREASED)] = 0.2;
     EXPECT_FLOAT_EQ(ship->GetCollectMoneyTime(), 8);
@@ -108,7 +108,7 @@ TEST_F(Cruise, TheEmittersAndDecorShowOnceTheRoomIsOpenAndPayTheIncomeRuleEveryC
 }
 
 TEST_F(Cruise, OneBoatRunLandsAndBoardsFivePassengersAndADayTimeDuringItIsIgnored) {
-    Room* room = gm->GetRoom(ROOM_TYPE::Cruise);
+    Room* room = gm->GetRoom<Room>(ROOM_TYPE::Cruise);
     room->m_isOpen = true;
     AICruiseSmall* boat = ship->m_CruiseSmall;
     StopSpawning();
@@ -127,7 +127,7 @@ TEST_F(Cruise, OneBoatRunLandsAndBoardsFivePassengersAndADayTimeDuringItIsIgnore
 }
 
 TEST_F(Cruise, ACabinOpensItsSailorsSlotAndCabinZeroTheCaptainsTheFiredHide) {
-    Room* room = gm->GetRoom(ROOM_TYPE::Cruise);
+    Room* room = gm->GetRoom<Room>(ROOM_TYPE::Cruise);
     mh::UpgradeObject* cabin = Object(UPGRADE_NAME::Cruise_Cabin, 0, {0, 1, 2});
     ship->StartSetupUpgradeObject(UPGRADE_NAME::Cruise_Cabin, 2, cabin);
     ASSERT_TRUE(room->GetInfoEmployees(Employees_Type::Cruise_Sailor, 0));

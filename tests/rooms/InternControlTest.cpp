@@ -47,7 +47,7 @@ class Interns : public AppraisalRoomsFixture {
             Hands(s, behaviour, {"FileGood", "FileBad", "ObjectGood", "ObjectBad"});
             return o;
         });
-        Room* r = gm->GetRoom(ROOM_TYPE::Intern);
+        Room* r = gm->GetRoom<Room>(ROOM_TYPE::Intern);
         plat::Scene& s = *plat::Engine::Get().activeScene();
         GroupManagerTrasform& p = r->m_ManagerTransform;
         p.m_posStartAssign = Point(s, "ManagerStart", {6, 0, -10}, nullptr);
@@ -92,7 +92,7 @@ TEST_F(Interns, OnePassSendsTwoIdleInternsWithDifferentItemsToTheirRooms) {
 }
 
 TEST_F(Interns, OnlyTheOpenRoomsItemsAreCarried) {
-    gm->GetRoom(ROOM_TYPE::ObjectEvaluation)->m_isOpen = false;
+    gm->GetRoom<Room>(ROOM_TYPE::ObjectEvaluation)->m_isOpen = false;
     ShelfHolds(1, 2);
     HireIntern(0);
     HireIntern(1);
@@ -210,7 +210,7 @@ TEST_F(Interns, AnAvatarTakenAwayOnItsWayGivesTheItemBack) {
     Stuff* item = extra->m_curObjStuff;
     ASSERT_TRUE(item);
     ASSERT_TRUE(RunUntil([&] { return extra->m_movingToAppraisal; }, 20)) << "in hand";
-    gm->GetRoom(ROOM_TYPE::Intern)->OnUnAssign();
+    gm->GetRoom<Room>(ROOM_TYPE::Intern)->OnUnAssign();
     ASSERT_EQ(office->m_listStuffSend.size(), 1u) << "back on the shelf";
     EXPECT_EQ(office->m_listStuffSend[0], item);
     EXPECT_FALSE(item->m_isGet);
@@ -252,7 +252,7 @@ TEST_F(Interns, AHiredInternReplayedAfterTheDayStartedComesIn) {
     // A world start by day: the room's day starts, then its cabins replay.
     interns->StartMoveWorking();
     ASSERT_FALSE(intern(1)->gameObject()->activeSelf());
-    Room* r = gm->GetRoom(ROOM_TYPE::Intern);
+    Room* r = gm->GetRoom<Room>(ROOM_TYPE::Intern);
     r->SetHireEmployees(Employees_Type::Intern_Intern, 1, true);  // as saved
     plat::GameObject* o = plat::Engine::Get().CreateObject("Cabin");
     auto* cabin = o->AddComponent<mh::UpgradeObject>();

@@ -31,7 +31,7 @@ TEST_P(LaundryScene, AuthorsACompleteLaundryForTheRoomsSlots) {
     GameManager* gm = GameManager::Instance();
     ASSERT_TRUE(gm);
     MoneyLaundering* laundry = MoneyLaundering::Find();
-    Room* room = gm->GetRoom(ROOM_TYPE::MoneyLaundry);
+    Room* room = gm->GetRoom<Room>(ROOM_TYPE::MoneyLaundry);
     ASSERT_TRUE(laundry && room);
     EXPECT_TRUE(laundry->CheckScene().empty()) << laundry->CheckScene().front();
     EXPECT_EQ(static_cast<int>(laundry->m_listStaff.size()),

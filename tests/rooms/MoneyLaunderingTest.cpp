@@ -57,7 +57,7 @@ class Laundry : public test::WorldFixture {
         player = gm ? gm->m_PlayerInfo : nullptr;
         laundry = MoneyLaundering::Find();
         ASSERT_TRUE(gm && laundry);
-        room = gm->GetRoom(ROOM_TYPE::MoneyLaundry);
+        room = gm->GetRoom<Room>(ROOM_TYPE::MoneyLaundry);
         ASSERT_TRUE(room);
         if (room->m_listInfoEmployee.empty()) room->GameAppear();
         gm->m_deltatime = 0;  // the clock holds: only the shift under test runs

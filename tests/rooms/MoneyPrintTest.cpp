@@ -88,7 +88,7 @@ class PrintRoom : public test::WorldFixture {
         player = gm ? gm->m_PlayerInfo : nullptr;
         print = MoneyPrint::Find();
         ASSERT_TRUE(gm && print);
-        room = gm->GetRoom(ROOM_TYPE::MoneyPrint);
+        room = gm->GetRoom<Room>(ROOM_TYPE::MoneyPrint);
         ASSERT_TRUE(room);
         // The world shows inside the game manager's start, before the rooms
         // subscribe to "GameAppear"; the room loads its staff slots here.

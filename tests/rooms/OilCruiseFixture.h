@@ -57,13 +57,13 @@ class OilCruiseWorld : public WorldFixture {
         ship = CruiseControl::Find();
         ASSERT_TRUE(rig && complex && ship);
         for (ROOM_TYPE t : {ROOM_TYPE::OilRig, ROOM_TYPE::OilComplex, ROOM_TYPE::Cruise})
-            if (Room* r = gm->GetRoom(t); r && r->m_listInfoEmployee.empty()) r->GameAppear();
+            if (Room* r = gm->GetRoom<Room>(t); r && r->m_listInfoEmployee.empty()) r->GameAppear();
         plat::Random::InitState(7);
     }
 
     /// Opens the room (as its purchase does) and lets its first activation run.
     void Open(ROOM_TYPE t) {
-        gm->GetRoom(t)->SetCanSelect(true);
+        gm->GetRoom<Room>(t)->SetCanSelect(true);
         Step(3);
     }
 

@@ -27,7 +27,7 @@ class OilRooms : public OilCruiseWorld {
 };
 
 TEST_F(OilRooms, ACycleLastsTheBaseOverTheCardSpeedAndItsCoinCreditsHalfASecondLater) {
-    Room* room = gm->GetRoom(ROOM_TYPE::OilRig);
+    Room* room = gm->GetRoom<Room>(ROOM_TYPE::OilRig);
     room->m_arrValueCardAbility[ToInt(CARD_ABILITY::PRODUCTION_SPEED_INCREASED)] = 0.25;
     EXPECT_FLOAT_EQ(rig->GetCollectMoneyTime(), 8);
     Open(ROOM_TYPE::OilRig);
@@ -49,7 +49,7 @@ TEST_F(OilRooms, ACyclePaysTheBaseTimesOnePlusBothResearchesAndTheIncomeCard) {
     tech->m_arrValueTech[ToInt(RESEARCH_NAME::Increase_Income_Resource_Exploitation)] = 0.5f;
     tech->m_arrValueTech[ToInt(RESEARCH_NAME::Increase_GlobalIncome)] = 0.25f;
     tech->m_arrValueTech[ToInt(RESEARCH_NAME::Increase_Income_Entertainment)] = 4;  // not the rig's
-    Room* room = gm->GetRoom(ROOM_TYPE::OilRig);
+    Room* room = gm->GetRoom<Room>(ROOM_TYPE::OilRig);
     room->m_arrValueCardAbility[ToInt(CARD_ABILITY::INCOME_INCREASED)] = 0.25;
     Open(ROOM_TYPE::OilRig);
     RunUntil([] { return false; }, 10.6f);
@@ -117,7 +117,7 @@ TEST_F(OilRooms, TheBarStandsByTheOffshoreLevelAndMovesOnlyWhenThatLevelChanges)
 }
 
 TEST_F(OilRooms, TheCabinsSavedLevelOpensOrClosesItsSlotAndBringsBackTheHiredEngineer) {
-    Room* room = gm->GetRoom(ROOM_TYPE::OilRig);
+    Room* room = gm->GetRoom<Room>(ROOM_TYPE::OilRig);
     room->m_isOpen = true;
     mh::UpgradeObject* cabin = Object(UPGRADE_NAME::OilRig_Cabin, 1, {0, 1, 2, 3});
     const auto kind = Employees_Type::OilRig_Engineer;

@@ -4,26 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <set>
-
-#include "core/FileManagers.h"
-#include "platform/TextAsset.h"
 #include "rooms/MoneyLaundering.h"
 #include "rooms/MoneyPrint.h"
-#include "rooms/RoomFixture.h"
 #include "rooms/SecurityControl.h"
+#include "support/BuyAgainstLoad.h"
 
 namespace mh {
 namespace {
 
-class PrintSecurityContract : public test::RoomWorld {
+class PrintSecurityContract : public test::BuyAgainstLoad {
   protected:
-    using Levels = std::map<std::pair<UPGRADE_NAME, int>, int>;
-
-    static void AddController(plat::Scene& s, ROOM_TYPE kind) {
+    void AddController(plat::Scene& s, ROOM_TYPE kind) override {
         plat::GameObject* o = s.CreateObject("Controller");
         auto point = [&] { return s.CreateObject("Point", o->transform())->transform(); };
         if (ControllerOfRoom(kind) == ControllerKind::MoneyPrint) {
@@ -39,32 +30,10 @@ class PrintSecurityContract : public test::RoomWorld {
             o->AddComponent<SecurityControl>();
         }
     }
-
-    void LoadWith(ROOM_TYPE kind, const std::vector<InfoRoom>& rows, const Levels& levels) {
-        std::set<std::pair<UPGRADE_NAME, int>> objects;
-        for (const InfoRoom& r : rows) objects.insert({r.Item, r.ID});
-        FreshSave();
-        for (auto [key, level] : levels)
-            plat::PlayerPrefs::SetInt(
-                "UO" + std::to_string(ToInt(key.first)) + std::to_string(key.second) + "1", level);
-        WorldSetup setup;
-        setup.rooms = {kind};
-        Load(
-            1,
-            [kind, objects](plat::Scene& s) {
-                for (auto [name, id] : objects) AddObject(s, BuiltRoom(s, kind), name, id);
-                AddController(s, kind);
-            },
-            setup, true);
-        Room* r = RoomOf(kind);
-        r->LoadTableRows(rows);
-        r->SetCanSelect(true);
-        // A fresh controller, as at a world start.
+    void FreshController(ROOM_TYPE) override {
         if (auto* p = MoneyPrint::Find()) p->GameAppear();
         if (auto* g = SecurityControl::Find()) g->GameAppear();
         if (auto* l = MoneyLaundering::Find()) l->GameAppear();
-        for (UpgradeObject* obj : r->m_ArrObjUpgrade)
-            r->StartSetup(obj->m_UpgradeName, obj->m_CurLevel, obj);
     }
 
     /// The controller's stats and status lines, and the objects' levels.
@@ -93,16 +62,12 @@ class PrintSecurityContract : public test::RoomWorld {
             s.push_back(std::to_string(g->m_addAtk));
             s.push_back(std::to_string(g->m_addHp));
         }
-        for (UpgradeObject* obj : r->m_ArrObjUpgrade) {
-            s.push_back(std::to_string(obj->m_CurLevel));
-            if (levels) (*levels)[{obj->m_UpgradeName, obj->m_id}] = obj->m_CurLevel;
-        }
+        for (int level : ObjectLevels(kind, levels)) s.push_back(std::to_string(level));
         return s;
     }
 };
 
 TEST_F(PrintSecurityContract, BuyingLevelsOneByOneEqualsLoadingThemOverTheShippedTables) {
-    namespace fs = std::filesystem;
     struct Kind {
         ROOM_TYPE kind;
         std::vector<const char*> worlds;
@@ -114,19 +79,12 @@ TEST_F(PrintSecurityContract, BuyingLevelsOneByOneEqualsLoadingThemOverTheShippe
                           Kind{ROOM_TYPE::MoneyLaundry, {"World_2", "World_3", "World_4"}}})
         for (const char* world : k.worlds) {
             const ROOM_TYPE kind = k.kind;
-            std::ifstream in(fs::path(m_gameData) / world / (EnumUtil::ToString(kind) + ".csv"),
-                             std::ios::binary);
-            ASSERT_TRUE(in) << world;
-            std::string text((std::istreambuf_iterator<char>(in)), {});
-            auto rows = FileManagers::ParseRoomTable(plat::TextAsset::StripBom(text), kind);
+            const auto rows = ShippedRows(world, kind);
             ASSERT_FALSE(rows.empty());
-            int maxLevel = 1;
-            for (const InfoRoom& r : rows) maxLevel = std::max(maxLevel, r.Level);
+            const int maxLevel = MaxLevel(rows);
             for (int n : {1, 2, 3, maxLevel / 2, maxLevel}) {
                 LoadWith(kind, rows, {});
-                SetMoney(1e300);
-                for (UpgradeObject* obj : RoomOf(kind)->m_ArrObjUpgrade)
-                    for (int L = 1; L <= n; ++L) obj->Upgrade();
+                BuyEvery(kind, n);
                 Levels levels;
                 const auto bought = State(kind, &levels);
                 LoadWith(kind, rows, levels);

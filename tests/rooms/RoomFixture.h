@@ -60,15 +60,22 @@ class FakeController : public plat::Component, public RoomController {
         return n;
     }
 
-    void UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) override {
+    /// "upgrade": one level applied (a purchase, or one step of a replay).
+    void ApplyLevel(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) override {
         calls.push_back({"upgrade", name, level, obj->m_CurLevel});
         if (level < static_cast<int>(obj->m_BValueUpgrade.size()))
             stat.Add(obj->m_BValueUpgrade[level]);
     }
-    void StartSetupUpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) override {
+    /// "replay": the end of a loaded object's replay, with its level.
+    void RestoreLoaded(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) override {
         calls.push_back({"replay", name, level, obj->m_CurLevel});
-        for (int L = 1; L < level && L < static_cast<int>(obj->m_BValueUpgrade.size()); ++L)
-            stat.Add(obj->m_BValueUpgrade[L]);
+    }
+    /// The calls of one kind, in order.
+    std::vector<Call> Of(const std::string& what) const {
+        std::vector<Call> out;
+        for (const Call& c : calls)
+            if (c.what == what) out.push_back(c);
+        return out;
     }
     void OnHireStaff(Employees_Type t, int id) override { hired.emplace_back(t, id); }
     void OnFireStaff(Employees_Type t, int id) override { fired.emplace_back(t, id); }
@@ -172,7 +179,7 @@ class RoomWorld : public WorldFixture {
     /// The same world again over the saved state (a restart).
     void Reload() { Load(m_world, m_extra, m_setup, true); }
 
-    Room* RoomOf(ROOM_TYPE t) const { return gm ? gm->GetRoom(t) : nullptr; }
+    Room* RoomOf(ROOM_TYPE t) const { return gm ? gm->GetRoom<Room>(t) : nullptr; }
 
     /// The room object of `type` while the scene is being built.
     static Room* BuiltRoom(plat::Scene& s, ROOM_TYPE type) {

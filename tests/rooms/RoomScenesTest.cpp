@@ -102,7 +102,7 @@ TEST(RoomScenes, ALockedRoomIsBoughtAndAnOpenRoomsModelsChangeAsLevelsAreBought)
     GameManager* gm = ShowWorld(1);
     ASSERT_TRUE(gm);
     PlayerInfo* player = gm->m_PlayerInfo;
-    Room* print = gm->GetRoom(ROOM_TYPE::MoneyPrint);
+    Room* print = gm->GetRoom<Room>(ROOM_TYPE::MoneyPrint);
     RoomPanel locked = DescribeRoom(*print);
     EXPECT_FALSE(locked.open);
     EXPECT_FALSE(locked.unlockPrice.empty());
@@ -112,7 +112,7 @@ TEST(RoomScenes, ALockedRoomIsBoughtAndAnOpenRoomsModelsChangeAsLevelsAreBought)
     plat::Engine::Get().Run(2);
 
     // A model of the teller room changes shape with its levels.
-    Room* tellers = gm->GetRoom(ROOM_TYPE::Customers);
+    Room* tellers = gm->GetRoom<Room>(ROOM_TYPE::Customers);
     int index = -1;
     for (size_t i = 0; i < tellers->m_ArrObjUpgrade.size(); ++i)
         if (tellers->m_ArrObjUpgrade[i]->m_StyleUpgrade == STYLE_UPGRADE::CHANGE_MODEL) {
@@ -134,7 +134,7 @@ TEST(RoomScenes, ThePanelHiresATellerOnlyWhenTheCashCoversIt) {
     GameManager* gm = ShowWorld(2);
     ASSERT_TRUE(gm);
     PlayerInfo* player = gm->m_PlayerInfo;
-    Room* tellers = gm->GetRoom(ROOM_TYPE::Customers);
+    Room* tellers = gm->GetRoom<Room>(ROOM_TYPE::Customers);
     ASSERT_TRUE(tellers && tellers->m_isOpen);
     // Buying the first counter opens its teller's slot.
     int counter = -1;

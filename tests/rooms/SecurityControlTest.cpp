@@ -33,7 +33,7 @@ class SecurityRoom : public test::WorldFixture {
         player = gm ? gm->m_PlayerInfo : nullptr;
         security = SecurityControl::Find();
         ASSERT_TRUE(gm && security);
-        room = gm->GetRoom(ROOM_TYPE::DaySecurity);
+        room = gm->GetRoom<Room>(ROOM_TYPE::DaySecurity);
         ASSERT_TRUE(room);
         if (room->m_listInfoEmployee.empty()) room->GameAppear();
         room->m_isOpen = open;

@@ -3,47 +3,13 @@
 #include "platform/DateText.h"
 #include "platform/WallClock.h"
 #include "popups/PopupTechnology.h"
-#include "rooms/RoomFixture.h"
+#include "rooms/ResearchFixture.h"
 
 namespace mh {
 namespace {
 
-using test::RoomWorld;
-
-constexpr std::int64_t kMinute = 60'000;
-
-// Columns: 0 a light column (node 1 after node 0), 1 (node 3 after node 2),
-// 2 with a second Increase_Income_Office node and a cruise node.
-constexpr const char* kTree =
-    "Column,Id,Name,ValuePerLevel,MaxLevel,BaseCost,CostIncrease,BaseTime,TimeIncrease,Note\n"
-    "0,0,Increase_Income_Office,5,-1,10,5,30,10,\n"
-    "0,1,Increase_Income_SafeKeeping,4,2,10,5,60,0,\n"
-    "1,2,Increase_Income_MoneyLaundry,2,10,10,5,60,0,\n"
-    "1,3,Decrease_PriceUpgrade,10,5,10,5,60,0,\n"
-    "2,4,Increase_Income_Office,1,5,2.5,0.5,0,0,\n"
-    "2,5,Increase_Income_Entertainment,1,5,10,5,60,0,\n";
-
-class Research : public RoomWorld {
-  protected:
-    /// World `world` with the tree above and the extra rooms.
-    void LoadTree(int world, std::vector<ROOM_TYPE> extraRooms = {}, bool keepSave = false) {
-        if (!keepSave) FreshSave();
-        m_data->Write("Technology.csv", kTree);
-        WorldSetup setup;
-        setup.rooms.insert(setup.rooms.end(), extraRooms.begin(), extraRooms.end());
-        Load(
-            world,
-            [](plat::Scene& s) { s.CreateObject("Tech")->AddComponent<TechnologyControl>(); },
-            setup, true);
-        tech = TechnologyControl::Instance();
-        ASSERT_TRUE(tech);
-    }
-    ResearchInfo* Node(int id) { return tech->GetTechReseach(id); }
-    double QuestProgress() const {
-        return player->m_QuestRandomProgress.size() > 6 ? player->m_QuestRandomProgress[6] : 0;
-    }
-    TechnologyControl* tech = nullptr;
-};
+using test::kMinute;
+using test::Research;
 
 TEST_F(Research, TheTreeLoadsInColumnsWithParentsLevelsAndTheBonusTable) {
     FreshSave();
@@ -192,6 +158,7 @@ TEST_F(Research, SkipsShortenOrFinishAndAReloadKeepsThem) {
     };
     const Case cases[] = {
         {10, false, 900, true, true, 0},     // rewarded ad, 10 min left
+        {14, false, 900, true, true, 0},     // rewarded ad, 14 min left
         {20, false, 900, true, false, 5},    // rewarded ad, 20 min left
         {20, false, 600, false, false, 10},  // time warp of 10 minutes
         {5, false, 600, false, false, -5},   // time warp past the end
@@ -216,7 +183,7 @@ TEST_F(Research, SkipsShortenOrFinishAndAReloadKeepsThem) {
     }
 }
 
-TEST_F(Research, AFinishingSkipClaimsWithoutThePopupAndRefreshesItsPanelWhenThere) {
+TEST_F(Research, AFinishingSkipClaimsInTheTreeAndRefreshesOnlyThePanelShowingThatNode) {
     LoadTree(1);
     tech->OnSkipReseach(true, 0, true);
     EXPECT_EQ(QuestProgress(), 0) << "no research runs: nothing happens";
@@ -226,15 +193,24 @@ TEST_F(Research, AFinishingSkipClaimsWithoutThePopupAndRefreshesItsPanelWhenTher
     tech->OnSkipReseach(true, 0, true);  // no research popup in the scene
     EXPECT_EQ(Node(0)->m_CurLevel, 1);
 
-    auto* popupObj = plat::Engine::Get().CreateObject("Research");
-    auto* panel = plat::Engine::Get()
-                      .CreateObject("Panel", popupObj->transform())
-                      ->AddComponent<UIInfoUpgradeTech>();
-    popupObj->AddComponent<PopupTechnology>();
+    PopupTechnology* popup = MakePopup();
+    UIInfoUpgradeTech* panel = popup->m_infoUpgrade.get();
+    popup->OpenTechLight();
+    popup->OnSelectIem(Node(2), false);  // the panel shows another node
+    const int before = panel->m_refreshes;
     tech->OnStartReseach(Node(0));
+    tech->OnSkipReseach(true, 0, true);
+    EXPECT_EQ(Node(0)->m_CurLevel, 2) << "claimed in the tree";
+    EXPECT_EQ(panel->m_refreshes, before) << "the panel shows node 2: left alone";
+    EXPECT_EQ(popup->NodeOf(0)->m_levelText, "Lv.2") << "the node shows its new level";
+
+    popup->OnSelectIem(Node(0), false);
+    tech->OnStartReseach(Node(0));
+    const int shown = panel->m_refreshes;
     EXPECT_TRUE(panel->OnClickFinishByDiamond());
-    EXPECT_EQ(Node(0)->m_CurLevel, 2);
-    EXPECT_EQ(panel->m_refreshes, 1);
+    EXPECT_EQ(Node(0)->m_CurLevel, 3);
+    EXPECT_GT(panel->m_refreshes, shown) << "the panel shows that node: refreshed";
+    EXPECT_EQ(panel->m_levelText, "Lv.3");
     EXPECT_FALSE(panel->OnClickFinishByDiamond()) << "nothing left to finish: no diamonds taken";
 }
 
@@ -247,9 +223,10 @@ TEST_F(Research, TheNoticeAndTheSuggestionFollowTheLight) {
     ASSERT_TRUE(pick);
     EXPECT_EQ(pick->m_id, 4) << "the cheapest the world allows, later columns first";
     // Bought from the panel: the light is paid, the research starts.
-    auto* panel = plat::Engine::Get().CreateObject("Panel")->AddComponent<UIInfoUpgradeTech>();
-    panel->m_idNode = 0;
-    panel->OnClickReseach();
+    PopupTechnology* popup = MakePopup();
+    popup->OpenTechLight();
+    popup->OnSelectIem(Node(0), false);
+    popup->m_infoUpgrade->OnClickReseach();
     EXPECT_EQ(player->m_TotalLight, 0);
     EXPECT_TRUE(tech->m_isReseach);
     EXPECT_FALSE(tech->IsNoticeShown());

@@ -32,7 +32,7 @@ class TellerScene : public ::testing::Test {
         gm = GameManager::Instance();
         ASSERT_TRUE(gm);
         player = gm->m_PlayerInfo;
-        room = gm->GetRoom(ROOM_TYPE::Customers);
+        room = gm->GetRoom<Room>(ROOM_TYPE::Customers);
         office = TransactionOffice::Find();
         ASSERT_TRUE(player && room && office);
     }

@@ -51,7 +51,7 @@ class TellerRoomFixture : public WorldFixture {
         gm = GameManager::Instance();
         player = gm ? gm->m_PlayerInfo : nullptr;
         office = TransactionOffice::Find();
-        room = gm ? gm->GetRoom(ROOM_TYPE::Customers) : nullptr;
+        room = gm ? gm->GetRoom<Room>(ROOM_TYPE::Customers) : nullptr;
         // The world shows inside the game manager's start, before the rooms
         // subscribe to "GameAppear"; the room loads its staff slots here.
         if (room && room->m_listInfoEmployee.empty()) room->GameAppear();

@@ -504,8 +504,8 @@ TEST_F(TellerRoom, ItemsRespectTheCapAndTheShelfShowsNineFiles) {
         if (s->m_idRoom == 0 && s->gameObject()->activeSelf()) ++shownFiles;
     EXPECT_EQ(shownFiles, 9);
     // Only the file room open: files until 20 wait, then no more.
-    gm->GetRoom(ROOM_TYPE::FileAssessment)->m_isOpen = true;
-    gm->GetRoom(ROOM_TYPE::ObjectEvaluation)->m_isOpen = false;
+    gm->GetRoom<Room>(ROOM_TYPE::FileAssessment)->m_isOpen = true;
+    gm->GetRoom<Room>(ROOM_TYPE::ObjectEvaluation)->m_isOpen = false;
     for (int i = 0; i < 15; ++i) office->SendStuff();
     int files = 0;
     for (Stuff* s : office->m_listStuffSend) files += s->m_idRoom == 0;
@@ -515,7 +515,7 @@ TEST_F(TellerRoom, ItemsRespectTheCapAndTheShelfShowsNineFiles) {
     ASSERT_TRUE(first);
     EXPECT_EQ(first, office->m_listStuffSend.front());
     EXPECT_TRUE(first->m_isGet);
-    gm->GetRoom(ROOM_TYPE::FileAssessment)->m_isOpen = false;
+    gm->GetRoom<Room>(ROOM_TYPE::FileAssessment)->m_isOpen = false;
     const size_t n = office->m_listStuffSend.size();
     office->SendStuff();  // neither room open: no item
     EXPECT_EQ(office->m_listStuffSend.size(), n);

@@ -12,6 +12,7 @@
 #include "popups/RoomPanel.h"
 #include "rooms/RoomFixture.h"
 #include "rooms/TransactionOffice.h"
+#include "support/BuyAgainstLoad.h"
 
 namespace mh {
 namespace {
@@ -109,8 +110,8 @@ TEST_F(UpgradeObjects, TheSavedLevelLoadsAndReplaysIntoTheControllerOfAnOpenRoom
     office = dynamic_cast<FakeController*>(RoomControllers::Get(ControllerKind::TransactionOffice));
     EXPECT_EQ(RoomOf(ROOM_TYPE::Customers)->m_ArrObjUpgrade[0]->m_CurLevel, 4);
     ASSERT_EQ(office->Count("replay"), 2) << "the world start's own replay, then the loaded level";
-    EXPECT_EQ(office->calls[0].level, 0) << "before the load: nothing to replay";
-    EXPECT_EQ(office->calls[1].level, 4);
+    EXPECT_EQ(office->Of("replay")[0].level, 0) << "before the load: nothing to replay";
+    EXPECT_EQ(office->Of("replay")[1].level, 4);
     EXPECT_EQ(LoanControl::Instance()->m_levelGolf, 0) << "a locked room replays when it opens";
     RoomOf(ROOM_TYPE::VIPLoan)->SetCanSelect(true);
     EXPECT_EQ(LoanControl::Instance()->m_levelGolf, 2) << "the saved level 3, less one";
@@ -314,8 +315,8 @@ class IncomeController : public FakeController {
         income.m_base = BigNumber(100, 0);
     }
     RoomIncome income{ROOM_TYPE::Customers, RESEARCH_NAME::Increase_Income_Office};
-    void UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) override {
-        FakeController::UpgradeObject(name, level, obj);
+    void ApplyLevel(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) override {
+        FakeController::ApplyLevel(name, level, obj);
         income.m_base.Add(obj->m_BValueUpgrade[level]);
     }
 };
@@ -351,9 +352,8 @@ TEST_F(UpgradeObjects, ABoughtLevelOrAClaimedResearchReachesTheCustomersPayment)
 
 /// A room kind's table bought level by level, and the same levels loaded
 /// from a save: the controller, the objects and the room must agree.
-class BuyVersusLoad : public RoomWorld {
+class BuyVersusLoad : public test::BuyAgainstLoad {
   protected:
-    using Levels = std::map<std::pair<UPGRADE_NAME, int>, int>;
     struct State {
         double stat = 0;
         int curUpgrade = 0;
@@ -361,44 +361,13 @@ class BuyVersusLoad : public RoomWorld {
         std::vector<double> nextPrices;
     };
 
-    /// Loads the world with one object per (name, id) of `rows` in a room of
-    /// `kind`, at the saved `levels` (level 1 for objects not listed), and
-    /// replays them into a fresh controller after the table, as a world
-    /// start does.
-    void LoadWith(ROOM_TYPE kind, const std::vector<InfoRoom>& rows, const Levels& levels) {
-        std::set<std::pair<UPGRADE_NAME, int>> objects;
-        for (const InfoRoom& r : rows) objects.insert({r.Item, r.ID});
-        FreshSave();
-        for (auto [key, level] : levels)
-            plat::PlayerPrefs::SetInt(
-                "UO" + std::to_string(ToInt(key.first)) + std::to_string(key.second) + "1", level);
-        WorldSetup setup;
-        setup.rooms = {kind};
-        const bool real = m_realController;
-        Load(
-            1,
-            [kind, objects, real](plat::Scene& s) {
-                for (auto [name, id] : objects) AddObject(s, BuiltRoom(s, kind), name, id);
-                if (real)
-                    AddRealController(s, kind);
-                else
-                    s.CreateObject("Ctl")->AddComponent<FakeController>(ControllerOfRoom(kind));
-            },
-            setup, true);
-        Room* r = RoomOf(kind);
-        r->LoadTableRows(rows);
-        r->SetCanSelect(true);
-        if (auto* ctl = dynamic_cast<FakeController*>(RoomControllers::ForRoom(kind)))
-            ctl->stat = BigNumber();
-        if (auto* loan = dynamic_cast<LoanControl*>(RoomControllers::ForRoom(kind))) {
-            loan->m_bonusRate = 0;
-            loan->m_reduceRisk = 0;
+    /// The real controller of a room kind, as bare as its scene allows, or
+    /// the recording one.
+    void AddController(plat::Scene& s, ROOM_TYPE kind) override {
+        if (!m_realController) {
+            s.CreateObject("Ctl")->AddComponent<FakeController>(ControllerOfRoom(kind));
+            return;
         }
-        for (UpgradeObject* obj : r->m_ArrObjUpgrade)
-            r->StartSetup(obj->m_UpgradeName, obj->m_CurLevel, obj);
-    }
-    /// The real controller of a room kind, as bare as its scene allows.
-    static void AddRealController(plat::Scene& s, ROOM_TYPE kind) {
         // Every world's setup has its loan office.
         if (ControllerOfRoom(kind) == ControllerKind::LoanControl) return;
         ASSERT_EQ(ControllerOfRoom(kind), ControllerKind::TransactionOffice)
@@ -411,6 +380,14 @@ class BuyVersusLoad : public RoomWorld {
         office->m_CustomerStartPoint = point("Start");
         office->m_CustomerQueuePoint = point("Entrance");
         office->m_CustomerOutPoint = point("Exit");
+    }
+    void FreshController(ROOM_TYPE kind) override {
+        if (auto* ctl = dynamic_cast<FakeController*>(RoomControllers::ForRoom(kind)))
+            ctl->stat = BigNumber();
+        if (auto* loan = dynamic_cast<LoanControl*>(RoomControllers::ForRoom(kind))) {
+            loan->m_bonusRate = 0;
+            loan->m_reduceRisk = 0;
+        }
     }
     /// What the controller built from the purchases it was told of.
     static double ControllerStat(ROOM_TYPE kind) {
@@ -426,22 +403,15 @@ class BuyVersusLoad : public RoomWorld {
     State Snapshot(ROOM_TYPE kind, Levels* levels = nullptr) {
         Room* r = RoomOf(kind);
         r->StartGetInfoRoom();
-        State s{ControllerStat(kind), r->m_curUpgrade, {}, {}};
-        for (UpgradeObject* obj : r->m_ArrObjUpgrade) {
-            s.levels.push_back(obj->m_CurLevel);
+        State s{ControllerStat(kind), r->m_curUpgrade, ObjectLevels(kind, levels), {}};
+        for (UpgradeObject* obj : r->m_ArrObjUpgrade)
             s.nextPrices.push_back(obj->GetPrice().GetDoubleValue());
-            if (levels) (*levels)[{obj->m_UpgradeName, obj->m_id}] = obj->m_CurLevel;
-        }
         return s;
     }
     void Compare(ROOM_TYPE kind, const std::vector<InfoRoom>& rows, const std::string& label) {
-        int maxLevel = 1;
-        for (const InfoRoom& r : rows) maxLevel = std::max(maxLevel, r.Level);
-        for (int n = 1; n <= maxLevel; ++n) {
+        for (int n = 1; n <= MaxLevel(rows); ++n) {
             LoadWith(kind, rows, {});
-            SetMoney(1e300);
-            for (UpgradeObject* obj : RoomOf(kind)->m_ArrObjUpgrade)
-                for (int L = 1; L <= n; ++L) obj->Upgrade();
+            BuyEvery(kind, n);
             Levels levels;
             State bought = Snapshot(kind, &levels);
             const std::vector<std::string> boughtStatus =
@@ -474,14 +444,9 @@ TEST_F(BuyVersusLoad, TheRealControllersKeepTheContractOverTheShippedTables) {
     // Every room kind with a controller of its own; a room that lands with one
     // joins through AddRealController.
     m_realController = true;
-    namespace fs = std::filesystem;
     for (ROOM_TYPE kind : {ROOM_TYPE::Customers, ROOM_TYPE::VIPLoan}) {
         for (const char* world : {"World_1", "World_2", "World_3", "World_4"}) {
-            std::ifstream in(fs::path(m_gameData) / world / (EnumUtil::ToString(kind) + ".csv"),
-                             std::ios::binary);
-            ASSERT_TRUE(in) << world;
-            std::string text((std::istreambuf_iterator<char>(in)), {});
-            auto table = FileManagers::ParseRoomTable(plat::TextAsset::StripBom(text), kind);
+            const auto table = ShippedRows(world, kind);
             ASSERT_FALSE(table.empty());
             Compare(kind, table, std::string(world) + "/" + EnumUtil::ToString(kind));
         }

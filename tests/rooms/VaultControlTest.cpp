@@ -9,7 +9,7 @@ class Vault : public AppraisalRoomsFixture {
   protected:
     void SetUp() override {
         LoadBackOffice();
-        vaultRoom = gm->GetRoom(ROOM_TYPE::Vault);
+        vaultRoom = gm->GetRoom<Room>(ROOM_TYPE::Vault);
         vaultRoom->m_isOpen = true;
         vault->m_income.m_base = BigNumber(7, 0);
         vault->m_income.m_cache = BigNumber();
@@ -207,7 +207,7 @@ TEST_F(Vault, BoxesReadTheirWorldsKeysAndTheCabinLevelsSetHowManyAreInUse) {
     plat::GameObject* o = plat::Engine::Get().CreateObject("Cabin");
     auto* cabin = o->AddComponent<mh::UpgradeObject>();
     cabin->m_UpgradeName = UPGRADE_NAME::Vault_SlotCabin;
-    vault->m_startSafeBoxActive = 2;
+    vault->m_startSafeBoxActive = vault->m_numSafeActive = 2;  // a world start's stock
     vault->StartSetupUpgradeObject(UPGRADE_NAME::Vault_SlotCabin, 2, cabin);
     EXPECT_EQ(vault->m_numSafeActive, 3);
     EXPECT_FALSE(box(3)->gameObject()->activeSelf());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/EnumUtil.h"
 #include "core/TimeControl.h"
 #include "platform/Pool.h"
 #include "support/WorldFixture.h"
@@ -43,6 +44,26 @@ TEST_F(CoinFly, TheLabelShowsTheAmountDoubledWhileDoubleEarningsRun) {
         coin->Fly({0, 5.5f, 0}, c.amount, TypeEarning::Income_ByCustomer);
         EXPECT_EQ(label->text, c.text);
         coin->StopAllCoroutines();
+    }
+}
+
+TEST_F(CoinFly, TheLabelShowsExactlyWhatTheCoinCredits) {
+    // Double earnings double the rooms' incomes only: a coin of another kind
+    // must not promise twice what it pays.
+    const TypeEarning kinds[] = {TypeEarning::Income_ByCustomer, TypeEarning::Income_ByRoom,
+                                 TypeEarning::Income_ByIEMachine, TypeEarning::Income_VipLoan,
+                                 TypeEarning::Income_ByAds};
+    TimeControl::Instance()->AddTimeX2Earning(3600);
+    for (TypeEarning kind : kinds) {
+        coinObj = plat::ObjectPool::Spawn("CoinFly", {0, 2.5f, 0});
+        coin = coinObj->GetComponent<FlyCoin>();
+        player->m_BTotalMoney = BigNumber(0, 0);
+        coin->Fly({0, 5.5f, 0}, BigNumber(1.5, 1), kind);
+        const std::string shown = coin->m_txtCoin->text;
+        Step(31);
+        BigNumber credited = player->m_BTotalMoney;
+        credited.FixNumber();
+        EXPECT_EQ(shown, "+" + credited.To3LengthString()) << EnumUtil::ToString(kind);
     }
 }
 

@@ -334,6 +334,18 @@ TEST(ClockText, ShowsHoursAndMinutesOfTheDay) {
     for (auto& c : cases) EXPECT_EQ(UILabel::ClockText(c.minute), c.text) << c.minute;
 }
 
+TEST_F(HudWidgets, TheMoneyLabelDrawsTheCashWithoutWritingIt) {
+    auto* obj = Engine::Get().CreateObject("Label", canvas);
+    auto* text = obj->AddComponent<plat::Text>();
+    auto* label = obj->AddComponent<UILabel>();
+    label->m_LabelName = LabelName::LabelAllGold;
+    player->m_BTotalMoney = BigNumber(2500, 1);  // a sum not yet in normal form
+    label->UpdateText();
+    EXPECT_EQ(text->text, "2.50M");
+    EXPECT_EQ(player->m_BTotalMoney.number, 2500);
+    EXPECT_EQ(player->m_BTotalMoney.units, 1);
+}
+
 TEST_F(HudWidgets, LabelsShowTheirCounterAndFollowTheBus) {
     auto label = [&](LabelName n) {
         auto* obj = Engine::Get().CreateObject("Label", canvas);

@@ -37,7 +37,7 @@ class RoomPopups : public ::testing::Test {
         player = gm->m_PlayerInfo;
     }
     void Step(int frames = 1) { plat::Engine::Get().Run(frames); }
-    Room* RoomOf(ROOM_TYPE t) { return gm->GetRoom(t); }
+    Room* RoomOf(ROOM_TYPE t) { return gm->GetRoom<Room>(t); }
     void Cash(double amount) {
         player->m_BTotalMoney = BigNumber(amount, 0);
         player->m_BTotalMoney.FixNumber();

@@ -4,6 +4,7 @@
 #include "popups/PopupComeBack.h"
 #include "popups/PopupFakeAds.h"
 #include "popups/PopupIncidents.h"
+#include "popups/PopupInfo.h"
 #include "popups/PopupLoanBook.h"
 #include "popups/PopupLoanEvent.h"
 #include "popups/PopupRemoveAds.h"
@@ -13,9 +14,114 @@
 #include "popups/PopupUnlockRoom.h"
 #include "popups/PopupUpgradeRoom.h"
 #include "popups/PopupWatchAds.h"
+#include "ui/UIButtonBuy.h"
 #include "ui/UIButtonClose.h"
 
 namespace mh {
+namespace {
+
+void RegisterResearchComponents(plat::ComponentRegistry& r) {
+    using N = ItemButtonUpgradeTech;
+    r.Register<ItemButtonUpgradeTech>("ItemButtonUpgradeTech")
+        .Field("m_txtLevel", &N::m_txtLevel)
+        .Field("m_imgIcon", &N::m_imgIcon)
+        .Field("m_imgSelected", &N::m_imgSelected)
+        .Field("m_imgFill", &N::m_imgFill)
+        .Field("m_imgOverlay", &N::m_imgOverlay)
+        .Field("m_imgLink", &N::m_imgLink)
+        .Field("m_btnSelected", &N::m_btnSelected)
+        .Field("m_imgGround", &N::m_imgGround)
+        .Field("m_imgNoti", &N::m_imgNoti)
+        .Field("m_animNotiCanResearh", &N::m_animNotiCanResearh)
+        .Field("m_arrColorIcon", &N::m_arrColorIcon)
+        .Field("m_arrSpriteGround", &N::m_arrSpriteGround)
+        .Field("m_arrSpriteLink", &N::m_arrSpriteLink);
+    using D = ItemButtonUpgradeTechDiamond;
+    r.Register<ItemButtonUpgradeTechDiamond>("ItemButtonUpgradeTechDiamond")
+        .Field("m_listStars", &D::m_listStars)
+        .Field("m_imgIcon", &D::m_imgIcon)
+        .Field("m_txtTitle", &D::m_txtTitle)
+        .Field("m_imgSelected", &D::m_imgSelected)
+        .Field("m_btnSelected", &D::m_btnSelected)
+        .Field("m_arrColorIcon", &D::m_arrColorIcon);
+    using L = UIInfoUpgradeTech;
+    r.Register<UIInfoUpgradeTech>("UIInfoUpgradeTech")
+        .Field("m_title", &L::m_title)
+        .Field("m_des", &L::m_des)
+        .Field("m_txtShowLv", &L::m_txtShowLv)
+        .Field("m_price", &L::m_price)
+        .Field("m_txtTimer", &L::m_txtTimer)
+        .Field("m_groupTime", &L::m_groupTime)
+        .Field("m_icon", &L::m_icon)
+        .Field("m_btnReseach", &L::m_btnReseach)
+        .Field("m_btnAccelerate", &L::m_btnAccelerate)
+        .Field("m_btnClaim", &L::m_btnClaim)
+        .Field("m_btnfree", &L::m_btnfree)
+        .Field("m_groupBtnSkip", &L::m_groupBtnSkip)
+        .Field("m_btnAdsSkipResearch", &L::m_btnAdsSkipResearch)
+        .Field("m_imgLoading", &L::m_imgLoading)
+        .Field("m_btnFinishDiamond", &L::m_btnFinishDiamond)
+        .Field("m_maxUpgrade", &L::m_maxUpgrade)
+        .Field("m_arrColorText", &L::m_arrColorText)
+        .Field("m_arrColorGround", &L::m_arrColorGround)
+        .Field("m_imgIconTime", &L::m_imgIconTime)
+        .Field("m_imgGroundTime", &L::m_imgGroundTime)
+        .Field("m_arrSpriteStart", &L::m_arrSpriteStart)
+        .Field("delta", &L::delta);
+    using V = UIInfoUpgradeTechDiamond;
+    r.Register<UIInfoUpgradeTechDiamond>("UIInfoUpgradeTechDiamond")
+        .Field("m_title", &V::m_title)
+        .Field("m_des", &V::m_des)
+        .Field("m_txtShowLv", &V::m_txtShowLv)
+        .Field("m_icon", &V::m_icon)
+        .Field("m_maxUpgrade", &V::m_maxUpgrade)
+        .Field("m_btnResearch", &V::m_btnResearch);
+    using P = PopupTechnology;
+    r.Register<PopupTechnology>("PopupTechnology")
+        .Field("m_infoUpgrade", &P::m_infoUpgrade)
+        .Field("m_infoUpgradeVip", &P::m_infoUpgradeVip)
+        .Field("m_arrContent", &P::m_arrContent)
+        .Field("m_arrContentTechVip", &P::m_arrContentTechVip)
+        .Field("m_horizontalLayout", &P::m_horizontalLayout)
+        .Field("m_horizontalLayoutVip", &P::m_horizontalLayoutVip)
+        .Field("m_scrollRect", &P::m_scrollRect)
+        .Field("m_groupTechLight", &P::m_groupTechLight)
+        .Field("m_groupTechVip", &P::m_groupTechVip)
+        .Field("m_btnTechLight", &P::m_btnTechLight)
+        .Field("m_btnTechVip", &P::m_btnTechVip)
+        .Field("m_arrSpriteBtnChooseTech", &P::m_arrSpriteBtnChooseTech);
+}
+
+void RegisterStatisticsComponents(plat::ComponentRegistry& r) {
+    using R = ItemRoomInfo;
+    r.Register<ItemRoomInfo>("ItemRoomInfo")
+        .Field("m_txtTitle", &R::m_txtTitle)
+        .Field("m_txtIncome", &R::m_txtIncome)
+        .Field("m_txtPercentUpgrade", &R::m_txtPercentUpgrade)
+        .Field("m_txtLock", &R::m_txtLock)
+        .Field("m_imagFillUpgrade", &R::m_imagFillUpgrade)
+        .Field("m_btnGoRoom", &R::m_btnGoRoom)
+        .Field("m_objLock", &R::m_objLock)
+        .Field("m_objUnlock", &R::m_objUnlock);
+    using S = PopupInfo;
+    r.Register<PopupInfo>("PopupInfo")
+        .Field("m_txtDay", &S::m_txtDay)
+        .Field("m_txtTotalIncome", &S::m_txtTotalIncome)
+        .Field("m_txtDayIncome", &S::m_txtDayIncome)
+        .Field("m_txtWageCost", &S::m_txtWageCost)
+        .Field("m_txtProfit", &S::m_txtProfit)
+        .Field("m_txtEmployees", &S::m_txtEmployees)
+        .Field("m_txtPercentIncome", &S::m_txtPercentIncome)
+        .Field("m_txtPercentUpgrade", &S::m_txtPercentUpgrade)
+        .Field("m_imgFillIncome", &S::m_imgFillIncome)
+        .Field("m_imgFillUpgrade", &S::m_imgFillUpgrade)
+        .Field("m_rows", &S::m_rows)
+        .Field("m_rowCount", &S::m_rowCount)
+        .Field("m_arrColorText", &S::m_arrColorText)
+        .Field("m_layout", &S::m_layout);
+}
+
+}  // namespace
 
 void RegisterPopupComponents(plat::ComponentRegistry& r) {
     r.Register<PopupLabel>("PopupLabel")
@@ -157,9 +263,8 @@ void RegisterPopupComponents(plat::ComponentRegistry& r) {
         .Field("m_labelTitle", &U::m_labelTitle)
         .Field("m_btnPriceUnlock", &U::m_btnPriceUnlock)
         .Field("m_btnClose", &U::m_btnClose);
-    r.Register<UIInfoUpgradeTech>("UIInfoUpgradeTech");
-    r.Register<PopupTechnology>("PopupTechnology")
-        .Field("m_infoUpgrade", &PopupTechnology::m_infoUpgrade);
+    RegisterResearchComponents(r);
+    RegisterStatisticsComponents(r);
     r.Register<PopupIntruderEvent>("PopupIntruderEvent")
         .Field("m_effect", &PopupIntruderEvent::m_effect)
         .Field("m_ImageFill", &PopupIntruderEvent::m_ImageFill)

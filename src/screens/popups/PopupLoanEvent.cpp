@@ -5,6 +5,7 @@
 #include "platform/SceneSingleton.h"
 #include "popups/PopupTexts.h"
 #include "rooms/LoanControl.h"
+#include "rooms/RoomRecords.h"
 #include "services/AdsController.h"
 #include "ui/UIManager.h"
 
@@ -67,7 +68,7 @@ bool PopupLoanEvent::CanAfford() {
     LoanControl* loan = LoanControl::Find();
     if (!gm || !gm->m_PlayerInfo || !loan) return false;
     const LoanData& l = loan->m_currLoan;
-    return gm->m_PlayerInfo->m_BTotalMoney.IsBiggerThan(BigNumber(l.m_Amount, l.m_AmountUnit));
+    return RoomRecords::Get().TotalMoney().IsBiggerThan(BigNumber(l.m_Amount, l.m_AmountUnit));
 }
 
 void PopupLoanEvent::OnAccept(bool byAds) {
@@ -94,7 +95,7 @@ void PopupLoanEvent::Answer(bool accept, bool pay) {
     if (pay && gm && gm->m_PlayerInfo) {
         BigNumber amount(loan->m_currLoan.m_Amount, loan->m_currLoan.m_AmountUnit);
         amount.Times(-1);
-        gm->m_PlayerInfo->SaveMoney(amount, TypeEarning::UseMoney);
+        RoomRecords::Get().SaveMoney(amount, TypeEarning::UseMoney);
     }
     if (gm) gm->m_deltatime = gm->m_startDeltatime;
     loan->EndEvent(accept);

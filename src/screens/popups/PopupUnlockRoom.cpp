@@ -22,7 +22,7 @@ namespace {
 /// tutorial while the intern room is closed; the tutorial has no script for
 /// it yet, so this only decides when it would start.
 bool InternRoomClosed(GameManager& gm) {
-    Room* intern = gm.GetRoom(ROOM_TYPE::Intern);
+    Room* intern = gm.GetRoom<Room>(ROOM_TYPE::Intern);
     return intern && !intern->m_isOpen;
 }
 
@@ -70,7 +70,7 @@ void PopupUnlockRoom::OnOpen(bool canOpen, const std::string& content, const Big
     SetWidgetText(m_labelContent, content);
     m_canOpen = canOpen;
     GameManager* gm = GameManager::Instance();
-    Room* room = gm ? gm->GetRoom(type) : nullptr;
+    Room* room = gm ? gm->GetRoom<Room>(type) : nullptr;
     m_txtTitle = room ? room->m_title : std::string();
     SetWidgetText(m_labelTitle, m_txtTitle);
     if (canOpen) {
@@ -105,7 +105,7 @@ void PopupUnlockRoom::CheckBuy() {
 void PopupUnlockRoom::OnClickUnlock() {
     if (!m_canOpen || !RoomRecords::Get().TotalMoney().IsBiggerThan(m_Bprice)) return;
     GameManager* gm = GameManager::Instance();
-    Room* room = gm ? gm->GetRoom(m_curTypeRoom) : nullptr;
+    Room* room = gm ? gm->GetRoom<Room>(m_curTypeRoom) : nullptr;
     if (room) {
         EventManager::TriggerEvent(GameEvents::UnlockRoom);
         // A copy: the lock keeps its own price.
@@ -128,7 +128,7 @@ void PopupUnlockRoom::OnClickUnlock() {
                 if (RoomController* c = RoomControllers::ForRoom(ROOM_TYPE::MoneyPrint))
                     c->OnRoomBought(*room);
                 if (!IngameEventManager::m_Playing)
-                    if (Room* night = gm->GetRoom(ROOM_TYPE::NightSecurity))
+                    if (Room* night = gm->GetRoom<Room>(ROOM_TYPE::NightSecurity))
                         night->SetCanSelect(true);
                 break;
             default:

@@ -8,6 +8,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/SceneSingleton.h"
+#include "rooms/RoomRecords.h"
 #include "rooms/TechnologyControl.h"
 #include "services/AdsController.h"
 #include "ui/UIButton.h"
@@ -66,7 +67,7 @@ int PopupWatchAds::RewardMoney() {
     if (!player) return 0;
     int diamonds = 0;
     if (m_isGetMoney) {
-        player->SaveMoney(m_valueAds, TypeEarning::Income_ByAds);
+        RoomRecords::Get().SaveMoney(m_valueAds, TypeEarning::Income_ByAds);
     } else {
         diamonds = static_cast<int>(m_valueAds.number);
         player->SaveDiamond(diamonds);

@@ -10,6 +10,7 @@
 #include "rooms/LockRoom.h"
 #include "rooms/Room.h"
 #include "rooms/RoomCamera.h"
+#include "rooms/RoomRecords.h"
 #include "rooms/UpgradeObject.h"
 
 namespace mh {
@@ -52,15 +53,6 @@ std::vector<InfoEmployee*> OpenedSlots(const Room& room) {
     return out;
 }
 
-namespace {
-
-BigNumber CashOf() {
-    GameManager* gm = GameManager::Instance();
-    return gm && gm->m_PlayerInfo ? gm->m_PlayerInfo->m_BTotalMoney : BigNumber(0, 0);
-}
-
-}  // namespace
-
 RoomPanel DescribeRoom(Room& room) {
     RoomPanel panel;
     panel.title = room.m_title;
@@ -99,7 +91,7 @@ RoomPanel DescribeRoom(Room& room) {
         }
         panel.items.push_back(item);
     }
-    const BigNumber cash = CashOf();
+    const BigNumber cash = RoomRecords::Get().TotalMoney();
     for (InfoEmployee* slot : OpenedSlots(room)) {
         RoomPanel::Staff st;
         st.name = EnumUtil::ToString(slot->m_Type) + " " + std::to_string(slot->m_Id);
@@ -115,15 +107,14 @@ bool HireFromPanel(Room& room, int index) {
     auto slots = OpenedSlots(room);
     if (!room.m_isOpen || index < 0 || index >= static_cast<int>(slots.size())) return false;
     InfoEmployee* slot = slots[index];
-    GameManager* gm = GameManager::Instance();
-    PlayerInfo* player = gm ? gm->m_PlayerInfo : nullptr;
     // Unlike the hire button this checks the cash first: the cash total never
     // goes below zero, so an unchecked hire would be free.
-    if (slot->m_isHire || !player || !player->m_BTotalMoney.IsBiggerThan(slot->m_HireCost))
+    if (slot->m_isHire || !RoomRecords::Player() ||
+        !RoomRecords::Get().TotalMoney().IsBiggerThan(slot->m_HireCost))
         return false;
     const BigNumber cost = slot->m_HireCost;
     room.OnHireEmployees(slot->m_Type, slot->m_Id);
-    player->SaveMoney(BigNumber(-cost.number, cost.units), TypeEarning::UseMoney);
+    RoomRecords::Get().SaveMoney(BigNumber(-cost.number, cost.units), TypeEarning::UseMoney);
     return room.CheckIsHire(slot->m_Type, slot->m_Id);
 }
 

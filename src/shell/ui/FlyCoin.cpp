@@ -1,8 +1,6 @@
 #include "ui/FlyCoin.h"
 
-#include "core/GameManager.h"
-#include "core/PlayerInfo.h"
-#include "core/TimeControl.h"
+#include "core/Wallet.h"
 #include "core/Yielders.h"
 #include "platform/Tween.h"
 #include "ui/WorldFeedback.h"
@@ -19,8 +17,7 @@ void FlyCoin::OnEnable() {
 }
 
 void FlyCoin::Fly(const plat::Vec3& target, const BigNumber& amount, TypeEarning kind) {
-    BigNumber shown(amount.number, amount.units);
-    if (TimeControl::Instance()->m_isX2Earning) shown.Times(2);
+    BigNumber shown = Wallet::Credited(amount, kind);
     shown.FixNumber();
     if (m_txtCoin) m_txtCoin->text = "+" + shown.To3LengthString();
     StartCoroutine(FlyToTarget(target, amount, kind));
@@ -29,9 +26,8 @@ void FlyCoin::Fly(const plat::Vec3& target, const BigNumber& amount, TypeEarning
 plat::Routine FlyCoin::FlyToTarget(plat::Vec3 target, BigNumber amount, TypeEarning kind) {
     plat::Tweens::Move(transform(), target, kFlightSeconds);
     co_await Yielders::Get(kFlightSeconds);
-    GameManager* gm = GameManager::Instance();
-    if (gm && gm->m_PlayerInfo) {
-        gm->m_PlayerInfo->SaveMoney(amount, kind);
+    if (Wallet::Player()) {
+        Wallet::Change(amount, kind);
         ++s_credited;
         if (const int k = static_cast<int>(kind); k >= 0 && k < kKinds) ++s_creditedByKind[k];
     }

@@ -25,10 +25,11 @@ class FlyCoin : public plat::Component {
     /// The amount label; when the scene sets none, the first child's text at creation.
     plat::TextMesh* m_txtCoin = nullptr;
 
-    /// Shows "+amount" (doubled while double earnings run, as the credit will
-    /// be), moves the coin to `target` in 0.5 s and, 0.5 s (scaled) after the
-    /// call, credits `amount` of `kind` through PlayerInfo.SaveMoney, which
-    /// applies the doubling itself. The coin keeps its own copy of the amount.
+    /// Shows "+amount" as it will be credited (Wallet::Credited: doubled
+    /// while double earnings run, for the kinds they double), moves the coin
+    /// to `target` in 0.5 s and, 0.5 s (scaled) after the call, credits
+    /// `amount` of `kind` through Wallet::Change, which applies the doubling
+    /// itself. The coin keeps its own copy of the amount.
     void Fly(const plat::Vec3& target, const BigNumber& amount, TypeEarning kind);
 
     /// Coins credited since the process started (for the run report).

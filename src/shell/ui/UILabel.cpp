@@ -7,6 +7,7 @@
 #include "core/GameManager.h"
 #include "core/IngameEventManager.h"
 #include "core/PlayerInfo.h"
+#include "core/Wallet.h"
 #include "core/Yielders.h"
 
 namespace mh {
@@ -71,9 +72,11 @@ void UILabel::UpdateText() {
     PlayerInfo* p = Player();
     switch (m_LabelName) {
         case LabelName::LabelAllGold:
+            // A copy: drawing the cash never writes it.
             if (p) {
-                p->m_BTotalMoney.FixNumber();
-                SetText(p->m_BTotalMoney.To3LengthString());
+                BigNumber cash = Wallet::Cash();
+                cash.FixNumber();
+                SetText(cash.To3LengthString());
             }
             break;
         case LabelName::LabelTime:

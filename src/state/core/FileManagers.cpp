@@ -255,7 +255,7 @@ RoomBase* FileManagers::GetRoom(std::string_view kindName) {
     return nullptr;
 }
 
-UpgradeObject* FileManagers::GetUpgradeObject(RoomBase* room, UPGRADE_NAME name, int idObject) {
+UpgradeObjectBase* FileManagers::GetUpgradeObject(RoomBase* room, UPGRADE_NAME name, int idObject) {
     if (!room || idObject < 0 || !Queries().upgradeObject) return nullptr;
     return Queries().upgradeObject(room, name, idObject);
 }

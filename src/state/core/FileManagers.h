@@ -54,7 +54,7 @@
 namespace mh {
 
 class RoomBase;
-class UpgradeObject;
+class UpgradeObjectBase;
 
 class FileManagers : public plat::Component {
   public:
@@ -73,7 +73,7 @@ class FileManagers : public plat::Component {
     struct SceneQueries {
         /// GetUpgradeObject: the object at position `index` among the room's
         /// objects of that name, in the room's order; null when there is none.
-        std::function<UpgradeObject*(RoomBase*, UPGRADE_NAME, int index)> upgradeObject;
+        std::function<UpgradeObjectBase*(RoomBase*, UPGRADE_NAME, int index)> upgradeObject;
         /// The display name of manager card `id` (1 to 33).
         std::function<std::string(int id)> cardName;
         /// The Heaven event scene is loaded (its quest sentences differ);
@@ -171,7 +171,7 @@ class FileManagers : public plat::Component {
     /// The first room of the scene whose kind's name equals `kindName`.
     static RoomBase* GetRoom(std::string_view kindName);
     /// Through Queries().upgradeObject; null for no room or an index out of range.
-    static UpgradeObject* GetUpgradeObject(RoomBase* room, UPGRADE_NAME name, int idObject);
+    static UpgradeObjectBase* GetUpgradeObject(RoomBase* room, UPGRADE_NAME name, int idObject);
 
     // ---- display texts (localisation answers "NULL" for unknown ids) ---------------
     /// Text of "ItemTitle_" + name.

@@ -12,6 +12,7 @@
 #include "core/PlayerInfo.h"
 #include "core/TimeControl.h"
 #include "core/TimeCountEvent.h"
+#include "core/Wallet.h"
 #include "core/Yielders.h"
 #include "platform/Engine.h"
 #include "platform/PlayerPrefs.h"
@@ -343,11 +344,11 @@ void GameManager::GetLoseMoney(EventName type) {
     if (type == EventName::INTRUDER || type == EventName::ROBBERY) p = plat::Random::Range(5, 10);
     if (m_onTutorial) p = 0;
     if (!m_PlayerInfo) return;
-    BigNumber loss = m_PlayerInfo->m_BTotalMoney;
+    BigNumber loss = Wallet::Cash();
     // The percentage is a float, widened for the multiplication.
     loss.Times(static_cast<double>(static_cast<float>(p) / 100.0f));
     loss.number = -loss.number;
-    m_PlayerInfo->SaveMoney(loss, TypeEarning::UseMoney);
+    Wallet::Change(loss, TypeEarning::UseMoney);
     m_BLoseMoney = loss;
 }
 
@@ -391,7 +392,7 @@ void GameManager::AddDiamond(int n) {
 void GameManager::AddMoney(int n) {
     BigNumber amount(n, 0);
     amount.FixNumber();
-    if (m_PlayerInfo) m_PlayerInfo->SaveMoney(amount, TypeEarning::Income_ByAds);
+    Wallet::Change(amount, TypeEarning::Income_ByAds);
 }
 
 }  // namespace mh

@@ -24,7 +24,6 @@
 namespace mh {
 
 class PlayerInfo;
-class Room;
 
 class GameManager : public plat::Component {
   public:
@@ -70,10 +69,12 @@ class GameManager : public plat::Component {
     const BigNumber& LoseMoney() const { return m_BLoseMoney; }
 
     // ---- operations ------------------------------------------------------------
-    /// First room of the kind, or null when the world has none. The layers
-    /// above take it as their Room (which must be a complete type where it is
-    /// asked for); the state's own code asks for GetRoom<RoomBase>.
-    template <typename R = Room>
+    /// First room of the kind, or null when the world has none, as the
+    /// room type `R` the caller names: the layers above ask for their Room
+    /// (GetRoom<Room>, a complete type where it is asked for), the state's
+    /// own code for GetRoom<RoomBase>. The state never names the world's
+    /// room type itself.
+    template <typename R>
     R* GetRoom(ROOM_TYPE type) const {
         return static_cast<R*>(FindRoom(type));
     }

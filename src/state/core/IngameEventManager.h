@@ -23,12 +23,11 @@
 #include "core/BigNumber.h"
 #include "core/CardManager.h"
 #include "core/EnumUtil.h"
+#include "core/IngameEventScene.h"
 #include "platform/JsonFile.h"
 #include "platform/Object.h"
 
 namespace mh {
-
-class IEMachine;
 
 /// 00:00 of a calendar date, without a time zone (compared with network
 /// time in universal time).
@@ -112,7 +111,7 @@ class IngameEventManager : public plat::Component {
     /// Every event of the build, in priority order.
     static inline std::vector<IngameEventConfig> m_Configs;
     /// The gift machine the player tapped last (null before any, or once gone).
-    static inline plat::Ref<IEMachine> m_IEMachine;
+    static inline plat::Ref<IEMachineBase> m_IEMachine;
 
     /// The configuration files under the data root, by key ("Events/IE_Christmas"
     /// without ".json"), in priority order.

@@ -7,6 +7,10 @@
 
 namespace mh {
 
+/// What the event state knows of the gift machine the player taps
+/// (events/IEMachine is the one): a component it can hold a reference to.
+class IEMachineBase : public plat::Component {};
+
 class IngameEventScene : public plat::Component {
   public:
     /// The event world's scene controller, or null outside an event world.

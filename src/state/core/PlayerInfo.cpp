@@ -10,6 +10,7 @@
 #include "core/SaveIO.h"
 #include "core/SaveKeys.h"
 #include "core/TimeControl.h"
+#include "core/Wallet.h"
 #include "platform/Application.h"
 #include "platform/PlayerPrefs.h"
 
@@ -93,7 +94,6 @@ void PlayerInfo::SetMoneyObserver(MoneyObserver observer) {
 void PlayerInfo::SaveMoney(BigNumber valueEarn, TypeEarning typeEarning) {
     // The offer popup clears the flag before it charges the loan amount.
     if (GameManager::m_LoanOpening) return;
-    const bool x2 = TimeControl::Instance()->m_isX2Earning;
     BigNumber credited = valueEarn;
     const int slot = QuestSlotOf(typeEarning);
     switch (typeEarning) {
@@ -111,7 +111,7 @@ void PlayerInfo::SaveMoney(BigNumber valueEarn, TypeEarning typeEarning) {
                 credited = BigNumber();  // a kind outside the enumeration credits nothing
                 break;
             }
-            if (x2) credited.Times(2);
+            credited = Wallet::Credited(valueEarn, typeEarning);
             m_BTotalMoneyIncome.Add(credited);
             if (slot >= 0) {
                 AddRandomQuestProgress(static_cast<QuestRandomId>(slot), credited);
@@ -123,6 +123,9 @@ void PlayerInfo::SaveMoney(BigNumber valueEarn, TypeEarning typeEarning) {
     if (const MoneyObserver& observe = TheMoneyObserver()) observe(typeEarning, credited);
     m_BTotalMoney.Add(credited);
     if (!m_BTotalMoney.IsBiggerThan(m_BNumberZero)) m_BTotalMoney = BigNumber(0, 0);
+    // The cash is kept in normal form here, by its writer, so no reader (the
+    // money label) has to normalise it.
+    m_BTotalMoney.FixNumber();
     const int n = LoadedWorld();
     SaveIO::WriteMoney(Key("TotalMoney", n), Key("TotalMoneyUnit", n), m_BTotalMoney.number,
                        m_BTotalMoney.units);

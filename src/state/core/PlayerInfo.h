@@ -14,10 +14,12 @@
 // methods (the fields stay public because they are the cloud document, and a
 // restored copy is written into them before SaveToLocal).
 //
-// All money passes through SaveMoney, which applies double earnings, keeps
-// the lifetime income, the day's income per earning kind and the money-based
-// random-quest counters, and never lets cash fall below zero. Light,
-// diamonds, chest keys and pity counters have no floor: callers test first.
+// All money passes through SaveMoney, reached only through Wallet::Change
+// (core/Wallet.h), the game's one entry for cash changes. It applies double
+// earnings (Wallet::Credited), keeps the lifetime income, the day's income
+// per earning kind and the money-based random-quest counters, never lets
+// cash fall below zero and keeps it in normal form. Light, diamonds, chest
+// keys and pity counters have no floor: callers test first.
 //
 // One PlayerInfo per world scene, reached through GameManager::m_PlayerInfo.
 
@@ -102,7 +104,8 @@ class PlayerInfo : public plat::Component, public ICloudUserHandler {
     std::atomic<bool> m_FetchedSuccess{false};
 
     // ---- money and currencies ------------------------------------------------------------
-    /// The one entry for every cash change; positive earns, negative spends.
+    /// Writes a cash change; positive earns, negative spends. Game code calls
+    /// Wallet::Change, never this (tests drive a player state directly).
     /// Dropped without trace while the VIP-loan offer is open. Writes
     /// "TotalMoney", "TotalMoneyUnit", "TotalMoneyIncome", "TotalMoneyIncomeUnit"
     /// (and for room incomes the quest slot's "QRP"/"QRPU") and fires

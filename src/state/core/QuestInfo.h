@@ -10,7 +10,7 @@
 namespace mh {
 
 class RoomBase;
-class UpgradeObject;
+class UpgradeObjectBase;
 
 struct QuestInfo {
     int m_QuestId = 0;  ///< linear: the row's position in the table; random: 0 to 14
@@ -21,7 +21,7 @@ struct QuestInfo {
     BigNumber m_BComplete;
     int m_valueClaim = 0;  ///< reward amount
     /// The room object an UPGRADE row levels, or null.
-    UpgradeObject* m_upgradeObject = nullptr;
+    UpgradeObjectBase* m_upgradeObject = nullptr;
     /// The room the quest is about, or null.
     RoomBase* m_roomTarget = nullptr;
     /// The item an UPGRADE row names (resolved against its room's kind);

@@ -50,7 +50,7 @@ std::optional<float> AIControl::GetInternSpeedValue() const {
 
 Room* AIControl::GetRoom() {
     if (!m_room)
-        if (GameManager* gm = GameManager::Instance()) m_room = gm->GetRoom(m_roomType);
+        if (GameManager* gm = GameManager::Instance()) m_room = gm->GetRoom<Room>(m_roomType);
     return m_room.get();
 }
 

@@ -424,7 +424,7 @@ bool AISecretary::IsShown() const {
 
 void AISecretary::MoveInBank() {
     GameManager* gm = GameManager::Instance();
-    Room* room = gm ? gm->GetRoom(ROOM_TYPE::VIPLoan) : nullptr;
+    Room* room = gm ? gm->GetRoom<Room>(ROOM_TYPE::VIPLoan) : nullptr;
     if (!room || !room->m_isOpen || !gameObject()->activeInHierarchy()) return;
     StopAllCoroutines();
     AgentOn(*this, false);

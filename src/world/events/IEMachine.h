@@ -8,7 +8,7 @@
 
 namespace mh {
 
-class IEMachine : public plat::Component, public ITappable {
+class IEMachine : public IEMachineBase, public ITappable {
   public:
     /// A tap: this becomes the machine last tapped, and the event scene is told.
     void OnTapped() override {

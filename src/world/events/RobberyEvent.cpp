@@ -52,7 +52,7 @@ void RobberyEvent::RemoveThief(AIThief* thief) {
 
 AIManager* RobberyEvent::SecurityManager() {
     GameManager* gm = GameManager::Instance();
-    Room* room = gm ? gm->GetRoom(ROOM_TYPE::DaySecurity) : nullptr;
+    Room* room = gm ? gm->GetRoom<Room>(ROOM_TYPE::DaySecurity) : nullptr;
     AIManager* avatar = room ? room->m_AIManagerAssign.get() : nullptr;
     return avatar && avatar->m_card && avatar->m_card->m_Room == CARD_ROOM::DAY_SECURITY ? avatar
                                                                                          : nullptr;

@@ -78,7 +78,7 @@ void AppraisalControl::Start() {
     m_arrEmployeeIsActive.resize(m_listAppraiser.size(), false);
     if (!m_room) {
         GameManager* gm = GameManager::Instance();
-        m_room = gm ? gm->GetRoom(m_traits.room) : nullptr;
+        m_room = gm ? gm->GetRoom<Room>(m_traits.room) : nullptr;
     }
     EventManager::StartListening(GameEvents::StartMoveWorking, this,
                                  [this] { StartMoveWorking(); });
@@ -88,7 +88,7 @@ void AppraisalControl::Start() {
 
 void AppraisalControl::GameAppear() {
     GameManager* gm = GameManager::Instance();
-    m_room = gm ? gm->GetRoom(m_traits.room) : nullptr;
+    m_room = gm ? gm->GetRoom<Room>(m_traits.room) : nullptr;
     m_arrEmployeeIsActive.resize(m_listAppraiser.size(), false);
     if (PlayerInfo* p = gm ? gm->m_PlayerInfo : nullptr) {
         m_income.m_base = p->GetBaseStats(m_traits.baseIncome);
@@ -244,7 +244,7 @@ void AppraisalControl::AddValue(mh::UpgradeObject* obj, int index) {
     m_income.m_base.FixNumber();
 }
 
-void AppraisalControl::UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
+void AppraisalControl::ApplyLevel(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
     if (!obj) return;
     if (name == m_traits.slotObject) {
         if (level == 1) {
@@ -257,33 +257,21 @@ void AppraisalControl::UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeOb
     if (level > 0) AddValue(obj, level);
 }
 
-void AppraisalControl::StartSetupUpgradeObject(UPGRADE_NAME name, int level,
-                                               mh::UpgradeObject* obj) {
-    if (!obj) return;
-    const int n = level - 1;
-    if (name == m_traits.slotObject) {
-        if (!m_room) {
-            GameManager* gm = GameManager::Instance();
-            m_room = gm ? gm->GetRoom(m_traits.room) : nullptr;
-        }
-        const int id = obj->m_id;
-        if (n <= 0 || n >= static_cast<int>(obj->m_BValueUpgrade.size())) {
-            if (m_room) m_room->SetCanHireEmployees(m_traits.staff, id, false);
-            return;
-        }
-        if (m_room) {
-            m_room->SetCanHireEmployees(m_traits.staff, id, true);
-            if (id >= 0) {
-                if (id >= static_cast<int>(m_arrEmployeeIsActive.size()))
-                    m_arrEmployeeIsActive.resize(id + 1, false);
-                m_arrEmployeeIsActive[id] = m_room->CheckIsHire(m_traits.staff, id);
-            }
-        }
-        for (int v = 2; v <= n; ++v) AddValue(obj, v);
-        return;
+void AppraisalControl::RestoreLoaded(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
+    if (!obj || name != m_traits.slotObject) return;
+    if (!m_room) {
+        GameManager* gm = GameManager::Instance();
+        m_room = gm ? gm->GetRoom<Room>(m_traits.room) : nullptr;
     }
-    if (n > 0)
-        for (int v = 0; v <= n; ++v) AddValue(obj, v);
+    if (!m_room) return;
+    const int id = obj->m_id;
+    const int n = level - 1;
+    const bool open = n > 0 && n < static_cast<int>(obj->m_BValueUpgrade.size());
+    m_room->SetCanHireEmployees(m_traits.staff, id, open);
+    if (!open || id < 0) return;
+    if (id >= static_cast<int>(m_arrEmployeeIsActive.size()))
+        m_arrEmployeeIsActive.resize(id + 1, false);
+    m_arrEmployeeIsActive[id] = m_room->CheckIsHire(m_traits.staff, id);
 }
 
 std::vector<std::string> AppraisalControl::CheckScene() const {
@@ -374,10 +362,9 @@ void ObjectEvaluationControl::ReleaseWorkPlace(int idWork) {
     if (idWork >= 0 && idWork == static_cast<int>(m_listPosWork.size()) - 1) m_canScope = true;
 }
 
-void ObjectEvaluationControl::StartSetupUpgradeObject(UPGRADE_NAME name, int level,
-                                                      mh::UpgradeObject* obj) {
+void ObjectEvaluationControl::RestoreLoaded(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
     m_canScope = true;
-    AppraisalControl::StartSetupUpgradeObject(name, level, obj);
+    AppraisalControl::RestoreLoaded(name, level, obj);
 }
 
 }  // namespace mh

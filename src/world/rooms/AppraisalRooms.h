@@ -108,8 +108,8 @@ class AppraisalControl : public plat::Component, public RoomController {
     plat::Transform* WorkPlace(int idWork) const;
 
     // RoomController
-    void UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) override;
-    void StartSetupUpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) override;
+    void ApplyLevel(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) override;
+    void RestoreLoaded(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) override;
     void OnHireStaff(Employees_Type type, int id) override;
     void OnFireStaff(Employees_Type type, int id) override;
     std::vector<std::string> StatusValues(ROOM_TYPE kind) override;
@@ -158,7 +158,7 @@ class ObjectEvaluationControl : public AppraisalControl {
     /// pending when nobody is free; nothing when the vault is shut or no box
     /// has expired.
     void ReturnItems();
-    void StartSetupUpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) override;
+    void RestoreLoaded(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) override;
     void Awake() override;
     void Start() override;
     void OnDestroy() override;

@@ -86,7 +86,7 @@ void CruiseControl::GameAppear() {
             p->GetBaseStats(BaseStats::BaseTimeCruiseCollectMoney).GetDoubleValue());
     }
     m_income.m_cache = BigNumber();
-    m_room = gm ? gm->GetRoom(ROOM_TYPE::Cruise) : nullptr;
+    m_room = gm ? gm->GetRoom<Room>(ROOM_TYPE::Cruise) : nullptr;
     ShowProps();
     if (m_room && m_room->m_isOpen) SpawnCustomer();
 }
@@ -287,7 +287,7 @@ void CruiseControl::AddValue(mh::UpgradeObject* obj, int index) {
 
 // ---- upgrades ----------------------------------------------------------------------------------
 
-void CruiseControl::UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
+void CruiseControl::ApplyLevel(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
     if (!IsCruiseName(name)) return;
     if (level >= 1) AddValue(obj, level);
     if (name == N::Cruise_Cabin && level == 1 && m_room && obj)
@@ -296,13 +296,11 @@ void CruiseControl::UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObjec
     if (name == N::Cruise_FoodTable) SetFoodActive(level, 1);
 }
 
-void CruiseControl::StartSetupUpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
+void CruiseControl::RestoreLoaded(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
     if (!m_room)
-        if (GameManager* gm = GameManager::Instance()) m_room = gm->GetRoom(ROOM_TYPE::Cruise);
+        if (GameManager* gm = GameManager::Instance())
+            m_room = gm->GetRoom<Room>(ROOM_TYPE::Cruise);
     if (!IsCruiseName(name)) return;
-    const int n = level - 1;
-    if (n > 0)
-        for (int v = 0; v <= n; ++v) AddValue(obj, v);
     switch (name) {
         case N::Cruise_Pool:
             m_UpgradePool = obj;
@@ -313,15 +311,12 @@ void CruiseControl::StartSetupUpgradeObject(UPGRADE_NAME name, int level, mh::Up
         case N::Cruise_Rooms:
             m_UpgradeRoom = obj;
             break;
-        case N::Cruise_Bench:
-            SetChairActive(n, 2);
-            break;
-        case N::Cruise_FoodTable:
-            SetFoodActive(n, 1);
-            break;
         case N::Cruise_Cabin: {
             if (!obj || !m_room) break;
             const int id = obj->m_id;
+            const int n = level - 1;
+            // A cabin's sailor slot stays shut until it is bought; a bought
+            // one takes its saved hire. The captain comes with the first cabin.
             if (n > 0 && n < static_cast<int>(obj->m_BValueUpgrade.size())) {
                 m_room->SetCanHireEmployees(Employees_Type::Cruise_Sailor, id, true);
                 const bool hired = m_room->CheckIsHire(Employees_Type::Cruise_Sailor, id);

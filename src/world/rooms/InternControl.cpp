@@ -34,7 +34,7 @@ void InternControl::Start() {
     m_arrEmployeeIsActive.resize(m_listIntern.size(), false);
     if (!m_room) {
         GameManager* gm = GameManager::Instance();
-        m_room = gm ? gm->GetRoom(ROOM_TYPE::Intern) : nullptr;
+        m_room = gm ? gm->GetRoom<Room>(ROOM_TYPE::Intern) : nullptr;
     }
     EventManager::StartListening(GameEvents::StartMoveWorking, this,
                                  [this] { StartMoveWorking(); });
@@ -50,7 +50,7 @@ void InternControl::GameAppear() {
     m_arrEmployeeIsActive.assign(m_listIntern.size(), false);
     m_speedMove = 0;
     GameManager* gm = GameManager::Instance();
-    m_room = gm ? gm->GetRoom(ROOM_TYPE::Intern) : nullptr;
+    m_room = gm ? gm->GetRoom<Room>(ROOM_TYPE::Intern) : nullptr;
 }
 
 bool InternControl::OncheckWork() const {
@@ -144,7 +144,7 @@ void InternControl::AddSpeed(mh::UpgradeObject* obj, int index) {
     m_speedMove += static_cast<float>(obj->m_BValueUpgrade[index].GetDoubleValue());
 }
 
-void InternControl::UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
+void InternControl::ApplyLevel(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
     if (!obj) return;
     if (name == UPGRADE_NAME::Intern_Cabin && level == 1) {
         if (m_room) m_room->SetCanHireEmployees(Employees_Type::Intern_Intern, obj->m_id, true);
@@ -156,34 +156,29 @@ void InternControl::UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObjec
     }
 }
 
-void InternControl::StartSetupUpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
+void InternControl::RestoreLoaded(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
     if (!obj) return;
-    const int n = level - 1;
-    if (name == UPGRADE_NAME::Intern_Cabin) {
-        if (!m_room) {
-            GameManager* gm = GameManager::Instance();
-            m_room = gm ? gm->GetRoom(ROOM_TYPE::Intern) : nullptr;
-        }
-        const int id = obj->m_id;
-        const bool open = n > 0 && n < static_cast<int>(obj->m_BValueUpgrade.size());
-        if (m_room) {
-            m_room->SetCanHireEmployees(Employees_Type::Intern_Intern, id, open);
-            if (open && id >= 0) {
-                if (id >= static_cast<int>(m_arrEmployeeIsActive.size()))
-                    m_arrEmployeeIsActive.resize(id + 1, false);
-                m_arrEmployeeIsActive[id] = m_room->CheckIsHire(Employees_Type::Intern_Intern, id);
-                // At a world start by day the room's day starts before its
-                // objects replay: a hired intern comes in now, as a hire would,
-                // not on the next day.
-                if (m_arrEmployeeIsActive[id]) BringIn(id, false);
-            }
-        }
-        for (int v = 2; v <= n; ++v) AddSpeed(obj, v);
+    if (name != UPGRADE_NAME::Intern_Cabin) {
+        OnUpgradeSpeedMove();
         return;
     }
-    if (n > 0)
-        for (int v = 0; v <= n; ++v) AddSpeed(obj, v);
-    OnUpgradeSpeedMove();
+    if (!m_room) {
+        GameManager* gm = GameManager::Instance();
+        m_room = gm ? gm->GetRoom<Room>(ROOM_TYPE::Intern) : nullptr;
+    }
+    if (!m_room) return;
+    const int id = obj->m_id;
+    const int n = level - 1;
+    const bool open = n > 0 && n < static_cast<int>(obj->m_BValueUpgrade.size());
+    m_room->SetCanHireEmployees(Employees_Type::Intern_Intern, id, open);
+    if (!open || id < 0) return;
+    if (id >= static_cast<int>(m_arrEmployeeIsActive.size()))
+        m_arrEmployeeIsActive.resize(id + 1, false);
+    m_arrEmployeeIsActive[id] = m_room->CheckIsHire(Employees_Type::Intern_Intern, id);
+    // At a world start by day the room's day starts before its objects
+    // replay: a hired intern comes in now, as a hire would, not on the next
+    // day.
+    if (m_arrEmployeeIsActive[id]) BringIn(id, false);
 }
 
 void InternControl::OnHireStaff(Employees_Type type, int id) {

@@ -18,6 +18,7 @@
 #include "platform/Tween.h"
 #include "rooms/Room.h"
 #include "rooms/RoomCamera.h"
+#include "rooms/RoomRecords.h"
 #include "rooms/TransactionOffice.h"
 #include "rooms/UpgradeObject.h"
 #include "ui/CameraHandler.h"
@@ -209,7 +210,7 @@ void LoanControl::Awake() {
 void LoanControl::Start() {
     LogSceneProblems(CheckScene(), *this);
     if (UIManager* ui = UIManager::Instance()) m_noti = ui->m_NotiLoan;
-    if (!m_room) m_room = Gm() ? Gm()->GetRoom(ROOM_TYPE::VIPLoan) : nullptr;
+    if (!m_room) m_room = Gm() ? Gm()->GetRoom<Room>(ROOM_TYPE::VIPLoan) : nullptr;
     if (m_subscribed) return;
     m_subscribed = true;
     EventManager::StartListening(GameEvents::StartMoveWorking, this, [this] { StartWorking(); });
@@ -224,7 +225,7 @@ void LoanControl::OnDestroy() {
 std::vector<std::string> LoanControl::CheckScene() const {
     std::vector<std::string> problems;
     GameManager* gm = Gm();
-    if (!gm || !gm->GetRoom(ROOM_TYPE::VIPLoan)) return problems;  // no office in this world
+    if (!gm || !gm->GetRoom<Room>(ROOM_TYPE::VIPLoan)) return problems;  // no office in this world
     if (!m_Boss || !m_Celebirty || !m_Helicopter)
         problems.push_back("loan office: boss, visitor or helicopter missing (no visit can play)");
     if (m_listLoanInfo.empty()) problems.push_back("loan office: no visitors listed");
@@ -251,7 +252,7 @@ void LoanControl::GameAppear() {
     if (UIManager* ui = UIManager::Instance(); ui && !m_noti) m_noti = ui->m_NotiLoan;
     if (m_noti) m_noti->SetActive(false);
     m_notiOn = false;
-    m_room = Gm() ? Gm()->GetRoom(ROOM_TYPE::VIPLoan) : nullptr;
+    m_room = Gm() ? Gm()->GetRoom<Room>(ROOM_TYPE::VIPLoan) : nullptr;
 }
 
 // ---- visitors ---------------------------------------------------------------------------
@@ -505,7 +506,7 @@ bool LoanControl::CollectLoan(int idDay) {
         const BigNumber payout(l->m_Payout, l->m_PayoutUnit);
         ResetLoanData(idDay);
         if (pays) {
-            if (PlayerInfo* p = Player()) p->SaveMoney(payout, TypeEarning::Income_VipLoan);
+            RoomRecords::Get().SaveMoney(payout, TypeEarning::Income_VipLoan);
             ++m_loansPaid;
             m_paidOut.Add(payout);
             m_paidOut.FixNumber();
@@ -599,26 +600,22 @@ void LoanControl::AddValue(UPGRADE_NAME name, mh::UpgradeObject* obj, int index)
     if (IsRiskObject(name)) m_reduceRisk += static_cast<float>(v);
 }
 
-void LoanControl::UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
+void LoanControl::ApplyLevel(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
     if (!obj) return;
     if (level > 0) AddValue(name, obj, level);
     if (name == UPGRADE_NAME::VIPLoan_MiniGoft) m_levelGolf = level;
 }
 
-void LoanControl::StartSetupUpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
-    const int n = level - 1;
-    if (name == UPGRADE_NAME::VIPLoan_Chair) {
-        if (!m_room) m_room = Gm() ? Gm()->GetRoom(ROOM_TYPE::VIPLoan) : nullptr;
-        if (m_room) {
-            m_room->SetCanHireEmployees(Employees_Type::VIPLoan_Secretary, 0, true);
-            m_room->SetCanHireEmployees(Employees_Type::VIPLoan_Security, 0, true);
-            m_isActiveSecretary = m_room->CheckIsHire(Employees_Type::VIPLoan_Secretary, 0);
-            m_isActiveSecurity = m_room->CheckIsHire(Employees_Type::VIPLoan_Security, 0);
-        }
-    }
-    if (n > 0)
-        for (int v = 0; v <= n; ++v) AddValue(name, obj, v);
-    if (name == UPGRADE_NAME::VIPLoan_MiniGoft) m_levelGolf = n;
+void LoanControl::RestoreLoaded(UPGRADE_NAME name, int /*level*/, mh::UpgradeObject* /*obj*/) {
+    // The secretary's and the guard's places come with the chair, at any
+    // level, with their saved hires.
+    if (name != UPGRADE_NAME::VIPLoan_Chair) return;
+    if (!m_room) m_room = Gm() ? Gm()->GetRoom<Room>(ROOM_TYPE::VIPLoan) : nullptr;
+    if (!m_room) return;
+    m_room->SetCanHireEmployees(Employees_Type::VIPLoan_Secretary, 0, true);
+    m_room->SetCanHireEmployees(Employees_Type::VIPLoan_Security, 0, true);
+    m_isActiveSecretary = m_room->CheckIsHire(Employees_Type::VIPLoan_Secretary, 0);
+    m_isActiveSecurity = m_room->CheckIsHire(Employees_Type::VIPLoan_Security, 0);
 }
 
 std::vector<std::string> LoanControl::StatusValues(ROOM_TYPE) {

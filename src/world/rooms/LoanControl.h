@@ -215,8 +215,8 @@ class LoanControl : public plat::Component, public RoomController, public IDayIn
     void OnFireSecurity();
 
     // ---- RoomController -------------------------------------------------------------------
-    void UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) override;
-    void StartSetupUpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) override;
+    void ApplyLevel(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) override;
+    void RestoreLoaded(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) override;
     void OnHireStaff(Employees_Type type, int id) override;
     void OnFireStaff(Employees_Type type, int id) override;
     std::vector<std::string> StatusValues(ROOM_TYPE kind) override;

@@ -15,7 +15,7 @@ namespace {
 
 bool RoomOpen(ROOM_TYPE type) {
     GameManager* gm = GameManager::Instance();
-    Room* r = gm ? gm->GetRoom(type) : nullptr;
+    Room* r = gm ? gm->GetRoom<Room>(type) : nullptr;
     return r && r->m_isOpen;
 }
 
@@ -34,7 +34,7 @@ void LockRoom::Awake() {
 
 void LockRoom::GameAppear() {
     GameManager* gm = GameManager::Instance();
-    m_room = gm ? gm->GetRoom(m_type) : nullptr;
+    m_room = gm ? gm->GetRoom<Room>(m_type) : nullptr;
     // The price reads the unlock research: the tree must be loaded first.
     TechnologyControl::EnsureLoaded();
     UpdatePrice();

@@ -192,7 +192,7 @@ void MoneyLaundering::EnsureFlags() {
 Room* MoneyLaundering::LookUpRoom() {
     if (!m_room)
         if (GameManager* gm = GameManager::Instance())
-            m_room = gm->GetRoom(ROOM_TYPE::MoneyLaundry);
+            m_room = gm->GetRoom<Room>(ROOM_TYPE::MoneyLaundry);
     return m_room;
 }
 
@@ -205,7 +205,7 @@ void MoneyLaundering::GameAppear() {
     if (PlayerInfo* p = gm ? gm->m_PlayerInfo : nullptr)
         m_income.m_base = p->GetBaseStats(BaseStats::BaseIncome_MoneyLaundry);
     m_income.m_cache = BigNumber();
-    m_room = gm ? gm->GetRoom(ROOM_TYPE::MoneyLaundry) : nullptr;
+    m_room = gm ? gm->GetRoom<Room>(ROOM_TYPE::MoneyLaundry) : nullptr;
     if (m_wall) m_wall->SetActive(!RoomOpen());
     for (DirtyMoneyHeap* h : m_listDirtyMoney)
         if (h) h->OnHide();
@@ -583,7 +583,7 @@ bool IsLaundryObject(UPGRADE_NAME name) {
 
 }  // namespace
 
-void MoneyLaundering::UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
+void MoneyLaundering::ApplyLevel(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
     if (!IsLaundryObject(name)) return;
     EnsureFlags();
     const int id = obj ? obj->m_id : 0;
@@ -599,25 +599,23 @@ void MoneyLaundering::UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObj
     }
 }
 
-void MoneyLaundering::StartSetupUpgradeObject(UPGRADE_NAME name, int level,
-                                              mh::UpgradeObject* obj) {
+void MoneyLaundering::RestoreLoaded(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
     if (!IsLaundryObject(name)) return;
     EnsureFlags();
     LookUpRoom();
     const int id = obj ? obj->m_id : 0;
-    const int n = level - 1;
-    for (int v = 0; v <= n; ++v) AddValue(obj, v);
+    const bool bought = level >= 2;
     Employees_Type staff{};
     if (SlotOf(name, staff)) {
+        // A slot stays shut until its object is bought; a bought one takes
+        // its saved hire.
         if (!m_room) return;
-        m_room->SetCanHireEmployees(staff, id, n > 0);
-        if (n <= 0) return;
+        m_room->SetCanHireEmployees(staff, id, bought);
+        if (!bought) return;
         const bool hired = m_room->CheckIsHire(staff, id);
         if (staff == Employees_Type::MoneyLaundry_Drive) SetFlag(m_arrTrolleyIsActive, id, hired);
         if (staff == Employees_Type::MoneyLaundry_Washer) SetFlag(m_arrEmployeeIsActive, id, hired);
         if (staff == Employees_Type::MoneyLaundry_Guard) SetFlag(m_arrGuardIsActive, id, hired);
-    } else if (name == UPGRADE_NAME::MoneyLaundry_IndustrialFan) {
-        SetFlag(m_arrFanActive, id, n > 0);
     }
 }
 

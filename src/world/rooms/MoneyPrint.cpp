@@ -227,7 +227,7 @@ bool MoneyPrint::RoomOpen() const {
 
 void MoneyPrint::GameAppear() {
     GameManager* gm = GameManager::Instance();
-    m_room = gm ? gm->GetRoom(ROOM_TYPE::MoneyPrint) : nullptr;
+    m_room = gm ? gm->GetRoom<Room>(ROOM_TYPE::MoneyPrint) : nullptr;
     if (PlayerInfo* p = gm ? gm->m_PlayerInfo : nullptr) {
         m_income.m_base = p->GetBaseStats(BaseStats::BaseIncome_PrintMoney);
         m_baseSecurity = p->GetBaseStats(BaseStats::BaseSecurityNight_ArmorVault).GetDoubleValue();
@@ -373,7 +373,7 @@ float MoneyPrint::GetPrintSpeed() const {
 
 BigNumber MoneyPrint::GetMoneyEarn(bool isSet) {
     GameManager* gm = GameManager::Instance();
-    Room* room = gm ? gm->GetRoom(ROOM_TYPE::MoneyPrint) : nullptr;
+    Room* room = gm ? gm->GetRoom<Room>(ROOM_TYPE::MoneyPrint) : nullptr;
     return m_income.Get(isSet, room);
 }
 
@@ -447,7 +447,7 @@ void MoneyPrint::OnFireForkLift(int id) {
 
 void MoneyPrint::OnRoomBought(Room&) {
     GameManager* gm = GameManager::Instance();
-    m_room = gm ? gm->GetRoom(ROOM_TYPE::MoneyPrint) : m_room;
+    m_room = gm ? gm->GetRoom<Room>(ROOM_TYPE::MoneyPrint) : m_room;
     // A purchase ends the fast night clock.
     if (gm && gm->m_deltatime != gm->m_startDeltatime && gm->m_deltatime != 0)
         gm->m_deltatime = gm->m_startDeltatime;
@@ -473,7 +473,7 @@ void MoneyPrint::AddSecurity(mh::UpgradeObject* obj, int index) {
     m_Security += std::trunc(obj->m_BValueUpgrade[index].GetDoubleValue());
 }
 
-void MoneyPrint::UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
+void MoneyPrint::ApplyLevel(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
     const int id = obj ? obj->m_id : 0;
     switch (name) {
         case UPGRADE_NAME::MoneyPrint_FolkLift:
@@ -500,37 +500,22 @@ void MoneyPrint::UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* 
     }
 }
 
-void MoneyPrint::StartSetupUpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
+void MoneyPrint::RestoreLoaded(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
+    // A slot stays shut until its object is bought; a bought one takes its
+    // saved hire.
+    if (name != UPGRADE_NAME::MoneyPrint_FolkLift &&
+        name != UPGRADE_NAME::MoneyPrint_MachineMonitor)
+        return;
+    if (!m_room) return;
     const int id = obj ? obj->m_id : 0;
-    const int n = level - 1;
-    switch (name) {
-        case UPGRADE_NAME::MoneyPrint_FolkLift:
-        case UPGRADE_NAME::MoneyPrint_MachineMonitor: {
-            const bool forklift = name == UPGRADE_NAME::MoneyPrint_FolkLift;
-            const Employees_Type staff =
-                forklift ? Employees_Type::MoneyPrint_Drive : Employees_Type::MoneyPrint_Engineer;
-            if (m_room) {
-                m_room->SetCanHireEmployees(staff, id, n >= 1);
-                std::vector<bool>& hired = forklift ? m_arrForkLiftIsActive : m_arrGuardIsActive;
-                if (n >= 1 && id >= 0 && id < static_cast<int>(hired.size()))
-                    hired[id] = m_room->CheckIsHire(staff, id);
-            }
-            for (int v = 2; v <= n; ++v) AddValue(obj, v);
-            break;
-        }
-        case UPGRADE_NAME::MoneyPrint_Gears:
-        case UPGRADE_NAME::MoneyPrint_PaperRoll:
-        case UPGRADE_NAME::MoneyPrint_Machine:
-            for (int v = 0; v <= n; ++v) AddValue(obj, v);
-            break;
-        case UPGRADE_NAME::NightSecurity_VaultGate:
-        case UPGRADE_NAME::NightSecurity_Laser:
-        case UPGRADE_NAME::NightSecurity_Camera:
-            for (int v = 0; v <= n; ++v) AddSecurity(obj, v);
-            break;
-        default:
-            break;
-    }
+    const bool forklift = name == UPGRADE_NAME::MoneyPrint_FolkLift;
+    const Employees_Type staff =
+        forklift ? Employees_Type::MoneyPrint_Drive : Employees_Type::MoneyPrint_Engineer;
+    const bool bought = level >= 2;
+    m_room->SetCanHireEmployees(staff, id, bought);
+    std::vector<bool>& hired = forklift ? m_arrForkLiftIsActive : m_arrGuardIsActive;
+    if (bought && id >= 0 && id < static_cast<int>(hired.size()))
+        hired[id] = m_room->CheckIsHire(staff, id);
 }
 
 // ---- scene check --------------------------------------------------------------------------------

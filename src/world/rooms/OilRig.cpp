@@ -71,7 +71,7 @@ void OilRoomControl::GameAppear() {
     }
     m_income.m_cache = BigNumber();
     GameManager* gm = GameManager::Instance();
-    m_room = gm ? gm->GetRoom(m_traits.kind) : nullptr;
+    m_room = gm ? gm->GetRoom<Room>(m_traits.kind) : nullptr;
 }
 
 float OilRoomControl::GetCollectMoneyTime() const {
@@ -93,7 +93,7 @@ void OilRoomControl::AddValue(mh::UpgradeObject* obj, int index) {
     m_income.m_base.FixNumber();
 }
 
-void OilRoomControl::UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
+void OilRoomControl::ApplyLevel(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
     if (!IsOwnName(name)) return;
     AddValue(obj, level);
     if (name == m_traits.cabin && level == 1 && m_room && obj)
@@ -102,16 +102,15 @@ void OilRoomControl::UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObje
         SetPumpLevel(obj->m_id, level + 1);
 }
 
-void OilRoomControl::StartSetupUpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
+void OilRoomControl::RestoreLoaded(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
     if (!m_room)
-        if (GameManager* gm = GameManager::Instance()) m_room = gm->GetRoom(m_traits.kind);
-    if (!IsOwnName(name)) return;
-    const int n = level - 1;
-    if (n > 0)
-        for (int v = 0; v <= n; ++v) AddValue(obj, v);
-    if (!obj) return;
+        if (GameManager* gm = GameManager::Instance()) m_room = gm->GetRoom<Room>(m_traits.kind);
+    if (!IsOwnName(name) || !obj) return;
     if (name == m_traits.cabin && m_room) {
+        // A cabin's slot stays shut until it is bought; a bought one takes
+        // its saved hire.
         const int id = obj->m_id;
+        const int n = level - 1;
         if (n <= 0 || n >= static_cast<int>(obj->m_BValueUpgrade.size())) {
             m_room->SetCanHireEmployees(m_traits.engineer, id, false);
         } else {
@@ -121,7 +120,9 @@ void OilRoomControl::StartSetupUpgradeObject(UPGRADE_NAME name, int level, mh::U
             if (hired) SetEngineerShown(id, true);
         }
     }
-    if (name == m_traits.pump || name == m_traits.offshorePump) SetPumpLevel(obj->m_id, level);
+    // A pump object never bought keeps its pump away.
+    if ((name == m_traits.pump || name == m_traits.offshorePump) && level <= 1)
+        SetPumpLevel(obj->m_id, level);
 }
 
 void OilRoomControl::SetPumpLevel(int id, int level) {

@@ -46,7 +46,7 @@ void ParkingLotControl::Awake() {
 
 void ParkingLotControl::GameAppear() {
     GameManager* gm = GameManager::Instance();
-    m_room = gm ? gm->GetRoom(ROOM_TYPE::ParkingLot) : nullptr;
+    m_room = gm ? gm->GetRoom<Room>(ROOM_TYPE::ParkingLot) : nullptr;
     if (TransactionOffice* office = TransactionOffice::Find()) office->m_arrivals = this;
 }
 
@@ -434,27 +434,23 @@ void ParkingLotControl::OnFireStaff(Employees_Type type, int) {
     if (type == Employees_Type::ParkingLot_Staff) OnFire();
 }
 
-void ParkingLotControl::StartSetupUpgradeObject(UPGRADE_NAME name, int level,
-                                                mh::UpgradeObject* obj) {
+void ParkingLotControl::RestoreLoaded(UPGRADE_NAME name, int /*level*/, mh::UpgradeObject* obj) {
+    // The attendant's place comes with the lot, at any level; a hired
+    // attendant keeps one more space.
     if (name != UPGRADE_NAME::ParkingLot_Slot || !obj) return;
     if (!m_room) {
         GameManager* gm = GameManager::Instance();
-        m_room = gm ? gm->GetRoom(ROOM_TYPE::ParkingLot) : nullptr;
+        m_room = gm ? gm->GetRoom<Room>(ROOM_TYPE::ParkingLot) : nullptr;
     }
     if (m_room) {
         m_room->SetCanHireEmployees(Employees_Type::ParkingLot_Staff, 0, true);
         m_isActiveEmployee = m_room->CheckIsHire(Employees_Type::ParkingLot_Staff, 0);
     }
-    // The entries the purchases of levels 1 .. level - 1 added, so a loaded
-    // lot has the capacity the played one had.
-    const int values = static_cast<int>(obj->m_BValueUpgrade.size());
-    for (int L = 1; L < level && L < values; ++L)
-        m_maxSlot += static_cast<int>(std::floor(obj->m_BValueUpgrade[L].GetDoubleValue()));
     if (m_isActiveEmployee) ++m_maxSlot;
     UpdateTextPakingLot();
 }
 
-void ParkingLotControl::UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
+void ParkingLotControl::ApplyLevel(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
     if (name != UPGRADE_NAME::ParkingLot_Slot || !obj) return;
     if (level > 0 && level < static_cast<int>(obj->m_BValueUpgrade.size()))
         m_maxSlot += static_cast<int>(std::floor(obj->m_BValueUpgrade[level].GetDoubleValue()));

@@ -112,16 +112,31 @@ class RoomController {
   public:
     virtual ~RoomController() = default;
 
-    /// A purchase of object `obj`; `level` is the level being left, L. The
-    /// contract: apply `obj->m_BValueUpgrade[L]` when that index exists; a
-    /// slot object opens its staff slot (`Room.SetCanHireEmployees`) when L
-    /// is 1.
-    virtual void UpgradeObject(UPGRADE_NAME /*name*/, int /*level*/, mh::UpgradeObject* /*obj*/) {}
-    /// A replay of a loaded level: re-add the entries 1 .. level - 1 the
-    /// purchases would have added, and reopen a bought slot (its saved hire
-    /// flag through `Room.CheckIsHire`).
-    virtual void StartSetupUpgradeObject(UPGRADE_NAME /*name*/, int /*level*/,
-                                         mh::UpgradeObject* /*obj*/) {}
+    /// The effect of one level of object `obj`, stated once: what the
+    /// purchase that takes it from level `level` (L, from 1) to L + 1
+    /// changes. The contract: apply `obj->m_BValueUpgrade[L]` when that index
+    /// exists; a slot object opens its staff slot (`Room.SetCanHireEmployees`)
+    /// when L is 1. A purchase applies its one level; a load replays them all
+    /// (StartSetupUpgradeObject), so the two cannot disagree.
+    virtual void ApplyLevel(UPGRADE_NAME /*name*/, int /*level*/, mh::UpgradeObject* /*obj*/) {}
+    /// What a load puts back besides the levels' effects, for an object
+    /// loaded at `level`: state a purchase never sets because it only moves
+    /// forward (a slot left closed while the object is not bought, a bought
+    /// slot's saved hire through `Room.CheckIsHire`, references to the
+    /// object). Runs after the replayed levels.
+    virtual void RestoreLoaded(UPGRADE_NAME /*name*/, int /*level*/, mh::UpgradeObject* /*obj*/) {}
+
+    /// A purchase of object `obj`; `level` is the level being left, L:
+    /// ApplyLevel(L).
+    void UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
+        ApplyLevel(name, level, obj);
+    }
+    /// A replay of a loaded level: ApplyLevel for 1 .. level - 1, as the
+    /// purchases did, then RestoreLoaded(level).
+    void StartSetupUpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
+        for (int L = 1; L < level; ++L) ApplyLevel(name, L, obj);
+        RestoreLoaded(name, level, obj);
+    }
 
     /// Staff hired into / fired from slot `id` (the operation of the staff
     /// table row: OnHireForkLift, HireEmployee, ...).

@@ -57,8 +57,10 @@ class IResearchPopup {
         return plat::SceneSingleton<IResearchPopup>::GetOrFindInactive();
     }
 
-    /// The node panel, again (after a research finished).
-    virtual void RefreshPanel() = 0;
+    /// The tree claimed research `id` without the popup (a skip that
+    /// finished it): the nodes show the new level, and the detail panel
+    /// refreshes only when it shows that research.
+    virtual void OnResearchClaimed(int id) = 0;
 };
 
 }  // namespace mh

@@ -4,6 +4,7 @@
 #include "core/IngameEventManager.h"
 #include "core/PlayerInfo.h"
 #include "core/TimeControl.h"
+#include "core/Wallet.h"
 #include "platform/PlayerPrefs.h"
 
 namespace mh {
@@ -35,8 +36,7 @@ int RoomRecords::World() {
 }
 
 PlayerInfo* RoomRecords::Player() {
-    GameManager* gm = GameManager::Instance();
-    return gm ? gm->m_PlayerInfo : nullptr;
+    return Wallet::Player();
 }
 
 int RoomRecords::GetRoomUnlocked(ROOM_TYPE type, int world, int unlockedDefault) {
@@ -144,12 +144,11 @@ void RoomRecords::SaveLight(int amount) {
 }
 
 BigNumber RoomRecords::TotalMoney() {
-    PlayerInfo* p = Player();
-    return p ? p->m_BTotalMoney : BigNumber(0, 0);
+    return Wallet::Cash();
 }
 
 void RoomRecords::SaveMoney(const BigNumber& amount, TypeEarning type) {
-    if (PlayerInfo* p = Player()) p->SaveMoney(amount, type);
+    Wallet::Change(amount, type);
 }
 
 }  // namespace mh

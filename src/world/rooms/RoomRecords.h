@@ -82,9 +82,12 @@ class RoomRecords {
     /// Adds `amount` (negative to spend) to that light and fires
     /// "UpdateTextLight". No floor: callers test affordability first.
     virtual void SaveLight(int amount);
-    /// The player's cash.
+    /// The player's cash (Wallet::Cash, a copy).
     virtual BigNumber TotalMoney();
-    /// The one entry for cash changes (PlayerInfo.SaveMoney).
+    /// The entry for cash changes of the rooms, their objects, locks and the
+    /// popups: by default Wallet::Change (core/Wallet.h), the game's one way
+    /// onto the cash record. Tests replace it to watch what these pay. Never
+    /// call PlayerInfo::SaveMoney or write the cash any other way.
     virtual void SaveMoney(const BigNumber& amount, TypeEarning type);
 
     /// The loaded world's number (GameManager.m_idScene; 1 without one).

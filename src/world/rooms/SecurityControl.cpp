@@ -50,7 +50,7 @@ bool SecurityControl::RoomOpen() const {
 
 void SecurityControl::GameAppear() {
     GameManager* gm = GameManager::Instance();
-    m_room = gm ? gm->GetRoom(ROOM_TYPE::DaySecurity) : nullptr;
+    m_room = gm ? gm->GetRoom<Room>(ROOM_TYPE::DaySecurity) : nullptr;
     if (PlayerInfo* p = gm ? gm->m_PlayerInfo : nullptr) {
         m_baseHp = p->GetBaseStats(BaseStats::DaySecurity_BaseHp).GetDoubleValue();
         m_baseAtk = p->GetBaseStats(BaseStats::DaySecurity_BaseAtk).GetDoubleValue();
@@ -157,7 +157,7 @@ void SecurityControl::AddValue(mh::UpgradeObject* obj, int index, double& to) {
     to += obj->m_BValueUpgrade[index].GetDoubleValue();
 }
 
-void SecurityControl::UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
+void SecurityControl::ApplyLevel(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
     const int id = obj ? obj->m_id : 0;
     switch (name) {
         case UPGRADE_NAME::DaySecurity_Guns:
@@ -179,32 +179,15 @@ void SecurityControl::UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObj
     }
 }
 
-void SecurityControl::StartSetupUpgradeObject(UPGRADE_NAME name, int level,
-                                              mh::UpgradeObject* obj) {
+void SecurityControl::RestoreLoaded(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
+    // A cabin's slot stays shut until it is bought; a bought one takes its
+    // saved hire.
+    if (name != UPGRADE_NAME::DaySecurity_Cabin || !m_room) return;
     const int id = obj ? obj->m_id : 0;
-    const int n = level - 1;
-    switch (name) {
-        case UPGRADE_NAME::DaySecurity_Guns:
-            for (int v = 0; v <= n; ++v) AddValue(obj, v, m_addAtk);
-            break;
-        case UPGRADE_NAME::DaySecurity_Cabin:
-            if (m_room) {
-                m_room->SetCanHireEmployees(Employees_Type::Security_Security, id, n >= 1);
-                if (n >= 1 && id >= 0 && id < static_cast<int>(m_arrSecurityIsActive.size()))
-                    m_arrSecurityIsActive[id] =
-                        m_room->CheckIsHire(Employees_Type::Security_Security, id);
-            }
-            for (int v = 2; v <= n; ++v) AddValue(obj, v, m_addAtk);
-            break;
-        case UPGRADE_NAME::DaySecurity_DonutBox:
-        case UPGRADE_NAME::DaySecurity_Monitor:
-        case UPGRADE_NAME::DaySecurity_Decor:
-        case UPGRADE_NAME::DaySecurity_Camera:
-            for (int v = 0; v <= n; ++v) AddValue(obj, v, m_addHp);
-            break;
-        default:
-            break;
-    }
+    const bool bought = level >= 2;
+    m_room->SetCanHireEmployees(Employees_Type::Security_Security, id, bought);
+    if (bought && id >= 0 && id < static_cast<int>(m_arrSecurityIsActive.size()))
+        m_arrSecurityIsActive[id] = m_room->CheckIsHire(Employees_Type::Security_Security, id);
 }
 
 // ---- scene check --------------------------------------------------------------------------------

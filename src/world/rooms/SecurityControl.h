@@ -69,8 +69,8 @@ class SecurityControl : public plat::Component, public RoomController {
     void FireEmployee(int id);
 
     // RoomController
-    void UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) override;
-    void StartSetupUpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) override;
+    void ApplyLevel(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) override;
+    void RestoreLoaded(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) override;
     void OnHireStaff(Employees_Type type, int id) override;
     void OnFireStaff(Employees_Type type, int id) override;
     std::vector<std::string> StatusValues(ROOM_TYPE kind) override;

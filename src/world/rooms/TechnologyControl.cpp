@@ -33,7 +33,7 @@ bool InEvent() {
 
 Room* RoomOf(ROOM_TYPE type) {
     GameManager* gm = GameManager::Instance();
-    return gm ? gm->GetRoom(type) : nullptr;
+    return gm ? gm->GetRoom<Room>(type) : nullptr;
 }
 
 }  // namespace
@@ -298,6 +298,7 @@ void TechnologyControl::SetNotice(bool show) {
 
 void TechnologyControl::OnStartReseach(ResearchInfo* node) {
     if (!node) return;
+    ++m_countStarted;
     SetNotice(false);
     m_isReseach = true;
     m_isCompleteReseach = false;
@@ -348,6 +349,7 @@ void TechnologyControl::RaiseLevel(int id, bool eventRecords) {
 
 void TechnologyControl::OnClaimTechReseached() {
     if (m_curIdReseach < 0) return;
+    ++m_countClaimed;
     SetNotice(false);
     m_isReseach = false;
     m_isCompleteReseach = false;
@@ -387,18 +389,21 @@ void TechnologyControl::OnSkipReseach(bool isFinish, int second, bool autoClaim)
     if (!isFinish) {
         std::int64_t remaining = m_timeCountUpdate - Now();
         if (!(autoClaim && remaining <= skipMs)) {
+            ++m_countSkipped;
             m_timeCountUpdate -= skipMs;
             // Also the start-of-play key: a reload must keep the skip.
             WriteEnd(true);
             return;
         }
     }
+    ++m_countSkipped;
+    const int id = m_curIdReseach;
     OnCompleteReSeach();
     m_timeCountUpdate = Now();
     // Claimed here, not through the research popup: its panel may never
-    // have been built (an ad reward with the popup closed).
+    // have been built (an ad reward with the popup closed), or show another node.
     OnClaimTechReseached();
-    if (IResearchPopup* popup = IResearchPopup::Find()) popup->RefreshPanel();
+    if (IResearchPopup* popup = IResearchPopup::Find()) popup->OnResearchClaimed(id);
     WriteEnd(false);
 }
 

@@ -85,6 +85,10 @@ class TechnologyControl : public plat::Component,
     std::vector<float> m_arrValueTech = std::vector<float>(kBonusCount, 0.0f);
     std::int64_t m_timeCountUpdate = 0;    ///< end of the running research, ms of UTC
     std::int64_t m_delaTimeRemaining = 0;  ///< ms, refreshed every frame
+    /// Timed researches started, skips (each video or finish) and claims
+    /// (the claim button or a finishing skip) since the tree was made; the
+    /// day report takes their differences.
+    int m_countStarted = 0, m_countSkipped = 0, m_countClaimed = 0;
 
     // ---- loading ----------------------------------------------------------------
     /// Start of play: loads the tree, the levels and the running research.

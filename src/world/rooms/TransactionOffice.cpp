@@ -100,7 +100,7 @@ void TransactionOffice::OnDestroy() {
 
 bool TransactionOffice::RoomOpen(ROOM_TYPE type) const {
     GameManager* gm = GameManager::Instance();
-    Room* r = gm ? gm->GetRoom(type) : nullptr;
+    Room* r = gm ? gm->GetRoom<Room>(type) : nullptr;
     return r && r->m_isOpen;
 }
 
@@ -122,7 +122,7 @@ void TransactionOffice::GameAppear() {
     m_arrCustommerWaitOnchair.assign(m_listChairPoint.size(), {});
 
     GameManager* gm = GameManager::Instance();
-    m_room = gm ? gm->GetRoom(ROOM_TYPE::Customers) : nullptr;
+    m_room = gm ? gm->GetRoom<Room>(ROOM_TYPE::Customers) : nullptr;
     if (PlayerInfo* p = gm ? gm->m_PlayerInfo : nullptr) {
         m_income.m_base = p->GetBaseStats(BaseStats::BaseIncome_Customer);
         m_timeTransaction =
@@ -529,7 +529,7 @@ void TransactionOffice::AddValue(mh::UpgradeObject* obj, int index) {
     m_income.m_base.FixNumber();
 }
 
-void TransactionOffice::UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
+void TransactionOffice::ApplyLevel(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
     const int id = obj ? obj->m_id : 0;
     switch (name) {
         case UPGRADE_NAME::Customers_TheCounter:
@@ -556,44 +556,16 @@ void TransactionOffice::UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeO
     }
 }
 
-void TransactionOffice::StartSetupUpgradeObject(UPGRADE_NAME name, int level,
-                                                mh::UpgradeObject* obj) {
+void TransactionOffice::RestoreLoaded(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
+    if (name != UPGRADE_NAME::Customers_TheCounter) return;
     const int id = obj ? obj->m_id : 0;
-    const int n = level - 1;
-    auto addFrom = [&](int first) {
-        for (int v = first; v <= n; ++v) AddValue(obj, v);
-    };
-    switch (name) {
-        case UPGRADE_NAME::Customers_TheCounter:
-            SetupLED(n, id);
-            if (n >= 1) {
-                if (m_room) {
-                    m_room->SetCanHireEmployees(Employees_Type::Customers_Officer, id, true);
-                    if (id >= 0 && id < static_cast<int>(m_arrEmployeeIsActive.size()))
-                        m_arrEmployeeIsActive[id] =
-                            m_room->CheckIsHire(Employees_Type::Customers_Officer, id);
-                }
-            } else if (m_room) {
-                m_room->SetCanHireEmployees(Employees_Type::Customers_Officer, id, false);
-            }
-            addFrom(2);
-            break;
-        case UPGRADE_NAME::Customers_Sofa:
-            if (n >= 1) SetChairActive(id);
-            addFrom(0);
-            break;
-        case UPGRADE_NAME::Customers_ATM:
-            if (n >= 1 && id >= 0 && id < static_cast<int>(m_arrAtmIsActive.size()))
-                m_arrAtmIsActive[id] = true;
-            addFrom(0);
-            break;
-        case UPGRADE_NAME::Customers_Decor:
-        case UPGRADE_NAME::Customers_Cabin:
-            addFrom(0);
-            break;
-        default:
-            break;
-    }
+    // The lights of the loaded level, also for a counter never bought.
+    SetupLED(level - 1, id);
+    if (!m_room) return;
+    const bool bought = level >= 2;
+    m_room->SetCanHireEmployees(Employees_Type::Customers_Officer, id, bought);
+    if (bought && id >= 0 && id < static_cast<int>(m_arrEmployeeIsActive.size()))
+        m_arrEmployeeIsActive[id] = m_room->CheckIsHire(Employees_Type::Customers_Officer, id);
 }
 
 // ---- scene check --------------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 
 #include "core/BigNumber.h"
 #include "core/RoomEnums.h"
+#include "core/UpgradeObjectBase.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "rooms/RoomModels.h"
@@ -38,7 +39,7 @@ struct InforObjectInLevel {
     std::vector<plat::Ref<plat::GameObject>> m_ListObjectLevel;
 };
 
-class UpgradeObject : public plat::Component {
+class UpgradeObject : public UpgradeObjectBase {
   public:
     plat::Ref<Room> m_Room;  ///< the owning room; the parent's Room when unset
     STYLE_UPGRADE m_StyleUpgrade = STYLE_UPGRADE::ADD;

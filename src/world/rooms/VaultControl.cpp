@@ -140,7 +140,7 @@ std::vector<std::string> VaultControl::CheckScene() const {
     // A box cabin's levels reveal the boxes beyond the base stock, the next
     // box of the list each, so what a level shows is the box it puts in use.
     GameManager* gm = GameManager::Instance();
-    const Room* room = m_room ? m_room : gm ? gm->GetRoom(ROOM_TYPE::Vault) : nullptr;
+    const Room* room = m_room ? m_room : gm ? gm->GetRoom<Room>(ROOM_TYPE::Vault) : nullptr;
     if (!room) return problems;
     for (const mh::UpgradeObject* o : room->m_ArrObjUpgrade) {
         if (!o || o->m_UpgradeName != UPGRADE_NAME::Vault_SlotCabin) continue;
@@ -167,13 +167,13 @@ int VaultControl::WorldKey() {
 
 bool VaultControl::IsOpen() const {
     GameManager* gm = GameManager::Instance();
-    Room* r = gm ? gm->GetRoom(ROOM_TYPE::Vault) : nullptr;
+    Room* r = gm ? gm->GetRoom<Room>(ROOM_TYPE::Vault) : nullptr;
     return r && r->m_isOpen;
 }
 
 void VaultControl::GameAppear() {
     GameManager* gm = GameManager::Instance();
-    m_room = gm ? gm->GetRoom(ROOM_TYPE::Vault) : nullptr;
+    m_room = gm ? gm->GetRoom<Room>(ROOM_TYPE::Vault) : nullptr;
     if (PlayerInfo* p = gm ? gm->m_PlayerInfo : nullptr) {
         m_income.m_base = p->GetBaseStats(BaseStats::BaseIncome_Vault);
         m_startSafeBoxActive = static_cast<int>(
@@ -237,7 +237,7 @@ void VaultControl::AddValue(mh::UpgradeObject* obj, int index) {
     m_income.m_base.FixNumber();
 }
 
-void VaultControl::UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
+void VaultControl::ApplyLevel(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
     if (name == UPGRADE_NAME::Vault_SlotCabin) {
         AddSafeBox();
         return;
@@ -245,19 +245,9 @@ void VaultControl::UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject
     if (level > 0) AddValue(obj, level);
 }
 
-void VaultControl::StartSetupUpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) {
-    const int n = level - 1;
-    if (name == UPGRADE_NAME::Vault_SlotCabin) {
-        m_numSafeActive = m_startSafeBoxActive + std::max(0, n);
-        // As the purchases, never more than the boxes the scene has.
-        if (!m_listSafeBox.empty())
-            m_numSafeActive =
-                std::min<int>(m_numSafeActive, static_cast<int>(m_listSafeBox.size()));
-        ShowActiveBoxes();
-        return;
-    }
-    if (n > 0)
-        for (int v = 0; v <= n; ++v) AddValue(obj, v);
+void VaultControl::RestoreLoaded(UPGRADE_NAME name, int /*level*/, mh::UpgradeObject* /*obj*/) {
+    // The base stock shows even before the cabin's first level.
+    if (name == UPGRADE_NAME::Vault_SlotCabin) ShowActiveBoxes();
 }
 
 std::vector<std::string> VaultControl::StatusValues(ROOM_TYPE) {

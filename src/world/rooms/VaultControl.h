@@ -77,8 +77,8 @@ class VaultControl : public plat::Component, public RoomController {
     /// The world key part of the boxes' preference keys.
     static int WorldKey();
 
-    void UpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) override;
-    void StartSetupUpgradeObject(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) override;
+    void ApplyLevel(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) override;
+    void RestoreLoaded(UPGRADE_NAME name, int level, mh::UpgradeObject* obj) override;
     std::vector<std::string> StatusValues(ROOM_TYPE kind) override;
     plat::Component* AsComponent() override { return this; }
 
