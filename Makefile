@@ -28,7 +28,7 @@ play: build
 
 test: build
 	@bash scripts/check-format.sh
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	@bash scripts/run-tests.sh $(BUILD) $(JOBS)
 
 # The tests again with address and undefined-behaviour sanitizers.
 test-asan: setup

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -97,16 +98,18 @@ void BM_DevelopedBankFrame(benchmark::State& state) {
     engine.Run(17280);
     const mh::BigNumber cash = gm->m_PlayerInfo->m_BTotalMoney;
     char dayEnd[96];
-    std::snprintf(dayEnd, sizeof dayEnd, "after a day: cash %.17g units %d, frame %lld",
-                  cash.number, cash.units, static_cast<long long>(engine.frameCount()));
+    std::snprintf(dayEnd, sizeof dayEnd, "after a day: cash %s, frame %lld",
+                  mh::BigNumber(cash).To3LengthString().c_str(),
+                  static_cast<long long>(engine.frameCount()));
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) engine.Step();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double frameMicros = seconds * 1e6 / static_cast<double>(state.iterations());
-    state.counters["frame_us"] = frameMicros;
+    // Rounded: a tenth of a microsecond and whole times are what the figures mean.
+    state.counters["frame_us"] = std::round(frameMicros * 10) / 10;
     state.counters["goal_us"] = kGoalMicros;
-    state.counters["x_realtime"] = plat::Engine::kFrameSeconds * 1e6 / frameMicros;
+    state.counters["x_realtime"] = std::round(plat::Engine::kFrameSeconds * 1e6 / frameMicros);
     state.counters["goal_x"] = kGoalRealTime;
     const auto counts = engine.updateCounts();
     state.counters["updates"] = counts.update;

@@ -6,12 +6,14 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "core/BaseStatsSource.h"
 #include "core/PlayerInfo.h"
 #include "core/SaveKeys.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 
 namespace {
@@ -84,6 +86,8 @@ void FillLargeSave() {
 }
 
 void BM_LoadLargeSave(benchmark::State& state) {
+    // The loads' log lines (the remote data fetched) would split the table.
+    plat::Log::Sink sink = plat::Log::SetSink([](plat::LogLevel, std::string_view) {});
     plat::Engine::Reset();
     BenchStore store;
     FillLargeSave();
@@ -96,6 +100,7 @@ void BM_LoadLargeSave(benchmark::State& state) {
         benchmark::DoNotOptimize(p.m_LoanAccepts.size());
         plat::Engine::Get().Step();  // commits what Load wrote
     }
+    plat::Log::SetSink(sink);
 }
 BENCHMARK(BM_LoadLargeSave)->Unit(benchmark::kMillisecond);
 

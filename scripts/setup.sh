@@ -4,17 +4,21 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libsqlite3-dev librecast-dev
   libsdl2-dev libimgui-dev libstb-dev libgl-dev
 )
-# OpenGL in software (for Xvfb), audio, cloud backends, the virtual display of
-# the window tests, fonts, and the locales the number-parsing tests switch to.
+# OpenGL in software (for Xvfb); the network-time client (curl); the cloud
+# service (hiredis, cpp-httplib, OpenSSL), its tests' Redis and the nginx in
+# front of it; the virtual
+# display of the window tests; the window's text and icon fonts; the format
+# check; and the locales the number-parsing tests switch to. python3 (above)
+# runs the table and scene checks of the test suite.
 extras=(
-  libgl1-mesa-dri libglm-dev
-  libfmt-dev libcurl4-openssl-dev libhiredis-dev libcpp-httplib-dev libssl-dev redis-server nginx xvfb
-  fonts-noto-core fonts-noto-cjk fonts-material-design-icons-iconfont
+  libgl1-mesa-dri
+  libcurl4-openssl-dev libhiredis-dev libcpp-httplib-dev libssl-dev redis-server nginx xvfb
+  fonts-noto-core fonts-material-design-icons-iconfont
   clang-format
   locales-all
 )

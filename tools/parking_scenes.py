@@ -78,10 +78,15 @@ def lot(width, depth, street, shift):
         dict(point("Barrier", [1.5 + e, 0, front + 3]), components=[
             {"type": "View", "parts": [{"shape": "Box", "offset": [-2, 1, 0], "size": [4, 0.2, 0.2],
                                         "color": [0.95, 0.85, 0.2, 1]}]}]),
-        dict(point("Used", [2.5 + e, 3, front + 3]), components=[
+        # The two counters read "00 / 27": far enough apart that their
+        # figures never run together at the widest zoom.
+        dict(point("Used", [-1.5 + e, 3, front + 3]), components=[
             {"type": "TextMesh", "text": "00", "characterSize": 0.6}]),
-        dict(point("Capacity", [4 + e, 3, front + 3]), components=[
-            {"type": "TextMesh", "text": f"{SCENE_PARKING:02d}", "characterSize": 0.6}]),
+        # The slash goes out at night with the capacity it belongs to.
+        dict(point("Capacity", [4.5 + e, 3, front + 3]), components=[
+            {"type": "TextMesh", "text": f"{SCENE_PARKING:02d}", "characterSize": 0.6}],
+            children=[dict(point("Slash", [-3, 0, 0]), components=[
+                {"type": "TextMesh", "text": "/", "characterSize": 0.6}])]),
         dict(point("NoEntry", [1.5 + e, 2.5, front + 3]), active=False, components=[
             {"type": "View", "parts": [{"shape": "Box", "offset": [0, 0, 0], "size": [1, 1, 0.1],
                                         "color": [0.85, 0.1, 0.1, 1]}]}]),

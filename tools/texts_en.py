@@ -351,6 +351,7 @@ POPUP_LABELS = {
     "UI_PopUp_UpgradeRoom_Hire": "Hire",
     "UI_PopUp_UpgradeRoom_Fire": "Fire",
     "UI_PopUp_UpgradeRoom_NoManager": "This room has no manager. Assign one to boost it.",
+    "UI_PopUp_UpgradeRoom_NoPost": "No post to staff yet: buy one on the equipment tab.",
     "UI_Btn_Close": "Close",
 }
 

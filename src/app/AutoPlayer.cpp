@@ -4,14 +4,14 @@
 #include <optional>
 
 #include "app/AdStandIn.h"
-#include "core/CardManager.h"
 #include "core/EnumUtil.h"
 #include "core/GameManager.h"
 #include "core/InfoEmployee.h"
 #include "core/PlayerInfo.h"
+#include "core/RoomBase.h"
 #include "core/TimeControl.h"
+#include "platform/Camera.h"
 #include "platform/Engine.h"
-#include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/SceneSingleton.h"
 #include "popups/PopupBoosts.h"
@@ -19,8 +19,10 @@
 #include "popups/PopupLoanBook.h"
 #include "popups/PopupLoanEvent.h"
 #include "popups/PopupRemoveAds.h"
+#include "popups/PopupSyncData.h"
 #include "popups/PopupTechnology.h"
 #include "popups/PopupUnlockRoom.h"
+#include "popups/PopupUpgradeRoom.h"
 #include "popups/PopupWatchAds.h"
 #include "popups/RoomPanel.h"
 #include "rooms/CruiseControl.h"
@@ -32,11 +34,15 @@
 #include "rooms/TechnologyControl.h"
 #include "rooms/UpgradeObject.h"
 #include "services/AdsController.h"
+#include "ui/CameraHandler.h"
 #include "ui/HudTargets.h"
 #include "ui/PlayScene.h"
 #include "ui/UIButton.h"
 #include "ui/UIButtonBuy.h"
+#include "ui/UIButtonClose.h"
+#include "ui/UICanvas.h"
 #include "ui/UIManager.h"
+#include "ui/UIPopup.h"
 
 namespace app {
 namespace {
@@ -49,7 +55,7 @@ using mh::Room;
 constexpr long long kFramesPerMinute = 12;
 
 /// Popups that stand open without waiting for an answer: the base popup, the
-/// HUD, and the two the autoplayer opens and closes itself.
+/// HUD, and the three the autoplayer opens and closes itself.
 bool WaitsForAnswer(PopupName id) {
     switch (id) {
         case PopupName::PopupMessage:
@@ -64,42 +70,79 @@ bool WaitsForAnswer(PopupName id) {
     }
 }
 
-/// The close button of a popup: hides it (it stays on the stack while its
-/// hide animation plays), and the HUD comes back unless another popup still
-/// waits for an answer.
-void ClosePopup(PopupName id) {
-    mh::UIManager* ui = mh::UIManager::Instance();
-    if (!ui || !ui->IsOpen(id)) return;
-    ui->HidePopup(id);
-    const std::vector<PopupName> open = ui->OpenPopups();
-    if (std::none_of(open.begin(), open.end(),
-                     [id](PopupName o) { return o != id && WaitsForAnswer(o); }))
-        ui->ShowPopup(PopupName::PopupMainMenu);
+AutoPlayer::InputObserver& Observer() {
+    static AutoPlayer::InputObserver observer;
+    return observer;
 }
 
-/// A tap on a shown button that takes taps; false when it cannot take one.
-bool Tap(plat::Button* b) {
-    if (!b || !b->gameObject()->activeInHierarchy() || !b->IsInteractable()) return false;
-    // A HUD-kind button acts through its UIButton, the others through their listeners.
-    if (auto* hud = b->GetComponent<mh::UIButton>())
-        hud->OnClick();
-    else
-        b->Click();
+void Notify(AutoInput::Kind kind, std::string what, const plat::Button* button) {
+    if (Observer()) Observer()(AutoInput{kind, std::move(what), button});
+}
+
+/// A tap on a button: taken only while the button is shown and takes taps,
+/// as a finger's would be. Every press of the autoplayer comes through here.
+bool Tap(plat::Button* button, std::string what) {
+    if (!button || !button->IsInteractable()) return false;
+    Notify(AutoInput::Kind::Button, std::move(what), button);
+    return button->Click();
+}
+
+bool Tap(const plat::Component* on, std::string what) {
+    return on && Tap(on->gameObject()->GetComponent<plat::Button>(), std::move(what));
+}
+
+bool Tap(plat::GameObject* on, std::string what) {
+    return on && Tap(on->GetComponent<plat::Button>(), std::move(what));
+}
+
+/// A tap on a room in the bank (or on its lock): only with nothing open in
+/// front of the game, as the popups' dim takes every tap meanwhile.
+bool TapRoom(Room& room) {
+    mh::UIManager* ui = mh::UIManager::Instance();
+    if (!ui || !ui->IsIdle()) return false;
+    if (!room.m_isOpen && !(room.m_lock && room.m_lock->gameObject()->activeInHierarchy()))
+        return false;
+    Notify(AutoInput::Kind::Room, mh::EnumUtil::ToString(room.m_type), nullptr);
+    mh::SelectRoom(&room);
     return true;
 }
 
+/// The close button of an open popup (the popup's own, else a close button
+/// inside it). Its button takes taps half a second after the popup showed:
+/// false until then.
+bool ClosePopup(PopupName id) {
+    mh::UIManager* ui = mh::UIManager::Instance();
+    if (!ui || !ui->IsOpen(id) || !ui->m_CurrentCanvas) return false;
+    mh::UIPopup* popup = ui->m_CurrentCanvas->GetPopup(id);
+    if (!popup) return false;
+    if (popup->m_btnClose) return Tap(popup->m_btnClose, "close " + mh::EnumUtil::ToString(id));
+    for (mh::UIButtonClose* close :
+         popup->gameObject()->GetComponentsInChildren<mh::UIButtonClose>())
+        if (close->m_PopupName == id) return Tap(close, "close " + mh::EnumUtil::ToString(id));
+    return false;
+}
+
+/// Presses the free-money offer's watch button; false when it cannot take a tap.
+bool PressWatch() {
+    mh::PopupWatchAds* offer = mh::PopupWatchAds::Instance();
+    if (!offer || offer->m_btnWatchAds.empty()) return false;
+    return Tap(offer->m_btnWatchAds[0], "watch video");
+}
+
 /// The come-back offer: the video doubling when a video is ready, else the
-/// five-fold for diamonds when they suffice, else the plain collect. False
-/// while no button takes taps yet (the popup's opening guard).
+/// five-fold for diamonds when they suffice and cost the least, else the
+/// plain collect. False while no button takes taps yet (the popup's opening
+/// guard) or while its doubling video plays.
 bool AnswerComeBack() {
     mh::PopupComeBack* p = mh::PopupComeBack::Instance();
     if (!p || p->m_videoAsked) return false;
-    if (Tap(p->m_btnAdsX2)) return true;
+    if (Tap(p->m_btnAdsX2, "double the offline money by video")) return true;
     if (p->m_btnX5)
         if (auto* buy = p->m_btnX5->GetComponent<mh::UIButtonBuy>();
-            buy && buy->CheckCanBuy() && p->m_priceDiamond <= 15 && Tap(p->m_btnX5))
+            buy && buy->CheckCanBuy() && p->m_priceDiamond <= 15 &&
+            Tap(p->m_btnX5, "five times the offline money for diamonds"))
             return true;
-    return Tap(p->m_btnCollect) || Tap(p->m_btnClose);
+    return Tap(p->m_btnCollect, "collect the offline money");
 }
 
 /// Double earnings: a video while less than ten minutes are left.
@@ -110,17 +153,6 @@ bool BoostWanted() {
     const mh::AdsController* ads = mh::AdsController::Instance();
     return ads && ads->IsRewardVideoLoaded() &&
            (!time->m_isX2Earning || time->m_DeltaTimeX2 < kExtendBelowMs);
-}
-
-/// Presses the free-money offer's watch button; false when it cannot take a tap.
-bool PressWatch() {
-    mh::PopupWatchAds* offer = mh::PopupWatchAds::Instance();
-    if (!offer || offer->m_btnWatchAds.empty() || !offer->m_btnWatchAds[0]) return false;
-    plat::Button* watch = offer->m_btnWatchAds[0];
-    auto* button = watch->GetComponent<mh::UIButton>();
-    if (!watch->interactable || !button) return false;
-    button->OnClick();
-    return true;
 }
 
 /// The shown HUD button of that kind, or null.
@@ -135,7 +167,7 @@ struct Candidate {
     int tier = 0;  ///< 1 to 4, the rule's order
     AutoAction::Kind kind = AutoAction::Kind::Level;
     Room* room = nullptr;
-    int index = 0;  ///< the object's index in the room, or the slot's in its open slots
+    int index = 0;  ///< the object's or the staff slot's index in the room's list
     BigNumber price;
     BigNumber wage;  ///< a hire's daily wage
     std::string what;
@@ -216,13 +248,13 @@ std::vector<Candidate> Candidates(const mh::GameManager& gm) {
                                std::to_string(obj->m_id) + " to level " +
                                std::to_string(obj->m_CurLevel)});
         }
-        const auto slots = mh::OpenedSlots(*room);
-        for (size_t i = 0; i < slots.size(); ++i) {
-            if (slots[i]->m_isHire) continue;
+        for (size_t i = 0; i < room->m_listInfoEmployee.size(); ++i) {
+            const mh::InfoEmployee* slot = room->m_listInfoEmployee[i].get();
+            if (!slot || !slot->m_canHire || slot->m_isHire) continue;
             out.push_back(
                 {earns || carries ? 1 : 2, AutoAction::Kind::Hire, room, static_cast<int>(i),
-                 slots[i]->m_HireCost, slots[i]->m_WageCost,
-                 mh::EnumUtil::ToString(slots[i]->m_Type) + " " + std::to_string(slots[i]->m_Id)});
+                 slot->m_HireCost, slot->m_WageCost,
+                 mh::EnumUtil::ToString(slot->m_Type) + " " + std::to_string(slot->m_Id)});
         }
     }
     return out;
@@ -351,33 +383,88 @@ Candidate* QuickCycleLevel(const mh::GameManager& gm, std::vector<Candidate>& al
     return pick;
 }
 
+/// The first level of an object not built yet: a room's start is never held
+/// back behind another room's price.
+bool IsFirstLevel(const Candidate& c) {
+    return c.kind == AutoAction::Kind::Level && c.room->m_ArrObjUpgrade[c.index]->m_CurLevel <= 1;
+}
+
+/// The camera as the player left it. The stand-in's taps fly the camera to
+/// each room and object it buys for, about once a game minute, which in the
+/// window would keep the view in close-ups and take the wheel and the drag
+/// from the player; the purchase over, the view goes back to where it was.
+class KeepCamera {
+  public:
+    KeepCamera() {
+        if (!m_handler || !m_handler->m_cam) return;
+        m_position = m_handler->transform()->localPosition();
+        m_size = m_handler->m_cam->orthographicSize;
+        m_canTouch = m_handler->m_CanTouch;
+        m_flying = m_handler->Flying();
+    }
+    ~KeepCamera() {
+        if (!m_handler || !m_handler->m_cam) return;
+        m_handler->StopCameraRoutines();
+        m_handler->transform()->SetLocalPosition(m_position);
+        m_handler->m_cam->orthographicSize = m_size;
+        m_handler->m_CanTouch = m_canTouch;
+        // A flight the purchase's popup cut short (the opening look, the one
+        // back from a popup) goes on to the overview, which gives touch back.
+        if (m_flying) m_handler->LookAtOverview(0.5f);
+    }
+    KeepCamera(const KeepCamera&) = delete;
+    KeepCamera& operator=(const KeepCamera&) = delete;
+
+  private:
+    plat::Ref<mh::CameraHandler> m_handler{mh::CameraHandler::Find()};
+    plat::Vec3 m_position;
+    float m_size = 0;
+    bool m_canTouch = false;
+    bool m_flying = false;
+};
+
 bool Affordable(const Candidate& c, const BigNumber& cash, const BigNumber& wages) {
     BigNumber need = c.price;
     need.Add(wages).Add(c.wage);
     return cash.IsBiggerThan(need);
 }
 
-/// Taps the room and presses the button the candidate names. True when the
-/// purchase went through.
-bool Perform(const Candidate& c) {
-    switch (c.kind) {
-        case AutoAction::Kind::Level:
-            // A tap on the room, the object's entry, the buy button.
-            return mh::BuyFromPanel(*c.room, c.index);
-        case AutoAction::Kind::Hire:
-            mh::SelectRoom(c.room);
-            return mh::HireFromPanel(*c.room, c.index);
-        case AutoAction::Kind::Unlock: {
-            mh::SelectRoom(c.room);
-            if (mh::PopupUnlockRoom* popup = mh::PopupUnlockRoom::Instance())
-                popup->OnClickUnlock();
-            return c.room->m_isOpen;
-        }
-        case AutoAction::Kind::Answer:
-        case AutoAction::Kind::Research:
-            break;
+/// Buys the candidate in the open popup through its buttons: the object's
+/// button and buy, the staff tab, the slot's button and hire, or the unlock
+/// popup's unlock. True when the purchase went through.
+bool PerformInPopup(const Candidate& c) {
+    mh::UIManager* ui = mh::UIManager::Instance();
+    if (c.kind == AutoAction::Kind::Unlock) {
+        mh::PopupUnlockRoom* popup = mh::PopupUnlockRoom::Instance();
+        if (!popup || !ui->IsOpen(PopupName::PopupUnlockRoom) ||
+            popup->m_curTypeRoom != c.room->m_type)
+            return false;
+        return Tap(popup->m_btnPriceUnlock, "unlock") && c.room->m_isOpen;
     }
-    return false;
+    mh::PopupUpgradeRoom* popup = mh::PopupUpgradeRoom::Instance();
+    if (!popup || !ui->IsOpen(PopupName::PopupUpgradeRoom) || Room::Selected() != c.room)
+        return false;
+    if (c.kind == AutoAction::Kind::Level) {
+        if (popup->m_tab != 0 && !Tap(popup->m_btnEquipment, "equipment tab")) return false;
+        mh::UpgradeObject* obj = c.room->m_ArrObjUpgrade[c.index];
+        mh::UIUpgradeItem* item = popup->m_infoShowUpgrade.get();
+        if (!item || c.index >= static_cast<int>(popup->m_listBtnSelect.size())) return false;
+        if (item->m_objectUpgrade.get() != obj &&
+            !Tap(popup->m_listBtnSelect[c.index], "object " + std::to_string(c.index)))
+            return false;
+        const int before = obj->m_CurLevel;
+        return Tap(item->m_btnUpgrade, "buy") && obj->m_CurLevel > before;
+    }
+    if (popup->m_tab != 1 && !Tap(popup->m_btnEmployee, "staff tab")) return false;
+    mh::UIHireItem* panel = popup->m_showInfoEmployees.get();
+    if (!panel) return false;
+    if (panel->m_id != c.index || !panel->m_hireShown) {
+        mh::UIButtonHireEmployee* shown = nullptr;
+        for (mh::UIButtonHireEmployee* b : popup->m_listBtnSelectEmployee)
+            if (b && b->m_idBtn == c.index) shown = b;
+        if (!Tap(shown, "slot " + std::to_string(c.index))) return false;
+    }
+    return Tap(panel->m_btnHire, "hire") && c.room->m_listInfoEmployee[c.index]->m_isHire;
 }
 
 }  // namespace
@@ -404,9 +491,39 @@ std::vector<AutoAction> AutoPlayer::TakeActions() {
     return out;
 }
 
+void AutoPlayer::SetInputObserver(InputObserver observer) {
+    Observer() = std::move(observer);
+}
+
+void AutoPlayer::Record(AutoAction a) {
+    const mh::GameManager* gm = mh::GameManager::Instance();
+    a.day = gm->m_PlayerInfo->m_Day;
+    a.minute = gm->m_TimeCount;
+    m_actions.push_back(std::move(a));
+    ++m_count;
+}
+
+AutoPlayer::AutoPlayer() : m_previousCamera(mh::RoomCamera::Get()) {
+    mh::RoomCamera::Install(&m_still);
+}
+
+AutoPlayer::~AutoPlayer() {
+    if (mh::RoomCamera::Get() == &m_still) mh::RoomCamera::Install(m_previousCamera);
+}
+
+float AutoPlayer::StillCamera::ZoomBound(int i) const {
+    // The scene camera's bounds, as the rooms would read them without it.
+    if (const mh::CameraHandler* handler = mh::CameraHandler::Find())
+        return handler->ZoomBounds[i <= 0 ? 0 : 1];
+    return mh::RoomCamera::kDefaultZoomBounds[i <= 0 ? 0 : 1];
+}
+
 void AutoPlayer::Tick() {
     // A video is watched to its end at once.
-    if (mh::SimulatedAdService* ads = AdStandIn(); ads && ads->Playing()) ads->Finish();
+    if (mh::SimulatedAdService* ads = AdStandIn(); ads && ads->Playing()) {
+        Notify(AutoInput::Kind::VideoEnd, "video watched to its end", nullptr);
+        ads->Finish();
+    }
     mh::GameManager* gm = mh::GameManager::Instance();
     if (!gm || !gm->m_PlayerInfo || !mh::PlayScene::isAppear) return;
     const int minute = gm->m_PlayerInfo->m_Day * 1440 + gm->m_TimeCount;
@@ -415,146 +532,101 @@ void AutoPlayer::Tick() {
     if (minute == m_lastMinute && !(stopped && frame - m_lastFrame >= kFramesPerMinute)) return;
     m_lastMinute = minute;
     m_lastFrame = frame;
-    if (!Answer() && !Research() && !CollectLoans() && !TakeAssistant() && !AssignManager() &&
-        !OpenFreeMoney() && !OpenDoubleEarnings())
+    if (!Answer() && !Research() && !CollectLoans() && !OpenFreeMoney() && !OpenDoubleEarnings())
         Purchase();
-}
-
-bool AutoPlayer::AssignManager() {
-    mh::GameManager* gm = mh::GameManager::Instance();
-    mh::CardManager* cards = mh::CardManager::Instance();
-    Room* tellers = gm ? gm->GetRoom<mh::Room>(mh::ROOM_TYPE::Customers) : nullptr;
-    if (!tellers || !cards || tellers->m_CardAssign || gm->m_PlayerInfo->m_Day < 4) return false;
-    for (const mh::Card& card : cards->m_Cards) {
-        if (card.m_Room != mh::CARD_ROOM::CUSTOMER) continue;
-        // Assigning the card sends it to the room as well (Room::OnAssign).
-        gm->m_PlayerInfo->AssignCardToRoom(mh::ROOM_TYPE::Customers, gm->m_idScene, card.m_Id);
-        return true;
-    }
-    return false;
-}
-
-bool AutoPlayer::TakeAssistant() {
-    mh::GameManager* gm = mh::GameManager::Instance();
-    if (!gm || !gm->m_Assistant || gm->m_PlayerInfo->m_Day < 3 || !gm->m_isDay ||
-        plat::PlayerPrefs::GetInt("AssitantManager", 0) == 1)
-        return false;
-    gm->OnBuyAssitantManager();
-    return true;
 }
 
 bool AutoPlayer::OpenFreeMoney() {
     mh::UIManager* ui = mh::UIManager::Instance();
     const mh::AdsController* ads = mh::AdsController::Instance();
-    if (!ui || !ui->IsIdle() || !ui->m_Ads || !ui->m_Ads->activeInHierarchy() || !ads ||
-        !ads->IsRewardVideoLoaded())
-        return false;
-    auto* button = ui->m_Ads->GetComponent<mh::UIButton>();
-    if (!button) return false;
-    button->OnClick();
-    return ui->IsOpen(PopupName::PopupWatchAds);
+    if (!ui || !ui->IsIdle() || !ads || !ads->IsRewardVideoLoaded()) return false;
+    return Tap(ui->m_Ads, "free money") && ui->IsOpen(PopupName::PopupWatchAds);
 }
 
 bool AutoPlayer::OpenDoubleEarnings() {
     mh::UIManager* ui = mh::UIManager::Instance();
     if (!ui || !ui->IsIdle() || !BoostWanted()) return false;
-    for (mh::UIButton* b : plat::Engine::Get().FindObjectsOfType<mh::UIButton>(false))
-        if (b->m_ButtonName == mh::ButtonName::Button_DoubleEarnings)
-            if (Tap(b->GetComponent<plat::Button>()))
-                return ui->IsOpen(PopupName::PopupDoubleEarnings);
-    return false;
+    return Tap(HudButton(mh::ButtonName::Button_DoubleEarnings), "double earnings") &&
+           ui->IsOpen(PopupName::PopupDoubleEarnings);
 }
 
 bool AutoPlayer::Answer() {
     mh::UIManager* ui = mh::UIManager::Instance();
     mh::GameManager* gm = mh::GameManager::Instance();
     if (!ui || !gm) return false;
-    // A further-ahead cloud copy on offer is taken, as its sync button does.
-    if (gm->m_PlayerInfo && gm->m_PlayerInfo->PendingRestore()) {
-        gm->m_PlayerInfo->AcceptRestore();
-        return true;
-    }
     const std::vector<PopupName> open = ui->OpenPopups();
     auto top = std::find_if(open.rbegin(), open.rend(), WaitsForAnswer);
-    if (top == open.rend()) return false;
+    if (top == open.rend()) {
+        m_waited = 0;
+        return false;
+    }
     const PopupName id = *top;
+    bool answered = false;
     switch (id) {
-        case PopupName::PopupComeBack:
-            if (mh::PopupComeBack::Instance()) {
-                // Waits (the clock it stopped still counts minutes by frames)
-                // until its buttons take taps.
-                if (!AnswerComeBack()) return true;
-            } else {
-                // Without the popup's own collect, closing it is what is left;
-                // the clock it stopped runs again.
-                ClosePopup(id);
-                gm->RestoreDeltatime();
-            }
+        case PopupName::PopupSyncData:
+            // A further-ahead cloud copy on offer is loaded.
+            if (mh::PopupSyncData* sync = mh::PopupSyncData::Instance())
+                answered = Tap(sync->m_btnSync, "load the cloud copy");
             break;
         case PopupName::PopupLoanEvent:
-            if (auto* loan = mh::FindTarget<mh::ILoanOffer>()) {
+            if (auto* loan = dynamic_cast<mh::PopupLoanEvent*>(mh::FindTarget<mh::ILoanOffer>())) {
+                const mh::AdsController* ads = mh::AdsController::Instance();
                 if (mh::PopupLoanEvent::CanAfford()) {
-                    loan->OnAccept(false);
-                } else {
+                    answered = Tap(loan->m_btnAccept, "accept the loan");
+                } else if (ads && ads->IsRewardVideoLoaded() && !loan->m_videoAsked) {
                     // The free answer: the video's reward accepts the loan a
-                    // few frames later, so the offer stays open meanwhile. An
-                    // offer still open a minute's frames after its video was
-                    // asked for (no video, the remove-ads offer instead) is
-                    // declined, so the clock never stays stopped.
-                    const mh::AdsController* ads = mh::AdsController::Instance();
-                    const auto* popup = dynamic_cast<const mh::PopupLoanEvent*>(loan);
-                    if (!ads || !ads->IsRewardVideoLoaded() || (popup && popup->m_videoAsked)) {
-                        loan->OnDeny();
-                    } else {
-                        loan->OnAcceptAds();
-                        return true;
-                    }
+                    // few frames later, so the offer stays open meanwhile.
+                    if (Tap(loan->m_btnAcceptAds, "accept the loan by video")) return true;
                 }
-            } else {
-                ClosePopup(id);
+                // No video, or a video asked for a minute ago that did not
+                // accept (the remove-ads offer instead): declined, so the
+                // clock never stays stopped.
+                if (!answered) answered = Tap(loan->m_btnDeny, "decline the loan");
             }
             break;
         case PopupName::PopupWatchAds:
             // The free-money offer: watch its video when one is ready.
-            if (!PressWatch()) ClosePopup(id);
+            answered = PressWatch();
             break;
         case PopupName::PopupRemoveAds:
             // In place of the tenth video: watch it, so later videos play.
             if (auto* offer = mh::PopupRemoveAds::Instance(); offer && offer->m_OpenType == 0)
-                offer->OnContinueAd();
-            else
-                ClosePopup(id);
+                answered = Tap(offer->m_btnWatch, "watch the video");
+            break;
+        case PopupName::PopupComeBack:
+            // Its close would take the money plain: the better ways first.
+            if (const auto* p = mh::PopupComeBack::Instance(); p && p->m_videoAsked)
+                return true;  // the doubling video's reward pays it
+            answered = AnswerComeBack();
             break;
         case PopupName::PopupBuyAssistant:
             // The assistant offer in front of the come-back money: taken.
-            if (auto* offer = mh::PopupBuyAssistant::Instance(); !offer || !Tap(offer->m_btnBuy))
-                ClosePopup(id);
+            if (auto* offer = mh::PopupBuyAssistant::Instance())
+                answered = Tap(offer->m_btnBuy, "take the assistant");
             break;
         case PopupName::PopupDoubleEarnings:
+            // Opened to extend the boost: its video, then the close.
             if (auto* boost = mh::PopupDoubleEarnings::Instance(); boost && BoostWanted())
-                Tap(boost->m_btnAds);
-            ClosePopup(id);
-            break;
-        case PopupName::PopupTimeWarp:
-            if (auto* warp = mh::FindTarget<mh::ITimewarpPopup>(); !warp || !warp->GetMoney())
-                ClosePopup(id);
+                Tap(boost->m_btnAds, "extend double earnings by video");
             break;
         default:
-            ClosePopup(id);
             break;
     }
-    // A popup that would not close must not take every minute of the run;
-    // the come-back popup stays while its doubling video plays.
-    const auto* comeBack = mh::PopupComeBack::Instance();
-    if (ui->IsOpen(id) && !(id == PopupName::PopupComeBack && comeBack && comeBack->m_videoAsked))
+    if (!answered) answered = ClosePopup(id);
+    if (!answered) {
+        // A close button takes taps half a second after its popup showed.
+        // One that never does must not stop the game for the rest of the
+        // run: after a game hour's looks the popup is put away, which the
+        // input observer is told as what no player could do.
+        if (++m_waited < kMinutesToWait) return true;
+        Notify(AutoInput::Kind::Forced, "put away " + mh::EnumUtil::ToString(id), nullptr);
         ui->HidePopup(id, true);
+    }
+    m_waited = 0;
     AutoAction a;
     a.kind = AutoAction::Kind::Answer;
     a.what = mh::EnumUtil::ToString(id);
-    a.day = gm->m_PlayerInfo->m_Day;
-    a.minute = gm->m_TimeCount;
-    m_actions.push_back(a);
-    ++m_count;
+    Record(std::move(a));
     return true;
 }
 
@@ -581,8 +653,7 @@ bool AutoPlayer::Research() {
         // once its panel has had a frame.
         mh::UIButton* button = HudButton(mh::ButtonName::Button_Tech);
         if (!button) return false;
-        button->OnClick();
-        return ui->IsOpen(PopupName::PopupTechnologies);
+        return Tap(button, "research") && ui->IsOpen(PopupName::PopupTechnologies);
     }
     mh::PopupTechnology* popup = mh::PopupTechnology::Instance();
     mh::UIInfoUpgradeTech* panel = popup ? popup->m_infoUpgrade.get() : nullptr;
@@ -591,20 +662,22 @@ bool AutoPlayer::Research() {
         const mh::ResearchInfo* shown =
             panel->m_ItemUpgrade ? panel->m_ItemUpgrade->Info() : nullptr;
         const std::string name = shown ? mh::EnumUtil::ToString(shown->m_reseachName) : "";
-        if (Tap(panel->m_btnClaim)) {
+        if (Tap(panel->m_btnClaim, "claim the research")) {
             what = "claim " + name;
-        } else if (Tap(panel->m_btnfree)) {
+        } else if (Tap(panel->m_btnfree, "finish the research free")) {
             what = "finish free " + name;
-        } else if (Tap(panel->m_btnAccelerate)) {
+        } else if (Tap(panel->m_btnAccelerate, "speed up the research")) {
             // The skip group opens; its video button takes a tap with a video loaded.
-            if (Tap(panel->m_btnAdsSkipResearch)) what = "skip by video " + name;
+            if (Tap(panel->m_btnAdsSkipResearch, "skip the research by video"))
+                what = "skip by video " + name;
         } else if (!tech->m_isReseach && !tech->m_isCompleteReseach) {
             // The cheapest node the light pays for: a tap on it, then start.
             mh::ItemButtonUpgradeTech* pick = nullptr;
             for (mh::ItemButtonUpgradeTech* node : popup->m_itemButtonUpgradeTeches)
                 if (node->IsCanReseach() && (!pick || node->GetPrice() < pick->GetPrice()))
                     pick = node;
-            if (pick && Tap(pick->m_btnSelected) && Tap(panel->m_btnReseach) && tech->m_isReseach)
+            if (pick && Tap(pick->m_btnSelected, "research node") &&
+                Tap(panel->m_btnReseach, "start the research") && tech->m_isReseach)
                 what = "start " + mh::EnumUtil::ToString(pick->Info()->m_reseachName) + " for " +
                        std::to_string(static_cast<int>(pick->GetPrice())) + " light";
         }
@@ -614,10 +687,7 @@ bool AutoPlayer::Research() {
     AutoAction a;
     a.kind = AutoAction::Kind::Research;
     a.what = what;
-    a.day = gm->m_PlayerInfo->m_Day;
-    a.minute = gm->m_TimeCount;
-    m_actions.push_back(a);
-    ++m_count;
+    Record(std::move(a));
     return true;
 }
 
@@ -625,35 +695,34 @@ bool AutoPlayer::CollectLoans() {
     mh::UIManager* ui = mh::UIManager::Instance();
     mh::LoanControl* loan = mh::LoanControl::Find();
     if (!ui || !loan) return false;
-    const bool open = ui->IsOpen(PopupName::PopupLoanBook);
-    if (!open) {
-        if (!loan->HasCompleteLoan()) return false;
-        ui->ShowPopup(PopupName::PopupLoanBook);  // the HUD's loan-book button
-        return true;
+    if (!ui->IsOpen(PopupName::PopupLoanBook)) {
+        if (!loan->HasCompleteLoan() || !ui->IsIdle()) return false;
+        return Tap(ui->m_btnLoanBook, "loan book");
     }
     // The rows are built at the end of the frame the book opened in.
     auto* book = plat::SceneSingleton<mh::PopupLoanBook>::Get();
-    int collected = 0;
+    bool collected = false;
     if (book)
-        for (mh::ItemLoanBook* row : book->Rows())
-            if (row->m_resultShown) {
-                const bool pays = row->m_isDone;
-                row->OnclickResult();
-                ++collected;
-                AutoAction a;
-                a.kind = AutoAction::Kind::Answer;
-                a.room = mh::ROOM_TYPE::VIPLoan;
-                a.what = pays ? "collect loan " + row->m_payout : std::string("delete failed loan");
-                a.day = mh::GameManager::Instance()->m_PlayerInfo->m_Day;
-                a.minute = mh::GameManager::Instance()->m_TimeCount;
-                m_actions.push_back(a);
-                ++m_count;
-            }
-    ClosePopup(PopupName::PopupLoanBook);
-    return collected > 0;
+        for (mh::ItemLoanBook* row : book->Rows()) {
+            if (!row->m_resultShown) continue;
+            const bool pays = row->m_isDone;
+            const std::string payout = row->m_payout;
+            if (!Tap(row->m_btnResult, "loan result")) continue;
+            collected = true;
+            AutoAction a;
+            a.kind = AutoAction::Kind::Answer;
+            a.room = mh::ROOM_TYPE::VIPLoan;
+            a.what = pays ? "collect loan " + payout : std::string("delete failed loan");
+            Record(std::move(a));
+        }
+    if (!collected) ClosePopup(PopupName::PopupLoanBook);
+    return true;
 }
 
-bool AutoPlayer::Purchase() {
+namespace {
+
+/// The purchase the rule picks now, or none.
+std::optional<Candidate> Choose() {
     mh::GameManager* gm = mh::GameManager::Instance();
     const BigNumber cash = gm->m_PlayerInfo->m_BTotalMoney;
     const BigNumber wages = DailyWages(*gm);
@@ -661,14 +730,25 @@ bool AutoPlayer::Purchase() {
     BigNumber kept = wages;
     Candidate* saved = SavingFor(*gm, all);
     if (!saved) saved = QuickCycleLevel(*gm, all);
+    // Saving holds the rest back only for what the cash and a day's profit
+    // reach: a price further off would stop every purchase for days.
+    if (saved) {
+        BigNumber reach = cash;
+        const BigNumber profit = gm->m_PlayerInfo->GetLastDayProfit();
+        if (profit.IsBiggerAndNotEquals(BigNumber(0, 0))) reach.Add(profit);
+        BigNumber need = saved->price;
+        need.Add(wages);
+        if (need.IsBiggerAndNotEquals(reach)) saved = nullptr;
+    }
     if (saved) {
         saved->tier = 0;
         kept.Add(saved->price);
     }
     std::vector<Candidate> affordable;
     for (Candidate& c : all)
-        if (Affordable(c, cash, c.tier == 0 ? wages : kept)) affordable.push_back(std::move(c));
-    if (affordable.empty()) return false;
+        if (Affordable(c, cash, c.tier == 0 || IsFirstLevel(c) ? wages : kept))
+            affordable.push_back(std::move(c));
+    if (affordable.empty()) return std::nullopt;
     const int tier = std::min_element(affordable.begin(), affordable.end(), [](auto& a, auto& b) {
                          return a.tier < b.tier;
                      })->tier;
@@ -680,23 +760,53 @@ bool AutoPlayer::Purchase() {
     size_t ties = 1;
     while (ties < affordable.size() && affordable[ties].price.CompareTo(affordable[0].price) == 0)
         ++ties;
-    const Candidate& pick =
-        affordable[ties > 1 ? plat::Random::Range(0, static_cast<int>(ties)) : 0];
+    return affordable[ties > 1 ? plat::Random::Range(0, static_cast<int>(ties)) : 0];
+}
 
-    const bool done = Perform(pick);
-    ClosePopup(PopupName::PopupUpgradeRoom);
-    ClosePopup(PopupName::PopupUnlockRoom);
-    if (!done) return false;
-    AutoAction a;
-    a.kind = pick.kind;
-    a.room = pick.room->m_type;
-    a.what = pick.what;
-    a.price = pick.price;
-    a.day = gm->m_PlayerInfo->m_Day;
-    a.minute = gm->m_TimeCount;
-    m_actions.push_back(a);
-    ++m_count;
+}  // namespace
+
+int AutoPlayer::AffordablePaying() const {
+    mh::GameManager* gm = mh::GameManager::Instance();
+    if (!gm || !gm->m_PlayerInfo) return 0;
+    const BigNumber cash = gm->m_PlayerInfo->m_BTotalMoney;
+    const BigNumber wages = DailyWages(*gm);
+    int n = 0;
+    for (const Candidate& c : Candidates(*gm))
+        if (c.tier == 1 && Affordable(c, cash, wages)) ++n;
+    return n;
+}
+
+bool AutoPlayer::Purchase() {
+    mh::UIManager* ui = mh::UIManager::Instance();
+    if (!ui) return false;
+    KeepCamera keep;
+    const std::optional<Candidate> pick = Choose();
+    const bool roomOpen = ui->IsOpen(PopupName::PopupUpgradeRoom);
+    const bool unlockOpen = ui->IsOpen(PopupName::PopupUnlockRoom);
+    if (roomOpen || unlockOpen) {
+        // A popup of an earlier purchase: the next purchase it offers is made
+        // in it, and otherwise it is closed first.
+        const bool here = pick && (pick->kind == AutoAction::Kind::Unlock ? unlockOpen : roomOpen);
+        if (here && PerformInPopup(*pick))
+            RecordPurchase(pick->kind, pick->room->m_type, pick->what, pick->price);
+        else
+            ClosePopup(roomOpen ? PopupName::PopupUpgradeRoom : PopupName::PopupUnlockRoom);
+        return true;
+    }
+    if (!pick || !TapRoom(*pick->room)) return false;
+    if (PerformInPopup(*pick))
+        RecordPurchase(pick->kind, pick->room->m_type, pick->what, pick->price);
     return true;
+}
+
+void AutoPlayer::RecordPurchase(AutoAction::Kind kind, mh::ROOM_TYPE room, std::string what,
+                                mh::BigNumber price) {
+    AutoAction a;
+    a.kind = kind;
+    a.room = room;
+    a.what = std::move(what);
+    a.price = price;
+    Record(std::move(a));
 }
 
 }  // namespace app

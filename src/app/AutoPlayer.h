@@ -1,29 +1,34 @@
 #pragma once
 // A player stand-in for headless runs and demos in the window. It plays only
-// through what a tap reaches: it selects a room as a tap on it does (the
-// camera's room selection), presses the room popup's buy button, the staff
-// slots' hire, the unlock popup's unlock, and answers the popups that wait
-// for the player. It never writes the game's state itself.
+// through inputs a player could give: a tap on a room or its lock while
+// nothing is open in front of the game (the camera's room selection), and
+// taps on buttons that are shown and take taps: the room popup's object
+// buttons and buy, the staff tab, its slot buttons and hire, the unlock
+// popup's unlock, the HUD's free-money and loan-book buttons, and the answers
+// and close buttons of the popups that wait for the player. It never writes
+// the game's state itself, and every input passes the input observer first.
 //
 // The rule, looked at after every frame:
 //   - at most one action per game minute (while the clock stands still, one
 //     per twelve frames, the length of a minute at the normal step);
-//   - a cloud copy offered for restore is accepted first;
 //   - a popup waiting for an answer is answered first, with its default
-//     choice: the come-back popup is collected, the loan offer accepted (from
-//     the cash when it covers the amount, else by the rewarded video), any
-//     free-money offer's video watched when one is ready, any other popup
-//     closed;
+//     choice: a further-ahead cloud copy on offer is loaded, the loan offer
+//     accepted (from the cash when it covers the amount, else by the
+//     rewarded video, else declined), any free-money offer's video watched
+//     when one is ready, the remove-ads offer's video watched, any other
+//     popup closed by its close button (which takes taps half a second after
+//     it showed; a popup that none closes within a game hour is put away,
+//     which the observer is told as no player's input);
 //   - then research, through the HUD's research button and the research
-//     popup (opened one minute, acted on the next, closed right after): a
-//     finished research is claimed; a running one is finished free in its
-//     last five minutes, else sped up by the skip video while one is ready;
-//     with nothing running, the cheapest node the light pays for is tapped
-//     and started (light buys only research, so any light is spare), looked
-//     for while the HUD's research notice shows, and once a day with light
-//     on hand;
-//   - then a finished VIP loan is collected: the loan book is opened, every
-//     finished row's result button pressed, and the book closed again;
+//     popup (opened one minute, acted on the next, closed by its close
+//     button as soon as that takes taps): a finished research is claimed; a
+//     running one is finished free in its last five minutes, else sped up by
+//     the skip video while one is ready; with nothing running, the cheapest
+//     node the light pays for is tapped and started (light buys only
+//     research, so any light is spare), looked for while the HUD's research
+//     notice shows, and once a day with light on hand;
+//   - then a finished VIP loan is collected: the HUD's loan-book button, every
+//     finished row's result button, and the book's close button;
 //   - then, with nothing open, the HUD's free-money button is pressed while
 //     it shows and a video is ready;
 //   - otherwise it buys the first affordable of, in this order:
@@ -46,19 +51,30 @@
 //     that pays for itself within eight game days (its value on every
 //     running pump or emitter, plus a new pump's whole payment, over the
 //     cycle time);
+//   - it saves only while the cash and the last day's profit reach the
+//     target (its price and the day's wages): a target further off would
+//     stop every purchase for days, so then nothing is held back; and an
+//     object's first level is never held back behind another price;
 //   - affordable means the cash still covers the day's wages of every hired
 //     slot (the hire's own wage included, and the captain's for the cruise
 //     ship's unlock) after the price: wages are never left unpaid;
 //   - the cruise ship is not unlocked while its captain's daily wage, paid
 //     from the day it opens, is above the last day's profit;
-//   - a popup it opened for an action is closed again right after it;
+//   - a popup it opened for a purchase makes the next purchase when that is
+//     in the same popup, and is closed otherwise;
 //   - an ad video that plays is watched to its end at once.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/BigNumber.h"
 #include "core/RoomEnums.h"
+#include "rooms/RoomCamera.h"
+
+namespace plat {
+class Button;
+}
 
 namespace app {
 
@@ -76,8 +92,35 @@ struct AutoAction {
 /// "level", "hire", "unlock", "answer" or "research".
 const char* KindName(AutoAction::Kind kind);
 
+/// One input the autoplayer gives the game, as its input observer sees it.
+struct AutoInput {
+    enum class Kind {
+        Button,    ///< a tap on a button shown and taking taps (`button`)
+        Room,      ///< a tap on a room or its lock, with nothing open in front
+        VideoEnd,  ///< a playing video watched to its end
+        Forced,    ///< a popup put away that no button closed: no player can
+    };
+    Kind kind = Kind::Button;
+    std::string what;
+    const plat::Button* button = nullptr;  ///< the button tapped, before the tap
+};
+
 class AutoPlayer {
   public:
+    using InputObserver = std::function<void(const AutoInput&)>;
+    /// Told of every input before it is given (tests check that each is one a
+    /// player could give); null to stop.
+    static void SetInputObserver(InputObserver observer);
+
+    /// While a stand-in plays, the rooms and their objects fly the camera
+    /// nowhere (their flights go to a do-nothing camera, rooms/RoomCamera.h):
+    /// its purchases, about one a game minute, would otherwise keep the view
+    /// in close-ups and take the pan and the wheel from the player.
+    AutoPlayer();
+    ~AutoPlayer();
+    AutoPlayer(const AutoPlayer&) = delete;
+    AutoPlayer& operator=(const AutoPlayer&) = delete;
+
     /// Looks at the game and acts at most once per game minute. Call once
     /// after every engine step; nothing before the world is shown.
     void Tick();
@@ -85,8 +128,13 @@ class AutoPlayer {
     std::vector<AutoAction> TakeActions();
     /// Every action since the start.
     int ActionCount() const { return m_count; }
+    /// Purchases that would raise income (the rule's first kind) the cash
+    /// covers now, its day's wages kept.
+    int AffordablePaying() const;
 
   private:
+    /// Looks of a close button before a popup that none closes is put away.
+    static constexpr int kMinutesToWait = 60;
     bool Answer();
     bool Research();
     bool CollectLoans();
@@ -95,15 +143,22 @@ class AutoPlayer {
     /// off or nearly over and a video is ready (its video is taken there).
     bool OpenDoubleEarnings();
     bool Purchase();
-    /// From day 3 the stand-in owns the assistant manager (a shop item).
-    bool TakeAssistant();
-    /// From day 4 a teller-room manager card is assigned, so its avatar
-    /// follows the shifts.
-    bool AssignManager();
     int m_researchDay = -1;  ///< the day the research tree was last looked at for a start
-    int m_lastMinute = -1;   ///< day * 1440 + minute of the last look
+    void Record(AutoAction a);
+    void RecordPurchase(AutoAction::Kind kind, mh::ROOM_TYPE room, std::string what,
+                        mh::BigNumber price);
+    /// The camera the rooms fly while the stand-in plays: none.
+    class StillCamera : public mh::RoomCamera {
+      public:
+        void LookAtTarget(const plat::Vec3&, float, bool, bool, float, float) override {}
+        float ZoomBound(int i) const override;
+    };
+    StillCamera m_still;
+    mh::RoomCamera* m_previousCamera = nullptr;
+    int m_lastMinute = -1;  ///< day * 1440 + minute of the last look
     long long m_lastFrame = -1;
     int m_count = 0;
+    int m_waited = 0;  ///< looks the open popup waited for its close button
     std::vector<AutoAction> m_actions;
 };
 

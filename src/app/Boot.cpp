@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/SceneRegistry.h"
@@ -16,6 +17,21 @@
 #include "services/CloudManager.h"
 
 namespace app {
+
+bool PrepareDataFolder(const Options& o, std::string& error) {
+    namespace fs = std::filesystem;
+    const fs::path dir = o.dataDir.empty() ? plat::Application::persistentDataPath() : o.dataDir;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!fs::is_directory(dir)) {
+        error = "the data folder '" + dir.string() + "' cannot hold the save: " +
+                (fs::exists(dir) ? std::string("a file has that name")
+                 : ec            ? ec.message()
+                                 : std::string("it cannot be made"));
+        return false;
+    }
+    return true;
+}
 
 void SetUpFolders(const Options& o) {
     if (!o.dataDir.empty()) plat::Application::SetPersistentDataPath(o.dataDir);

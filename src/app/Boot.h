@@ -2,6 +2,8 @@
 // Start-up shared by the window and the headless loop: folders, random
 // seed, the scene list, and the world to play.
 
+#include <string>
+
 #include "app/Options.h"
 
 namespace app {
@@ -10,6 +12,11 @@ namespace app {
 /// file and line).
 inline constexpr int kTableFaultExit = 4;
 
+/// Makes the player's data folder (--data-dir, else the default) when it is
+/// missing. False, with the reason in `error`, when it cannot be a folder
+/// there (a file of that name, a path that cannot be made): the run stops
+/// rather than play a game that keeps nothing.
+bool PrepareDataFolder(const Options& options, std::string& error);
 /// Sets the data folders and the seed, opens the store, and turns on the
 /// table check of every world start.
 void SetUpFolders(const Options& options);

@@ -132,7 +132,9 @@ json Hostiles() {
     if (const mh::IntruderEvent* e = mh::IntruderEvent::Find())
         out["intruder"] = {
             {"nights", e->m_nights}, {"vaults_broken", e->m_breaks}, {"results", e->m_results}};
-    if (auto* a = gm ? dynamic_cast<mh::AIAssistant*>(gm->m_Assistant) : nullptr)
+    // The assistant is a shop item: reported once the player has it.
+    if (auto* a = gm ? dynamic_cast<mh::AIAssistant*>(gm->m_Assistant) : nullptr;
+        a && a->gameObject()->activeInHierarchy())
         out["assistant"] = {{"shown", a->gameObject()->activeInHierarchy()},
                             {"legs", a->wander().m_legsWalked}};
     json avatars = json::object();
@@ -143,7 +145,7 @@ json Hostiles() {
         avatars[mh::EnumUtil::ToString(room->m_type)] = {
             {"in_room", m->m_inRoom}, {"shifts_in", m->m_shiftsIn}, {"shifts_out", m->m_shiftsOut}};
     }
-    out["manager_avatars"] = avatars;
+    if (!avatars.empty()) out["manager_avatars"] = avatars;
     return out;
 }
 
@@ -244,9 +246,24 @@ DayReport::DayReport() {
                 break;
         }
     });
+    mh::PlayerInfo::SetDiamondObserver([this](int change) {
+        (change > 0 ? m_diamondsEarned : m_diamondsSpent) += change > 0 ? change : -change;
+    });
 }
 
 namespace {
+/// The game's day now; 0 without a game.
+int GameDay() {
+    const mh::GameManager* gm = mh::GameManager::Instance();
+    return gm && gm->m_PlayerInfo ? gm->m_PlayerInfo->m_Day : 0;
+}
+
+/// The diamonds held now; 0 without a game.
+int Diamonds() {
+    const mh::GameManager* gm = mh::GameManager::Instance();
+    return gm && gm->m_PlayerInfo ? gm->m_PlayerInfo->m_TotalDiamond : 0;
+}
+
 /// The ad controller's figures since the start (zero without one).
 std::array<int, 5> BoostFigures() {
     using B = mh::BoostCounts;
@@ -267,6 +284,7 @@ mh::AdsController::Counts AdCounts() {
 
 DayReport::~DayReport() {
     mh::PlayerInfo::SetMoneyObserver(nullptr);
+    mh::PlayerInfo::SetDiamondObserver(nullptr);
 }
 
 void DayReport::Begin(int day, int world) {
@@ -275,6 +293,7 @@ void DayReport::Begin(int day, int world) {
     m_moneyStart = Cash();
     m_income.fill(BigNumber(0, 0));
     m_spending = m_wages = BigNumber(0, 0);
+    m_diamondsEarned = m_diamondsSpent = 0;
     const OfficeCounts c = Office();
     m_served0 = c.served;
     m_unserved0 = c.unserved;
@@ -309,6 +328,8 @@ void DayReport::AddActions(std::vector<AutoAction> actions) {
 }
 
 json DayReport::Close(const std::string& incident) {
+    // The game's own day: a cloud copy loaded during the day moved it on.
+    if (const int day = GameDay(); day > 0) m_day = day;
     json line;
     line["day"] = m_day;
     line["world"] = m_world;
@@ -406,9 +427,15 @@ json DayReport::Close(const std::string& incident) {
     line["sounds_played"] = mh::SoundManager::SoundsPlayed() - m_sounds0;
     const mh::AdsController::Counts ads = AdCounts();
     json rewards = json::object();
-    for (size_t k = 0; k < ads.paid.size(); ++k)
-        if (const int n = ads.paid[k] - m_ads0.paid[k])
-            rewards[mh::EnumUtil::ToString(static_cast<mh::RewardVideoType>(k))] = n;
+    // A free-money video pays money or diamonds: each is counted by what it paid.
+    const int diamondVideos = ads.moneyPaidDiamonds - m_ads0.moneyPaidDiamonds;
+    for (size_t k = 0; k < ads.paid.size(); ++k) {
+        const auto type = static_cast<mh::RewardVideoType>(k);
+        int n = ads.paid[k] - m_ads0.paid[k];
+        if (type == mh::RewardVideoType::MONEY) n -= diamondVideos;
+        if (n) rewards[mh::EnumUtil::ToString(type)] = n;
+    }
+    if (diamondVideos) rewards["DIAMONDS"] = diamondVideos;
     line["ads"] = {{"videos_shown", ads.videosShown - m_ads0.videosShown},
                    {"videos_watched", ads.videosWatched - m_ads0.videosWatched},
                    {"rewards", rewards}};
@@ -421,6 +448,8 @@ json DayReport::Close(const std::string& incident) {
         {"x2_fills", boosts[3] - m_boosts0[3]},
         {"time_warps", boosts[4] - m_boosts0[4]},
         {"time_warp_money", Amount(Since(mh::BoostCounts::timeWarpMoney, m_warpMoney0))}};
+    line["diamonds"] = {
+        {"earned", m_diamondsEarned}, {"spent", m_diamondsSpent}, {"held", Diamonds()}};
 
     json purchases = json::array(), hires = json::array(), answers = json::array(),
          research = json::array();
@@ -446,6 +475,13 @@ json DayReport::Close(const std::string& incident) {
     return line;
 }
 
+namespace {
+/// "1 level", "2 levels": a count and its noun.
+std::string Counted(int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+}  // namespace
+
 std::string DayReport::ConsoleLine(const json& d) {
     const double start = d["money_start"]["value"], end = d["money"]["value"];
     BigNumber change(end >= start ? end - start : start - end, 0);
@@ -453,15 +489,15 @@ std::string DayReport::ConsoleLine(const json& d) {
     int unlocks = 0, levels = 0;
     for (const json& p : d["purchases"]) (p["kind"] == "unlock" ? unlocks : levels) += 1;
     char buf[256];
-    std::snprintf(buf, sizeof buf,
-                  "Day %d (world %d): money %s (%s%s), served %d, left %d, %d levels, %d hires, "
-                  "%d rooms unlocked",
+    std::snprintf(buf, sizeof buf, "Day %d (world %d): money %s (%s%s), served %d, left %d, ",
                   d["day"].get<int>(), d["world"].get<int>(),
                   d["money"]["text"].get<std::string>().c_str(), end >= start ? "+" : "-",
                   change.To3LengthString().c_str(), d["customers"]["served"].get<int>(),
-                  d["customers"]["left_unserved"].get<int>(), levels,
-                  static_cast<int>(d["hires"].size()), unlocks);
+                  d["customers"]["left_unserved"].get<int>());
     std::string out = buf;
+    out += Counted(levels, "level", "levels") + ", " +
+           Counted(static_cast<int>(d["hires"].size()), "hire", "hires") + ", " +
+           Counted(unlocks, "room unlocked", "rooms unlocked");
     if (d.contains("research")) {
         const json& r = d["research"];
         out += ", research " + std::to_string(r["started"].get<int>()) + " started, " +
@@ -469,8 +505,11 @@ std::string DayReport::ConsoleLine(const json& d) {
                std::to_string(r["claimed"].get<int>()) + " claimed";
     }
     if (d.contains("parking"))
-        out += ", " + std::to_string(d["parking"]["cars_parked"].get<int>()) + " cars parked (" +
-               std::to_string(d["parking"]["customers_by_car"].get<int>()) + " customers by car)";
+        out += ", " + Counted(d["parking"]["cars_parked"].get<int>(), "car parked", "cars parked") +
+               " (" +
+               Counted(d["parking"]["customers_by_car"].get<int>(), "customer by car",
+                       "customers by car") +
+               ")";
     return out;
 }
 

@@ -10,7 +10,8 @@
 // next one.
 //
 // A day's object:
-//   day, world                 the game day (1 for the first) and the bank
+//   day, world                 the game's day (1 for the first; a cloud copy loaded
+//                              that day gives its day) and the bank
 //   money_start, money         the cash when the day began and at its end
 //   income                     {total, by_kind: {TypeEarning: amount},
 //                               by_room: {ROOM_TYPE: amount}} earned that day
@@ -41,9 +42,13 @@
 //                              trips paid, bills counted into trolleys, and the laundry
 //                              income credited that day
 //   coins_credited, coins_by_kind, sounds_played
-//   ads                        {videos_shown, videos_watched, rewards: {RewardVideoType: n}}:
+//   ads                        {videos_shown, videos_watched, rewards: {kind: n}}:
 //                              rewarded videos shown and watched to the end, and
 //                              the rewards paid (watched, or at once with ads removed)
+//                              by RewardVideoType, a free-money video that paid
+//                              diamonds counted as DIAMONDS rather than MONEY
+//   diamonds                   {earned, spent, held}: that day's diamond changes
+//                              and the diamonds held at its end
 //   boosts                     {offline_money, offline_grants, offline_doubled,
 //                              x2_videos, x2_fills, time_warps, time_warp_money}:
 //                              the come-back money paid and its grants (of which
@@ -51,6 +56,8 @@
 //                              video and full fills, time warps and their money
 //   purchases, hires, answers  what the autoplayer did: {kind, room, what,
 //                              price, time} each (empty without it)
+//   affordable_paying          autoplayed headless runs: purchases that raise income
+//                              the cash covered at the day's end (tools/autoplay_stalls.py)
 //   incident, events           the noon incident and the schedule's events
 //   checksum                   StateChecksum() at the day's end
 // An amount is {number, units, text, value}: the mantissa and power of a
@@ -103,6 +110,7 @@ class DayReport {
     mh::BigNumber m_moneyStart;
     std::array<mh::BigNumber, kKinds> m_income{};
     mh::BigNumber m_spending, m_wages;
+    int m_diamondsEarned = 0, m_diamondsSpent = 0;
     int m_served0 = 0, m_unserved0 = 0, m_itemsLeft0 = 0, m_itemsTaken0 = 0;
     int m_carsParked0 = 0, m_byCar0 = 0;
     int m_loads0 = 0;                 ///< the print room's loads at the day's start

@@ -1,11 +1,11 @@
 #include "app/Fonts.h"
 
+#include "app/ObjectIcons.h"
+
 #include <imgui.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unordered_map>
 
 namespace app {
 namespace {
@@ -16,34 +16,7 @@ constexpr const char* kTextFonts[] = {
 };
 constexpr const char* kIconFont =
     "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
-// The icon names with their code points, as the icon font's package lists them.
-constexpr const char* kIconNames =
-    "/usr/share/fonts-material-design-icons-iconfont/scss/_variables.scss";
-
 bool g_iconsLoaded = false;
-
-const std::unordered_map<std::string, unsigned>& IconTable() {
-    static const std::unordered_map<std::string, unsigned> table = [] {
-        std::unordered_map<std::string, unsigned> t;
-        std::ifstream in(kIconNames);
-        // Lines look like:  "account_balance": e84f,
-        for (std::string line; std::getline(in, line);) {
-            auto q1 = line.find('"');
-            auto q2 = q1 == std::string::npos ? q1 : line.find('"', q1 + 1);
-            auto colon = q2 == std::string::npos ? q2 : line.find(':', q2);
-            if (colon == std::string::npos) continue;
-            try {
-                unsigned cp =
-                    static_cast<unsigned>(std::stoul(line.substr(colon + 1), nullptr, 16));
-                if (cp >= 0xe000 && cp <= 0xf8ff) t[line.substr(q1 + 1, q2 - q1 - 1)] = cp;
-            } catch (...) {
-                // Not a code point line.
-            }
-        }
-        return t;
-    }();
-    return table;
-}
 
 ImFont* g_small = nullptr;
 ImFont* g_large = nullptr;
@@ -93,10 +66,8 @@ ImFont* FontFor(float pixels) {
 
 std::string IconGlyph(std::string_view name) {
     if (!g_iconsLoaded || name.empty()) return {};
-    auto& t = IconTable();
-    auto it = t.find(std::string(name));
-    if (it == t.end()) return {};
-    unsigned cp = it->second;  // always three UTF-8 bytes in this range
+    const unsigned cp = IconCodePoint(name);  // always three UTF-8 bytes in this range
+    if (!cp) return {};
     std::string s;
     s += static_cast<char>(0xE0 | (cp >> 12));
     s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));

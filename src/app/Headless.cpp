@@ -79,8 +79,9 @@ class DefaultAnswers {
 
   private:
     void Said(const char* what) {
+        // A warning, not an information line: it shows without --verbose.
         if (!m_told)
-            plat::Log::Info(
+            plat::Log::Warning(
                 "headless without --autoplay: popups that stop the clock get their default "
                 "answer (the come-back collected plain, a VIP loan denied)");
         m_told = true;
@@ -117,7 +118,8 @@ int RunHeadless(const Options& o) {
         if (!gm || !gm->m_PlayerInfo) return;
         if (player) day.AddActions(player->TakeActions());
         const auto events = day.events();
-        const nlohmann::json line = day.Close(IncidentName(gm->m_lastDayIncident));
+        nlohmann::json line = day.Close(IncidentName(gm->m_lastDayIncident));
+        if (player) line["affordable_paying"] = player->AffordablePaying();
         if (!o.quiet) {
             std::printf("%s\n", DayReport::ConsoleLine(line).c_str());
             if (o.verbose) {

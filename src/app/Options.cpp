@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cstdint>
 #include <string_view>
 
 namespace app {
@@ -45,12 +46,27 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
+        // A flag's value is the next word: never empty, and never the next
+        // flag (`--report --quiet` would write the report to "--quiet").
         auto value = [&](std::string_view& out) {
             if (i + 1 >= argc) {
                 error = std::string(a) + " needs a value";
                 return false;
             }
-            out = argv[++i];
+            const std::string_view next = argv[i + 1];
+            if (next.starts_with("--")) {
+                error = std::string(a) + " needs a value, not the flag '" + std::string(next) + "'";
+                return false;
+            }
+            if (next.empty()) {
+                // An empty folder would quietly mean the default one.
+                error = a == "--data-dir"
+                            ? "--data-dir needs a folder; leave the flag out for the default"
+                            : std::string(a) + " needs a value, not an empty one";
+                return false;
+            }
+            out = next;
+            ++i;
             return true;
         };
         std::string_view v;
@@ -91,18 +107,17 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.awayMinutes = m;
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, o.seed)) {
+            // A negative seed is a seed too: its bits seed the source.
+            std::int64_t negative = 0;
+            if (ParseNumber(v, o.seed)) {
+            } else if (ParseNumber(v, negative)) {
+                o.seed = static_cast<std::uint64_t>(negative);
+            } else {
                 error = "--seed takes a whole number, not '" + std::string(v) + "'";
                 return std::nullopt;
             }
         } else if (a == "--data-dir") {
             if (!value(v)) return std::nullopt;
-            // An empty path would quietly mean the default folder (or the
-            // working directory to the store): say so instead.
-            if (v.empty()) {
-                error = "--data-dir needs a folder; leave the flag out for the default";
-                return std::nullopt;
-            }
             o.dataDir = v;
         } else if (a == "--data-root") {
             if (!value(v)) return std::nullopt;
@@ -112,10 +127,6 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.reportPath = v;
         } else if (a == "--screenshot") {
             if (!value(v)) return std::nullopt;
-            if (v.empty()) {
-                error = "--screenshot needs a file name";
-                return std::nullopt;
-            }
             o.screenshotPath = v;
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
@@ -135,10 +146,6 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             }
         } else if (a == "--input") {
             if (!value(v)) return std::nullopt;
-            if (v.empty()) {
-                error = "--input needs a file name";
-                return std::nullopt;
-            }
             o.inputPath = v;
         } else if (a == "--help" || a == "-h") {
             error = "";

@@ -498,10 +498,29 @@ void Renderer::DrawWorldSprites(ImDrawList* list, const plat::Camera& cam, const
                      tm->characterSize * std::abs(tm->transform()->lossyScale().y) * unit);
         ImFont* font = FontFor(px);
         const ImVec2 ts = font->CalcTextSizeA(px, 1e6f, 0, tm->text.c_str());
-        const ImVec2 at(c.x - ts.x / 2, c.y - ts.y / 2);
-        list->AddText(font, px, ImVec2(at.x + 1, at.y + 1), IM_COL32(0, 0, 0, 150),
+        ImVec2 at(c.x - ts.x / 2, c.y - ts.y / 2);
+        // A text over an icon (a coin's amount) starts right of the icon, so
+        // the icon never covers the figures.
+        const plat::Transform* parent = tm->transform()->parent();
+        if (const auto* icon =
+                parent ? parent->gameObject()->GetComponent<plat::SpriteRenderer>() : nullptr;
+            icon && icon->enabled()) {
+            ImVec2 ic;
+            if (toWindow(parent->position(), ic)) {
+                const float half = std::max(12.f, 2 * std::abs(parent->lossyScale().y) * unit) / 2;
+                at = ImVec2(ic.x + half + px * 0.15f, ic.y - ts.y / 2);
+            }
+        }
+        // A dark plate under the text keeps it readable on any colour (a
+        // price on its yellow padlock, a coin over a bright floor).
+        const float pad = px * 0.2f;
+        list->AddRectFilled(ImVec2(at.x - pad, at.y), ImVec2(at.x + ts.x + pad, at.y + ts.y),
+                            IM_COL32(20, 24, 36, 190), px * 0.3f);
+        const plat::Color& k = tm->color;
+        list->AddText(font, px, at,
+                      IM_COL32(static_cast<int>(k.r * 255), static_cast<int>(k.g * 255),
+                               static_cast<int>(k.b * 255), static_cast<int>(k.a * 255)),
                       tm->text.c_str());
-        list->AddText(font, px, at, IM_COL32(255, 236, 120, 255), tm->text.c_str());
     }
 }
 

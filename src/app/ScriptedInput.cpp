@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -12,15 +13,19 @@
 #include "core/GameManager.h"
 #include "core/InfoEmployee.h"
 #include "core/PlayerInfo.h"
+#include "platform/Camera.h"
+#include "platform/Physics.h"
 #include "popups/PopupSyncData.h"
 #include "popups/PopupTechnology.h"
 #include "popups/PopupUnlockRoom.h"
 #include "popups/PopupUpgradeRoom.h"
 #include "rooms/AppraisalRooms.h"
 #include "rooms/InternControl.h"
+#include "rooms/LockRoom.h"
 #include "rooms/Room.h"
 #include "rooms/TechnologyControl.h"
 #include "rooms/VaultControl.h"
+#include "ui/CameraHandler.h"
 #include "ui/PlayScene.h"
 #include "ui/UICanvas.h"
 #include "ui/UIPopup.h"
@@ -135,6 +140,52 @@ std::optional<std::vector<InputStep>> ParseInputScript(std::string_view text, st
     return steps;
 }
 
+/// Each room's box as the main camera shows it: [left, top, right, bottom]
+/// in pixels of the game view from its top-left corner.
+nlohmann::ordered_json RoomRects(const mh::GameManager& gm) {
+    nlohmann::ordered_json rooms = nlohmann::ordered_json::object();
+    const plat::Camera* cam = plat::Camera::main();
+    if (!cam) return rooms;
+    const auto h = static_cast<float>(plat::Screen::height());
+    for (mh::RoomBase* r : gm.m_listRoom) {
+        auto* box = r ? r->GetComponent<plat::BoxCollider>() : nullptr;
+        if (!box) continue;
+        const plat::Bounds b = box->bounds();
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (int i = 0; i < 8; ++i) {
+            const plat::Vec3 p{i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y,
+                               i & 4 ? b.max().z : b.min().z};
+            const plat::Vec3 sp = cam->WorldToScreenPoint(p);
+            x0 = std::min(x0, sp.x);
+            x1 = std::max(x1, sp.x);
+            y0 = std::min(y0, h - sp.y);
+            y1 = std::max(y1, h - sp.y);
+        }
+        rooms[mh::EnumUtil::ToString(r->m_type)] = {std::lround(x0), std::lround(y0),
+                                                    std::lround(x1), std::lround(y1)};
+    }
+    return rooms;
+}
+
+/// Where a closed room's lock shows on the view: the middle of its collider,
+/// in pixels of the game view from its top-left corner.
+nlohmann::ordered_json LockPoints(const mh::GameManager& gm) {
+    nlohmann::ordered_json locks = nlohmann::ordered_json::object();
+    const plat::Camera* cam = plat::Camera::main();
+    if (!cam) return locks;
+    for (mh::RoomBase* base : gm.m_listRoom) {
+        auto* room = dynamic_cast<mh::Room*>(base);
+        mh::LockRoom* lock = room && !room->m_isOpen ? room->m_lock.get() : nullptr;
+        if (!lock || !lock->gameObject()->activeInHierarchy()) continue;
+        auto* box = lock->GetComponentInChildren<plat::Collider>();
+        const plat::Vec3 at = box ? box->bounds().center : lock->transform()->position();
+        const plat::Vec3 sp = cam->WorldToScreenPoint(at);
+        locks[mh::EnumUtil::ToString(room->m_type)] = {
+            std::lround(sp.x), std::lround(static_cast<float>(plat::Screen::height()) - sp.y)};
+    }
+    return locks;
+}
+
 std::string DescribeGameState(int frame) {
     nlohmann::ordered_json j;
     j["frame"] = frame;
@@ -190,6 +241,20 @@ std::string DescribeGameState(int frame) {
                          {"running", tech->m_isReseach ? tech->m_curIdReseach : -1},
                          {"levels", levels},
                          {"shown", panel ? panel->ShownId() : -1}};
+    }
+    if (const plat::Camera* cam = plat::Camera::main()) {
+        const plat::Vec3 p = cam->transform()->position();
+        j["camera"] = {{"x", p.x}, {"z", p.z}, {"size", cam->orthographicSize}};
+    }
+    if (const mh::CameraHandler* handler = mh::CameraHandler::Find()) {
+        plat::Vec3 target;
+        float size = 0;
+        if (handler->Overview(target, size)) j["overview"] = {{"size", size}};
+        j["canTouch"] = handler->m_CanTouch;
+    }
+    if (gm) {
+        j["rooms"] = RoomRects(*gm);
+        j["locks"] = LockPoints(*gm);
     }
     return j.dump();
 }

@@ -35,7 +35,10 @@ std::optional<std::vector<InputStep>> ParseInputScript(std::string_view text, st
 
 /// One JSON line of what a player sees: the frame, the cash, the popup on
 /// top, whether an ad video plays, the selected room, the open rooms, the staff hired in the
-/// selected room, the day's income from customers, and the unlock popup's buttons.
+/// selected room, the day's income from customers, the unlock popup's buttons,
+/// the camera (position, orthographic size, whether touches move it) and
+/// every room's box on the view (`rooms/name: [left, top, right, bottom]`,
+/// view pixels from the top-left corner: the window's in a 9:16 window).
 std::string DescribeGameState(int frame);
 
 }  // namespace app

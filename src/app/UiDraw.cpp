@@ -1,5 +1,7 @@
 #include "app/UiDraw.h"
 
+#include "app/ObjectIcons.h"
+
 #include <imgui.h>
 
 #include <algorithm>
@@ -192,7 +194,8 @@ SpriteLook LookOf(std::string_view sprite) {
     float r, g, b;
     ImGui::ColorConvertHSVtoRGB(hue, 0.45f, 0.80f, r, g, b);
     // An upgrade object's picture: its colour with a tool icon.
-    if (sprite.rfind("item_", 0) == 0) return {S::Rounded, {r, g, b, 1}, "handyman"};
+    if (sprite.rfind("item_", 0) == 0)
+        return {S::Rounded, {r, g, b, 1}, UpgradeObjectIcon(sprite).data()};  // literals
     return {S::Rounded, {r, g, b, 1}};
 }
 

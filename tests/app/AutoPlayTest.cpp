@@ -13,12 +13,15 @@
 #include "app/DayReport.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "core/InfoEmployee.h"
 #include "core/PlayerInfo.h"
 #include "core/SaveKeys.h"
 #include "platform/DateText.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/WallClock.h"
 #include "rooms/Room.h"
+#include "rooms/UpgradeObject.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -48,8 +51,8 @@ struct PlayedGame {
 /// Boots bank `world`, autoplays `days` game days and returns each day's
 /// report with the state it was closed in; `prepare` runs once the world is
 /// shown.
-PlayedGame PlayDays(int world, int days,
-                    const std::function<void(mh::GameManager&)>& prepare = {}) {
+PlayedGame PlayDays(int world, int days, const std::function<void(mh::GameManager&)>& prepare = {},
+                    const std::function<void(app::AutoPlayer&)>& tick = {}) {
     mh::test::UiTestWorld scene;
     plat::Random::InitState(7);
     plat::PlayerPrefs::SetInt("CurrentIdScene", world);
@@ -81,7 +84,10 @@ PlayedGame PlayDays(int world, int days,
     });
     for (int f = 0; f < days * 17280 + 600 && static_cast<int>(out.size()) < days; ++f) {
         plat::Engine::Get().Step();
-        player.Tick();
+        if (tick)
+            tick(player);
+        else
+            player.Tick();
     }
     mh::EventManager::SetTriggerObserver(nullptr);
     if (mh::Room* tellers = gm->GetRoom<mh::Room>(mh::ROOM_TYPE::Customers))
@@ -125,10 +131,83 @@ TEST(AutoPlay, EveryBankServesCustomersAndTheReportAddsUpToTheState) {
             for (const json& h : r["hires"]) paid += Value(h["price"]);
             EXPECT_TRUE(Near(paid, Value(r["spending"])));
         }
+        // Diamonds add up from day to day; a video that paid diamonds earned some.
+        for (size_t i = 0; i < days.size(); ++i) {
+            const json& r = days[i].report;
+            const json& d = r["diamonds"];
+            if (i > 0) {
+                EXPECT_EQ(d["held"].get<int>(), days[i - 1].report["diamonds"]["held"].get<int>() +
+                                                    d["earned"].get<int>() - d["spent"].get<int>());
+            }
+            if (r["ads"]["rewards"].contains("DIAMONDS")) {
+                EXPECT_GT(d["earned"].get<int>(), 0);
+            }
+        }
         EXPECT_GT(bought, 0);
         EXPECT_GT(hired, 0);
         // What was bought is in the state: teller slots are staffed.
         EXPECT_GT(run.tellersHired, 0);
+    }
+}
+
+/// What a tick of the autoplayer may change only through an input: cash,
+/// diamonds, levels, hires, open rooms, assigned cards, the assistant, the
+/// popups open.
+std::string Seen(const mh::GameManager& gm) {
+    const mh::PlayerInfo& p = *gm.m_PlayerInfo;
+    std::string out = mh::BigNumber(p.m_BTotalMoney).To3LengthString() + " " +
+                      std::to_string(p.m_TotalDiamond) + " assistant " +
+                      std::to_string(plat::PlayerPrefs::GetInt("AssitantManager", 0));
+    for (mh::RoomBase* base : gm.m_listRoom) {
+        auto* room = static_cast<mh::Room*>(base);
+        if (!room) continue;
+        out += " " + mh::EnumUtil::ToString(room->m_type) + (room->m_isOpen ? "+" : "-");
+        for (mh::UpgradeObject* obj : room->m_ArrObjUpgrade)
+            if (obj) out += std::to_string(obj->m_CurLevel) + ",";
+        for (const auto& slot : room->m_listInfoEmployee)
+            if (slot) out += slot->m_isHire ? "h" : ".";
+        out += " card " + std::to_string(p.GetAssignedCardFromRoom(room->m_type, gm.m_idScene, 0));
+    }
+    for (mh::PopupName id : mh::UIManager::Instance()->OpenPopups())
+        out += " " + mh::EnumUtil::ToString(id);
+    return out;
+}
+
+TEST(AutoPlay, EveryInputIsATapOnAShownButtonOrARoomAndNothingChangesWithoutOne) {
+    for (int world = 1; world <= 4; ++world) {
+        SCOPED_TRACE("world " + std::to_string(world));
+        int taps = 0, failures = 0;
+        std::vector<std::string> inputs;
+        app::AutoPlayer::SetInputObserver([&](const app::AutoInput& in) {
+            inputs.push_back(in.what);
+            if (in.kind == app::AutoInput::Kind::Forced) {
+                ADD_FAILURE() << in.what << ": no player can do this";
+                ++failures;
+            }
+            if (in.kind == app::AutoInput::Kind::Button) {
+                ++taps;
+                // Shown, taking taps, and drawn on the screen.
+                EXPECT_TRUE(in.button && in.button->IsInteractable()) << in.what;
+            }
+        });
+        const PlayedGame run = PlayDays(world, 3, {}, [&](app::AutoPlayer& player) {
+            mh::GameManager* gm = mh::GameManager::Instance();
+            inputs.clear();
+            const std::string before = Seen(*gm);
+            player.Tick();
+            const std::string after = Seen(*gm);
+            if (after != before && inputs.empty() && failures++ < 3)
+                ADD_FAILURE() << "changed without an input:\n" << before << "\n" << after;
+        });
+        app::AutoPlayer::SetInputObserver(nullptr);
+        ASSERT_EQ(run.days.size(), 3u);
+        EXPECT_GT(taps, 20);
+        EXPECT_EQ(failures, 0);
+        for (const DayCheck& d : run.days) {
+            EXPECT_FALSE(d.report["incidents_so_far"].contains("assistant") &&
+                         d.report["incidents_so_far"]["assistant"]["shown"].get<bool>())
+                << "the assistant is a shop item";
+        }
     }
 }
 
@@ -166,7 +245,7 @@ TEST(AutoPlay, AnswersTheComeBackPopupSoTheStoppedClockRunsAgain) {
     ASSERT_TRUE(ui->IsOpen(mh::PopupName::PopupComeBack));
     ASSERT_EQ(gm->m_deltatime, 0);
     app::AutoPlayer player;
-    for (int f = 0; f < 30; ++f) {
+    for (int f = 0; f < 90; ++f) {
         plat::Engine::Get().Step();
         player.Tick();
     }
@@ -264,3 +343,29 @@ TEST(AutoPlay, ResearchesWithItsLightThroughTheResearchPopupAndTheReportCountsIt
         if (tap["what"].get<std::string>().rfind("start ", 0) == 0) ++starts;
     EXPECT_EQ(starts, research["started"].get<int>()) << "each start was a tap on the panel";
 }
+
+namespace {
+
+TEST(DayLine, CountsReadInTheSingularForOne) {
+    const auto amount = [](double v) { return json{{"value", v}, {"text", "1K"}}; };
+    json day = {{"day", 2},
+                {"world", 1},
+                {"money_start", amount(500)},
+                {"money", amount(1000)},
+                {"customers", {{"served", 1}, {"left_unserved", 0}}},
+                {"purchases", json::array({{{"kind", "level"}}, {{"kind", "unlock"}}})},
+                {"hires", json::array({json::object()})},
+                {"parking", {{"cars_parked", 1}, {"customers_by_car", 1}}}};
+    const std::string line = app::DayReport::ConsoleLine(day);
+    EXPECT_NE(line.find("1 level, 1 hire, 1 room unlocked, 1 car parked (1 customer by car)"),
+              std::string::npos)
+        << line;
+    day["purchases"] = json::array();
+    day["hires"] = json::array();
+    day["parking"] = {{"cars_parked", 2}, {"customers_by_car", 3}};
+    EXPECT_NE(app::DayReport::ConsoleLine(day).find(
+                  "0 levels, 0 hires, 0 rooms unlocked, 2 cars parked (3 customers by car)"),
+              std::string::npos);
+}
+
+}  // namespace

@@ -20,6 +20,7 @@
 
 #include "platform/PlayerPrefs.h"
 #include "support/RunBinary.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -47,11 +48,9 @@ GameRun RunGame(const std::string& args, const fs::path& dir) {
     return r;
 }
 
+/// A fresh folder, removed when the test ends.
 fs::path TempDir(const std::string& name) {
-    fs::path d =
-        fs::temp_directory_path() / ("moneyhall-test-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(d);
-    return d;
+    return mh::test::TempDir::ForThisTest("moneyhall-test-" + name);
 }
 
 bool HasEvent(const nlohmann::json& day, const std::string& name, int minute) {
@@ -97,6 +96,9 @@ TEST(HeadlessRun, WritesOneReportLinePerDayWithTheSchedule) {
     EXPECT_EQ(r.out.find("StartWorking"), std::string::npos);
     GameRun verbose = RunGame("--days 1 --world 2 --verbose", TempDir("verbose"));
     EXPECT_NE(verbose.out.find("07:00  StartWorking"), std::string::npos);
+    // The start-up's log lines (remote data, the cloud store) only with --verbose.
+    EXPECT_EQ(r.out.find("[info]"), std::string::npos) << r.out;
+    EXPECT_NE(verbose.out.find("[info] Remote data loaded and ready"), std::string::npos);
     fs::remove_all(dir);
 }
 
@@ -123,14 +125,71 @@ TEST(HeadlessRun, AnAutoplayedGameReplaysByItsSeedAndAnotherSeedPlaysDifferently
 }
 
 TEST(HeadlessRun, RejectsBadFlagsWithAMessage) {
-    auto r = RunGame("--days zero", TempDir("flags"));
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.out.find("--days takes a whole number"), std::string::npos);
-    r = RunGame("--world 9", TempDir("flags"));
-    EXPECT_EQ(r.exitCode, 2);
-    r = RunGame("--data-dir ''", TempDir("flags"));
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.out.find("--data-dir needs a folder"), std::string::npos) << r.out;
+    struct Case {
+        std::string args, message;
+    };
+    // RunGame puts its own --data-dir and --report first; a later one wins.
+    const Case cases[] = {
+        {"--days zero", "--days takes a whole number"},
+        {"--world 9", "--world takes a bank number"},
+        {"--data-dir ''", "--data-dir needs a folder"},
+        {"--report --quiet", "--report needs a value, not the flag '--quiet'"},
+        {"--data-dir --autoplay", "--data-dir needs a value, not the flag '--autoplay'"},
+        {"--report ''", "--report needs a value, not an empty one"},
+        {"--seed x5", "--seed takes a whole number, not 'x5'"},
+    };
+    const fs::path dir = TempDir("flags");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        // In a folder of its own, with its default data folder there too.
+        const auto r =
+            mh::test::RunCommand("cd '" + dir.string() + "' && XDG_DATA_HOME='" + dir.string() +
+                                 "/xdg' " + std::string(MH_BINARY) + " --headless " + c.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+        EXPECT_TRUE(fs::is_empty(dir)) << "nothing is written for a refused flag";
+    }
+}
+
+TEST(HeadlessRun, ADataFolderThatCannotHoldTheSaveStopsTheRun) {
+    const fs::path dir = TempDir("not-a-folder");
+    fs::create_directories(dir);
+    const fs::path file = dir / "a-file";
+    std::ofstream(file) << "not a folder";
+    for (const fs::path& bad : {file, file / "below"}) {
+        const auto r = mh::test::RunCommand(
+            std::string(MH_BINARY) + " --headless --days 1 --data-dir '" + bad.string() + "'");
+        EXPECT_EQ(r.exitCode, 2) << r.out;
+        EXPECT_NE(r.out.find("cannot hold the save"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("Day 1"), std::string::npos) << "no day is played";
+    }
+}
+
+TEST(HeadlessRun, ANegativeSeedIsASeed) {
+    auto a = RunGame("--autoplay --days 1 --seed -5 --world 1", TempDir("seed-neg-a"));
+    auto b = RunGame("--autoplay --days 1 --seed -5 --world 1", TempDir("seed-neg-b"));
+    ASSERT_EQ(a.exitCode, 0) << a.out;
+    ASSERT_EQ(a.report.size(), 1u);
+    ASSERT_EQ(b.report.size(), 1u);
+    EXPECT_EQ(a.report[0]["checksum"], b.report[0]["checksum"]);
+}
+
+TEST(HeadlessRun, AfterACloudCopyIsLoadedTheReportAndTheDayLineShowTheGamesDay) {
+    const fs::path dir = TempDir("restore");
+    GameRun first = RunGame("--autoplay --days 4 --world 1", dir);
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    ASSERT_TRUE(fs::exists(dir / "data" / "cloud-database.json"));
+    // A wiped device: the cloud copy, further ahead, is offered and loaded.
+    for (const char* f : {"prefs.sqlite3", "prefs.sqlite3-wal", "prefs.sqlite3-shm"})
+        fs::remove(dir / "data" / f);
+    GameRun again = RunGame("--autoplay --days 2 --world 1", dir);
+    ASSERT_EQ(again.exitCode, 0) << again.out;
+    ASSERT_EQ(again.report.size(), 2u);
+    const int day = again.report[0]["day"];
+    EXPECT_GE(day, 4) << "the copy's day, not the fresh store's";
+    EXPECT_EQ(again.report[1]["day"], day + 1);
+    EXPECT_NE(again.out.find("Day " + std::to_string(day + 1) + " (world 1)"), std::string::npos)
+        << again.out;
 }
 
 TEST(HeadlessRun, ATableWithACellMissingStopsTheGameNamingItsFileAndLine) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/RunBinary.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -57,12 +58,9 @@ struct Image {
     }
 };
 
+/// A fresh folder, removed when the test ends.
 fs::path TempDir(const std::string& name) {
-    fs::path d =
-        fs::temp_directory_path() / ("moneyhall-window-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
+    return mh::test::TempDir::ForThisTest("moneyhall-window-" + name);
 }
 
 TEST(WindowRun, AScreenshotAfterAFewSecondsShowsTheBankAndTheHud) {
@@ -117,6 +115,34 @@ TEST(WindowRun, TheAutoplayerPlaysInTheWindowAndTheBankKeepsWhatItBought) {
     std::string line;
     ASSERT_TRUE(std::getline(in, line));
     EXPECT_GT(nlohmann::json::parse(line)["customers"]["served"].get<int>(), 0) << line;
+    fs::remove_all(dir);
+}
+
+TEST(WindowRun, TheAutoplayerLeavesTheCameraToThePlayerWhoseWheelStillZooms) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    fs::path dir = TempDir("autocamera");
+    std::string script = "100 state\n110 wheel 2\n";
+    for (int f = 200; f <= 700; f += 50) script += std::to_string(f) + " state\n";
+    std::ofstream(dir / "input.txt") << script;
+    GameRun r = RunGame("--data-dir '" + (dir / "data").string() +
+                        "' --world 1 --autoplay --size 540x960 --frames 705 --input '" +
+                        (dir / "input.txt").string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    std::vector<nlohmann::json> s;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line[0] == '{') s.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(s.size(), 12u);
+    const double opening = s[0]["camera"]["size"], zoomed = s[1]["camera"]["size"];
+    EXPECT_LT(zoomed, opening - 1) << "the wheel zoomed in while the autoplayer ran";
+    // The autoplayer bought meanwhile, yet the camera stays where the wheel put it.
+    for (size_t i = 1; i < s.size(); ++i) {
+        EXPECT_NEAR(s[i]["camera"]["size"].get<double>(), zoomed, 0.01) << s[i]["frame"];
+        EXPECT_NEAR(s[i]["camera"]["x"].get<double>(), s[1]["camera"]["x"].get<double>(), 0.01)
+            << s[i]["frame"];
+        EXPECT_TRUE(s[i]["canTouch"]) << s[i]["frame"];
+    }
+    EXPECT_GT(s.back()["money"].get<double>(), 0);
     fs::remove_all(dir);
 }
 
@@ -192,31 +218,58 @@ bool Has(const nlohmann::json& list, const std::string& room) {
     return false;
 }
 
-// Window pixels at 540x960 of the opening view (the same layout in every bank):
-// the teller room, the room popup's buy, staff tab, hire and close buttons,
-// the printing room's lock, and the unlock popup's button.
-constexpr const char* kMainRoad = R"(
-60 tap 270 480        # the teller room: its popup
-100 tap 370 830       # buy counter 0
-140 tap 270 120       # the staff tab
-180 tap 270 700       # hire a teller
-200 state
-220 tap 495 65        # close
-900 state
-920 drag 300 700 380 650 40
-1000 wheel 1
-1040 tap 110 490      # the parking lot, where it is after the pan and the zoom
-1080 state
-1100 key escape       # the back key closes it; the camera flies back to the parking lot
-1180 tap 412 275      # the printing room's lock, seen from there
-1220 state
-1240 key escape
-1300 state            # by now a customer was served
-)";
+/// The opening view of `world`: its first state line, which names every
+/// room's box and every closed room's lock on the view.
+nlohmann::json OpeningView(const fs::path& dir, int world) {
+    fs::create_directories(dir);
+    auto s = Play(dir, world, "60 state\n", 61);
+    return s.empty() ? nlohmann::json::object() : s[0];
+}
+
+/// Where a player taps a room of that view: its lock when it is closed, else
+/// the middle of its floor (below its label).
+std::pair<int, int> TapSpot(const nlohmann::json& view, const std::string& room) {
+    if (view["locks"].contains(room)) return {view["locks"][room][0], view["locks"][room][1]};
+    const auto& r = view["rooms"][room];
+    const int top = r[1], bottom = r[3];
+    return {(r[0].get<int>() + r[2].get<int>()) / 2, (top + bottom) / 2 + (bottom - top) / 5};
+}
+
+std::string At(std::pair<int, int> p) {
+    return std::to_string(p.first) + " " + std::to_string(p.second);
+}
 
 void PlaysTheMainRoad(int world, float unlockNumber, int unlockUnits) {
     fs::path dir = TempDir("road" + std::to_string(world));
-    auto s = Play(dir, world, kMainRoad, 1310);
+    // Where the rooms show: on the opening view, and after the pan and the
+    // zoom the road plays from the opening view (in a data folder of its own).
+    const nlohmann::json view = OpeningView(dir / "look", world);
+    auto moved = Play(dir / "look", world,
+                      "50 state\n60 drag 300 700 380 650 40\n140 wheel 1\n180 state\n", 181);
+    const std::string panAndZoom = "920 drag 300 700 380 650 40\n1000 wheel 1\n";
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_LT(moved[1]["camera"]["size"].get<double>(), moved[0]["camera"]["size"].get<double>())
+        << "the wheel zoomed in";
+    // The popup's buy, staff tab, hire and close buttons are window pixels at 540x960.
+    const std::string road =
+        "60 tap " + At(TapSpot(view, "Customers")) + "     # the teller room: its popup\n" +
+        "100 tap 370 830       # buy counter 0\n"
+        "140 tap 270 120       # the staff tab\n"
+        "180 tap 270 795       # hire a teller\n"
+        "200 state\n"
+        "220 tap 495 65        # close\n"
+        "900 state\n" +
+        panAndZoom + "1040 tap " + At(TapSpot(moved[1], "ParkingLot")) +
+        "   # the parking lot, where it is after the pan and the zoom\n"
+        "1080 state\n"
+        "1100 key escape       # the back key closes it; the camera flies back to the overview\n"
+        "1180 tap " +
+        At(TapSpot(view, "MoneyPrint")) +
+        "   # the printing room's lock, seen from there\n"
+        "1220 state\n"
+        "1240 key escape\n"
+        "1300 state            # by now a customer was served\n";
+    auto s = Play(dir, world, road, 1310);
     ASSERT_EQ(s.size(), 5u);
     const double start = s[0]["money"];
     EXPECT_EQ(s[0]["popup"], "PopupUpgradeRoom");
@@ -236,12 +289,12 @@ void PlaysTheMainRoad(int world, float unlockNumber, int unlockUnits) {
 
     // The same save with the price in the cash: the lock sells the room.
     SaveCash(dir, world, unlockNumber, unlockUnits);
-    auto b = Play(dir, world, R"(
-60 tap 245 275        # the printing room's lock
-100 state
-120 tap 270 615       # unlock
-180 state
-)",
+    auto b = Play(dir, world,
+                  "60 tap " + At(TapSpot(view, "MoneyPrint")) +
+                      "   # the printing room's lock\n"
+                      "100 state\n"
+                      "120 tap 270 615       # unlock\n"
+                      "180 state\n",
                   190);
     ASSERT_EQ(b.size(), 2u);
     EXPECT_EQ(b[0]["popup"], "PopupUnlockRoom");
@@ -250,6 +303,78 @@ void PlaysTheMainRoad(int world, float unlockNumber, int unlockUnits) {
     EXPECT_TRUE(Has(b[1]["open"], "NightSecurity")) << "night security opens with it";
     EXPECT_LT(b[1]["money"].get<double>(), b[0]["money"].get<double>());
     fs::remove_all(dir);
+}
+
+// The HUD's bars at 540x960: the rooms must show between them.
+constexpr int kHudTop = 90, kHudBottom = 870;
+
+void OpensWithEveryRoomInView(int world) {
+    fs::path dir = TempDir("framing" + std::to_string(world));
+    const nlohmann::json view = OpeningView(dir, world);
+    ASSERT_FALSE(view["rooms"].empty());
+    for (const auto& [room, r] : view["rooms"].items()) {
+        EXPECT_GE(r[0].get<int>(), 0) << room << " cut off on the left";
+        EXPECT_LE(r[2].get<int>(), 540) << room << " cut off on the right";
+        EXPECT_GE(r[1].get<int>(), kHudTop) << room << " under the top bar";
+        EXPECT_LE(r[3].get<int>(), kHudBottom) << room << " under the bottom bar";
+    }
+    fs::remove_all(dir);
+}
+
+/// Taps every room of the opening view (its popup, or its lock's offer),
+/// closes what opened with the back key, and finds the camera back at the
+/// opening framing each time, with touch given back.
+void EveryClosedPopupReturnsToTheOverview(int world) {
+    fs::path dir = TempDir("overview" + std::to_string(world));
+    const nlohmann::json view = OpeningView(dir, world);
+    std::string script;
+    std::vector<std::string> rooms;
+    int frame = 60;
+    for (const auto& [room, r] : view["rooms"].items()) {
+        const auto [x, y] = TapSpot(view, room);
+        script += std::to_string(frame) + " tap " + std::to_string(x) + " " + std::to_string(y) +
+                  "\n" + std::to_string(frame + 30) + " state\n" + std::to_string(frame + 36) +
+                  " key escape\n" + std::to_string(frame + 80) + " state\n";
+        rooms.push_back(room);
+        frame += 85;
+    }
+    auto s = Play(dir, world, script, frame);
+    ASSERT_EQ(s.size(), 2 * rooms.size());
+    const auto& home = view["camera"];
+    for (size_t i = 0; i < rooms.size(); ++i) {
+        const auto& opened = s[2 * i];
+        const auto& closed = s[2 * i + 1];
+        const bool locked = view["locks"].contains(rooms[i]);
+        EXPECT_EQ(opened["popup"], locked ? "PopupUnlockRoom" : "PopupUpgradeRoom") << rooms[i];
+        EXPECT_EQ(closed["popup"], "PopupMessage") << rooms[i];
+        EXPECT_NEAR(closed["camera"]["x"].get<double>(), home["x"].get<double>(), 0.01) << rooms[i];
+        EXPECT_NEAR(closed["camera"]["z"].get<double>(), home["z"].get<double>(), 0.01) << rooms[i];
+        EXPECT_NEAR(closed["camera"]["size"].get<double>(), home["size"].get<double>(), 0.01)
+            << rooms[i];
+        EXPECT_TRUE(closed["canTouch"]) << rooms[i];
+    }
+    fs::remove_all(dir);
+}
+
+TEST(WindowRun, EveryBankOpensWithEveryRoomBetweenTheHudBars) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    for (int world = 1; world <= 4; ++world) OpensWithEveryRoomInView(world);
+}
+
+TEST(WindowRun, ClosingAnyRoomOfWorldOneOrTwoBringsTheCameraBackToTheOverview) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    EveryClosedPopupReturnsToTheOverview(1);
+    EveryClosedPopupReturnsToTheOverview(2);
+}
+
+TEST(WindowRun, ClosingAnyRoomOfWorldThreeBringsTheCameraBackToTheOverview) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    EveryClosedPopupReturnsToTheOverview(3);
+}
+
+TEST(WindowRun, ClosingAnyRoomOfWorldFourBringsTheCameraBackToTheOverview) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    EveryClosedPopupReturnsToTheOverview(4);
 }
 
 TEST(WindowRun, ANewPlayerPlaysWorldOneThroughInputEvents) {

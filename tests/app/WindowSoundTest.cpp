@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/RunBinary.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -26,12 +27,10 @@ TEST(WindowSound, WithoutASoundCardTheGameRunsSilentAndSaysSoOnce) {
     if (!display || !*display ||
         std::system((std::string(MH_BINARY) + " --has-window >/dev/null 2>&1").c_str()) != 0)
         GTEST_SKIP() << "no display";
-    const fs::path dir =
-        fs::temp_directory_path() / ("moneyhall-sound-" + std::to_string(getpid()));
-    fs::remove_all(dir);
+    const mh::test::TempDir dir("moneyhall-sound");
     const std::string args = std::string(MH_BINARY) +
-                             " --world 1 --frames 90 --size 270x480 --data-dir '" + dir.string() +
-                             "'";
+                             " --world 1 --frames 90 --size 270x480 --verbose --data-dir '" +
+                             dir.path() + "'";
 
     auto r = mh::test::RunCommand("SDL_AUDIODRIVER=no_such_driver " + args);
     EXPECT_EQ(r.exitCode, 0) << r.out;
@@ -41,7 +40,6 @@ TEST(WindowSound, WithoutASoundCardTheGameRunsSilentAndSaysSoOnce) {
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(Count(r.out, "playing through SDL's \"dummy\" audio driver"), 1) << r.out;
     EXPECT_EQ(Count(r.out, "runs silent"), 0) << r.out;
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/SceneFile.h"
+#include "support/TempDir.h"
 
 namespace plat {
 namespace {
@@ -125,9 +126,8 @@ TEST_F(SceneFileTest, SavedSceneLoadsBackToTheSameDocument) {
 }
 
 TEST_F(SceneFileTest, AChangedFileIsSeenAtTheNextLoad) {
-    auto dir = std::filesystem::temp_directory_path() / "mh-scenefile-test";
-    std::filesystem::create_directories(dir);
-    auto path = (dir / "Level.json").string();
+    const mh::test::TempDir dir("mh-scenefile-test");
+    auto path = dir.file("Level.json");
     auto write = [&](int count) {
         std::ofstream(path) << R"({ "objects": [ { "name": "M", "components": [
             { "type": "Marker", "count": )"
@@ -140,7 +140,6 @@ TEST_F(SceneFileTest, AChangedFileIsSeenAtTheNextLoad) {
     write(12);
     Engine::Get().LoadScene("Level");
     EXPECT_EQ(MarkerAt(*Engine::Get().activeScene(), "M")->countAtAwake, 12);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(SceneFileTest, ProblemsNameTheFileAndObjectAndTheRestStillLoads) {

@@ -87,8 +87,13 @@ TEST(RoomScenes, EveryTableRowHasItsObjectAndEveryLevelItsModels) {
                 EXPECT_EQ(room->m_lock->m_type, room->m_type);
                 EXPECT_TRUE(room->m_lock->gameObject()->activeSelf());
                 ASSERT_TRUE(room->m_lock->m_txtPrice);
-                EXPECT_EQ(room->m_lock->m_txtPrice->text.empty(),
-                          !room->m_lock->m_BpriceUnlock.IsBiggerAndNotEquals(BigNumber(0, 0)));
+                // Night security opens with the printing room and shows its price.
+                if (room->m_type == ROOM_TYPE::NightSecurity)
+                    EXPECT_EQ(room->m_lock->m_txtPrice->text,
+                              gm->GetRoom<Room>(ROOM_TYPE::MoneyPrint)->m_lock->m_txtPrice->text);
+                else
+                    EXPECT_EQ(room->m_lock->m_txtPrice->text.empty(),
+                              !room->m_lock->m_BpriceUnlock.IsBiggerAndNotEquals(BigNumber(0, 0)));
             }
             EXPECT_FALSE(room->m_listIconStatus.empty());
             EXPECT_TRUE(room->m_effectChooseRoom);

@@ -145,6 +145,9 @@ TEST_F(AdsController_, TheRewardTypeNamesTheKindAndTheDiamondsPaid) {
     }
     EXPECT_EQ(row->completed, 1);
     EXPECT_EQ(ads->counts().videosWatched, 9);
+    // The two free-money videos: one paid money, one diamonds.
+    EXPECT_EQ(ads->counts().paid[static_cast<size_t>(RV::MONEY)], 2);
+    EXPECT_EQ(ads->counts().moneyPaidDiamonds, 1);
 }
 
 TEST_F(AdsController_, RewardsThatFindNoOneToPayPayAndLogNothing) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,7 @@ TEST_F(RoomPopups, TheStaffTabOffersOnlyOpenSlotsAndHiresAtTheFullCost) {
         {{{true, true}, {true, false}, {true, false}}, 1, true},  // the first open empty slot
         {{{true, true}, {true, true}}, 0, false},                 // all hired: slot 0
         {{{true, false}, {false, false}}, 0, true},
+        {{{false, false}, {true, true}}, 1, false},  // all open ones hired, slot 0 closed
     };
     for (const Case& c : cases) {
         set(c.slots);
@@ -220,6 +222,7 @@ TEST_F(RoomPopups, TheStaffTabOffersOnlyOpenSlotsAndHiresAtTheFullCost) {
     UIHireItem* panel = popup->m_showInfoEmployees.get();
     popup->OnChangeImageBtnTab(1);
     EXPECT_FALSE(panel->m_hireShown);
+    EXPECT_FALSE(panel->m_name.empty()) << "the panel says why there is no one to hire";
     Cash(1e6);
     panel->OnClickHire();
     EXPECT_FALSE(slots[0]->m_isHire);
@@ -249,6 +252,55 @@ TEST_F(RoomPopups, TheStaffTabOffersOnlyOpenSlotsAndHiresAtTheFullCost) {
     panel->OnClickHire();
     EXPECT_TRUE(slots[0]->m_isHire);
     EXPECT_NEAR(CashNow(), 0, 1e-6);
+}
+
+TEST_F(RoomPopups, EverySlotOfEveryRoomInEveryWorldIsHiredThroughTheStaffTabsButtons) {
+    int most = 0;
+    for (int w = 1; w <= 4; ++w) {
+        Show(w);
+        for (RoomBase* base : gm->m_listRoom) {
+            auto* room = static_cast<Room*>(base);
+            if (!room || room->m_listInfoEmployee.empty()) continue;
+            SCOPED_TRACE("world " + std::to_string(w) + " " + EnumUtil::ToString(room->m_type));
+            if (!room->m_isOpen) {
+                room->SetCanSelect(true);
+                Step(2);  // an opening room hires its first staff
+            }
+            auto& slots = room->m_listInfoEmployee;
+            // Every slot built and empty.
+            for (auto& slot : slots) slot->m_canHire = true, slot->m_isHire = false;
+            most = std::max(most, static_cast<int>(slots.size()));
+            PopupUpgradeRoom* popup = Open(room->m_type);
+            ASSERT_TRUE(popup && popup->IsShowing());
+            ASSERT_TRUE(popup->m_btnEmployee->Click()) << "the staff tab's button";
+            UIHireItem* panel = popup->m_showInfoEmployees.get();
+            for (size_t i = 0; i < slots.size(); ++i) {
+                SCOPED_TRACE("slot " + std::to_string(i));
+                Cash(1e30);
+                // The button of slot i is shown and takes the tap.
+                UIButtonHireEmployee* shown = nullptr;
+                for (UIButtonHireEmployee* b : popup->m_listBtnSelectEmployee)
+                    if (b && b->m_idBtn == static_cast<int>(i) &&
+                        b->gameObject()->activeInHierarchy())
+                        shown = b;
+                ASSERT_TRUE(shown) << "no button shows this slot";
+                // A tap in the window reaches a button through a graphic
+                // that takes pointer hits.
+                bool hit = false;
+                for (plat::Graphic* g :
+                     shown->gameObject()->GetComponentsInChildren<plat::Graphic>())
+                    hit |= g->raycastTarget;
+                EXPECT_TRUE(hit) << "the slot's button takes no tap";
+                ASSERT_TRUE(shown->GetComponent<plat::Button>()->Click());
+                EXPECT_EQ(panel->m_id, static_cast<int>(i));
+                ASSERT_TRUE(panel->m_btnHire->Click()) << "its hire button";
+                EXPECT_TRUE(slots[i]->m_isHire);
+            }
+            UIManager::Instance()->HidePopup(PopupName::PopupUpgradeRoom, true);
+            Step(2);
+        }
+    }
+    EXPECT_GE(most, 8) << "the laundry has eight slots";
 }
 
 TEST_F(RoomPopups, TheManagerTabSummarisesTheAssignedCardInItsRoom) {
@@ -407,12 +459,14 @@ TEST_F(RoomPopups, TheFreeFormTypesItsTextAndAPressMakesItFaster) {
     EXPECT_TRUE(popup->m_freeButtonShown);
 }
 
-TEST_F(RoomPopups, ClosingAPopupGivesTouchBackAndTheRoomPopupFliesBackToTheWholeRoom) {
+TEST_F(RoomPopups, ClosingAPopupGivesTouchBackAndFliesBackToTheWholeBank) {
     Show(2);
     CameraHandler* cam = CameraHandler::Find();
     ASSERT_TRUE(cam && cam->m_cam);
-    Step(60);  // the opening look at the teller room has landed
+    Step(60);  // the opening look at the whole bank has landed
     ASSERT_TRUE(cam->m_CanTouch);
+    const plat::Vec3 home = cam->transform()->localPosition();
+    const float homeSize = cam->m_cam->orthographicSize;
     cam->OnSelectedRoom(RoomOf(ROOM_TYPE::Customers));  // what a tap does
     Step(2);
     EXPECT_FALSE(cam->m_CanTouch);
@@ -422,16 +476,21 @@ TEST_F(RoomPopups, ClosingAPopupGivesTouchBackAndTheRoomPopupFliesBackToTheWhole
     popup->m_ButtonClose->m_btn->Click();
     Step(90);
     EXPECT_TRUE(cam->m_CanTouch);
-    EXPECT_FLOAT_EQ(cam->m_cam->orthographicSize, cam->ZoomBounds[1]) << "not left zoomed in";
+    EXPECT_FLOAT_EQ(cam->m_cam->orthographicSize, homeSize) << "not left zoomed in";
+    EXPECT_LT(plat::Vec3::Distance(cam->transform()->localPosition(), home), 0.01f);
     EXPECT_TRUE(UIManager::Instance()->IsIdle());
 
-    cam->OnSelectedRoom(RoomOf(ROOM_TYPE::MoneyPrint));  // a lock
+    // A lock away from the middle: its offer closed, the whole bank again.
+    cam->OnSelectedRoom(RoomOf(ROOM_TYPE::VIPLoan));
     Step(90);
     ASSERT_TRUE(UIManager::Instance()->IsOpen(PopupName::PopupUnlockRoom));
+    EXPECT_GT(plat::Vec3::Distance(cam->transform()->localPosition(), home), 1.f);
     PopupUnlockRoom::Instance()->m_btnClose->Click();
-    Step(30);
+    Step(45);
     EXPECT_TRUE(cam->m_CanTouch);
     EXPECT_TRUE(UIManager::Instance()->IsIdle());
+    EXPECT_LT(plat::Vec3::Distance(cam->transform()->localPosition(), home), 0.01f);
+    EXPECT_FLOAT_EQ(cam->m_cam->orthographicSize, homeSize);
 }
 
 TEST_F(RoomPopups, TheHudFillsItsTargetBarHidesAnEmptyNoticeAndKeepsItsButtonsApart) {

@@ -15,6 +15,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Pool.h"
 #include "platform/SceneFile.h"
+#include "support/TempDir.h"
 #include "ui/GameAppearSteps.h"
 #include "ui/PlayScene.h"
 #include "ui/StartupTrace.h"
@@ -28,8 +29,7 @@ class UiTestWorld {
         plat::PlayerPrefs::DeleteAll();
         plat::ObjectPool::Clear();
         plat::Input::Reset();
-        plat::Application::SetPersistentDataPath(
-            (std::filesystem::temp_directory_path() / "mh-ui-tests").string());
+        plat::Application::SetPersistentDataPath(m_data.path());
         m_sink = plat::Log::SetSink([this](plat::LogLevel level, std::string_view msg) {
             if (level == plat::LogLevel::Error) errors.emplace_back(msg);
         });
@@ -53,6 +53,7 @@ class UiTestWorld {
 
   private:
     plat::Log::Sink m_sink;
+    test::TempDir m_data{"mh-ui-tests"};  ///< the player's data folder, removed after
 };
 
 }  // namespace mh::test

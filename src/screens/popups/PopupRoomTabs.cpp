@@ -20,6 +20,13 @@
 namespace mh {
 namespace {
 
+/// The price line (the coin and the amount): shown only with a slot to hire.
+void ShowPriceLine(plat::Text* price, bool show) {
+    if (!price) return;
+    plat::Transform* line = price->transform()->parent();
+    if (line) line->gameObject()->SetActive(show);
+}
+
 InfoEmployee* SlotOf(Room* room, int id) {
     if (!room || id < 0 || id >= static_cast<int>(room->m_listInfoEmployee.size())) return nullptr;
     return room->m_listInfoEmployee[id].get();
@@ -132,6 +139,7 @@ void UIHireItem::SetupItem(int id) {
         return;
     }
     ShowWidget(m_wageLine, true);
+    ShowPriceLine(m_txtPriceHire, true);
     const InfoEmployee& slot = *m_infoEmployee;
     if (m_icon) {
         // Without pictures of its own the slot keeps the authored one.
@@ -154,11 +162,15 @@ void UIHireItem::SetupItem(int id) {
 void UIHireItem::SetEmptyEmployee() {
     m_infoEmployee = nullptr;
     if (m_icon) m_icon->color.a = 0;
-    m_name.clear();
+    // No slot opens before its post is bought: the panel says so rather
+    // than showing a blank figure and a coin with no amount.
+    m_name = PopupText("UI_PopUp_UpgradeRoom_NoPost",
+                       "No post to staff yet: buy one on the equipment tab.");
     m_wage.clear();
     m_price.clear();
     SetWidgetText(m_txtName, m_name);
     SetWidgetText(m_txtPriceHire, m_price);
+    ShowPriceLine(m_txtPriceHire, false);
     ShowWidget(m_wageLine, false);
     m_hireShown = m_fireShown = m_canHire = false;
     ShowWidget(m_btnFire, false);
@@ -205,15 +217,16 @@ void UIHireItem::OnClickFire() {
 // ---- the staff tab ----------------------------------------------------------------------------
 
 int PopupUpgradeRoom::FirstSlotToShow(const Room& room) {
-    int firstEmpty = -1, open = 0;
+    int firstEmpty = -1, firstOpen = -1;
     for (int i = 0; i < SlotCount(&room); ++i) {
         const InfoEmployee* slot = room.m_listInfoEmployee[i].get();
         if (!slot || !slot->m_canHire) continue;
-        ++open;
+        if (firstOpen < 0) firstOpen = i;
         if (!slot->m_isHire && firstEmpty < 0) firstEmpty = i;
     }
-    if (open == 0) return -1;
-    return firstEmpty >= 0 ? firstEmpty : 0;
+    // Every open slot staffed: the first open one (slot 0 may still be
+    // closed, as the cruise ship's crew cabins are while its captain works).
+    return firstEmpty >= 0 ? firstEmpty : firstOpen;
 }
 
 void PopupUpgradeRoom::OnStartSetEmployee() {

@@ -281,8 +281,8 @@ class PopupUpgradeRoom : public plat::Component, public IRoomPopup {
     void OnStartSetEmployee();
     void OnClickSelectEmployees(int id);
     void OnUpdateBtnSelectEmployee();
-    /// The slot the staff tab opens on: the first open empty slot, else 0;
-    /// -1 when the room has no open slot.
+    /// The slot the staff tab opens on: the first open empty slot, else the
+    /// first open slot; -1 when the room has no open slot.
     static int FirstSlotToShow(const Room& room);
 
     // ---- manager tab ----

@@ -23,8 +23,15 @@ constexpr float kHeightTweenSeconds = 0.5f;
 constexpr float kZoomOutSeconds = 2;
 constexpr float kHighLookSeconds = 2;
 constexpr float kHighLookZ = 13;
-/// The flight back to a room when its popup closes.
+/// The flight back to the overview when a room's popup closes.
 constexpr float kRoomCloseSeconds = 0.5f;
+/// Of the view's height, what the HUD's top and bottom bars leave free
+/// (about 90 pixels of 960 each) with a little air around the rooms; of its
+/// width, the rooms leave a thin margin.
+constexpr float kOverviewFillHeight = 0.76f;
+constexpr float kOverviewFillWidth = 0.94f;
+/// A room's walls and machines rise this high above its floor (world units).
+constexpr float kRoomHeight = 3;
 
 bool UiIdle() {
     UIManager* ui = UIManager::Instance();
@@ -125,10 +132,69 @@ void CameraHandler::Start() {
         IngameEventScene* scene = IngameEventScene::Instance();
         if (scene && scene->m_Tree)
             LookAtTarget(scene->m_Tree->position(), ZoomBounds[1], false, false, 5, 1);
-    } else if (RoomBase* teller = gm ? gm->GetRoom<RoomBase>(ROOM_TYPE::Customers) : nullptr) {
-        LookAtTarget(teller->transform()->position(), ZoomBounds[1], false, false,
-                     teller->m_offsetZ, 0.5f);
+        return;
     }
+    // The bank opens framed whole: centred on its rooms rather than on the
+    // teller room, which sits off the middle in the larger banks, and the
+    // widest zoom and the pan bounds widened to take that framing in.
+    plat::Vec3 target;
+    float size = 0;
+    if (!Overview(target, size)) return;
+    ZoomBounds[1] = std::max(ZoomBounds[1], size);
+    plat::Transform* parent = transform()->parent();
+    const plat::Vec3 local = parent ? parent->InverseTransformPoint(target) : target;
+    BoundsX[0] = std::min(BoundsX[0], local.x + m_offset.x);
+    BoundsX[1] = std::max(BoundsX[1], local.x + m_offset.x);
+    BoundsZ[0] = std::min(BoundsZ[0], local.z + m_offset.z);
+    BoundsZ[1] = std::max(BoundsZ[1], local.z + m_offset.z);
+    if (!gm || !gm->m_onTutorial) SetSize(ZoomBounds[1]);
+    LookAtTarget(target, size, false, false, 0, 0.5f);
+}
+
+bool CameraHandler::Overview(plat::Vec3& target, float& size) const {
+    GameManager* gm = GameManager::Instance();
+    if (!gm || !m_cam) return false;
+    const plat::Quat rot = transform()->rotation();
+    const plat::Vec3 right = rot * plat::Vec3{1, 0, 0}, up = rot * plat::Vec3{0, 1, 0},
+                     forward = rot * plat::Vec3{0, 0, 1};
+    float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+    bool any = false;
+    for (RoomBase* room : gm->m_listRoom) {
+        if (!room) continue;
+        auto* box = room->GetComponent<plat::BoxCollider>();
+        if (!box) continue;
+        const plat::Bounds b = box->bounds();
+        for (int i = 0; i < 8; ++i) {
+            const plat::Vec3 p{i & 1 ? b.max().x : b.min().x, i & 2 ? kRoomHeight : 0,
+                               i & 4 ? b.max().z : b.min().z};
+            const float a[2] = {plat::Vec3::Dot(p, right), plat::Vec3::Dot(p, up)};
+            for (int k = 0; k < 2; ++k) {
+                lo[k] = std::min(lo[k], a[k]);
+                hi[k] = std::max(hi[k], a[k]);
+            }
+        }
+        any = true;
+    }
+    if (!any || std::fabs(forward.y) < 1e-3f) return false;
+    const float aspect = static_cast<float>(plat::Screen::height()) /
+                         static_cast<float>(std::max(1, plat::Screen::width()));
+    const float cx = (lo[0] + hi[0]) / 2, cy = (lo[1] + hi[1]) / 2;
+    // The middle of the framing in the camera's plane, carried along the view
+    // onto the ground.
+    const plat::Vec3 mid = right * cx + up * cy;
+    target = mid + forward * (-mid.y / forward.y);
+    size = std::max((hi[1] - lo[1]) / 2 / kOverviewFillHeight,
+                    (hi[0] - lo[0]) / 2 * aspect / kOverviewFillWidth);
+    return true;
+}
+
+void CameraHandler::LookAtOverview(float seconds) {
+    plat::Vec3 target;
+    float size = 0;
+    if (Overview(target, size))
+        LookAtTarget(target, std::min(size, ZoomBounds[1]), false, false, 0, seconds);
+    else
+        OnCanTouch();
 }
 
 float CameraHandler::Size() const {
@@ -353,9 +419,12 @@ void CameraHandler::OnCanTouch() {
     move = {};
 }
 
-void CameraHandler::LookAtRoom(RoomBase& room) {
-    LookAtTarget(room.transform()->position(), ZoomBounds[1], false, false, room.m_offsetZ,
-                 kRoomCloseSeconds);
+void CameraHandler::LookAtRoom(RoomBase& /*room*/) {
+    LookAtOverview(kRoomCloseSeconds);
+}
+
+void CameraHandler::ShowOverview() {
+    LookAtOverview(kRoomCloseSeconds);
 }
 
 void CameraHandler::ZoomOutSize() {

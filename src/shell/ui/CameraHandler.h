@@ -89,13 +89,25 @@ class CameraHandler : public plat::Component, public ICameraControl {
     void OnResetpan();
     /// OnResetpan, then touches move the camera again (closing a popup).
     void OnCanTouch() override;
-    /// Looks at the room at the widest zoom with its own z offset over 0.5 s;
-    /// touches come back when the flight ends (the room popup closed).
+    /// Flies back to the overview over 0.5 s; touches come back when the
+    /// flight ends (a room's popup or its lock's offer closed). The room is
+    /// not looked at: one away from the middle would leave part of the bank
+    /// off screen, under the next taps.
     void LookAtRoom(RoomBase& room) override;
+    void ShowOverview() override;
+    /// The framing that shows every room of the bank: the ground point in
+    /// the middle of the rooms' boxes as the camera sees them, and the
+    /// orthographic size that fits them between the HUD's bars. False (and
+    /// nothing set) without rooms or a camera.
+    bool Overview(plat::Vec3& target, float& size) const;
+    /// Flies to the overview over `seconds` of real time.
+    void LookAtOverview(float seconds);
     /// Height reset, then a zoom out to the largest size over 2 s.
     void ZoomOutSize();
     /// Stops every camera routine; a look-at cut short no longer blocks others.
     void StopCameraRoutines();
+    /// A look-at flight is under way (touches wait for it to land).
+    bool Flying() const { return m_lookRunning; }
 
     /// A tap at a screen point: the room under it, else the lock under it.
     void ChooseRoom(plat::Vec3 screenPoint);

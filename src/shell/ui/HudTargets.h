@@ -116,8 +116,10 @@ class ICameraControl {
     virtual ~ICameraControl() = default;
     /// The camera takes touches again.
     virtual void OnCanTouch() = 0;
-    /// Looks at the room at the widest zoom over 0.5 s (the room popup closed).
+    /// Flies back to the bank's overview (the room popup closed).
     virtual void LookAtRoom(RoomBase& room) = 0;
+    /// Flies back to the bank's overview (a lock's offer closed).
+    virtual void ShowOverview() = 0;
 };
 
 /// A room's highlight when the camera comes back to it.

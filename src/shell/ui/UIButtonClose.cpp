@@ -55,6 +55,10 @@ void UIButtonClose::OnClick() {
             }
             break;
         }
+        case PopupName::PopupUnlockRoom:
+            // The lock's offer was opened from a closer look at its room.
+            if (camera) camera->ShowOverview();
+            break;
         case PopupName::PopupQuest:
             if (ui && ui->m_GroupTop) ui->m_GroupTop->transform()->SetSiblingIndex(1);
             break;

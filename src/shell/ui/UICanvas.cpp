@@ -105,7 +105,11 @@ void UICanvas::OnBack() {
     if (m_ListPopupOpening.empty()) return;
     UIPopup* top = m_ListPopupOpening.back().get();
     if (!CanBack(top->m_PopUpName)) return;
-    if (top->m_PopUpName == PopupName::PopupUpgradeRoom && top->m_btnClose)
+    // A room's popup and a lock's offer close through their button, which
+    // flies the camera back to the overview.
+    if ((top->m_PopUpName == PopupName::PopupUpgradeRoom ||
+         top->m_PopUpName == PopupName::PopupUnlockRoom) &&
+        top->m_btnClose)
         top->m_btnClose->Click();
     // The close button may have closed it already.
     if (top->gameObject()->activeSelf()) top->OnHide(false);

@@ -144,8 +144,22 @@ void PlayerInfo::SaveLight(int value) {
     EventManager::TriggerEvent(GameEvents::UpdateTextLight);
 }
 
+namespace {
+
+PlayerInfo::DiamondObserver& TheDiamondObserver() {
+    static PlayerInfo::DiamondObserver observer;
+    return observer;
+}
+
+}  // namespace
+
+void PlayerInfo::SetDiamondObserver(DiamondObserver observer) {
+    TheDiamondObserver() = std::move(observer);
+}
+
 void PlayerInfo::SaveDiamond(int value) {
     m_TotalDiamond += value;
+    if (const DiamondObserver& observe = TheDiamondObserver()) observe(value);
     PlayerPrefs::SetInt("TotalDiamond", m_TotalDiamond);
     EventManager::TriggerEvent(GameEvents::UpdateTextDiamond);
 }

@@ -118,6 +118,10 @@ class PlayerInfo : public plat::Component, public ICloudUserHandler {
     static void SetMoneyObserver(MoneyObserver observer);
     void SaveLight(int value);
     void SaveDiamond(int value);
+    /// Told of every diamond change SaveDiamond makes (spends negative). One
+    /// observer (the run report); null removes it.
+    using DiamondObserver = std::function<void(int change)>;
+    static void SetDiamondObserver(DiamondObserver observer);
     /// The world's base value, a zero for a member without a row.
     BigNumber GetBaseStats(BaseStats type) const;
     /// Today's running total of a kind (a zero for a kind outside the array).

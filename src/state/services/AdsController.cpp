@@ -207,6 +207,7 @@ void AdsController::Reward(bool logEvent) {
         if (!offer) return;
         const int diamonds = offer->RewardMoney();
         rewardType = diamonds == 0 ? "add_money" : "add_diamond_" + std::to_string(diamonds);
+        if (diamonds != 0) ++m_counts.moneyPaidDiamonds;
     } else if (type == RewardVideoType::SKIP_LOAN) {
         plat::GameObject* sender = currenSender.get();
         ILoanSpeedUpReward* row = sender ? sender->GetComponent<ILoanSpeedUpReward>() : nullptr;

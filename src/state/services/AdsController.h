@@ -122,6 +122,8 @@ class AdsController : public plat::Component, public IRewardVideos {
         int videosWatched = 0;  ///< of them watched to the end (earned)
         /// Rewards paid by kind (RewardVideoType), watched or granted at once.
         std::array<int, 9> paid{};
+        /// Of paid[MONEY], the free-money videos that paid diamonds.
+        int moneyPaidDiamonds = 0;
     };
     const Counts& counts() const { return m_counts; }
     /// Retry routines of the rewarded video alive now (tests: at most one).

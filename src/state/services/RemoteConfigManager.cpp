@@ -1,16 +1,28 @@
 #include "services/RemoteConfigManager.h"
 
+#include <cstdint>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
 #include "nlohmann/json.hpp"
 #include "platform/Application.h"
-#include "platform/DateText.h"
 #include "platform/Log.h"
 #include "platform/WallClock.h"
 
 namespace mh {
 namespace {
+
+/// A moment for the log: "2026-12-27 03:48:46 UTC", which reads the same
+/// everywhere (the stored dates keep their own format).
+std::string IsoTime(std::int64_t ms) {
+    const std::time_t t = static_cast<std::time_t>(ms / 1000);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S UTC", &tm);
+    return buf;
+}
 
 std::mutex g_sourceMutex;
 RemoteConfigManager::Source& InstalledSource() {
@@ -88,14 +100,13 @@ void RemoteConfigManager::FetchComplete(const RemoteFetch& task) {
                 for (auto& [key, value] : task.values) m_active[key] = value;
             }
             plat::Log::Info("Remote data loaded and ready (last fetch time " +
-                            plat::DateText::Format(task.fetchTimeMs) + ").");
+                            IsoTime(task.fetchTimeMs) + ").");
             if (m_FetchSuccessCallback) m_FetchSuccessCallback();
             break;
         }
         case LastFetchStatus::Failure:
             if (task.reason == FetchFailureReason::Throttled)
-                plat::Log::Info("Fetch throttled until " +
-                                plat::DateText::Format(task.throttleEndMs));
+                plat::Log::Info("Fetch throttled until " + IsoTime(task.throttleEndMs));
             else
                 plat::Log::Info("Fetch failed for unknown reason");
             break;

@@ -9,6 +9,7 @@
 #include "platform/View.h"
 #include "rooms/DayNightDecor.h"
 #include "rooms/LockRoom.h"
+#include "rooms/ParkingLotControl.h"
 #include "rooms/Room.h"
 
 namespace mh {
@@ -63,6 +64,11 @@ const Color kMetal{0.55f, 0.58f, 0.62f, 1};
 const Color kDark{0.18f, 0.19f, 0.22f, 1};
 const Color kGold{0.96f, 0.78f, 0.22f, 1};
 const Color kCash{0.38f, 0.72f, 0.35f, 1};
+const Color kLampOff{0.86f, 0.86f, 0.82f, 1};
+const Color kLampLit{1.0f, 0.95f, 0.62f, 1};
+const Color kLampPool{1.0f, 0.86f, 0.45f, 0.28f};
+/// How much of its daylight colour a room keeps at night.
+constexpr float kNightDim = 0.55f;
 
 /// The room's extent on the floor: its first box collider, else 10 x 10.
 void Footprint(const Room& room, Vec3& centre, Vec3& size) {
@@ -93,8 +99,32 @@ void Car(View& v, Vec3 at, Color paint, float yaw = 0) {
                   {0, 0, 90});
 }
 
+/// Rows of parking bays along the back of a lot `w` wide and `d` deep: one
+/// bay for each space of `capacity`, in one row up to eight and two beyond,
+/// narrower as the lot grows.
+void Bays(View& v, Vec3 c, float w, float d, int capacity) {
+    if (capacity <= 0) return;
+    const int rows = capacity <= 8 ? 1 : 2;
+    const int cols = (capacity + rows - 1) / rows;
+    const float span = 0.9f * w, bay = span / static_cast<float>(cols);
+    const float depth = std::min(5.f, 0.22f * d);
+    int left = capacity;
+    for (int row = 0; row < rows; ++row) {
+        const int n = std::min(cols, left);
+        left -= n;
+        // The back row against the wall, the second facing it over a line.
+        const float z = c.z + d / 2 - 0.6f - depth / 2 - static_cast<float>(row) * depth;
+        const float x0 = c.x - span / 2;
+        for (int i = 0; i <= n; ++i)
+            v.Add(ViewShape::Box, {x0 + bay * static_cast<float>(i), 0.32f, z},
+                  {0.15f, 0.04f, depth}, Color::white());
+        v.Add(ViewShape::Box, {x0 + bay * static_cast<float>(n) / 2, 0.32f, z - depth / 2},
+              {bay * static_cast<float>(n), 0.04f, 0.12f}, Color::white());
+    }
+}
+
 /// Furniture by room kind, across a floor `w` wide and `d` deep centred on `c`.
-void Furnish(View& v, ROOM_TYPE type, Vec3 c, float w, float d) {
+void Furnish(View& v, ROOM_TYPE type, Vec3 c, float w, float d, int bays) {
     auto at = [&](float fx, float fz) { return c + Vec3{fx * w, 0.3f, fz * d}; };
     switch (type) {
         case ROOM_TYPE::DaySecurity:
@@ -152,11 +182,8 @@ void Furnish(View& v, ROOM_TYPE type, Vec3 c, float w, float d) {
             }
             break;
         case ROOM_TYPE::ParkingLot:
-            for (float fx : {-0.3f, -0.1f, 0.1f, 0.3f})
-                v.Add(ViewShape::Box, at(fx + 0.1f, 0.15f) + Vec3{0, 0.02f, 0},
-                      {0.12f, 0.04f, 0.5f * d}, Color::white());
-            Car(v, at(-0.1f, 0.15f), {0.85f, 0.22f, 0.20f, 1});
-            Car(v, at(0.3f, 0.15f), {0.20f, 0.36f, 0.80f, 1});
+            // The customers' own cars park here; only the bays are drawn.
+            Bays(v, c, w, d, bays);
             break;
         case ROOM_TYPE::MoneyLaundry:
             for (float fx : {-0.3f, 0.f, 0.3f}) {
@@ -220,20 +247,44 @@ void Staff(plat::GameObject* extras, ROOM_TYPE type, Vec3 c, float w, float d) {
 
 }  // namespace
 
+namespace {
+/// What a room's look depends on besides its open state.
+struct LookKey {
+    bool night = false;
+    int bays = 0;
+};
+
+LookKey KeyOf(const Room& room) {
+    LookKey k;
+    if (const GameManager* gm = GameManager::Instance()) k.night = !gm->m_isDay;
+    if (room.m_type == ROOM_TYPE::ParkingLot)
+        if (const ParkingLotControl* lot = ParkingLotControl::Find()) k.bays = lot->m_maxSlot;
+    return k;
+}
+}  // namespace
+
 void BankLook::Start() {
     DressGround();
     for (Room* room : plat::Engine::Get().FindObjectsOfType<Room>(true)) {
-        m_rooms.push_back({room, room->m_isOpen});
-        DressRoom(*room);
+        const LookKey k = KeyOf(*room);
+        m_rooms.push_back({room, room->m_isOpen, k.night, k.bays, room->m_title});
+        DressRoom(*room, k.night, k.bays);
     }
 }
 
 void BankLook::LateUpdate() {
     for (Dressed& d : m_rooms) {
         Room* room = d.room.get();
-        if (!room || room->m_isOpen == d.open) continue;
+        if (!room) continue;
+        const LookKey k = KeyOf(*room);
+        if (room->m_isOpen == d.open && k.night == d.night && k.bays == d.bays &&
+            room->m_title == d.title)
+            continue;
         d.open = room->m_isOpen;
-        DressRoom(*room);
+        d.night = k.night;
+        d.bays = k.bays;
+        d.title = room->m_title;
+        DressRoom(*room, k.night, k.bays);
     }
 }
 
@@ -264,24 +315,35 @@ void BankLook::DressGround() {
     v->Add(ViewShape::Box, {cx, -0.3f, cz}, {w + 400, 0.5f, d + 400}, {0.46f, 0.70f, 0.38f, 1});
     v->Add(ViewShape::Box, {cx, -0.02f, cz}, {w, 0.05f, d}, {0.88f, 0.86f, 0.80f, 1});
     const float street = z0 - margin - 5;
-    v->Add(ViewShape::Box, {cx, -0.01f, street}, {w + 400, 0.05f, 8}, {0.30f, 0.31f, 0.34f, 1});
-    for (float x = cx - w / 2 - 198; x < cx + w / 2 + 198; x += 6)
+    // The street runs to the coast where the bank has a sea beside it.
+    float west = cx - w / 2 - 200, east = cx + w / 2 + 200;
+    for (View* water : plat::Engine::Get().FindObjectsOfType<View>(true))
+        if (water->gameObject()->name() == "Sea" && !water->parts.empty()) {
+            const Vec3 p = water->transform()->TransformPoint(water->parts[0].offset);
+            const float edge = p.x - water->parts[0].size.x / 2;
+            if (edge > cx) east = std::min(east, edge);
+        }
+    v->Add(ViewShape::Box, {(west + east) / 2, -0.01f, street}, {east - west, 0.05f, 8},
+           {0.30f, 0.31f, 0.34f, 1});
+    for (float x = west + 2; x + 1.25f < east; x += 6)
         v->Add(ViewShape::Box, {x, 0.03f, street}, {2.5f, 0.04f, 0.3f}, Color::white());
     Car(*v, {cx + w / 3, 0, street - 1.8f}, {0.95f, 0.80f, 0.25f, 1}, 90);
 }
 
-void BankLook::DressRoom(Room& room) {
+void BankLook::DressRoom(Room& room, bool night, int bays) {
     const Kind& kind = KindOf(room.m_type);
     Vec3 c, size;
     Footprint(room, c, size);
     const float w = std::max(2.f, size.x), d = std::max(2.f, size.z);
     const bool open = room.m_isOpen;
+    // At night the rooms dim with the outside, under their lit lamps.
+    const float dusk = night ? kNightDim : 1.f;
 
     View* v = room.GetComponent<View>();
     if (!v) v = room.gameObject()->AddComponent<View>();
     v->parts.clear();
-    const Color floor = open ? kind.floor : Dim(kind.floor, 0.55f);
-    const Color wall = open ? kWall : Dim(kWall, 0.6f);
+    const Color floor = Dim(open ? kind.floor : Dim(kind.floor, 0.55f), dusk);
+    const Color wall = Dim(open ? kWall : Dim(kWall, 0.6f), dusk);
     v->Add(ViewShape::Box, c + Vec3{0, 0.15f, 0}, {w, 0.3f, d}, floor);
     v->Add(ViewShape::Box, c + Vec3{0, 1.6f, d / 2 - 0.2f}, {w, 3.2f, 0.4f}, wall);  // back
     for (float side : {-1.f, 1.f})
@@ -289,11 +351,23 @@ void BankLook::DressRoom(Room& room) {
     v->Add(ViewShape::Box, c + Vec3{0, 0.45f, -d / 2 + 0.15f}, {w, 0.3f, 0.3f}, wall);  // kerb
     // A closed room shows its furniture dimmed, so it is recognisable.
     const size_t bare = v->parts.size();
-    Furnish(*v, room.m_type, c, w, d);
-    if (!open)
-        for (size_t i = bare; i < v->parts.size(); ++i)
-            v->parts[i].color = Dim(v->parts[i].color, 0.6f);
-    v->label = kind.label;
+    Furnish(*v, room.m_type, c, w, d, bays);
+    for (size_t i = bare; i < v->parts.size(); ++i)
+        v->parts[i].color = Dim(v->parts[i].color, (open ? 1.f : 0.6f) * dusk);
+    // The ceiling lamps: off by day; at night lit, each with its pool of
+    // light on the floor. A closed room stays dark.
+    const bool lit = night && open;
+    const int lamps = std::clamp(static_cast<int>(w / 9), 1, 3);
+    for (int i = 0; i < lamps; ++i) {
+        const float fx = (static_cast<float>(i) + 0.5f) / static_cast<float>(lamps) - 0.5f;
+        const Vec3 at = c + Vec3{fx * w, 3.4f, 0};
+        v->Add(ViewShape::Sphere, at, {0.9f, 0.5f, 0.9f}, lit ? kLampLit : kLampOff);
+        if (lit)
+            v->Add(ViewShape::Cylinder, Vec3{at.x, 0.34f, at.z},
+                   {0.9f * w / static_cast<float>(lamps), 0.02f, 0.8f * d}, kLampPool);
+    }
+    // The label reads as the room's popup is titled.
+    v->label = room.m_title.empty() ? kind.label : room.m_title;
     v->icon = kind.icon;
     v->labelOffset = c + Vec3{0, 3.5f, d / 4};
 

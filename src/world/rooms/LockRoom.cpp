@@ -81,17 +81,32 @@ BigNumber LockRoom::GetBaseCost() const {
     return RoomRecords::Get().GetBaseStats(stat);
 }
 
-void LockRoom::UpdatePrice() {
-    m_BpriceUnlock = GetBaseCost();
-    if (m_BpriceUnlock.IsBiggerThan(BigNumber(0, 0))) {
+namespace {
+/// A base unlock price after the unlock-discount research.
+BigNumber Discounted(BigNumber price) {
+    if (price.IsBiggerThan(BigNumber(0, 0))) {
         float factor = 1.0f - TechnologyControl::GetValueTech(RESEARCH_NAME::Decrease_PriceUnLock);
-        m_BpriceUnlock.Times(factor);
-        m_BpriceUnlock.FixNumber();
+        price.Times(factor);
+        price.FixNumber();
     }
-    if (plat::TextMesh* label = m_txtPrice.get())
-        label->text = m_BpriceUnlock.IsBiggerAndNotEquals(BigNumber(0, 0))
-                          ? m_BpriceUnlock.To3LengthString()
-                          : std::string();
+    return price;
+}
+}  // namespace
+
+void LockRoom::UpdatePrice() {
+    m_BpriceUnlock = Discounted(GetBaseCost());
+    if (plat::TextMesh* label = m_txtPrice.get()) {
+        BigNumber shown = m_BpriceUnlock;
+        // Night security opens with the printing room, so its lock shows
+        // what that purchase costs rather than nothing.
+        if (m_type == ROOM_TYPE::NightSecurity && !shown.IsBiggerAndNotEquals(BigNumber(0, 0)))
+            if (const GameManager* gm = GameManager::Instance())
+                if (auto* print = gm->GetRoom<Room>(ROOM_TYPE::MoneyPrint))
+                    if (LockRoom* lock = print->m_lock.get(); lock && lock != this)
+                        shown = Discounted(lock->GetBaseCost());
+        label->text =
+            shown.IsBiggerAndNotEquals(BigNumber(0, 0)) ? shown.To3LengthString() : std::string();
+    }
 }
 
 LockRoom::Offer LockRoom::GetOffer() const {
