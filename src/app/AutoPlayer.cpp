@@ -545,7 +545,9 @@ bool AutoPlayer::OpenFreeMoney() {
 
 bool AutoPlayer::OpenDoubleEarnings() {
     mh::UIManager* ui = mh::UIManager::Instance();
-    if (!ui || !ui->IsIdle() || !BoostWanted()) return false;
+    mh::GameManager* gm = mh::GameManager::Instance();
+    // From the second day: the first belongs to the bank's own start.
+    if (!ui || !ui->IsIdle() || !gm || gm->m_PlayerInfo->m_Day < 2 || !BoostWanted()) return false;
     return Tap(HudButton(mh::ButtonName::Button_DoubleEarnings), "double earnings") &&
            ui->IsOpen(PopupName::PopupDoubleEarnings);
 }

@@ -139,8 +139,9 @@ class AutoPlayer {
     bool Research();
     bool CollectLoans();
     bool OpenFreeMoney();
-    /// Opens the double-earnings popup from the HUD while the boost is
-    /// off or nearly over and a video is ready (its video is taken there).
+    /// From day 2, opens the double-earnings popup from the HUD while the
+    /// boost is off or nearly over and a video is ready (its video is taken
+    /// there).
     bool OpenDoubleEarnings();
     bool Purchase();
     int m_researchDay = -1;  ///< the day the research tree was last looked at for a start
