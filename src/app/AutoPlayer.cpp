@@ -12,11 +12,14 @@
 #include "core/InfoEmployee.h"
 #include "core/PlayerInfo.h"
 #include "core/RoomBase.h"
+#include "core/TimeControl.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/SceneSingleton.h"
 #include "popups/CardScreens.h"
+#include "popups/PopupBoosts.h"
+#include "popups/PopupComeBack.h"
 #include "popups/PopupLoanBook.h"
 #include "popups/PopupLoanEvent.h"
 #include "popups/PopupQuest.h"
@@ -41,6 +44,7 @@
 #include "ui/HudTargets.h"
 #include "ui/PlayScene.h"
 #include "ui/UIButton.h"
+#include "ui/UIButtonBuy.h"
 #include "ui/UIButtonClose.h"
 #include "ui/UICanvas.h"
 #include "ui/UIManager.h"
@@ -135,6 +139,32 @@ bool PressWatch() {
     mh::PopupWatchAds* offer = mh::PopupWatchAds::Instance();
     if (!offer || offer->m_btnWatchAds.empty()) return false;
     return Tap(offer->m_btnWatchAds[0], "watch video");
+}
+
+/// The come-back offer: the video doubling when a video is ready, else the
+/// five-fold for diamonds when they suffice and cost the least, else the
+/// plain collect. False while no button takes taps yet (the popup's opening
+/// guard) or while its doubling video plays.
+bool AnswerComeBack() {
+    mh::PopupComeBack* p = mh::PopupComeBack::Instance();
+    if (!p || p->m_videoAsked) return false;
+    if (Tap(p->m_btnAdsX2, "double the offline money by video")) return true;
+    if (p->m_btnX5)
+        if (auto* buy = p->m_btnX5->GetComponent<mh::UIButtonBuy>();
+            buy && buy->CheckCanBuy() && p->m_priceDiamond <= 15 &&
+            Tap(p->m_btnX5, "five times the offline money for diamonds"))
+            return true;
+    return Tap(p->m_btnCollect, "collect the offline money");
+}
+
+/// Double earnings: a video while less than ten minutes are left.
+constexpr std::int64_t kExtendBelowMs = 10 * 60 * 1000;
+
+bool BoostWanted() {
+    const mh::TimeControl* time = mh::TimeControl::Instance();
+    const mh::AdsController* ads = mh::AdsController::Instance();
+    return ads && ads->IsRewardVideoLoaded() &&
+           (!time->m_isX2Earning || time->m_DeltaTimeX2 < kExtendBelowMs);
 }
 
 /// The shown HUD button of that kind, or null.
@@ -533,7 +563,7 @@ void AutoPlayer::Tick() {
     // view stays where the player left it.
     KeepCamera keep;
     if (!Answer() && !Research() && !CollectLoans() && !ClaimQuests() && !Travel() &&
-        !OpenFreeMoney() && !PlayCards())
+        !OpenFreeMoney() && !OpenDoubleEarnings() && !PlayCards())
         Purchase();
 }
 
@@ -603,6 +633,15 @@ bool AutoPlayer::OpenFreeMoney() {
     return Tap(ui->m_Ads, "free money") && ui->IsOpen(PopupName::PopupWatchAds);
 }
 
+bool AutoPlayer::OpenDoubleEarnings() {
+    mh::UIManager* ui = mh::UIManager::Instance();
+    mh::GameManager* gm = mh::GameManager::Instance();
+    // From the second day: the first belongs to the bank's own start.
+    if (!ui || !ui->IsIdle() || !gm || gm->m_PlayerInfo->m_Day < 2 || !BoostWanted()) return false;
+    return Tap(HudButton(mh::ButtonName::Button_DoubleEarnings), "double earnings") &&
+           ui->IsOpen(PopupName::PopupDoubleEarnings);
+}
+
 bool AutoPlayer::Answer() {
     mh::UIManager* ui = mh::UIManager::Instance();
     mh::GameManager* gm = mh::GameManager::Instance();
@@ -645,6 +684,22 @@ bool AutoPlayer::Answer() {
             // In place of the tenth video: watch it, so later videos play.
             if (auto* offer = mh::PopupRemoveAds::Instance(); offer && offer->m_OpenType == 0)
                 answered = Tap(offer->m_btnWatch, "watch the video");
+            break;
+        case PopupName::PopupComeBack:
+            // Its close would take the money plain: the better ways first.
+            if (const auto* p = mh::PopupComeBack::Instance(); p && p->m_videoAsked)
+                return true;  // the doubling video's reward pays it
+            answered = AnswerComeBack();
+            break;
+        case PopupName::PopupBuyAssistant:
+            // The assistant offer in front of the come-back money: taken.
+            if (auto* offer = mh::PopupBuyAssistant::Instance())
+                answered = Tap(offer->m_btnBuy, "take the assistant");
+            break;
+        case PopupName::PopupDoubleEarnings:
+            // Opened to extend the boost: its video, then the close.
+            if (auto* boost = mh::PopupDoubleEarnings::Instance(); boost && BoostWanted())
+                Tap(boost->m_btnAds, "extend double earnings by video");
             break;
         default:
             break;

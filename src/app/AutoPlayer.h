@@ -162,6 +162,10 @@ class AutoPlayer {
     int m_mapLooked = -1;  ///< bank * 10000 + day of the last look that found no bank
     bool CollectLoans();
     bool OpenFreeMoney();
+    /// From day 2, opens the double-earnings popup from the HUD while the
+    /// boost is off or nearly over and a video is ready (its video is taken
+    /// there).
+    bool OpenDoubleEarnings();
     bool Purchase();
     /// The manager cards, through the HUD's card button and the card
     /// screens: the free chest opened when it is

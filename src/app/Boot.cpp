@@ -7,6 +7,8 @@
 
 #include "app/SceneRegistry.h"
 #include "core/FileManagers.h"
+#include "core/SaveKeys.h"
+#include "core/TimeControl.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/PlayerPrefs.h"
@@ -56,10 +58,17 @@ void SetUpFolders(const Options& o) {
     });
 }
 
+void SetAway(int world, int minutes) {
+    mh::TimeControl::WriteTimestamp(
+        mh::SaveKeys::Key("TimeQuit", world),
+        mh::TimeControl::TrustedNowMs() - static_cast<std::int64_t>(minutes) * 60000);
+}
+
 bool BootSceneFiles(const Options& o) {
     SetUpFolders(o);
     // --world N plays bank N from now on, as choosing it on the world map does.
     if (o.world) plat::PlayerPrefs::SetInt("CurrentIdScene", *o.world);
+    if (o.awayMinutes) SetAway(ChooseWorld(o), *o.awayMinutes);
     mh::BootGame();
     return true;
 }

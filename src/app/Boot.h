@@ -26,5 +26,8 @@ void SetUpFolders(const Options& options);
 bool BootSceneFiles(const Options& options);
 /// The world the flags or the save ask for (1 to 4).
 int ChooseWorld(const Options& options);
+/// Moves the saved quit time of `world` to `minutes` before now, as if the
+/// player had left it that long ago.
+void SetAway(int world, int minutes);
 
 }  // namespace app

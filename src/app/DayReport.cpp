@@ -16,6 +16,7 @@
 #include "events/IntruderEvent.h"
 #include "events/RobberyEvent.h"
 #include "platform/Engine.h"
+#include "popups/PopupComeBack.h"
 #include "rooms/AppraisalRooms.h"
 #include "rooms/CruiseControl.h"
 #include "rooms/InternControl.h"
@@ -280,6 +281,17 @@ int Diamonds() {
 }
 
 /// The ad controller's figures since the start (zero without one).
+std::array<int, 5> BoostFigures() {
+    using B = mh::BoostCounts;
+    return {B::offlineGrants, B::doubledByVideo, B::boostsByVideo, B::boostsFilled, B::timeWarps};
+}
+
+BigNumber Since(BigNumber now, const BigNumber& start) {
+    now.Minus(start);
+    now.FixNumber();
+    return now;
+}
+
 mh::AdsController::Counts AdCounts() {
     const mh::AdsController* ads = mh::AdsController::Instance();
     return ads ? ads->counts() : mh::AdsController::Counts{};
@@ -316,6 +328,9 @@ void DayReport::Begin(int day, int world) {
         m_coinsByKind0[k] = mh::FlyCoin::CoinsCredited(static_cast<TypeEarning>(k));
     m_sounds0 = mh::SoundManager::SoundsPlayed();
     m_ads0 = AdCounts();
+    m_boosts0 = BoostFigures();
+    m_offlineMoney0 = mh::BoostCounts::offlineMoney;
+    m_warpMoney0 = mh::BoostCounts::timeWarpMoney;
     m_events.clear();
     m_actions.clear();
     m_travelledFrom = 0;
@@ -443,6 +458,15 @@ json DayReport::Close(const std::string& incident) {
     line["ads"] = {{"videos_shown", ads.videosShown - m_ads0.videosShown},
                    {"videos_watched", ads.videosWatched - m_ads0.videosWatched},
                    {"rewards", rewards}};
+    const std::array<int, 5> boosts = BoostFigures();
+    line["boosts"] = {
+        {"offline_money", Amount(Since(mh::BoostCounts::offlineMoney, m_offlineMoney0))},
+        {"offline_grants", boosts[0] - m_boosts0[0]},
+        {"offline_doubled", boosts[1] - m_boosts0[1]},
+        {"x2_videos", boosts[2] - m_boosts0[2]},
+        {"x2_fills", boosts[3] - m_boosts0[3]},
+        {"time_warps", boosts[4] - m_boosts0[4]},
+        {"time_warp_money", Amount(Since(mh::BoostCounts::timeWarpMoney, m_warpMoney0))}};
     line["diamonds"] = {
         {"earned", m_diamondsEarned}, {"spent", m_diamondsSpent}, {"held", Diamonds()}};
 

@@ -49,6 +49,11 @@
 //                              diamonds counted as DIAMONDS rather than MONEY
 //   diamonds                   {earned, spent, held}: that day's diamond changes
 //                              and the diamonds held at its end
+//   boosts                     {offline_money, offline_grants, offline_doubled,
+//                              x2_videos, x2_fills, time_warps, time_warp_money}:
+//                              the come-back money paid and its grants (of which
+//                              doubled by a video), double-earnings extensions by
+//                              video and full fills, time warps and their money
 //   purchases, hires, answers  what the autoplayer did: {kind, room, what,
 //                              price, time} each (empty without it)
 //   affordable_paying          autoplayed headless runs: purchases that raise income
@@ -128,6 +133,8 @@ class DayReport {
     std::uint64_t m_coins0 = 0, m_sounds0 = 0;
     std::array<std::uint64_t, kKinds> m_coinsByKind0{};
     mh::AdsController::Counts m_ads0;  ///< the ad controller's figures at the day's start
+    std::array<int, 5> m_boosts0{};    ///< the boost counts at the day's start
+    mh::BigNumber m_offlineMoney0, m_warpMoney0;
     std::vector<std::pair<std::string, int>> m_events;
     std::vector<AutoAction> m_actions;
 };

@@ -142,7 +142,14 @@ int RunHeadless(const Options& o) {
         auto* gm = mh::GameManager::Instance();
         if (!gm) return;
         // The day ends when the next one starts, before its day number is counted.
-        if (name == mh::GameEvents::DayTime.Name() && started) closeDay();
+        if (name == mh::GameEvents::DayTime.Name() && started) {
+            closeDay();
+            // The night was an absence: the player left and comes back now.
+            if (o.awayMinutes && *o.awayMinutes > 0) {
+                SetAway(gm->m_idScene, *o.awayMinutes);
+                gm->OnApplicationFocus(true);
+            }
+        }
         day.AddEvent(std::string(name), gm->m_TimeCount);
     });
 

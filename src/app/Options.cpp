@@ -17,6 +17,7 @@ bool ParseNumber(std::string_view s, T& out) {
 
 std::string Usage() {
     return "usage: moneyhall [--headless] [--autoplay] [--days N] [--world N] [--seed N]\n"
+           "                 [--away MINUTES]\n"
            "                 [--data-dir PATH] [--data-root PATH] [--report FILE] [--bench]\n"
            "                 [--quiet] [--verbose]\n"
            "                 [--screenshot FILE] [--frames N] [--size WxH] [--input FILE]\n"
@@ -28,6 +29,7 @@ std::string Usage() {
            "  --world N        developer shortcut: play bank N (1 to 4) instead of the saved\n"
            "                   one, skipping the world map's locks (a player travels by the map)\n"
            "  --seed N         seed of the random source (default 1)\n"
+           "  --away MINUTES   start as if away that long (headless: every night too)\n"
            "  --data-dir PATH  the player's data folder (default $XDG_DATA_HOME/moneyhall)\n"
            "  --data-root PATH the game's data files (default: the data/ folder of the build)\n"
            "  --report FILE    write one JSON line per game day (see app/DayReport.h)\n"
@@ -95,6 +97,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.world = w;
+        } else if (a == "--away") {
+            int m = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, m) || m < 0 || m > kMaxAwayMinutes) {
+                error = "--away takes minutes from 0 to " + std::to_string(kMaxAwayMinutes) +
+                        ", not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            o.awayMinutes = m;
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             // A negative seed is a seed too: its bits seed the source.

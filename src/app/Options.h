@@ -9,6 +9,8 @@ namespace app {
 
 /// Frames before a screenshot when --frames is not given (5 s of play).
 constexpr int kDefaultScreenshotFrames = 300;
+/// The longest --away: thirty days.
+constexpr int kMaxAwayMinutes = 30 * 24 * 60;
 
 struct Options {
     bool headless = false;
@@ -17,6 +19,10 @@ struct Options {
     int days = 3;                 ///< game days to run headless
     std::optional<int> world;     ///< world to load instead of the saved one
     std::uint64_t seed = 1;
+    /// --away MINUTES: the start is as if the player had been away that
+    /// long (the world's saved quit time moved back); headless, each night
+    /// is such an absence too. Unset: the saved quit time stands.
+    std::optional<int> awayMinutes;
     std::string dataDir;     ///< player data folder; empty: $XDG_DATA_HOME/moneyhall
     std::string dataRoot;    ///< game data folder; empty: the build's data/
     std::string reportPath;  ///< JSON lines, one per game day

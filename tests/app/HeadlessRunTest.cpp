@@ -59,6 +59,21 @@ bool HasEvent(const nlohmann::json& day, const std::string& name, int minute) {
     return false;
 }
 
+TEST(HeadlessRun, AnAbsenceEveryNightGreetsEachDayWithComeBackMoneyTheAutoplayerTakes) {
+    auto dir = TempDir("away");
+    GameRun r = RunGame("--autoplay --days 3 --world 1 --away 120", dir);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    ASSERT_EQ(r.report.size(), 3u);
+    int doubled = 0;
+    for (const auto& d : r.report) {
+        EXPECT_EQ(d["boosts"]["offline_grants"], 1) << d["day"];
+        EXPECT_GT(d["boosts"]["offline_money"]["value"].get<double>(), 0) << d["day"];
+        doubled += d["boosts"]["offline_doubled"].get<int>();
+    }
+    EXPECT_GE(doubled, 2) << "a ready video doubles the morning's money";
+    fs::remove_all(dir);
+}
+
 TEST(HeadlessRun, WritesOneReportLinePerDayWithTheSchedule) {
     auto dir = TempDir("schedule");
     GameRun r = RunGame("--days 3 --world 2", dir);
@@ -99,12 +114,13 @@ TEST(HeadlessRun, AnAutoplayedGameReplaysByItsSeedAndAnotherSeedPlaysDifferently
         EXPECT_NE(a.report[i]["checksum"], c.report[i]["checksum"]);
         EXPECT_GT(a.report[i]["customers"]["served"], 0);
         // The daily free-money offer: its video watched at once, and paid
-        // once (the light quests pay may also buy research skips by video).
-        EXPECT_EQ(a.report[i]["ads"]["rewards"].value("MONEY", 0), 1);
+        // once; the other videos keep double earnings running, double the
+        // come-back money or skip research (the light quests pay).
+        const nlohmann::json& ads = a.report[i]["ads"];
+        EXPECT_EQ(ads["rewards"].value("MONEY", 0), 1);
         int rewarded = 0;
-        for (const auto& [kind, n] : a.report[i]["ads"]["rewards"].items())
-            rewarded += n.get<int>();
-        EXPECT_EQ(a.report[i]["ads"]["videos_watched"], rewarded);
+        for (const auto& [kind, n] : ads["rewards"].items()) rewarded += n.get<int>();
+        EXPECT_EQ(ads["videos_watched"], rewarded);
     }
     EXPECT_FALSE(a.report[0]["purchases"].empty());
     EXPECT_FALSE(a.report[0]["hires"].empty());

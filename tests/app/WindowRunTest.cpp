@@ -184,12 +184,12 @@ TEST(WindowRun, WithoutADisplayPlayIsHeadlessAndAScreenshotFailsClearly) {
 /// Runs the game with a script of timed input (--input) and returns the state
 /// lines it printed, one JSON object per "state" step.
 std::vector<nlohmann::json> Play(const fs::path& dir, int world, const std::string& script,
-                                 int frames) {
+                                 int frames, const std::string& extraFlags = "") {
     const fs::path file = dir / "input.txt";
     std::ofstream(file) << script;
     GameRun r = RunGame("--data-dir '" + (dir / "data").string() + "' --world " +
                         std::to_string(world) + " --size 540x960 --frames " +
-                        std::to_string(frames) + " --input '" + file.string() + "'");
+                        std::to_string(frames) + " --input '" + file.string() + "' " + extraFlags);
     EXPECT_EQ(r.exitCode, 0) << r.out;
     std::vector<nlohmann::json> states;
     std::istringstream lines(r.out);
@@ -452,6 +452,41 @@ TEST(WindowRun, AVideoOfferPlaysAModalVideoThatPaysAndASkipPaysNothing) {
     EXPECT_EQ(skipped[0]["money"], 50.0);
     EXPECT_EQ(skipped[0]["popup"], "PopupWatchAds") << "the offer stays open";
     fs::remove_all(dir);
+}
+
+TEST(WindowRun, AfterTwoHoursAwayTheComeBackOfferPaysByEachOfItsButtons) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    // Two hours are 24 periods of at least 500 (a new bank's drawn base) x 0.15.
+    constexpr double kLeast = 24 * 500 * 0.15;
+    struct Way {
+        const char* name;
+        const char* script;
+        int frames;
+    };
+    const Way ways[] = {
+        {"collect", "50 state\n60 tap 270 760\n100 state\n", 105},
+        {"video", "50 state\n400 tap 270 595\n900 state\n", 905},
+        {"x5 without diamonds", "50 state\n60 tap 270 685\n100 state\n", 105},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.name);
+        fs::path dir = TempDir("comeback");
+        auto states = Play(dir, 1, w.script, w.frames, "--away 120");
+        ASSERT_EQ(states.size(), 2u);
+        EXPECT_EQ(states[0]["popup"], "PopupComeBack");
+        const double paid = states[1]["money"].get<double>() - states[0]["money"].get<double>();
+        if (std::string(w.name) == "collect") {
+            EXPECT_GE(paid, kLeast);
+            EXPECT_EQ(states[1]["popup"], "PopupMessage");
+        } else if (std::string(w.name) == "video") {
+            EXPECT_GE(paid, 2 * kLeast);
+            EXPECT_EQ(states[1]["popup"], "PopupMessage");
+        } else {
+            EXPECT_EQ(paid, 0.0);
+            EXPECT_EQ(states[1]["popup"], "PopupShop") << "too few diamonds lead to the shop";
+        }
+        fs::remove_all(dir);
+    }
 }
 
 TEST(WindowRun, TheTenthVideoAsksToRemoveAdsFirstAndWatchingFromThereStillPays) {

@@ -173,6 +173,8 @@ TEST_F(HudWidgets, TooFewDiamondsLeadToTheShopOrForTheTimeWarpToNotEnoughDiamond
 TEST_F(HudWidgets, ADiamondActionChargesOnlyWhenCarriedOutAndOncePerShowing) {
     auto* comeBack =
         Engine::Get().CreateObject("PopupComeBack", canvas)->AddComponent<FakeComeBack>();
+    // In place of the canvas's own come-back popup.
+    plat::SceneSingleton<IComeBackPopup>::Publish(comeBack, comeBack);
     player->m_TotalDiamond = 120;
     auto* x5 = Widget<UIButtonBuy>("X5", [](UIButtonBuy& b) {
         b.m_Type = Money_Type::Diamond;

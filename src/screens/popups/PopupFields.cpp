@@ -1,6 +1,8 @@
 #include "popups/PopupFields.h"
 
 #include "popups/CardScreens.h"
+#include "popups/PopupBoosts.h"
+#include "popups/PopupComeBack.h"
 #include "popups/PopupFakeAds.h"
 #include "popups/PopupIncidents.h"
 #include "popups/PopupInfo.h"
@@ -214,6 +216,34 @@ void RegisterPopupComponents(plat::ComponentRegistry& r) {
         .Field("m_txtValueGet", &PopupWatchAds::m_txtValueGet)
         .Field("m_btnWatchAds", &PopupWatchAds::m_btnWatchAds)
         .Field("m_imgLoading", &PopupWatchAds::m_imgLoading);
+    r.Register<PopupComeBack>("PopupComeBack")
+        .Field("m_txtMoney", &PopupComeBack::m_txtMoney)
+        .Field("m_btnX5", &PopupComeBack::m_btnX5)
+        .Field("m_btnAdsX2", &PopupComeBack::m_btnAdsX2)
+        .Field("m_imgLoading", &PopupComeBack::m_imgLoading)
+        .Field("m_btnClose", &PopupComeBack::m_btnClose)
+        .Field("m_btnCollect", &PopupComeBack::m_btnCollect);
+    r.Register<PopupBuyAssistant>("PopupBuyAssistant")
+        .Field("m_TxtMoney_old", &PopupBuyAssistant::m_TxtMoney_old)
+        .Field("m_TxtMoney_buy", &PopupBuyAssistant::m_TxtMoney_buy)
+        .Field("m_btnClose", &PopupBuyAssistant::m_btnClose)
+        .Field("m_btnBuy", &PopupBuyAssistant::m_btnBuy);
+    r.Register<PopupDoubleEarnings>("PopupDoubleEarnings")
+        .Field("m_btnDiamondFullFill", &PopupDoubleEarnings::m_btnDiamondFullFill)
+        .Field("m_btnAds", &PopupDoubleEarnings::m_btnAds)
+        .Field("m_imgLoading", &PopupDoubleEarnings::m_imgLoading)
+        .Field("m_txtMinutes", &PopupDoubleEarnings::m_txtMinutes)
+        .Field("m_imgFill", &PopupDoubleEarnings::m_imgFill)
+        .Field("m_txtShowMaxHours", &PopupDoubleEarnings::m_txtShowMaxHours);
+    r.Register<PopupTimewarp>("PopupTimewarp")
+        .Field("m_txtTitle", &PopupTimewarp::m_txtTitle)
+        .Field("m_txtMoney", &PopupTimewarp::m_txtMoney)
+        .Field("m_btnBuyTimeWarp", &PopupTimewarp::m_btnBuyTimeWarp);
+    r.Register<ButtonBuyTimewarp>("ButtonBuyTimewarp")
+        .Field("m_id", &ButtonBuyTimewarp::m_id)
+        .Field("m_minute", &ButtonBuyTimewarp::m_minute)
+        .Field("m_price", &ButtonBuyTimewarp::m_price)
+        .Field("m_txtPrice", &ButtonBuyTimewarp::m_txtPrice);
     r.Register<PopupFakeAds>("PopupFakeAds")
         .Field("m_TextCount", &PopupFakeAds::m_TextCount)
         .Field("m_Time", &PopupFakeAds::m_Time);

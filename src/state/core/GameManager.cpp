@@ -18,7 +18,6 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/SceneSingleton.h"
-#include "platform/WallClock.h"
 #include "services/AdsController.h"
 #include "services/Analytics.h"
 
@@ -95,8 +94,8 @@ plat::Routine GameManager::coStart() {
     TimeControl::Instance()->GameAppear();
     co_await Yielders::EndOfFrame();
     GameScreen::Get().HideAll(PopupName::PopupMainMenu);
-    if (plat::WallClock::UtcNowMs() - TimeControl::Instance()->m_timeQuit >= kComeBackAfterMs)
-        OpenComeBack(true);
+    // A clock set back since the quit time gives a negative span: no offer.
+    if (TimeControl::Instance()->AwayMs() >= kComeBackAfterMs) OpenComeBack(true);
     if (m_idScene == 1 && m_PlayerInfo) {
         // The flag stands only while the scene's tutorial can actually play.
         if (m_PlayerInfo->m_Day > 5 || !m_tutorial || !m_tutorial->HasScripts()) {
@@ -157,7 +156,7 @@ void GameManager::RestoreDeltatime() {
 // ---- focus -------------------------------------------------------------------
 
 void GameManager::SaveOffline() {
-    TimeControl::WriteTimestamp(WorldKey("TimeQuit", m_idScene));
+    TimeControl::Instance()->StampQuitTime(m_idScene);
 }
 
 void GameManager::OnApplicationFocus(bool hasFocus) {
@@ -176,7 +175,7 @@ plat::Routine GameManager::CoCheckOffline() {
     co_await Yielders::Get(0.2f);
     TimeControl* time = TimeControl::Instance();
     time->ReloadTimeQuit();
-    if (plat::WallClock::UtcNowMs() - time->m_timeQuit < kComeBackAfterMs) co_return;
+    if (time->AwayMs() < kComeBackAfterMs) co_return;
     if (m_comeBackPending) co_return;
     // Another owner (the loan visit, a tutorial step, the start-up come-back)
     // holds the clock or the loan offer is open: collecting now would restart

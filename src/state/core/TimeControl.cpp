@@ -10,6 +10,7 @@
 #include "platform/SceneSingleton.h"
 #include "platform/Ui.h"
 #include "platform/WallClock.h"
+#include "services/NetworkTimeClient.h"
 
 namespace mh {
 namespace {
@@ -44,6 +45,22 @@ void TimeControl::WriteTimestamp(std::string_view key) {
     WriteTimestamp(key, Now());
 }
 
+std::int64_t TimeControl::TrustedNowMs() {
+    const NetworkTimeClient* net = NetworkTimeClient::Instance();
+    return net && net->IsTimeLodaed ? net->GetCurrentDateTime() : Now();
+}
+
+std::string TimeControl::CountdownText(std::int64_t ms) {
+    const std::int64_t s = ms > 0 ? ms / 1000 : 0;
+    auto two = [](std::int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+    return std::to_string(s / 3600) + ":" + two(s / 60 % 60) + ":" + two(s % 60);
+}
+
+void TimeControl::StampQuitTime(int world) {
+    m_timeQuit = TrustedNowMs();
+    WriteTimestamp(SaveKeys::Key("TimeQuit", world), m_timeQuit);
+}
+
 void TimeControl::Awake() {
     plat::SceneSingleton<TimeControl>::Publish(this, this);
 }
@@ -54,7 +71,7 @@ void TimeControl::OnDestroy() {
 
 void TimeControl::GameAppear() {
     const int world = LoadedWorld();
-    m_timeQuit = ReadTimestamp(SaveKeys::Key("TimeQuit", world), Now());
+    m_timeQuit = ReadTimestamp(SaveKeys::Key("TimeQuit", world), TrustedNowMs());
     m_TimeX2Earnings = ReadTimestamp("TimeX2Earnings", Now());
     m_DeltaTimeX2 = m_TimeX2Earnings - Now();
     if (m_DeltaTimeX2 > kCheatLimitMs) {
@@ -71,7 +88,7 @@ void TimeControl::GameAppear() {
 }
 
 void TimeControl::ReloadTimeQuit() {
-    m_timeQuit = ReadTimestamp(SaveKeys::Key("TimeQuit", LoadedWorld()), Now());
+    m_timeQuit = ReadTimestamp(SaveKeys::Key("TimeQuit", LoadedWorld()), TrustedNowMs());
 }
 
 void TimeControl::AddTimeX2Earning(int seconds) {
@@ -104,15 +121,13 @@ void TimeControl::Update() {
         return;
     }
     if (!TimerShown()) ShowTimer(true);
-    const std::int64_t s = m_DeltaTimeX2 / 1000;
-    auto two = [](std::int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
-    m_timerText = std::to_string(s / 3600) + ":" + two(s / 60 % 60) + ":" + two(s % 60);
+    m_timerText = CountdownText(m_DeltaTimeX2);
     GameScreen::Get().SetBoostTimerText(m_timerText);
 }
 
 void TimeControl::OnApplicationQuit() {
     // Before the world was shown there is no quit time of this scene to keep.
-    if (m_CurrentScene != 0) WriteTimestamp(SaveKeys::Key("TimeQuit", m_CurrentScene));
+    if (m_CurrentScene != 0) StampQuitTime(m_CurrentScene);
 }
 
 }  // namespace mh

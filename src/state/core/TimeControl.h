@@ -4,8 +4,9 @@
 // earnings end (a running timer on the HUD, applied by the money path).
 //
 // Timestamps are stored as en-US date text of universal time (DateText), so
-// a time-zone or daylight-saving change moves no saved span. All "now"s come
-// from the platform's wall clock, which tests can set.
+// a time-zone or daylight-saving change moves no saved span. The quit time is
+// read and written with the clock the game trusts (TrustedNowMs); the boost's
+// end with the platform's wall clock. Both can be set by tests.
 
 #include <cstdint>
 #include <string>
@@ -27,6 +28,16 @@ class TimeControl : public plat::Component {
     static void WriteTimestamp(std::string_view key, std::int64_t utcMs);
     /// Stores now under `key`.
     static void WriteTimestamp(std::string_view key);
+    /// The clock offline time is measured with: the network time once the
+    /// time client has it, else the device's universal time (ms of UTC).
+    static std::int64_t TrustedNowMs();
+    /// The time away from the current world: trusted now minus m_timeQuit.
+    /// Negative when the clock was set back since the quit time was written.
+    std::int64_t AwayMs() const { return TrustedNowMs() - m_timeQuit; }
+    /// "h:mm:ss" of a span of ms ("3:07:05", hours unpadded); 0:00:00 for none.
+    static std::string CountdownText(std::int64_t ms);
+    /// Stores trusted now as the quit time of `world` and of this scene's copy.
+    void StampQuitTime(int world);
 
     // ---- state (instants in ms of UTC, spans in ms) ---------------------------------
     bool m_isX2Earning = false;         ///< double earnings are running
