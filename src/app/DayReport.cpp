@@ -543,7 +543,8 @@ std::string DayReport::ConsoleLine(const json& d) {
                std::to_string(r["claimed"].get<int>()) + " claimed";
     }
     if (d.contains("quests"))
-        out += ", " + std::to_string(d["quests"]["claimed"].size()) + " quests claimed";
+        out += ", " + Counted(static_cast<int>(d["quests"]["claimed"].size()), "quest claimed",
+                              "quests claimed");
     if (d.contains("travel"))
         out += ", travelled to bank " + std::to_string(d["travel"]["to"].get<int>());
     if (d.contains("parking"))

@@ -84,6 +84,22 @@ TEST_F(QuestList, AClaimPaysOnceAtOnceFliesOneIconPerUnitAndASecondTapPaysNothin
     EXPECT_FALSE(row->m_claimShown);
 }
 
+TEST_F(QuestList, ARowHiddenDuringItsClaimEndsTheClaimAndTakesTapsWhenShownAgain) {
+    // A slot refilled with no quest hides its row while the claim plays out,
+    // which stops the row's routines: the claim must not stay open for good.
+    Serve(10);
+    PopupQuest* list = Open();
+    ItemTaskQuest* row = list->m_listItemTask[1];
+    const int light = player->m_TotalLight;
+    ASSERT_TRUE(row->m_btnClaim->Click());
+    EXPECT_TRUE(row->m_claiming);
+    row->gameObject()->SetActive(false);
+    EXPECT_FALSE(row->m_claiming);
+    EXPECT_EQ(player->m_TotalLight, light + 1) << "the reward was paid at the tap";
+    row->gameObject()->SetActive(true);
+    EXPECT_TRUE(row->m_btnGoTask->interactable);
+}
+
 TEST_F(QuestList, ChestKeyRewardsShowAnXAndAMoneyRewardFliesNothing) {
     PopupQuest* list = Open();
     ItemTaskQuest* row = list->m_listItemTask[0];

@@ -81,6 +81,10 @@ void ItemTaskQuest::OnEnable() {
     if (!m_claiming) SetButtons(true);
 }
 
+void ItemTaskQuest::OnDisable() {
+    m_claiming = false;
+}
+
 void ItemTaskQuest::SetButtons(bool interactable) {
     if (m_btnClaim) m_btnClaim->interactable = interactable;
     if (m_btnGoTask) m_btnGoTask->interactable = interactable;

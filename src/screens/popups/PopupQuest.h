@@ -55,6 +55,10 @@ class ItemTaskQuest : public plat::Component {
 
     void Awake() override;
     void OnEnable() override;
+    /// A row hidden while its claim plays out (its slot refilled with no
+    /// quest) ends the claim: the reward is paid at its start, and the row's
+    /// routines stop with it, so it would otherwise stay "claiming" for good.
+    void OnDisable() override;
 
   private:
     plat::Routine CoClaim();
