@@ -191,6 +191,9 @@ SpriteLook LookOf(std::string_view sprite) {
     for (const Named& n : kSprites)
         if (n.sprite == sprite) return n.look;
     if (sprite.rfind("fx_", 0) == 0) return {S::None, {}};  // effects show as nothing
+    // "icon:" + an icon name: the glyph alone, white to take the image's tint
+    // (the name ends the sprite's own text, so it stays terminated).
+    if (sprite.rfind("icon:", 0) == 0) return {S::None, {}, sprite.data() + 5, {1, 1, 1, 1}};
     if (sprite.rfind("tech_", 0) == 0) return {S::None, {}, ResearchIcon(sprite.substr(5))};
     if (sprite.rfind("staff", 0) == 0 || sprite.rfind("emp_", 0) == 0)
         return {S::Circle, {0.95f, 0.80f, 0.60f, 1}, "person", {0.35f, 0.25f, 0.15f, 1}};
@@ -300,8 +303,17 @@ class Painter {
             }
             if (auto* txt = dynamic_cast<plat::Text*>(g)) DrawText(*txt, alpha, lightBehind);
         }
+        // A scroll view shows its content only through its view.
+        const auto* scroll = o->GetComponent<plat::ScrollRect>();
+        const bool clip = scroll && scroll->enabled();
+        if (clip) {
+            ImVec2 a, b;
+            ToWindow(scroll->ViewRect(), a, b);
+            m_list->PushClipRect(a, b, true);
+        }
         for (plat::Transform* c : o->transform()->children())
             Walk(c->gameObject(), alpha, lightBehind);
+        if (clip) m_list->PopClipRect();
     }
 
     void DrawImage(const plat::Image& img, float alpha) {
