@@ -103,7 +103,7 @@ PieceTile MakePieceTile(const widgets::ScrollList& list, int index) {
     plat::Transform* tr = p.m_Tile.m_Button->transform();
     const Vec2 c = list.m_Cell;
     p.m_Count =
-        widgets::Label(tr, "Count", {-c.x * 0.12f, c.y * 0.42f}, {c.x * 0.6f, c.y * 0.14f}, "", 22);
+        widgets::Label(tr, "Count", {c.x * 0.05f, c.y * 0.42f}, {c.x * 0.4f, c.y * 0.14f}, "", 22);
     p.m_Count->color = {0.6f, 1, 0.6f, 1};
     p.m_Remove = widgets::Button(tr, "Remove", {c.x * 0.36f, c.y * 0.38f},
                                  {c.x * 0.24f, c.x * 0.24f}, "-", {0.75f, 0.3f, 0.25f, 1});
@@ -262,6 +262,8 @@ void PopupCardCollection::Awake() {
     m_ExchangeResult = widgets::Label(ex, "Result", {0, 150}, {880, 50}, "", 30);
     // The cards with spare pieces: a tap gives one more piece.
     m_PieceList = widgets::MakeScrollList(ex, "Pieces", {0, -200}, {940, 620}, {176, 210}, 5);
+    m_NoPieces = widgets::Label(ex, "NoPieces", {0, -200}, {800, 200},
+                                "No spare pieces yet.\nA card drawn again gives a piece.", 34);
     for (int i = 0; i < 33; ++i) {
         m_PieceTiles.push_back(MakePieceTile(m_PieceList, i));
         WireFn(m_PieceTiles.back().m_Tile.m_Button, this,
@@ -340,11 +342,28 @@ void PopupCardCollection::Refresh(bool roll) {
     SetWidgetText(m_Points, "Selected: " + std::to_string(points) + " / " + std::to_string(target) +
                                 " points");
     if (m_Exchange) m_Exchange->interactable = points >= target;
-    // The destination asked for stands out.
-    for (plat::Button* b : {m_ToEpic, m_ToLegend})
-        if (b) b->transform()->SetLocalScale(plat::Vec3(0.75f, 0.75f, 1));
-    if (plat::Button* chosen = m_Target == CARD_RARITY::LEGEND ? m_ToLegend : m_ToEpic)
-        chosen->transform()->SetLocalScale(plat::Vec3(1, 1, 1));
+    // The destination asked for stands out at full size, the other at three quarters.
+    for (plat::Button* b : {m_ToEpic, m_ToLegend}) {
+        if (!b) continue;
+        const bool chosen = (b == m_ToLegend) == (m_Target == CARD_RARITY::LEGEND);
+        const float k = chosen ? 1.0f : 0.75f;
+        b->GetComponent<plat::RectTransform>()->sizeDelta = {360 * k, 100 * k};
+        if (plat::Text* t = widgets::TitleOf(b))
+            t->GetComponent<plat::RectTransform>()->sizeDelta = {360 * k, 100 * k};
+    }
+    ShowWidget(m_NoPieces, spare.empty());
+}
+
+void PopupCardCollection::Update() {
+    // The free chest's wait counts down on its button.
+    PlayerInfo* p = Player();
+    CardManager* cards = CardManager::Instance();
+    if (!p || !cards || m_ChestButtons.empty() || p->m_FreeChestAvailable <= 0 ||
+        p->GetKey(CARD_RARITY::RARE) > 0)
+        return;
+    SetWidgetText(widgets::TitleOf(m_ChestButtons[0]),
+                  CardManager::RarityToChestDisplayString(CARD_RARITY::RARE) + "\n" +
+                      cards->GetTimeRefillFreeChest());
 }
 
 void PopupCardCollection::OnSelectCard(int id) {
@@ -604,6 +623,8 @@ void PopupCardClaim::OnEnable() {
     ShowWidget(m_ButtonShowResult, false);
     CardManager* cards = CardManager::Instance();
     m_Reveal.Reset(RarityColor(cards ? cards->GetCardRarity(m_Id) : CARD_RARITY::EPIC));
+    // Set up before its first showing, the popup builds its widgets only now.
+    Refresh();
 }
 
 void PopupCardClaim::Setup(int id) {
@@ -955,8 +976,10 @@ void PopupCardInfo::OnRankUp() {
         if (PopupCardCollection* c = PopupCardCollection::Instance()) c->Refresh();
         return;
     }
-    SetWidgetText(m_TextMissing, std::to_string(MissingPieces()) + " pieces missing\nfor " +
-                                     std::to_string(MissingPrice()) + " diamonds");
+    const int missing = MissingPieces();
+    SetWidgetText(m_TextMissing, std::to_string(missing) + (missing == 1 ? " piece" : " pieces") +
+                                     " missing\nfor " + std::to_string(MissingPrice()) +
+                                     " diamonds");
     m_Clicked = false;
     ShowWidget(m_MissingGroup, true);
 }

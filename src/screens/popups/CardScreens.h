@@ -78,6 +78,7 @@ class PopupCardCollection : public plat::Component {
     plat::Text *m_Points = nullptr, *m_ExchangeResult = nullptr;
     std::vector<PieceTile> m_PieceTiles;  ///< the cards with spare pieces, fewest first
     widgets::ScrollList m_PieceList;
+    plat::Text* m_NoPieces = nullptr;
 
     /// `roll` scrolls the lists back to the top; a refresh after a rank-up
     /// or a dust keeps the place.
@@ -102,6 +103,7 @@ class PopupCardCollection : public plat::Component {
 
     void Awake() override;
     void OnEnable() override;
+    void Update() override;
 };
 
 class PopupCardExchange : public plat::Component {
@@ -235,6 +237,8 @@ class PopupCardInfo : public plat::Component {
     void OnConfirmDust();
 
     void Awake() override;
+    /// Set up before its first showing, the popup builds its widgets only then.
+    void OnEnable() override { Refresh(); }
 };
 
 class PopupCardAssign : public plat::Component {
