@@ -950,9 +950,11 @@ bool AutoPlayer::OpenFreeChest() {
     // as theirs are, within today's allowance.
     const bool ready = mh::CardDraw::CanOpen(p, mh::CARD_RARITY::RARE);
     const mh::AdsController* ads = mh::AdsController::Instance();
+    // From the second day, as the double earnings: the first belongs to the
+    // bank's own start.
     const int day = p.m_Day;
-    const bool byVideo = !ready && day != m_chestVideoDay && p.m_FreeChestAvailable > 0 && ads &&
-                         ads->IsRewardVideoLoaded();
+    const bool byVideo = !ready && day >= 2 && day != m_chestVideoDay &&
+                         p.m_FreeChestAvailable > 0 && ads && ads->IsRewardVideoLoaded();
     if (!(ready || byVideo) || !OpenCollection()) return false;
     mh::PopupCardCollection* c = mh::PopupCardCollection::Instance();
     bool opened = false;
