@@ -2,9 +2,12 @@
 // assignment list's order, the exchange tab through its confirmation and
 // reveal, and card records across a restart and a cloud copy.
 
+#include <algorithm>
+
 #include "core/CardDraw.h"
 #include "core/CardManager.h"
 #include "core/CardRanking.h"
+#include "core/GameEvents.h"
 #include "core/GameManager.h"
 #include "popups/CardScreens.h"
 #include "support/SaveFixture.h"
@@ -61,7 +64,11 @@ class CardScreens : public test::SaveFixture {
 TEST_F(CardScreens, RankUpSpendsThePiecesAndTheLastRankStops) {
     CardInfo& c = Own(1, 2, 3);
     PopupCardInfo* info = Detail(1);
+    m_events.clear();
     info->OnRankUp();
+    // Its refresh has the quests look again (a quest may ask for the rank).
+    EXPECT_NE(std::find(m_events.begin(), m_events.end(), GameEvents::UpdateTaskComplete.Name()),
+              m_events.end());
     EXPECT_EQ(c.m_Rank, 3);
     EXPECT_EQ(c.m_CardPiece, 1);
     EXPECT_EQ(PlayerPrefs::GetString("key_card_data1"),

@@ -957,6 +957,8 @@ void PopupCardInfo::Refresh() {
     const bool owned = rec.m_Unlocked == 1;
     ShowWidget(m_ButtonRankUp, owned && rec.m_Rank < 20);
     ShowWidget(m_ButtonDust, owned && rec.m_Rank > 1 && !IngameEventManager::m_Playing);
+    // A quest asking for this card's rank looks again.
+    EventManager::TriggerEvent(GameEvents::UpdateTaskComplete);
 }
 
 void PopupCardInfo::OnRankUp() {
