@@ -220,7 +220,7 @@ plat::Color Tint(plat::Color a, plat::Color b) {
 }  // namespace
 
 void DrawSprite(ImDrawList* list, std::string_view sprite, ImVec2 a, ImVec2 b, plat::Color tint,
-                float alpha, FillKind kind, float fill) {
+                float alpha, FillKind kind, float fill, bool iconAside) {
     if (b.x - a.x < 0.5f || b.y - a.y < 0.5f || fill <= 0) return;
     const SpriteLook look = LookOf(sprite);
     const plat::Color color = Tint(look.color, tint);
@@ -259,6 +259,7 @@ void DrawSprite(ImDrawList* list, std::string_view sprite, ImVec2 a, ImVec2 b, p
     ImFont* font = FontFor(size);
     ImVec2 ts = font->CalcTextSizeA(size, 1e6f, 0, glyph.c_str());
     ImVec2 at((a.x + b.x - ts.x) / 2, (a.y + b.y - ts.y) / 2 - size * 0.09f);
+    if (iconAside) at.x = a.x + h * 0.25f;
     const plat::Color ic = look.shape == S::None ? Tint(look.iconColor, tint) : look.iconColor;
     list->AddText(font, size, at, Col(ic, alpha), glyph.c_str());
 }
@@ -314,7 +315,26 @@ class Painter {
                         : img.fillMethod == "Radial360" ? FillKind::Radial
                         : img.fillMethod == "Vertical"  ? FillKind::Vertical
                                                         : FillKind::Horizontal;
-        DrawSprite(m_list, img.sprite, a, b, img.color, alpha, kind, fill);
+        DrawSprite(m_list, img.sprite, a, b, img.color, alpha, kind, fill,
+                   LabelledButton(img, a, b));
+    }
+
+    /// A wide image whose object or a direct child shows a text: its icon
+    /// goes to the left end, so it never covers the label.
+    static bool LabelledButton(const plat::Image& img, ImVec2 a, ImVec2 b) {
+        if (b.x - a.x < 1.6f * (b.y - a.y)) return false;
+        auto shows = [](const plat::GameObject* o) {
+            if (!o->activeSelf()) return false;
+            for (const plat::Graphic* g : o->GetComponents<plat::Graphic>())
+                if (const auto* t = dynamic_cast<const plat::Text*>(g);
+                    t && t->enabled() && !t->text.empty())
+                    return true;
+            return false;
+        };
+        if (shows(img.gameObject())) return true;
+        for (const plat::Transform* c : img.gameObject()->transform()->children())
+            if (shows(c->gameObject())) return true;
+        return false;
     }
 
     void DrawText(const plat::Text& t, float alpha, bool lightBehind) {
