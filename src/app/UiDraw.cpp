@@ -85,6 +85,12 @@ const Named kSprites[] = {
     {"btn_event_pack", {S::Rounded, {0.30f, 0.70f, 0.45f, 1}, "redeem"}},
     {"btn_event", {S::Rounded, {0.85f, 0.30f, 0.55f, 1}, "celebration"}},
     {"btn_leave_event", {S::Rounded, {0.50f, 0.50f, 0.55f, 1}, "logout"}},
+    {"btn_setting", {S::Rounded, {0.40f, 0.44f, 0.55f, 1}, "settings"}},
+    {"input_back", {S::Rounded, {1.00f, 1.00f, 1.00f, 1}}},
+    {"volume_up", {S::Circle, {0.30f, 0.62f, 0.85f, 1}, "volume_up"}},
+    {"volume_off", {S::Circle, {0.55f, 0.57f, 0.62f, 1}, "volume_off"}},
+    {"music_note", {S::Circle, {0.55f, 0.42f, 0.80f, 1}, "music_note"}},
+    {"music_off", {S::Circle, {0.55f, 0.57f, 0.62f, 1}, "music_off"}},
     {"coin", {S::Circle, {0.98f, 0.78f, 0.22f, 1}, "paid", {0.55f, 0.38f, 0.05f, 1}}},
     {"fill_bar", {S::Rounded, {0.35f, 0.85f, 0.35f, 1}}},
     {"sad_1",
@@ -191,6 +197,8 @@ SpriteLook LookOf(std::string_view sprite) {
     for (const Named& n : kSprites)
         if (n.sprite == sprite) return n.look;
     if (sprite.rfind("fx_", 0) == 0) return {S::None, {}};  // effects show as nothing
+    // A bare icon of the icon font, by its name ("icon:star").
+    if (sprite.rfind("icon:", 0) == 0) return {S::None, {}, sprite.substr(5).data()};
     if (sprite.rfind("tech_", 0) == 0) return {S::None, {}, ResearchIcon(sprite.substr(5))};
     if (sprite.rfind("staff", 0) == 0 || sprite.rfind("emp_", 0) == 0)
         return {S::Circle, {0.95f, 0.80f, 0.60f, 1}, "person", {0.35f, 0.25f, 0.15f, 1}};
@@ -339,7 +347,7 @@ class Painter {
 
     void DrawText(const plat::Text& t, float alpha, bool lightBehind) {
         if (t.text.empty()) return;
-        if (t.text.find("<color=") != std::string::npos) {
+        if (t.richText && t.text.find("<color=") != std::string::npos) {
             DrawRichText(t, alpha, lightBehind);
             return;
         }
