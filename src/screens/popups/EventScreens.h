@@ -16,6 +16,7 @@
 // wait only delays showing it, so closing the popup never loses a reward.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ namespace mh {
 struct EventScreenStats {
     int joins = 0, leaves = 0;
     int rolls = 0, tokensSpent = 0, tokensGained = 0;
-    int machineLevelUps = 0;  ///< levels bought
+    int machineLevelUps = 0;             ///< levels bought
     std::array<int, 4> rewardsByKind{};  ///< by IE_RNG_REWARD_TYPE
     BigNumber moneyWon;
     int lightWon = 0, piecesWon = 0, diamondsWon = 0;
@@ -75,8 +76,8 @@ class IngameEventHud : public plat::Component, public IIngameEvents {
 class PopupIngameEvent : public plat::Component {
   public:
     static PopupIngameEvent* Instance();
-    plat::Text *m_TextEventName = nullptr, *m_TextDesctiption = nullptr,
-               *m_TextCountTime = nullptr, *m_TextDiamond = nullptr, *m_TextCards = nullptr;
+    plat::Text *m_TextEventName = nullptr, *m_TextDesctiption = nullptr, *m_TextCountTime = nullptr,
+               *m_TextDiamond = nullptr, *m_TextCards = nullptr;
     std::vector<IEMilestoneRewardView> m_Rewards;
     plat::Button* m_ButtonGo = nullptr;
     plat::Text* m_TextButtonGo = nullptr;
@@ -167,6 +168,8 @@ class PopupIEMachine : public plat::Component {
     BigNumber m_PriceUpgrade, m_PriceUpgradeMax;
     IE_RNG_REWARD_TYPE m_typeReward = IE_RNG_REWARD_TYPE::MONEY;
     int m_numReward = 0;
+    /// Told when a card-piece reward is closed (the one-time card-piece hint).
+    static inline std::function<void()> m_OnTutCardPiece;
 
     void Refresh();
     /// Levels bought by the max step from the current level.
