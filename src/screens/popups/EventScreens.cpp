@@ -17,6 +17,7 @@
 #include "platform/SceneSingleton.h"
 #include "platform/Tween.h"
 #include "popups/CardWidgets.h"
+#include "popups/PopupQuest.h"
 #include "popups/PopupTexts.h"
 #include "rooms/RoomRecords.h"
 #include "services/AdsController.h"
@@ -901,10 +902,10 @@ void PopupIEMachine::OnCloseReward() {
 }
 
 plat::Routine PopupIEMachine::CoFly(IE_RNG_REWARD_TYPE type, int count) {
+    const Vec2 from = CollectQuest::CentreOf(m_RewardView);
     for (int i = 0; i < count; ++i) {
-        const plat::Vec3 at = m_RewardView ? m_RewardView->transform()->position() : plat::Vec3();
-        if (plat::GameObject* o = plat::ObjectPool::Spawn(kFlyerTemplate, at))
-            if (auto* flyer = o->GetComponent<CollectGiftBox>()) flyer->Fly(type);
+        if (plat::GameObject* o = plat::ObjectPool::Spawn(kFlyerTemplate, plat::Vec3()))
+            if (auto* flyer = o->GetComponent<CollectGiftBox>()) flyer->Fly(type, from);
         for (int f = 0; f < 3; ++f) co_await plat::NextFrame();
     }
 }
@@ -1065,33 +1066,56 @@ plat::GameObject* CollectGiftBox::TargetOf(IE_RNG_REWARD_TYPE type) {
     return nullptr;
 }
 
-void CollectGiftBox::Fly(IE_RNG_REWARD_TYPE type) {
+void CollectGiftBox::Fly(IE_RNG_REWARD_TYPE type, plat::Vec2 from) {
     if (m_imgIconReward) m_imgIconReward->sprite = MachineRewardSprite(type);
-    StartCoroutine(CoFly(type));
+    StartCoroutine(CoFly(type, from));
 }
 
-plat::Routine CollectGiftBox::CoFly(IE_RNG_REWARD_TYPE type) {
+plat::Routine CollectGiftBox::CoFly(IE_RNG_REWARD_TYPE type, plat::Vec2 from) {
     UIManager* ui = UIManager::Instance();
     if (ui) transform()->SetParent(ui->transform());
-    plat::GameObject* target = TargetOf(type);
-    const plat::Vec3 to = target ? target->transform()->position() : plat::Vec3();
-    const plat::Vec3 from = transform()->position();
+    auto* rt = GetComponent<plat::RectTransform>();
+    auto* root = ui ? ui->GetComponent<plat::RectTransform>() : nullptr;
+    if (!rt || !root) {
+        plat::ObjectPool::Despawn(gameObject());
+        co_return;
+    }
+    // Canvas units, from the canvas's corner; a kind without a counter flies
+    // to the canvas's origin.
+    const plat::Rect canvas = root->rect();
+    const Vec2 origin(canvas.x, canvas.y);
+    plat::GameObject* counter = TargetOf(type);
+    const Vec2 target = counter ? CollectQuest::CentreOf(counter) : origin;
+    rt->anchorMin = rt->anchorMax = Vec2(0, 0);
+    auto place = [&](Vec2 at, float scale) {
+        rt->anchoredPosition = at - origin;
+        transform()->SetLocalScale(plat::Vec3(scale, scale, scale));
+    };
     const float t = 0.5f * plat::Engine::Get().timeScale();
-    const plat::Vec3 burst = from + plat::Vec3(30 * plat::Random::Range(-1.0f, 1.0f),
-                                               30 * plat::Random::Range(-1.0f, 1.0f), 0);
-    transform()->SetLocalScale(plat::Vec3(0, 0, 0));
-    plat::Tweens::Scale(transform(), plat::Vec3(0.75f, 0.75f, 0.75f), t);
-    plat::Tweens::Move(transform(), burst, 1.5f * t).SetEase(plat::Ease::InOutBack);
-    co_await plat::WaitForSeconds(1.5f * t);
-    plat::Tweens::Move(transform(), to, t);
-    co_await plat::WaitForSeconds(t);
+    const Vec2 burst =
+        from + Vec2(30 * plat::Random::Range(-1.0f, 1.0f), 30 * plat::Random::Range(-1.0f, 1.0f));
+    // easeInOutBack: overshoots a little at both ends.
+    auto ease = [](float x) {
+        const float c = 1.70158f * 1.525f;
+        return x < 0.5f ? (2 * x) * (2 * x) * ((c + 1) * 2 * x - c) / 2
+                        : ((2 * x - 2) * (2 * x - 2) * ((c + 1) * (x * 2 - 2) + c) + 2) / 2;
+    };
+    const float dt = std::max(plat::Engine::Get().deltaTime(), 1e-3f);
+    for (float e = 0; e < 1.5f * t; e += dt) {
+        place(from + (burst - from) * ease(std::min(1.0f, e / (1.5f * t))),
+              0.75f * std::min(1.0f, e / t));
+        co_await plat::NextFrame();
+    }
+    for (float e = 0; e < t; e += dt) {
+        place(burst + (target - burst) * std::min(1.0f, e / t), 0.75f);
+        co_await plat::NextFrame();
+    }
+    place(target, 0.75f);
     co_await plat::NextFrame();
-    plat::GameObject* fx = plat::ObjectPool::Spawn(kArrivalTemplate, to);
-    if (fx && ui) {
-        fx->transform()->SetParent(ui->transform());
+    if (plat::GameObject* fx = plat::ObjectPool::Spawn(kArrivalTemplate, transform()->position())) {
+        if (ui) fx->transform()->SetParent(ui->transform());
         fx->transform()->SetLocalScale(plat::Vec3(50, 50, 50));
     }
-    co_await plat::NextFrame();
     co_await plat::NextFrame();
     ++s_Landed;
     transform()->SetParent(nullptr);

@@ -239,12 +239,14 @@ class CollectGiftBox : public plat::Component {
     plat::Image* m_imgIconReward = nullptr;
     /// Flights finished since the start (tests, the run report).
     static inline int s_Landed = 0;
-    void Fly(IE_RNG_REWARD_TYPE type);
+    /// Flies from `from` (canvas units from the canvas's corner, as
+    /// CollectQuest::CentreOf gives) to the counter of that kind.
+    void Fly(IE_RNG_REWARD_TYPE type, plat::Vec2 from);
     /// The HUD counter a reward of that kind flies to (null: the origin).
     static plat::GameObject* TargetOf(IE_RNG_REWARD_TYPE type);
 
   private:
-    plat::Routine CoFly(IE_RNG_REWARD_TYPE type);
+    plat::Routine CoFly(IE_RNG_REWARD_TYPE type, plat::Vec2 from);
 };
 
 }  // namespace mh
