@@ -395,6 +395,13 @@ void Renderer::DrawWorld(const plat::Rect& view) {
     glDisable(GL_SCISSOR_TEST);
 }
 
+namespace {
+// A world label is at most this many times its text height wide; a longer
+// one is drawn smaller, down to this share of its size.
+constexpr float kWidestLabelEms = 8.5f;
+constexpr float kSmallestLabelScale = 0.6f;
+}  // namespace
+
 void Renderer::DrawLabels(ImDrawList* list, const plat::Rect& view, float drawableHeight,
                           ImFont* font) {
     plat::Camera* cam = plat::Camera::main();
@@ -420,11 +427,19 @@ void Renderer::DrawLabels(ImDrawList* list, const plat::Rect& view, float drawab
         text += v->label;
         float y = at.y;
         if (!text.empty()) {
-            ImVec2 size = FontFor(px)->CalcTextSizeA(px, 1e6f, 0, text.c_str());
+            // A long name (some languages' room titles) is drawn smaller, so
+            // it stays about as wide as its room rather than covering the
+            // next room's label.
+            float tp = px;
+            ImVec2 size = FontFor(tp)->CalcTextSizeA(tp, 1e6f, 0, text.c_str());
+            if (const float widest = px * kWidestLabelEms; size.x > widest) {
+                tp = px * std::max(kSmallestLabelScale, widest / size.x);
+                size = FontFor(tp)->CalcTextSizeA(tp, 1e6f, 0, text.c_str());
+            }
             ImVec2 p0(at.x - size.x / 2 - px * 0.3f, y - size.y - px * 0.1f);
             ImVec2 p1(at.x + size.x / 2 + px * 0.3f, y + px * 0.1f);
             list->AddRectFilled(p0, p1, IM_COL32(20, 24, 36, 170), px * 0.35f);
-            list->AddText(FontFor(px), px, ImVec2(at.x - size.x / 2, y - size.y), IM_COL32_WHITE,
+            list->AddText(FontFor(tp), tp, ImVec2(at.x - size.x / 2, y - size.y), IM_COL32_WHITE,
                           text.c_str());
             y += px * 0.25f;
         }
