@@ -306,5 +306,16 @@ TEST_F(LocalizeTest, TitlesInSentencesAreLowerCasedExceptInGerman) {
     EXPECT_EQ(LocalizeManager::TitleInSentence("Teller Counters"), "teller counters");
 }
 
+TEST_F(LocalizeTest, UpperCaseFollowsTheLanguage) {
+    LocalizeManager* lm = Start("tr_TR.UTF-8");
+    // Turkish: dotted i to dotted capital, dotless i to plain I.
+    EXPECT_EQ(LocalizeManager::UpperCase("Ekipman Sat\xC4\xB1n al"), "EK\xC4\xB0PMAN SATIN AL");
+    lm->m_CurrentLanguage = "RU";
+    EXPECT_EQ(LocalizeManager::UpperCase("\xD0\x9A\xD0\xB0\xD1\x81\xD1\x81\xD1\x8B"),
+              "\xD0\x9A\xD0\x90\xD0\xA1\xD0\xA1\xD0\xAB");
+    lm->m_CurrentLanguage = "FR";
+    EXPECT_EQ(LocalizeManager::UpperCase("\xC3\xa9quipement"), "\xC3\x89QUIPEMENT");
+}
+
 }  // namespace
 }  // namespace mh

@@ -156,6 +156,14 @@ std::string LocalizeManager::TitleInSentence(std::string_view title) {
     return plat::Utf8::ToLower(title);
 }
 
+std::string LocalizeManager::UpperCase(std::string_view text) {
+    const LocalizeManager* m = Instance();
+    if (!m || m->m_CurrentLanguage != "TR") return plat::Utf8::ToUpper(text);
+    std::string turkish(text);
+    plat::Utf8::ReplaceAll(turkish, "i", "\xC4\xB0");  // U+0130
+    return plat::Utf8::ToUpper(turkish);
+}
+
 void LocalizeManager::LoadCurrentLanguage() {
     m_Dictionary.clear();
     auto text = plat::TextAsset::Load(LanguagePath(m_CurrentLanguage));

@@ -64,6 +64,10 @@ class LocalizeManager : public plat::Component {
     /// counter"): lower-cased, except in German, which writes every noun
     /// with a capital.
     static std::string TitleInSentence(std::string_view title);
+    /// `text` in capitals by the current language's rules: the scripts'
+    /// culture-neutral upper case (plat::Utf8::ToUpper), and in Turkish the
+    /// dotted i becomes the dotted capital İ.
+    static std::string UpperCase(std::string_view text);
 
     /// Switches to `code` when it differs from the current one: reloads the
     /// texts and fonts, stores the preference "Language" and fires
