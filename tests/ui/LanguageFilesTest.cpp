@@ -202,6 +202,12 @@ TEST(LanguageFileCheck, NamesTheCharactersALatinFontLacks) {
     EXPECT_EQ(MissingGlyphs(*font, "A,Größe ğüş İı Привет\nB,銀行 ok\n"), "U+884C U+9280 ");
 }
 
+TEST(LanguageFiles, EveryLanguageOfTheGameHasItsFile) {
+    for (std::string_view code : LocalizeManager::LanguageCodes())
+        EXPECT_TRUE(fs::exists(TranslatedFolder() / std::string(code) / "LocalizationText.txt"))
+            << code;
+}
+
 TEST(LanguageFiles, EveryShippedLanguageHasEveryEnglishIdAndPlaceholder) {
     const auto english = ReadFile(TranslatedFolder() / "EN" / "LocalizationText.txt");
     ASSERT_TRUE(english);
