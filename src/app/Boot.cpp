@@ -15,6 +15,7 @@
 #include "platform/Random.h"
 #include "services/Analytics.h"
 #include "services/CloudManager.h"
+#include "services/NetworkTimeClient.h"
 
 namespace app {
 
@@ -69,6 +70,7 @@ bool BootSceneFiles(const Options& o) {
     // --world N plays bank N from now on, as choosing it on the world map does.
     if (o.world) plat::PlayerPrefs::SetInt("CurrentIdScene", *o.world);
     if (o.awayMinutes) SetAway(ChooseWorld(o), *o.awayMinutes);
+    mh::NetworkTimeClient::SetStartOverride(o.date);
     mh::BootGame();
     return true;
 }

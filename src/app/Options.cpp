@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/DateText.h"
+
 namespace app {
 namespace {
 
@@ -15,9 +17,33 @@ bool ParseNumber(std::string_view s, T& out) {
 
 }  // namespace
 
+std::optional<std::int64_t> ParseDateFlag(std::string_view text) {
+    auto digits = [&](size_t at, size_t n, int& out) {
+        if (at + n > text.size()) return false;
+        out = 0;
+        for (size_t i = at; i < at + n; ++i) {
+            if (text[i] < '0' || text[i] > '9') return false;
+            out = out * 10 + (text[i] - '0');
+        }
+        return true;
+    };
+    if (text.size() != 10 && text.size() != 16) return std::nullopt;
+    plat::DateText::Civil c;
+    if (!digits(0, 4, c.year) || text[4] != '-' || !digits(5, 2, c.month) || text[7] != '-' ||
+        !digits(8, 2, c.day))
+        return std::nullopt;
+    if (text.size() == 16 &&
+        (text[10] != 'T' || !digits(11, 2, c.hour) || text[13] != ':' || !digits(14, 2, c.minute)))
+        return std::nullopt;
+    if (c.year < 1970 || c.month < 1 || c.month > 12 || c.day < 1 ||
+        c.day > plat::DateText::DaysInMonth(c.year, c.month) || c.hour > 23 || c.minute > 59)
+        return std::nullopt;
+    return plat::DateText::FromCivil(c);
+}
+
 std::string Usage() {
     return "usage: moneyhall [--headless] [--autoplay] [--days N] [--world N] [--seed N]\n"
-           "                 [--away MINUTES]\n"
+           "                 [--away MINUTES] [--date YYYY-MM-DD[THH:MM]]\n"
            "                 [--data-dir PATH] [--data-root PATH] [--report FILE] [--bench]\n"
            "                 [--quiet] [--verbose]\n"
            "                 [--screenshot FILE] [--frames N] [--size WxH] [--input FILE]\n"
@@ -30,6 +56,8 @@ std::string Usage() {
            "                   one, skipping the world map's locks (a player travels by the map)\n"
            "  --seed N         seed of the random source (default 1)\n"
            "  --away MINUTES   start as if away that long (headless: every night too)\n"
+           "  --date YYYY-MM-DD[THH:MM]  developer flag: start as if network time (UTC)\n"
+           "                   said so; the event calendar follows it\n"
            "  --data-dir PATH  the player's data folder (default $XDG_DATA_HOME/moneyhall)\n"
            "  --data-root PATH the game's data files (default: the data/ folder of the build)\n"
            "  --report FILE    write one JSON line per game day (see app/DayReport.h)\n"
@@ -97,6 +125,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.world = w;
+        } else if (a == "--date") {
+            if (!value(v)) return std::nullopt;
+            o.date = ParseDateFlag(v);
+            if (!o.date) {
+                error = "--date takes a date as YYYY-MM-DD or YYYY-MM-DDTHH:MM (UTC), not '" +
+                        std::string(v) + "'";
+                return std::nullopt;
+            }
         } else if (a == "--away") {
             int m = 0;
             if (!value(v)) return std::nullopt;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace app {
 
@@ -23,6 +24,8 @@ struct Options {
     /// long (the world's saved quit time moved back); headless, each night
     /// is such an absence too. Unset: the saved quit time stands.
     std::optional<int> awayMinutes;
+    /// --date: the game starts as if network time said this instant (UTC ms).
+    std::optional<std::int64_t> date;
     std::string dataDir;     ///< player data folder; empty: $XDG_DATA_HOME/moneyhall
     std::string dataRoot;    ///< game data folder; empty: the build's data/
     std::string reportPath;  ///< JSON lines, one per game day
@@ -38,6 +41,10 @@ struct Options {
     /// --input FILE: scripted input for the window (app/ScriptedInput.h).
     std::string inputPath;
 };
+
+/// "YYYY-MM-DD" or "YYYY-MM-DDTHH:MM" as UTC ms; nothing for any other text
+/// or an impossible date.
+std::optional<std::int64_t> ParseDateFlag(std::string_view text);
 
 /// Parses argv; on a bad flag writes a message to `error` and returns nothing.
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);

@@ -1,11 +1,20 @@
 #include "core/IngameEventManager.h"
 
+#include "core/GameManager.h"
 #include "core/GlobalConfig.h"
+#include "core/IngameEventRules.h"
+#include "core/KeyString.h"
+#include "core/PlayerInfo.h"
+#include "core/SaveKeys.h"
 #include "platform/Application.h"
 #include "platform/DateText.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Routine.h"
 #include "platform/SceneSingleton.h"
+#include "platform/Tween.h"
+#include "services/NetworkTimeClient.h"
 
 namespace mh {
 
@@ -224,6 +233,7 @@ IngameEventManager* IngameEventManager::Instance() {
 void IngameEventManager::Awake() {
     plat::SceneSingleton<IngameEventManager>::Publish(this, this);
     if (!transform()->parent()) plat::Engine::Get().DontDestroyOnLoad(gameObject());
+    m_CurrentEventConfig.reset();
 }
 
 void IngameEventManager::OnDestroy() {
@@ -232,6 +242,120 @@ void IngameEventManager::OnDestroy() {
 
 void IngameEventManager::Start() {
     LoadConfigs();
+    m_RefillFreeToken.Load();
+    StartCoroutine(CoSelect());
+}
+
+void IngameEventManager::Update() {
+    m_RefillFreeToken.Update();
+    const IngameEventConfig* config = CurrentEvent();
+    const auto now = Now();
+    if (!config || !now) return;
+    m_TimeEndEvent = ierules::EndCountdown(config->m_EndDate.DayStart() - *now);
+    m_TimeStartEvent = ierules::Countdown(config->m_JoinDate.DayStart() - *now);
+}
+
+const IngameEventConfig* IngameEventManager::CurrentEvent() {
+    return m_CurrentEventConfig ? &*m_CurrentEventConfig : nullptr;
+}
+
+std::string IngameEventManager::CurrentEventKey() {
+    return m_CurrentEventConfig ? m_CurrentEventConfig->m_Name : std::string();
+}
+
+bool IngameEventManager::IsJoined() {
+    return m_CurrentEventConfig &&
+           plat::PlayerPrefs::GetInt(SaveKeys::Key(KeyString::KEY_IE_JOINED, CurrentEventKey()),
+                                     0) == 1;
+}
+
+std::optional<std::int64_t> IngameEventManager::Now() {
+    const NetworkTimeClient* time = NetworkTimeClient::Instance();
+    if (!time || !time->IsTimeLodaed) return std::nullopt;
+    return time->GetCurrentDateTime();
+}
+
+std::int64_t IngameEventManager::EndTimeMs() {
+    return m_CurrentEventConfig ? m_CurrentEventConfig->m_EndDate.DayStart() : 0;
+}
+
+bool IngameEventManager::IsEventStarted() {
+    const auto now = Now();
+    return m_CurrentEventConfig && now && *now >= m_CurrentEventConfig->m_JoinDate.DayStart();
+}
+
+bool IngameEventManager::IsEventEnded() {
+    const auto now = Now();
+    return m_CurrentEventConfig && now && *now >= m_CurrentEventConfig->m_EndDate.DayStart();
+}
+
+std::int64_t IngameEventManager::GetEndTime() {
+    const auto now = Now();
+    return m_CurrentEventConfig && now ? m_CurrentEventConfig->m_EndDate.DayStart() - *now : 0;
+}
+
+BigNumber IngameEventManager::EventScore(const PlayerInfo& player) {
+    if (m_Playing) return player.m_BTotalMoneyIncome;
+    BigNumber score(player.m_IngameEvent.m_TotalMoneyIncome,
+                    player.m_IngameEvent.m_TotalMoneyIncomeUnit);
+    score.FixNumber();
+    return score;
+}
+
+void IngameEventManager::CheckEventAvailable() {
+    m_CurrentEventConfig.reset();
+    StartCoroutine(CoSelect());
+}
+
+plat::Routine IngameEventManager::CoSelect() {
+    for (int i = 0; i < 3; ++i) co_await plat::EndOfFrame();
+    plat::WaitUntil timeKnown([] { return Now().has_value(); });
+    co_await timeKnown;
+    const auto picked = ierules::SelectEvent(m_Configs, *Now(), [](const std::string& key) {
+        return plat::PlayerPrefs::GetInt(SaveKeys::Key(KeyString::KEY_IE_JOINED, key), 0) == 1 &&
+               plat::PlayerPrefs::GetInt(SaveKeys::Key(KeyString::KEY_IE_REWARD_CLAIMED, key), 0) ==
+                   0;
+    });
+    if (picked) {
+        m_CurrentEventConfig = m_Configs[*picked];
+        GameManager* gm = GameManager::Instance();
+        if (gm && gm->m_PlayerInfo) gm->m_PlayerInfo->LoadIngameEvent();
+    }
+    ++m_Selections;
+}
+
+void IngameEventManager::JoinEvent() {
+    if (!m_CurrentEventConfig) return;
+    plat::Tweens::KillAll();
+    StartCoroutine(CoJoin());
+}
+
+plat::Routine IngameEventManager::CoJoin() {
+    co_await plat::WaitForSeconds(0.3f);
+    if (!m_CurrentEventConfig) co_return;
+    GameManager* gm = GameManager::Instance();
+    if (gm && gm->m_PlayerInfo)
+        gm->m_PlayerInfo->m_IngameEvent.Join();
+    else
+        plat::PlayerPrefs::SetInt(SaveKeys::Key(KeyString::KEY_IE_JOINED, CurrentEventKey()), 1);
+    m_Playing = true;
+    plat::Engine::Get().LoadScene(m_CurrentEventConfig->m_SceneName);
+    if (m_OnSceneSwitched) m_OnSceneSwitched();
+}
+
+void IngameEventManager::OnLeaveEvent() {
+    m_Playing = false;
+    StopAllCoroutines();
+    plat::Tweens::KillAll();
+    StartCoroutine(CoLeave());
+}
+
+plat::Routine IngameEventManager::CoLeave() {
+    co_await plat::WaitForSeconds(0.3f);
+    int world = plat::PlayerPrefs::GetInt("CurrentIdScene", 1);
+    if (world < 1 || world >= GlobalConfig::IE_SCENE_INDEX) world = 1;
+    plat::Engine::Get().LoadScene(world);
+    if (m_OnSceneSwitched) m_OnSceneSwitched();
 }
 
 std::optional<IngameEventConfig> IngameEventManager::LoadConfigFile(

@@ -11,10 +11,21 @@
 // ("Event_" + stem + "_Name"), shown as is on the HUD button.
 //
 // The manager sits in the scene of the managers kept across loads and reads
-// its configurations when it starts. Nothing selects an event yet, so no
-// event is played: m_CurrentEventConfig stays empty and m_Playing false
-// (never saved: every run starts in a bank world).
+// its configurations when it starts. Its selection then waits three frames
+// and for network time, and takes the first configuration, in list order,
+// that runs now or was joined and not yet claimed (ierules::SelectEvent);
+// the player state then loads that event's record. Each frame it rebuilds
+// the two countdown texts and advances the free-token refill counter.
+//
+// Joining (JoinEvent) and leaving (OnLeaveEvent) go through scene loads 0.3 s
+// later: the event's scene (its build index maps to world 101, whose keys
+// are the event's own economy) and back to the bank world of
+// "CurrentIdScene". m_Playing is never saved: every run starts in a bank
+// world. The bank's keys are never written inside the event, so leaving
+// finds the bank exactly as it was.
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +35,7 @@
 #include "core/CardManager.h"
 #include "core/EnumUtil.h"
 #include "core/IngameEventScene.h"
+#include "core/TimeRefillUnit.h"
 #include "platform/JsonFile.h"
 #include "platform/Object.h"
 
@@ -99,10 +111,63 @@ struct IngameEventConfig {
                                                      std::string& error);
 };
 
+class PlayerInfo;
+
 class IngameEventManager : public plat::Component {
   public:
     /// The manager of the run, or null when none exists.
     static IngameEventManager* Instance();
+
+    /// The free-token refill counter: one token claim every 3 h, at most one
+    /// stored, saved under "refill_free_token".
+    TimeRefillUnit m_RefillFreeToken{10800, 1, 1, "refill_free_token"};
+    /// Countdown to the end day ("Ended" once over) and to the join day,
+    /// rebuilt every frame while an event is current.
+    std::string m_TimeEndEvent, m_TimeStartEvent;
+    /// Told when a join or leave has loaded its scene (the music restarts).
+    static inline std::function<void()> m_OnSceneSwitched;
+
+    // ---- what the rest of the game reads ---------------------------------------------
+    /// The current event's configuration, or null.
+    static const IngameEventConfig* CurrentEvent();
+    /// The current event's key (its file name), empty when there is none.
+    static std::string CurrentEventKey();
+    /// The current event was joined (its "key_ie_joined" flag).
+    static bool IsJoined();
+    /// Network time (UTC ms), or nothing before the time client has it.
+    static std::optional<std::int64_t> Now();
+    /// 00:00 of the current event's end day (UTC ms); 0 without an event.
+    static std::int64_t EndTimeMs();
+    /// The join day has come (false without an event or time).
+    static bool IsEventStarted();
+    /// The end day has come (false without an event or time).
+    static bool IsEventEnded();
+    /// 00:00 of the end day minus now, in ms (negative after the end).
+    static std::int64_t GetEndTime();
+    /// The event's lifetime income, its score: the live figure inside the
+    /// event world, else the event record's.
+    static BigNumber EventScore(const PlayerInfo& player);
+
+    // ---- selection, joining and leaving -------------------------------------------------
+    /// Clears the current event and selects again.
+    void CheckEventAvailable();
+    /// Selections finished since the start (tests wait on it).
+    int m_Selections = 0;
+    /// Joins the current event: 0.3 s later the joined flag, m_Playing and
+    /// the event's scene. Nothing without a current event.
+    void JoinEvent();
+    /// Leaves the event: m_Playing off, the manager's routines stop, and
+    /// 0.3 s later the bank world of "CurrentIdScene" loads.
+    void OnLeaveEvent();
+
+    // ---- the free-token counter ------------------------------------------------------------
+    int GetFreeToken() const { return m_RefillFreeToken.m_CurrentValue; }
+    /// "x1" while a claim is ready, else the wait as h:mm:ss.
+    std::string GetTimeRefillFreeToken() const {
+        return m_RefillFreeToken.GetTimeToNextAdd(3, "x1");
+    }
+    void ConsumeFreeToken() { m_RefillFreeToken.Consume(); }
+    void SkipWaitFreeToken() { m_RefillFreeToken.Reset(); }
 
     /// An in-game event world is being played.
     static inline bool m_Playing = false;
@@ -127,7 +192,13 @@ class IngameEventManager : public plat::Component {
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
+
+  private:
+    plat::Routine CoSelect();
+    plat::Routine CoJoin();
+    plat::Routine CoLeave();
 };
 
 }  // namespace mh

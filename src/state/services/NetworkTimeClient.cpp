@@ -45,6 +45,9 @@ class CurlGet : public IHttpGet {
     }
 };
 
+std::atomic<std::int64_t> g_override{0};
+std::atomic<bool> g_hasOverride{false};
+
 std::mutex g_httpMutex;
 std::shared_ptr<IHttpGet>& InstalledHttp() {
     static std::shared_ptr<IHttpGet> http;
@@ -65,6 +68,11 @@ std::string NetworkTimeClient::API_URL() {
 std::atomic<bool>& NetworkTimeClient::EnableWorldTime() {
     static std::atomic<bool> on{GlobalConfig::IE_ENABLE_WORLD_TIME};
     return on;
+}
+
+void NetworkTimeClient::SetStartOverride(std::optional<std::int64_t> utcMs) {
+    g_override = utcMs.value_or(0);
+    g_hasOverride = utcMs.has_value();
 }
 
 void NetworkTimeClient::SetHttp(std::shared_ptr<IHttpGet> http) {
@@ -100,6 +108,11 @@ std::int64_t NetworkTimeClient::GetCurrentDateTime() const {
 }
 
 plat::Routine NetworkTimeClient::GetRealDateTimeFromAPI() {
+    if (g_hasOverride) {
+        co_await plat::EndOfFrame();
+        Loaded(g_override);
+        co_return;
+    }
     if (!EnableWorldTime()) {
         co_await plat::EndOfFrame();
         Loaded(plat::WallClock::UtcNowMs());

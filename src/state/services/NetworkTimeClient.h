@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -41,6 +42,9 @@ class NetworkTimeClient : public plat::Component {
     static std::string API_URL();
     /// The switch; starts at GlobalConfig::IE_ENABLE_WORLD_TIME.
     static std::atomic<bool>& EnableWorldTime();
+    /// A start time that replaces the phone's and the service's (the
+    /// developer flag --date); nothing: the usual source.
+    static void SetStartOverride(std::optional<std::int64_t> utcMs);
     /// The HTTP client of every client started from now on; null: libcurl.
     static void SetHttp(std::shared_ptr<IHttpGet> http);
 
