@@ -32,7 +32,7 @@ namespace mh {
 struct EventScreenStats {
     int joins = 0, leaves = 0;
     int rolls = 0, tokensSpent = 0, tokensGained = 0;
-    int machineLevelUps = 0;  ///< levels bought
+    int machineLevelUps = 0;             ///< levels bought
     std::array<int, 4> rewardsByKind{};  ///< by IE_RNG_REWARD_TYPE
     BigNumber moneyWon;
     int lightWon = 0, piecesWon = 0, diamondsWon = 0;
@@ -75,8 +75,8 @@ class IngameEventHud : public plat::Component, public IIngameEvents {
 class PopupIngameEvent : public plat::Component {
   public:
     static PopupIngameEvent* Instance();
-    plat::Text *m_TextEventName = nullptr, *m_TextDesctiption = nullptr,
-               *m_TextCountTime = nullptr, *m_TextDiamond = nullptr, *m_TextCards = nullptr;
+    plat::Text *m_TextEventName = nullptr, *m_TextDesctiption = nullptr, *m_TextCountTime = nullptr,
+               *m_TextDiamond = nullptr, *m_TextCards = nullptr;
     std::vector<IEMilestoneRewardView> m_Rewards;
     plat::Button* m_ButtonGo = nullptr;
     plat::Text* m_TextButtonGo = nullptr;

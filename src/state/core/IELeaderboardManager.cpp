@@ -9,7 +9,6 @@
 #include "core/GlobalConfig.h"
 #include "core/IngameEventManager.h"
 #include "core/PlayerInfo.h"
-#include "core/TimeControl.h"
 #include "nlohmann/json.hpp"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -64,15 +63,13 @@ CloudDatabase* IELeaderboardManager::ReadyDatabase() const {
 LeaderboardEventView IELeaderboardManager::Event() const {
     if (m_EventSource) return m_EventSource();
     LeaderboardEventView ev;
-    const auto& config = IngameEventManager::m_CurrentEventConfig;
-    if (!config) return ev;
+    if (!IngameEventManager::CurrentEvent()) return ev;
     ev.current = true;
-    ev.key = config->m_Name;
+    ev.key = IngameEventManager::CurrentEventKey();
     ev.inside = IngameEventManager::m_Playing;
-    const double left =
-        static_cast<double>(config->m_EndDate.DayStart() - TimeControl::TrustedNowMs()) / 1000.0;
-    ev.secondsLeft = std::max(0.0, left);
-    ev.ended = left <= 0;
+    ev.ended = IngameEventManager::IsEventEnded();
+    ev.secondsLeft =
+        std::max<double>(0, static_cast<double>(IngameEventManager::GetEndTime()) / 1000.0);
     return ev;
 }
 
@@ -86,7 +83,7 @@ LeaderboardPlayerView IELeaderboardManager::Me() const {
     me.deviceId = p->GetDefaultUniqueID();
     me.name = p->GetUserName();
     me.avatar = p->GetUserAvatar();
-    me.income = p->m_BTotalMoneyIncome;
+    me.income = IngameEventManager::EventScore(*p);
     return me;
 }
 
