@@ -9,15 +9,22 @@
 #include "core/CardRanking.h"
 #include "core/EnumUtil.h"
 #include "core/GameManager.h"
+#include "core/GlobalConfig.h"
 #include "core/InfoEmployee.h"
+#include "core/IngameEventManager.h"
+#include "core/IngameEventRules.h"
 #include "core/PlayerInfo.h"
 #include "core/RoomBase.h"
 #include "core/TimeControl.h"
+#include "core/WorldSeams.h"
+#include "events/IEMachine.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/SceneSingleton.h"
 #include "popups/CardScreens.h"
+#include "popups/EventScreens.h"
 #include "popups/PopupBoosts.h"
 #include "popups/PopupComeBack.h"
 #include "popups/PopupLoanBook.h"
@@ -76,6 +83,11 @@ bool WaitsForAnswer(PopupName id) {
         case PopupName::PopupQuest:
         case PopupName::PopupWorldMap:
         case PopupName::PopupWaiting:
+        case PopupName::PopupIE:
+        case PopupName::PopupIEMachine:
+        case PopupName::PopupLeaveIE:
+        case PopupName::PopupBuyIEToken:
+        case PopupName::PopupIEEnded:
             return false;
         default:
             return true;
@@ -562,8 +574,8 @@ void AutoPlayer::Tick() {
     // Its taps on rooms and the popups' closing would fly the camera; the
     // view stays where the player left it.
     KeepCamera keep;
-    if (!Answer() && !Research() && !CollectLoans() && !ClaimQuests() && !Travel() &&
-        !OpenFreeMoney() && !OpenDoubleEarnings() && !PlayCards())
+    if (!PlayEvent() && !Answer() && !Research() && !CollectLoans() && !ClaimQuests() &&
+        !Travel() && !OpenFreeMoney() && !OpenDoubleEarnings() && !PlayCards())
         Purchase();
 }
 
@@ -593,6 +605,118 @@ bool AutoPlayer::ClaimQuests() {
         return true;
     }
     return Tap(ui->m_popupQuest->m_btnClose, "close PopupQuest");
+}
+
+bool AutoPlayer::PlayEvent() {
+    mh::UIManager* ui = mh::UIManager::Instance();
+    mh::GameManager* gm = mh::GameManager::Instance();
+    if (!ui || !gm || !gm->m_PlayerInfo) return false;
+    if (mh::IngameEventManager::m_Playing) return PlayInsideEvent();
+    const mh::IngameEventConfig* config = mh::IngameEventManager::CurrentEvent();
+    if (ui->IsOpen(PopupName::PopupIE)) {
+        mh::PopupIngameEvent* popup = mh::PopupIngameEvent::Instance();
+        if (popup && Tap(popup->m_ButtonGo, "join the event")) {
+            AutoAction a;
+            a.kind = AutoAction::Kind::Travel;
+            a.what = "join the event " + mh::IngameEventManager::CurrentEventKey();
+            a.amount = mh::GlobalConfig::IE_SCENE_ID;
+            Record(std::move(a));
+            m_travelledTo = mh::GlobalConfig::IE_SCENE_ID;
+            m_eventDay0 = -1;
+            return true;
+        }
+        m_eventLooked = gm->m_PlayerInfo->m_Day;
+        return ClosePopup(PopupName::PopupIE);
+    }
+    if (m_eventDone || !config || gm->m_idScene != 1 || !ui->IsIdle() ||
+        m_eventLooked == gm->m_PlayerInfo->m_Day || !mh::IngameEventManager::IsEventStarted() ||
+        mh::IngameEventManager::IsEventEnded())
+        return false;
+    const mh::PlayerInfo& p = *gm->m_PlayerInfo;
+    const auto now = mh::IngameEventManager::Now();
+    if (!now ||
+        !mh::ierules::CheckJoin(*config, *now, gm->m_idScene, p.m_BTotalMoneyIncome,
+                                p.IsOwned2StarsCard(), mh::GlobalConfig::IE_ENABLE_JOIN_REQUIRE)
+             .All())
+        return false;
+    return Tap(ui->m_ButtonShowIngameEvent, "event");
+}
+
+bool AutoPlayer::PlayInsideEvent() {
+    mh::UIManager* ui = mh::UIManager::Instance();
+    mh::GameManager* gm = mh::GameManager::Instance();
+    mh::PlayerInfo& p = *gm->m_PlayerInfo;
+    if (m_eventDay0 < 0) m_eventDay0 = p.m_Day;
+    auto leaveTo = [&] {
+        int bank = plat::PlayerPrefs::GetInt("CurrentIdScene", 1);
+        return bank >= 1 && bank <= 4 ? bank : 1;
+    };
+    for (PopupName id : {PopupName::PopupLeaveIE, PopupName::PopupIEEnded}) {
+        if (!ui->IsOpen(id) || !ui->m_CurrentCanvas) continue;
+        mh::UIPopup* popup = ui->m_CurrentCanvas->GetPopup(id);
+        auto* leave = popup ? popup->GetComponent<mh::PopupLeaveIE>() : nullptr;
+        const int to = leaveTo();
+        if (leave && Tap(leave->m_ButtonLeave, "leave the event")) {
+            AutoAction a;
+            a.kind = AutoAction::Kind::Travel;
+            a.what = "leave the event";
+            a.amount = to;
+            Record(std::move(a));
+            m_travelledTo = to;
+            m_eventDone = true;
+        }
+        return true;
+    }
+    if (ui->IsOpen(PopupName::PopupIEMachine)) {
+        mh::PopupIEMachine* machine = mh::PopupIEMachine::Instance();
+        if (!machine) return ClosePopup(PopupName::PopupIEMachine);
+        if (machine->m_RewardPanel && machine->m_RewardPanel->activeSelf()) {
+            Tap(machine->m_ButtonCloseReward, "collect the gift");
+            return true;  // the reward shows first
+        }
+        if (Tap(machine->m_ButtonRoll, "roll the gift machine")) return true;
+        if (Tap(machine->m_ButtonLevelUp, "level up the gift machine")) return true;
+        return ClosePopup(PopupName::PopupIEMachine);
+    }
+    if (ui->IsOpen(PopupName::PopupBuyIEToken)) {
+        mh::PopupBuyIEToken* tokens = mh::PopupBuyIEToken::Instance();
+        if (tokens && (Tap(tokens->m_ButtonFree, "free tokens") ||
+                       Tap(tokens->m_ButtonWatch, "free tokens by video")))
+            return true;
+        return ClosePopup(PopupName::PopupBuyIEToken);
+    }
+    if (ui->IsOpen(PopupName::PopupShop)) {
+        mh::IngameEventHud* hud = mh::IngameEventHud::Instance();
+        plat::Transform* free = hud && hud->m_TokenOffers
+                                    ? hud->m_TokenOffers->transform()->Find("BtnToken0")
+                                    : nullptr;
+        if (free && p.m_IngameEvent.m_FreeTokenAvailable > 0) {
+            mh::IngameEventManager* m = mh::IngameEventManager::Instance();
+            if (m && m->GetFreeToken() > 0 && Tap(free->gameObject(), "free tokens offer"))
+                return true;
+        }
+        return ClosePopup(PopupName::PopupShop);
+    }
+    if (!ui->IsIdle()) return false;
+    if (p.m_Day - m_eventDay0 >= kEventDays || mh::IngameEventManager::IsEventEnded())
+        return Tap(ui->m_ButtonLeaveEvent, "leave the event");
+    mh::IngameEventManager* m = mh::IngameEventManager::Instance();
+    if (m && m->GetFreeToken() > 0 && p.m_IngameEvent.m_FreeTokenAvailable > 0 &&
+        Tap(ui->m_btnShop, "shop"))
+        return true;
+    const bool canRoll = p.m_IngameEvent.m_Token >= mh::GlobalConfig::IE_MACHINE_ROLL_PRICE;
+    const bool canLevel =
+        p.m_IngameEvent.m_RNGMachineLevel < mh::GlobalConfig::IE_MAX_MACHINE_LEVEL &&
+        p.m_BTotalMoney.IsBiggerThan(
+            mh::ierules::LevelUpPrice(p.m_IngameEvent.m_RNGMachineLevel + 1,
+                                      mh::ResearchBonus(mh::RESEARCH_NAME::Decrease_Cost_Tree)));
+    if (!canRoll && !canLevel) return false;
+    mh::IEMachine* machine = plat::Engine::Get().FindObjectOfType<mh::IEMachine>();
+    if (!machine) return false;
+    // A tap on the machine in the event world, as on a room.
+    Notify(AutoInput::Kind::Room, "gift machine", nullptr);
+    machine->OnTapped();
+    return true;
 }
 
 bool AutoPlayer::Travel() {

@@ -70,7 +70,14 @@
 //     from the day it opens, is above the last day's profit;
 //   - a popup it opened for a purchase makes the next purchase when that is
 //     in the same popup, and is closed otherwise;
-//   - an ad video that plays is watched to its end at once.
+//   - an ad video that plays is watched to its end at once;
+//   - a seasonal event: in bank 1, once the event has begun and bank 1 meets
+//     its requirements, the HUD's event button and the join popup's button
+//     take it into the event world (once a run); there it taps the gift
+//     machine and rolls it while it has the tokens (closing each reward),
+//     levels it up with the event's cash, claims the free tokens from the
+//     shop when they are ready, and after kEventDays days leaves through the
+//     HUD's leave button and the confirmation (or the end notice's button).
 
 #include <functional>
 #include <string>
@@ -159,7 +166,15 @@ class AutoPlayer {
     /// looking again the next game day).
     bool Travel();
     int m_travelledTo = 0;
-    int m_mapLooked = -1;  ///< bank * 10000 + day of the last look that found no bank
+    /// Event days played before leaving.
+    static constexpr int kEventDays = 3;
+    /// The seasonal event: joining from bank 1, the machine, leaving.
+    bool PlayEvent();
+    bool PlayInsideEvent();
+    bool m_eventDone = false;  ///< joined and left once this run
+    int m_eventDay0 = -1;      ///< the event world's day on arrival
+    int m_eventLooked = -1;    ///< the bank day the join popup was last closed unjoined
+    int m_mapLooked = -1;      ///< bank * 10000 + day of the last look that found no bank
     bool CollectLoans();
     bool OpenFreeMoney();
     /// From day 2, opens the double-earnings popup from the HUD while the

@@ -12,10 +12,13 @@
 #include "core/EnumUtil.h"
 #include "core/GameManager.h"
 #include "core/InfoEmployee.h"
+#include "core/IngameEventManager.h"
+#include "core/IngameEventRules.h"
 #include "core/PlayerInfo.h"
 #include "events/IntruderEvent.h"
 #include "events/RobberyEvent.h"
 #include "platform/Engine.h"
+#include "popups/EventScreens.h"
 #include "popups/PopupComeBack.h"
 #include "rooms/AppraisalRooms.h"
 #include "rooms/CruiseControl.h"
@@ -132,6 +135,41 @@ json CardsSoFar() {
             {"rank_ups", mh::CardStats::m_RankUps},
             {"assignments", mh::CardStats::m_Assignments},
             {"owned", gm && gm->m_PlayerInfo ? gm->m_PlayerInfo->GetAmountCardOwned() : 0}};
+}
+
+/// The seasonal event since the run started: the current event and whether
+/// this day was played inside it, joins and leaves, tokens gained and spent,
+/// rolls and their rewards, the machine's level and the milestones reached.
+/// Null while no event is current.
+json EventSoFar() {
+    const mh::IngameEventConfig* config = mh::IngameEventManager::CurrentEvent();
+    mh::GameManager* gm = mh::GameManager::Instance();
+    if (!config || !gm || !gm->m_PlayerInfo) return nullptr;
+    const mh::PlayerInfo& p = *gm->m_PlayerInfo;
+    const mh::EventScreenStats& s = mh::EventScreenStats::Get();
+    mh::BigNumber score = mh::IngameEventManager::EventScore(p), won = s.moneyWon;
+    json rewards = json::object();
+    for (int k = 0; k < 4; ++k)
+        rewards[mh::EnumUtil::ToString(static_cast<mh::IE_RNG_REWARD_TYPE>(k))] =
+            s.rewardsByKind[k];
+    return {{"key", config->m_Name},
+            {"inside", mh::IngameEventManager::m_Playing},
+            {"joined", mh::IngameEventManager::IsJoined()},
+            {"joins", s.joins},
+            {"leaves", s.leaves},
+            {"tokens", p.m_IngameEvent.m_Token},
+            {"tokens_gained", s.tokensGained},
+            {"tokens_spent", s.tokensSpent},
+            {"rolls", s.rolls},
+            {"rewards", rewards},
+            {"money_won", won.To3LengthString()},
+            {"light_won", s.lightWon},
+            {"pieces_won", s.piecesWon},
+            {"diamonds_won", s.diamondsWon},
+            {"machine_level", p.m_IngameEvent.m_RNGMachineLevel},
+            {"levels_bought", s.machineLevelUps},
+            {"score", score.To3LengthString()},
+            {"milestones_reached", mh::ierules::MilestonesReached(config->m_Milestones, score)}};
 }
 
 /// The incidents acted out and the assistant's strolls, counted since the
@@ -507,6 +545,7 @@ json DayReport::Close(const std::string& incident) {
     for (const auto& [name, minute] : m_events)
         events.push_back({{"name", name}, {"minute", minute}, {"time", ClockText(minute)}});
     line["events"] = events;
+    if (auto e = EventSoFar(); !e.is_null()) line["event_so_far"] = e;
     line["checksum"] = StateChecksum();
 
     Begin(m_day + 1, m_world);
@@ -553,6 +592,13 @@ std::string DayReport::ConsoleLine(const json& d) {
                Counted(d["parking"]["customers_by_car"].get<int>(), "customer by car",
                        "customers by car") +
                ")";
+    if (d.contains("event_so_far") && d["event_so_far"]["inside"].get<bool>()) {
+        const json& e = d["event_so_far"];
+        out += ", in the event " + e["key"].get<std::string>() + " (" +
+               Counted(e["rolls"].get<int>(), "roll", "rolls") + " so far, machine level " +
+               std::to_string(e["machine_level"].get<int>()) + ", " +
+               Counted(e["milestones_reached"].get<int>(), "milestone", "milestones") + ")";
+    }
     return out;
 }
 

@@ -11,6 +11,7 @@
 #include "core/LocalizeManager.h"
 #include "core/PlayerInfo.h"
 #include "core/QuestControl.h"
+#include "events/IEMachine.h"
 #include "events/RobberyEvent.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
@@ -88,6 +89,7 @@ void RegisterUi(plat::ComponentRegistry& r) {
     r.Register<BankLook>("BankLook");
     r.Register<CardManager>("CardManager").Field("m_CatalogueFile", &CardManager::m_CatalogueFile);
     r.Register<NetworkTimeClient>("NetworkTimeClient");
+    r.Register<IEMachine>("IEMachine");
     r.Register<IngameEventManager>("IngameEventManager")
         .Field("m_ConfigFiles", &IngameEventManager::m_ConfigFiles);
     r.Register<IELeaderboardManager>("IELeaderboardManager");

@@ -143,6 +143,14 @@ const Named kSprites[] = {
     {"tech_icon", {S::None, {}, "science", {1, 1, 1, 1}}},
     {"star", {S::None, {}, "star", {1.00f, 0.80f, 0.20f, 1}}},
     {"go_arrow", {S::None, {}, "chevron_right", {0.30f, 0.35f, 0.50f, 1}}},
+    // The seasonal events: the event button's icons (named by the event
+    // files), the token and the gift.
+    {"park", {S::Rounded, {0.20f, 0.60f, 0.35f, 1}, "park"}},
+    {"nature", {S::Rounded, {0.35f, 0.70f, 0.35f, 1}, "nature"}},
+    {"hourglass_top", {S::Rounded, {0.55f, 0.55f, 0.62f, 1}, "hourglass_top"}},
+    {"cookie", {S::None, {}, "cookie", {0.90f, 0.65f, 0.35f, 1}}},
+    {"outdoor_grill", {S::None, {}, "outdoor_grill", {0.90f, 0.45f, 0.30f, 1}}},
+    {"icon_gift", {S::None, {}, "redeem", {0.95f, 0.40f, 0.45f, 1}}},
 };
 
 /// A research node's picture by the bonus it names ("tech_" + the name).

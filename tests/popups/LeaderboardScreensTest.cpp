@@ -10,6 +10,7 @@
 #include "core/PlayerInfo.h"
 #include "core/UiEnums.h"
 #include "platform/Engine.h"
+#include "popups/EventScreens.h"
 #include "popups/IELeaderboard.h"
 #include "support/WorldFixture.h"
 
@@ -70,9 +71,14 @@ TEST_F(LeaderboardScreens, TheListShowsAPageOfTheLeagueTheOwnRowAndTheHudRank) {
     IELeaderboardManager& m = Synced(false);
     EXPECT_EQ(m.m_Rank, 31);
 
+    // The HUD's leaderboard button opens the milestones popup on its second page.
+    PopupIEMilestones* popup = PopupIEMilestones::Instance();
+    ASSERT_TRUE(popup);
+    popup->SetDestinationTab(1);
     GameScreen::Get().ShowPopup(PopupName::PopupIEMilestones);
     Step(2);
-    IELeaderboard* list = Find<IELeaderboard>();
+    ASSERT_EQ(popup->m_arrTab.size(), 2u);
+    IELeaderboard* list = popup->m_arrTab[1]->GetComponent<IELeaderboard>();
     ASSERT_TRUE(list);
     EXPECT_FALSE(list->m_LoadingGO->activeSelf());
     EXPECT_EQ(list->m_TextLeague->text, "League 2 - 31 players");
@@ -92,10 +98,12 @@ TEST_F(LeaderboardScreens, TheListShowsAPageOfTheLeagueTheOwnRowAndTheHudRank) {
 
     IEButonLeaderboard* hud = Find<IEButonLeaderboard>();
     ASSERT_TRUE(hud);
-    hud->gameObject()->SetActive(true);  // the event HUD shows it inside the event
-    Step(1);
+    IngameEventManager::m_Playing = true;  // the event HUD shows it inside the event
+    Step(2);
+    ASSERT_TRUE(hud->gameObject()->activeInHierarchy());
     EXPECT_EQ(hud->m_TextRank->text, "#31");
     EXPECT_FALSE(hud->m_Loading->activeSelf());
+    IngameEventManager::m_Playing = false;
 
     Synced(true);
     list->Reload();

@@ -16,6 +16,7 @@
 // wait only delays showing it, so closing the popup never loses a reward.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,8 @@ class PopupIEMachine : public plat::Component {
     BigNumber m_PriceUpgrade, m_PriceUpgradeMax;
     IE_RNG_REWARD_TYPE m_typeReward = IE_RNG_REWARD_TYPE::MONEY;
     int m_numReward = 0;
+    /// Told when a card-piece reward is closed (the one-time card-piece hint).
+    static inline std::function<void()> m_OnTutCardPiece;
 
     void Refresh();
     /// Levels bought by the max step from the current level.
@@ -236,12 +239,14 @@ class CollectGiftBox : public plat::Component {
     plat::Image* m_imgIconReward = nullptr;
     /// Flights finished since the start (tests, the run report).
     static inline int s_Landed = 0;
-    void Fly(IE_RNG_REWARD_TYPE type);
+    /// Flies from `from` (canvas units from the canvas's corner, as
+    /// CollectQuest::CentreOf gives) to the counter of that kind.
+    void Fly(IE_RNG_REWARD_TYPE type, plat::Vec2 from);
     /// The HUD counter a reward of that kind flies to (null: the origin).
     static plat::GameObject* TargetOf(IE_RNG_REWARD_TYPE type);
 
   private:
-    plat::Routine CoFly(IE_RNG_REWARD_TYPE type);
+    plat::Routine CoFly(IE_RNG_REWARD_TYPE type, plat::Vec2 from);
 };
 
 }  // namespace mh

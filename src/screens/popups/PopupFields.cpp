@@ -1,6 +1,7 @@
 #include "popups/PopupFields.h"
 
 #include "popups/CardScreens.h"
+#include "popups/EventScreens.h"
 #include "popups/IELeaderboard.h"
 #include "popups/PopupBoosts.h"
 #include "popups/PopupComeBack.h"
@@ -343,6 +344,17 @@ void RegisterPopupComponents(plat::ComponentRegistry& r) {
         .Field("m_iconHere", &W::m_iconHere)
         .Field("m_noti", &W::m_noti)
         .Field("m_allText", &W::m_allText);
+    // The seasonal event's screens.
+    r.Register<IngameEventHud>("IngameEventHud");
+    r.Register<PopupIngameEvent>("PopupIngameEvent");
+    r.Register<PopupLeaveIE>("PopupLeaveIE").Field("m_Ended", &PopupLeaveIE::m_Ended);
+    r.Register<PopupBuyIEToken>("PopupBuyIEToken");
+    r.Register<ButtonBuyToken>("ButtonBuyToken").Field("m_Id", &ButtonBuyToken::m_Id);
+    r.Register<PopupIEMachine>("PopupIEMachine");
+    r.Register<PopupIEMilestones>("PopupIEMilestones");
+    r.Register<UIIEMilestones>("UIIEMilestones");
+    r.Register<CollectGiftBox>("CollectGiftBox")
+        .Field("m_imgIconReward", &CollectGiftBox::m_imgIconReward);
 }
 
 }  // namespace mh

@@ -10,7 +10,9 @@
 #include "core/KeyString.h"
 #include "core/SaveIO.h"
 #include "core/SaveKeys.h"
+#include "platform/DateText.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/WallClock.h"
 
 namespace mh {
 
@@ -173,6 +175,16 @@ void IngameEventData::AddCardPiece(int num) {
 void IngameEventData::ConsumeFreeToken() {
     --m_FreeTokenAvailable;
     PlayerPrefs::SetInt(KeyString::KEY_IE_FREE_TOKEN_AVAILABLE, m_FreeTokenAvailable);
+}
+
+bool IngameEventData::ResetFreeTokensOnNewDate() {
+    const auto d = plat::DateText::ToCivil(plat::WallClock::LocalNowMs());
+    const int today = d.year * 10000 + d.month * 100 + d.day;
+    if (PlayerPrefs::GetInt(KeyString::KEY_IE_FREE_TOKEN_DATE, 0) == today) return false;
+    PlayerPrefs::SetInt(KeyString::KEY_IE_FREE_TOKEN_DATE, today);
+    m_FreeTokenAvailable = GlobalConfig::IE_FREE_TOKEN_CAP;
+    PlayerPrefs::SetInt(KeyString::KEY_IE_FREE_TOKEN_AVAILABLE, m_FreeTokenAvailable);
+    return true;
 }
 
 void IngameEventData::LevelUpMachine(int num) {

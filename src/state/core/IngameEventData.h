@@ -76,6 +76,10 @@ struct IngameEventData {
     /// Card pieces += num; fires "UpdateTextCardPiece".
     void AddCardPiece(int num);
     void ConsumeFreeToken();
+    /// On a new local date (not only a new day of the month) the day's free
+    /// claims come back (IE_FREE_TOKEN_CAP); the date is kept under its own
+    /// key, apart from the free chests' day. Returns whether it reset.
+    bool ResetFreeTokensOnNewDate();
     /// Machine level += num; fires "UpdateTaskComplete".
     void LevelUpMachine(int num);
     /// 0 for an id outside the list.

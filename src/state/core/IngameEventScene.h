@@ -21,6 +21,15 @@ class IngameEventScene : public plat::Component {
     plat::Transform* m_Tree = nullptr;
     /// The player tapped the gift machine (IngameEventManager::m_IEMachine).
     virtual void OnChooseIEMachine() {}
+    // What the gift machine's popup tells the scene, to dress the machine.
+    /// The machine's rank (1 to 10), on every refresh of its popup.
+    virtual void OnSetLevelTree(int /*rank*/) {}
+    /// A level-up press.
+    virtual void PlayEffectUpgrade() {}
+    virtual void PlayAnimTree() {}
+    /// A roll started; its reward was shown and closed.
+    virtual void OnOpenBox() {}
+    virtual void OnCloseBox() {}
 };
 
 }  // namespace mh

@@ -30,6 +30,8 @@ struct KeyString {
     static constexpr std::string_view KEY_IE_REWARD_CLAIMED = "key_ie_reward_claimed";
     static constexpr std::string_view KEY_IE_TECH_LEVEL = "key_ie_tech_level";
     static constexpr std::string_view KEY_IE_CURRENT_LEAGUE = "key_ie_current_league";
+    /// The local date (yyyymmdd) the free event tokens were last given back.
+    static constexpr std::string_view KEY_IE_FREE_TOKEN_DATE = "key_ie_free_token_date";
 };
 
 }  // namespace mh

@@ -144,11 +144,8 @@ void PlayerInfo::Load() {
     m_World3Data.Load(3, robberBase, thiefBase);
     m_World4Data.Load(4, robberBase, thiefBase);
     LoadIngameEvent();
-    if (newDay) {
-        m_IngameEvent.m_FreeTokenAvailable = GlobalConfig::IE_FREE_TOKEN_CAP;
-        PlayerPrefs::SetInt(KeyString::KEY_IE_FREE_TOKEN_AVAILABLE,
-                            m_IngameEvent.m_FreeTokenAvailable);
-    }
+    // The free event tokens keep a date of their own (the whole local date).
+    m_IngameEvent.ResetFreeTokensOnNewDate();
 
     // 13. Identity.
     m_UserAvatar = PlayerPrefs::GetInt(KeyString::KEY_USER_AVATAR, 2);

@@ -1,5 +1,5 @@
 #pragma once
-// The gift machine of an in-game event world. So far only what a tap finds.
+// The gift machine of an in-game event world: what a tap on it finds.
 
 #include "core/IngameEventManager.h"
 #include "core/IngameEventScene.h"
@@ -10,11 +10,10 @@ namespace mh {
 
 class IEMachine : public IEMachineBase, public ITappable {
   public:
-    /// A tap: this becomes the machine last tapped, and the event scene is told.
-    void OnTapped() override {
-        IngameEventManager::m_IEMachine = this;
-        if (IngameEventScene* scene = IngameEventScene::Instance()) scene->OnChooseIEMachine();
-    }
+    /// A tap: this becomes the machine last tapped, and the event scene is
+    /// told (its controller dresses the machine and opens the popup); a
+    /// scene without a controller opens the machine's popup at once.
+    void OnTapped() override;
 };
 
 }  // namespace mh
