@@ -397,6 +397,16 @@ EVENT_TEXTS = {
     "Event_Heaven_Tutorial_Milestone": "Reach milestones for extra rewards.",
 }
 
+# The event leaderboard and its end claim.
+LEADERBOARD_TEXTS = {
+    "UI_Leaderboard_Loading": "Loading the league...",
+    "UI_Leaderboard_Local": "A local league: only you play on this device",
+    "UI_Leaderboard_League": "League",
+    "UI_Leaderboard_Players": "players",
+    "UI_EventEndedClaim_No_Champion": "No place reward this time",
+    "UI_EventEndedClaim_Claim": "Claim",
+}
+
 
 def entries():
     out = []
@@ -425,6 +435,7 @@ def entries():
                 ("Event_%s_TokenName" % stem, token), ("Event_%s_Shop_Free" % stem, free),
                 ("Event_%s_Shop_Few" % stem, few), ("Event_%s_Shop_Many" % stem, many)]
     out += list(EVENT_TEXTS.items())
+    out += list(LEADERBOARD_TEXTS.items())
     return out
 
 

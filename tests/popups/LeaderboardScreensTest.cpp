@@ -108,6 +108,7 @@ TEST_F(LeaderboardScreens, TheListShowsAPageOfTheLeagueTheOwnRowAndTheHudRank) {
     Synced(true);
     list->Reload();
     EXPECT_EQ(list->m_TextLeague->text, "A local league: only you play on this device");
+    EXPECT_EQ(list->m_Ranks[0].m_TextReward->text, "") << "a local league pays no place reward";
 }
 
 TEST_F(LeaderboardScreens, TheClaimWaitsForAPlaceAndPaysTheMilestonesAloneInALocalLeague) {

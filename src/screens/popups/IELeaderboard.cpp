@@ -30,10 +30,12 @@ const plat::Color kMedalColors[3] = {
     {0.95f, 0.75f, 0.10f, 1}, {0.75f, 0.78f, 0.82f, 1}, {0.80f, 0.50f, 0.25f, 1}};
 const plat::Color kInk{0.20f, 0.16f, 0.12f, 1};
 
-/// The reward tier of place `rank`: "2 cards + x300", "x40", or "".
+/// The reward tier of place `rank`: "2 cards + x300", "x40", or "" (none,
+/// also in a local league, which pays no place reward).
 std::string RewardText(int rank) {
     const IngameEventConfig* config = IngameEventManager::CurrentEvent();
-    if (!config || rank < 1 || rank > 100) return {};
+    const IELeaderboardManager* m = IELeaderboardManager::Instance();
+    if (!config || rank < 1 || rank > 100 || (m && m->m_Local)) return {};
     const EventClaimRewards r = ClaimRewardsFor(*config, rank, BigNumber(), true);
     std::string text;
     if (!r.cards.empty())
