@@ -12,9 +12,11 @@
 #include "core/EnumUtil.h"
 #include "core/GameManager.h"
 #include "core/InfoEmployee.h"
+#include "core/IngameEventManager.h"
 #include "core/PlayerInfo.h"
 #include "platform/Camera.h"
 #include "platform/Physics.h"
+#include "popups/EventScreens.h"
 #include "popups/PopupSetting.h"
 #include "popups/PopupSyncData.h"
 #include "popups/PopupTechnology.h"
@@ -212,6 +214,18 @@ std::string DescribeGameState(int frame) {
         if (!ps->m_ListPopupOpening.empty() && ps->m_ListPopupOpening.back())
             top = mh::EnumUtil::ToString(ps->m_ListPopupOpening.back()->m_PopUpName);
     j["popup"] = top;
+    // The seasonal event: the world played, the HUD event button's countdown,
+    // the tokens and the gift machine, and the reward flyers landed.
+    j["world"] = gm ? gm->m_idScene : 0;
+    if (const mh::IngameEventConfig* event = mh::IngameEventManager::CurrentEvent()) {
+        const mh::IngameEventHud* hud = mh::IngameEventHud::Instance();
+        j["event"] = {{"key", event->m_Name},
+                      {"playing", mh::IngameEventManager::m_Playing},
+                      {"button", hud && hud->m_TextCountTime ? hud->m_TextCountTime->text : ""},
+                      {"tokens", player ? player->m_IngameEvent.m_Token : 0},
+                      {"machineLevel", player ? player->m_IngameEvent.m_RNGMachineLevel : 0},
+                      {"flyersLanded", mh::CollectGiftBox::s_Landed}};
+    }
     const mh::SimulatedAdService* ads = AdStandIn();
     j["adVideo"] = ads && ads->Playing().has_value();
     mh::Room* selected = mh::Room::Selected();

@@ -588,6 +588,43 @@ TEST(WindowRun, TheResearchAndStatisticsPopupsWorkFromTheHudThroughInputEvents) 
     fs::remove_all(dir);
 }
 
+// ---- the seasonal event ------------------------------------------------------------------
+
+TEST(WindowRun, InsideTheChristmasEventTheButtonCountsDownJoiningLoadsItsWorldAndARewardFlies) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    fs::path dir = TempDir("event");
+    const std::string date = " --date 2026-12-10";
+    Play(dir, 1, "", 2, date);  // a first start writes the preferences
+    // Bank 1 has earned 200K and owns a manager of two stars.
+    WritePrefs(dir,
+               "('TotalMoneyIncome1', 1, 200), ('TotalMoneyIncomeUnit1', 0, 1), "
+               "('key_card_data1', 2, "
+               "'{\"m_Id\":1,\"m_Level\":1,\"m_Rank\":2,\"m_Unlocked\":1,\"m_CardPiece\":0}')");
+    auto s = Play(dir, 1, R"(
+150 state
+160 tap 205 912       # the HUD's event button
+220 state
+230 tap 270 715       # join
+330 state
+340 tap 270 440       # the gift machine
+380 state
+400 tap 370 580       # roll
+410 state
+580 tap 270 655       # collect, once shown
+720 state
+)",
+                  725, date);
+    ASSERT_EQ(s.size(), 6u);
+    ASSERT_TRUE(s[0].contains("event")) << s[0].dump();
+    EXPECT_EQ(s[0]["event"]["key"], "IE_Christmas");
+    EXPECT_EQ(s[0]["event"]["button"], "22d 23h") << "the end countdown from 10 December";
+    EXPECT_EQ(s[1]["popup"], "PopupIE");
+    EXPECT_EQ(s[2]["world"], 101) << "joining loads the event world";
+    EXPECT_TRUE(s[2]["event"]["playing"]);
+    EXPECT_EQ(s[2]["event"]["tokens"], 30);
+    EXPECT_EQ(s[3]["popup"], "PopupIEMachine");
+    EXPECT_EQ(s[4]["event"]["tokens"], 25) << "a roll costs five tokens";
+    EXPECT_GT(s[5]["event"]["flyersLanded"].get<int>(), 0) << "the reward flew to its counter";
 TEST(WindowRun, TheSettingsOpenFromTheHudTakeATypedNameOrRefuseItAndPickAnOwnedAvatar) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
     const fs::path dir = TempDir("settings");

@@ -40,13 +40,7 @@ constexpr const char* kArrivalTemplate = "EffectCollectQuest";
 constexpr int kMaxFlyers = 8;
 
 PlayerInfo* Player() {
-    GameManager* gm = GameManager::Instance();
-    return gm ? gm->m_PlayerInfo : nullptr;
-}
-
-int World() {
-    GameManager* gm = GameManager::Instance();
-    return gm ? gm->m_idScene : 1;
+    return RoomRecords::Player();
 }
 
 const IngameEventConfig* Config() {
@@ -321,7 +315,7 @@ void PopupIngameEvent::Check() {
     }
     const auto now = IngameEventManager::Now();
     const auto req =
-        ierules::CheckJoin(*c, now.value_or(0), World(), p->m_BTotalMoneyIncome,
+        ierules::CheckJoin(*c, now.value_or(0), RoomRecords::World(), p->m_BTotalMoneyIncome,
                            p->IsOwned2StarsCard(), GlobalConfig::IE_ENABLE_JOIN_REQUIRE);
     if (req.All()) {
         ShowWidget(m_Requirements, false);
