@@ -2,6 +2,7 @@
 
 #include "popups/CardScreens.h"
 #include "popups/EventScreens.h"
+#include "popups/IELeaderboard.h"
 #include "popups/PopupBoosts.h"
 #include "popups/PopupComeBack.h"
 #include "popups/PopupFakeAds.h"
@@ -130,6 +131,9 @@ void RegisterStatisticsComponents(plat::ComponentRegistry& r) {
 }  // namespace
 
 void RegisterPopupComponents(plat::ComponentRegistry& r) {
+    r.Register<IELeaderboard>("IELeaderboard");
+    r.Register<IEButonLeaderboard>("IEButonLeaderboard");
+    r.Register<PopupIEEndedClaim>("PopupIEEndedClaim");
     r.Register<PopupLabel>("PopupLabel")
         .Field("m_TextID", &PopupLabel::m_TextID)
         .Field("m_isUpper", &PopupLabel::m_isUpper);
