@@ -300,8 +300,19 @@ class Painter {
             }
             if (auto* txt = dynamic_cast<plat::Text*>(g)) DrawText(*txt, alpha, lightBehind);
         }
+        // A scroll view shows its content only inside its own rect.
+        const auto* scroll = o->GetComponent<plat::ScrollRect>();
+        const bool clip = scroll && scroll->enabled();
+        if (clip) {
+            ImVec2 a, b;
+            ToWindow((scroll->viewport ? scroll->viewport : o->GetComponent<plat::RectTransform>())
+                         ->rect(),
+                     a, b);
+            m_list->PushClipRect(a, b, true);
+        }
         for (plat::Transform* c : o->transform()->children())
             Walk(c->gameObject(), alpha, lightBehind);
+        if (clip) m_list->PopClipRect();
     }
 
     void DrawImage(const plat::Image& img, float alpha) {

@@ -10,12 +10,14 @@
 #include "popups/PopupLoanEvent.h"
 #include "popups/PopupQuest.h"
 #include "popups/PopupRemoveAds.h"
+#include "popups/PopupShop.h"
 #include "popups/PopupSyncData.h"
 #include "popups/PopupTechnology.h"
 #include "popups/PopupTexts.h"
 #include "popups/PopupUnlockRoom.h"
 #include "popups/PopupUpgradeRoom.h"
 #include "popups/PopupWatchAds.h"
+#include "popups/TimedOffers.h"
 #include "progression/WorldMap.h"
 #include "ui/UIButtonBuy.h"
 #include "ui/UIButtonClose.h"
@@ -122,6 +124,32 @@ void RegisterStatisticsComponents(plat::ComponentRegistry& r) {
         .Field("m_rowCount", &S::m_rowCount)
         .Field("m_arrColorText", &S::m_arrColorText)
         .Field("m_layout", &S::m_layout);
+}
+
+template <typename Offer>
+void RegisterOffer(plat::ComponentRegistry& r, const char* name) {
+    r.Register<Offer>(name)
+        .Field("m_valueSale", &Offer::m_valueSale)
+        .Field("m_totalMinutes", &Offer::m_totalMinutes)
+        .Field("m_waitSeconds", &Offer::m_waitSeconds)
+        .Field("m_idPack", &Offer::m_idPack)
+        .Field("m_IdManager", &Offer::m_IdManager);
+}
+
+void RegisterShopComponents(plat::ComponentRegistry& r) {
+    r.Register<PopupShop>("PopupShop")
+        .Field("m_arrMinuteTimeWarp", &PopupShop::m_arrMinuteTimeWarp)
+        .Field("m_arrPriceTimeWarp", &PopupShop::m_arrPriceTimeWarp);
+    RegisterOffer<StarterPack>(r, "StarterPack");
+    RegisterOffer<ManagerPack>(r, "ManagerPack");
+    RegisterOffer<SaleOff>(r, "SaleOff");
+    RegisterOffer<EventPack>(r, "EventPack");
+    r.Register<PopupStarterPack>("PopupStarterPack");
+    r.Register<PopupManagerPack>("PopupManagerPack");
+    r.Register<PopupSaleOff>("PopupSaleOff");
+    r.Register<PopupEventPack>("PopupEventPack");
+    r.Register<OfferGrants>("OfferGrants");
+    r.Register<PopupStoreConfirm>("PopupStoreConfirm");
 }
 
 }  // namespace
@@ -339,6 +367,7 @@ void RegisterPopupComponents(plat::ComponentRegistry& r) {
         .Field("m_iconHere", &W::m_iconHere)
         .Field("m_noti", &W::m_noti)
         .Field("m_allText", &W::m_allText);
+    RegisterShopComponents(r);
 }
 
 }  // namespace mh
