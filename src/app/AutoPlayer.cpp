@@ -1045,14 +1045,20 @@ bool AutoPlayer::ShopWithDiamonds() {
     std::string what;
     if (shop && chest && shop->m_ChestButtons.size() > 1 &&
         Tap(shop->m_ChestButtons[1], "chest in the shop")) {
-        // The chest popup sells it; the opening popup opens it.
-        if (mh::PopupCardOpenInfo* info = mh::PopupCardOpenInfo::Instance();
-            info && Tap(info->m_ButtonBuy, "buy a chest"))
+        // The chest popup sells it (only while no key is left); the opening
+        // popup opens it.
+        mh::PopupCardOpenInfo* info = mh::PopupCardOpenInfo::Instance();
+        if (info && Tap(info->m_ButtonBuy, "buy a chest")) {
             if (mh::PopupCardOpen* open = mh::PopupCardOpen::Instance())
                 if (!Tap(open->m_ButtonOpenAll, "open all")) Tap(open->m_ButtonOpen, "open");
-        what = "chest";
-    } else if (shop && !shop->m_TimeWarpButtons.empty() &&
-               Tap(shop->m_TimeWarpButtons[0], "time warp in the shop")) {
+            what = "chest";
+        }
+        ClosePopup(PopupName::PopupCardOpen);
+        ClosePopup(PopupName::PopupCardOpenInfo);
+    }
+    if (what.empty() && shop && !shop->m_TimeWarpButtons.empty() &&
+        p.m_TotalDiamond >= 15 + kDiamondReserve &&
+        Tap(shop->m_TimeWarpButtons[0], "time warp in the shop")) {
         if (mh::PopupTimewarp* offer = mh::PopupTimewarp::Instance())
             Tap(offer->m_btnBuyTimeWarp, "buy the time warp");
         what = "time warp";
