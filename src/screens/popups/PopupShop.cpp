@@ -316,8 +316,9 @@ void PopupShop::OnChest(CARD_RARITY chest) {
     PlayerInfo* p = Player();
     // A free chest with no allowance left today is not offered.
     if (!p || (chest == CARD_RARITY::RARE && p->m_FreeChestAvailable <= 0)) return;
-    if (PopupCardOpenInfo* info = PopupCardOpenInfo::Instance()) info->Setup(chest);
+    // Shown first: a popup never shown before builds its widgets then.
     GameScreen::Get().ShowPopup(PopupName::PopupCardOpenInfo);
+    if (PopupCardOpenInfo* info = PopupCardOpenInfo::Instance()) info->Setup(chest);
 }
 
 void PopupShop::Update() {
