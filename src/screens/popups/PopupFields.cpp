@@ -9,7 +9,9 @@
 #include "popups/PopupLoanBook.h"
 #include "popups/PopupLoanEvent.h"
 #include "popups/PopupQuest.h"
+#include "popups/PopupRateUs.h"
 #include "popups/PopupRemoveAds.h"
+#include "popups/PopupSetting.h"
 #include "popups/PopupShop.h"
 #include "popups/PopupSyncData.h"
 #include "popups/PopupTechnology.h"
@@ -367,6 +369,9 @@ void RegisterPopupComponents(plat::ComponentRegistry& r) {
         .Field("m_iconHere", &W::m_iconHere)
         .Field("m_noti", &W::m_noti)
         .Field("m_allText", &W::m_allText);
+    // The settings and the rate prompt build their widgets in code.
+    r.Register<PopupSetting>("PopupSetting");
+    r.Register<PopupRateUs>("PopupRateUs");
     RegisterShopComponents(r);
 }
 
