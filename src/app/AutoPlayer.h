@@ -199,7 +199,7 @@ class AutoPlayer {
     /// chest through the chest popup, or else the shortest time warp.
     bool ShopWithDiamonds();
     static constexpr int kDiamondReserve = 10;
-    int m_shopDay = -1;      ///< bank * 10000 + day of the last shop visit
+    int m_shopDay = -1;        ///< bank * 10000 + day of the last shop visit
     int m_researchDay = -1;    ///< the day the research tree was last looked at for a start
     int m_chestVideoDay = -1;  ///< the day a free chest was last had by video (one a day)
     void Record(AutoAction a);
