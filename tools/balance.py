@@ -952,8 +952,41 @@ def research_csv(rows):
                      for c, i, n, v, mx, cost, inc, t, ti in rows])
 
 
+# The incidents (data/Incidents.csv, read by events/IncidentRules).
+# The robbery's fight runs FIGHT_STEPS steps a second; each step a side loses
+# the other's attack x rate, rate = t x scale with t the shorter side's
+# hit points over the other's attack, held within [FIGHT_MIN_T, FIGHT_MAX_T].
+# So a fight between even sides, unhelped, lasts FIGHT_SECONDS_EVEN seconds;
+# ten quick taps make the guards strike 1.5 times as hard, which ends a fight
+# the guards would win in two thirds of the time and turns one they would
+# lose by up to a third.
+FIGHT_STEPS = 60
+FIGHT_SECONDS_EVEN = 6
+INCIDENTS = [
+    ("FightStepsPerSecond", FIGHT_STEPS),
+    ("FightRateScale", "%.8f" % (1.0 / (FIGHT_STEPS * FIGHT_SECONDS_EVEN))),
+    ("FightMinT", 1),
+    ("FightMaxT", 1000),
+    ("TapWeight", 0.05),
+    ("TapMaxCount", 10),
+    ("TapIdleSeconds", 1),
+    ("TutorialTapShare", 0.2),
+    ("WinShareMin", 0.2),
+    ("WinShareMax", 0.3),
+    ("WinFloorThousands", 1),
+    ("IntruderMinShare", 0.15),
+    ("IntruderEndMinute", 270),
+]
+
+
+def incidents_csv():
+    return csv_text(["Name", "Value"],
+                    [(n, v if isinstance(v, str) else plain(v)) for n, v in INCIDENTS])
+
+
 def all_files():
-    files = {"Technology.csv": research_csv(research_rows(None))}
+    files = {"Technology.csv": research_csv(research_rows(None)),
+             "Incidents.csv": incidents_csv()}
     for w in WORLDS:
         files.update(world_files(w)[0])
     return files

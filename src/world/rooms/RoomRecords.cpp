@@ -151,4 +151,20 @@ void RoomRecords::SaveMoney(const BigNumber& amount, TypeEarning type) {
     Wallet::Change(amount, type);
 }
 
+void RoomRecords::HoldCashChanges() {
+    Wallet::Hold();
+}
+
+void RoomRecords::ReleaseCashChanges() {
+    Wallet::Release();
+}
+
+bool RoomRecords::CashChangesHeld() {
+    return Wallet::Held();
+}
+
+int RoomRecords::CashChangesWaiting() {
+    return Wallet::Waiting();
+}
+
 }  // namespace mh

@@ -90,6 +90,22 @@ class RoomRecords {
     /// call PlayerInfo::SaveMoney or write the cash any other way.
     virtual void SaveMoney(const BigNumber& amount, TypeEarning type);
 
+    // ---- cash changes that wait --------------------------------------------------
+    // While the VIP loan offer is open the cash stands still: every change
+    // through SaveMoney (and the coin's and the game manager's, which go
+    // through the same wallet) is queued in order and applied when the offer
+    // closes. Anything that pays while an offer may be open (a shop pack, a
+    // reward) just calls SaveMoney; it lands after the offer. The offer holds
+    // and releases; others only read.
+    /// Cash changes wait from now on, until ReleaseCashChanges.
+    static void HoldCashChanges();
+    /// Applies the waiting changes in order; changes go straight on again.
+    static void ReleaseCashChanges();
+    /// Changes wait now (an offer is open).
+    static bool CashChangesHeld();
+    /// Changes waiting to be applied.
+    static int CashChangesWaiting();
+
     /// The loaded world's number (GameManager.m_idScene; 1 without one).
     static int World();
     /// The scene's player state, or null.
