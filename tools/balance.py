@@ -175,9 +175,12 @@ COMMON_BASE_STATS = {
     "BaseRobberStrength": 1,
     "BaseSecurityNight_HealthVault": 5000,
     "BaseSecurityNight_ArmorVault": 5,
-    "BaseThiefStrength": 10,
-    "ThiefStrengthIncrease": 5,
-    "MaxThiefStrength": 100,
+    # The intruder meets a vault of 5000 whose bought armour (about 180)
+    # leaves him 15 % of his strength a minute: he starts far below the ~25 a
+    # minute that breaks it before 04:30 and grows by each night it holds.
+    "BaseThiefStrength": 90,
+    "ThiefStrengthIncrease": 40,
+    "MaxThiefStrength": 400,
     "BaseRateSpecialItem": 30,
     "BaseRateSuccessObject": 55,
     "BaseRateSuccessFile": 60,
@@ -191,10 +194,15 @@ COMMON_BASE_STATS = {
     "BaseSafeBoxActive": SCENE_SAFE_BOXES,
     "BaseTimeOilPump": 10,
     "Robber_MaxLevel": 50,
-    "Robber_BaseAtk": 8,
-    "Robber_BaseHp": 80,
-    "Robber_IncreaseAtk": 2,
-    "Robber_IncreaseHp": 20,
+    # One robber against one fully equipped guard (about 240 attack, 2600
+    # hit points): level 0 is far weaker, and each won robbery adds a level;
+    # three robbers against three such guards win near level 3 unless taps
+    # help and from level 4 whatever the taps (a fourth robber, after the
+    # second win, a level sooner; later banks' robbers start stronger).
+    "Robber_BaseAtk": 80,
+    "Robber_BaseHp": 800,
+    "Robber_IncreaseAtk": 40,
+    "Robber_IncreaseHp": 400,
     "DaySecurity_BaseHp": 100,
     "DaySecurity_BaseAtk": 10,
     "BaseTimeCruiseCollectMoney": 12,

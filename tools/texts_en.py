@@ -398,6 +398,19 @@ EVENT_TEXTS = {
 }
 
 
+# The incidents' popups: the robbery's result, the night intruder's result.
+INCIDENT_TEXTS = {
+    "UI_PopUp_Intruder_Info": "An intruder! He is heading for the vault.",
+    "UI_PopUp_Robbery_Won": "Robbery stopped!",
+    "UI_PopUp_Robbery_Lost": "The robbers got away.",
+    "UI_PopUp_Intruder_Held": "The vault held!",
+    "UI_PopUp_Intruder_Held_Info": "The intruder left empty-handed.",
+    "UI_PopUp_Intruder_Broken": "The intruder broke the vault.",
+    "UI_PopUp_Incident_Reward": "Reward",
+    "UI_PopUp_Incident_Lost": "Lost",
+}
+
+
 def entries():
     out = []
     for name, (title, build, upgrade) in ITEMS.items():
@@ -425,6 +438,7 @@ def entries():
                 ("Event_%s_TokenName" % stem, token), ("Event_%s_Shop_Free" % stem, free),
                 ("Event_%s_Shop_Few" % stem, few), ("Event_%s_Shop_Many" % stem, many)]
     out += list(EVENT_TEXTS.items())
+    out += list(INCIDENT_TEXTS.items())
     return out
 
 
