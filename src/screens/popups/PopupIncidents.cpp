@@ -22,6 +22,19 @@ std::string LostAmount(const GameManager* gm) {
     return lost.To3LengthString();
 }
 
+/// Puts `o` at local x `x`: a UI element by its anchored position, which its
+/// layout places it by.
+void MoveX(plat::GameObject* o, float x) {
+    if (!o) return;
+    if (auto* rect = o->GetComponent<plat::RectTransform>()) {
+        rect->anchoredPosition.x = x;
+        return;
+    }
+    plat::Vec3 p = o->transform()->localPosition();
+    p.x = x;
+    o->transform()->SetLocalPosition(p);
+}
+
 /// Adds the loss just booked to an incident's total.
 void Book(BigNumber& total, const GameManager* gm) {
     BigNumber lost = gm->LoseMoney();
@@ -36,7 +49,11 @@ void Book(BigNumber& total, const GameManager* gm) {
 
 void PopupRobberyEvent::Awake() {
     plat::SceneSingleton<IRobberyFightView>::Publish(this, this);
-    if (m_imgShake) m_tempPos = m_imgShake->transform()->localPosition();
+    if (m_imgShake) {
+        const auto* rect = m_imgShake->GetComponent<plat::RectTransform>();
+        m_tempPos = rect ? plat::Vec3{rect->anchoredPosition.x, rect->anchoredPosition.y, 0}
+                         : m_imgShake->transform()->localPosition();
+    }
     m_rested = true;
 }
 
@@ -47,18 +64,13 @@ void PopupRobberyEvent::OnDestroy() {
 void PopupRobberyEvent::ImageFill(float value) {
     m_fill = std::clamp(value, 0.01f, 0.99f);
     if (m_ImageFill) m_ImageFill->SetFillAmount(m_fill);
-    if (m_effect) {
-        plat::Vec3 p = m_effect->transform()->localPosition();
-        p.x = m_fill * 2 * kBarHalfWidth - kBarHalfWidth;
-        m_effect->transform()->SetLocalPosition(p);
-    }
+    MoveX(m_effect, m_fill * 2 * kBarHalfWidth - kBarHalfWidth);
     ShakeImage(kShake);
 }
 
 void PopupRobberyEvent::ShakeImage(float magnitude) {
     if (!m_imgShake || !m_rested) return;
-    m_imgShake->transform()->SetLocalPosition(
-        {m_tempPos.x + plat::Random::Range(-1.0f, 1.0f) * magnitude, m_tempPos.y, m_tempPos.z});
+    MoveX(m_imgShake, m_tempPos.x + plat::Random::Range(-1.0f, 1.0f) * magnitude);
 }
 
 void PopupRobberyEvent::ShowHand(bool on) {
@@ -75,11 +87,7 @@ void PopupIntruderEvent::OnEnable() {
 void PopupIntruderEvent::ImageFill(float value) {
     value = std::clamp(value, 0.0f, 1.0f);
     if (m_ImageFill) m_ImageFill->SetFillAmount(value);
-    if (m_effect) {
-        plat::Vec3 p = m_effect->transform()->localPosition();
-        p.x = value * 2 * kBarHalfWidth - kBarHalfWidth;
-        m_effect->transform()->SetLocalPosition(p);
-    }
+    MoveX(m_effect, value * 2 * kBarHalfWidth - kBarHalfWidth);
 }
 
 // ---- the result popup -----------------------------------------------------------------------
