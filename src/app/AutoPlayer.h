@@ -70,7 +70,12 @@
 //     from the day it opens, is above the last day's profit;
 //   - a popup it opened for a purchase makes the next purchase when that is
 //     in the same popup, and is closed otherwise;
-//   - an ad video that plays is watched to its end at once.
+//   - an ad video that plays is watched to its end at once;
+//   - the tutorial comes before all of this: the button under its hand is
+//     tapped, its arrow is tapped where it stands on the screen (the
+//     tutorial's own ray finds it), its finished text is dismissed by a tap
+//     on the banner and its free unlock taken; while one of its scripts runs
+//     with the clock stopped or touch off it waits.
 
 #include <functional>
 #include <string>
@@ -110,6 +115,7 @@ struct AutoInput {
         Room,      ///< a tap on a room or its lock, with nothing open in front
         VideoEnd,  ///< a playing video watched to its end
         Forced,    ///< a popup put away that no button closed: no player can
+        Point,     ///< a tap at a screen point: the tutorial's arrow or its finished text
     };
     Kind kind = Kind::Button;
     std::string what;
@@ -147,6 +153,11 @@ class AutoPlayer {
     int TravelledTo() const { return m_travelledTo; }
 
   private:
+    /// Follows the tutorial while it shows something to act on: the button
+    /// under its hand, its arrow, its finished text (a tap on the banner),
+    /// its free unlock. While a script runs with the clock stopped or touch
+    /// off and nothing to tap, it waits. False: play as usual.
+    bool FollowTutorial();
     /// Looks of a close button before a popup that none closes is put away.
     static constexpr int kMinutesToWait = 60;
     bool Answer();

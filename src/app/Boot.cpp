@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
+#include "progression/TutorialControl.h"
 #include "services/Analytics.h"
 #include "services/CloudManager.h"
 
@@ -37,6 +38,7 @@ void SetUpFolders(const Options& o) {
     if (!o.dataDir.empty()) plat::Application::SetPersistentDataPath(o.dataDir);
     if (!o.dataRoot.empty()) plat::Application::SetDataRoot(o.dataRoot);
     plat::Random::InitState(o.seed);
+    mh::TutorialControl::SetAside(o.noTutorial);
     // Without a store the game still runs, in memory; Open says why.
     plat::PlayerPrefs::OpenDefault();
     // Analytics events go to a file in the data folder, through the gate of
