@@ -28,7 +28,8 @@ holds, with their collider and their "Lock" child) this writes:
                              per purchase
       engine power           POWER_UP: nothing visible
     A mesh is named "<Room>_<Item>_L<level>", a variant "<Room>_<Item>_V<k>";
-    the window draws a mesh by name as a box growing with its level.
+    the window draws a mesh by name from the model library that
+    tools/upgrade_models.py writes (data/models/UpgradeModels.json).
 
 It also adds the research tree (Controllers/TechnologyControl) and the rooms'
 research popup (RoomPopups). Everything it writes it also removes first, so running it

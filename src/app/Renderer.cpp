@@ -13,6 +13,7 @@
 
 #include "app/Fonts.h"
 #include "app/UiDraw.h"
+#include "app/UpgradeModels.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -247,6 +248,15 @@ plat::Color Tinted(plat::Color c, const mh::MeshRenderer* renderer) {
     return {c.r * m.color.r, c.g * m.color.g, c.b * m.color.b, c.a * m.color.a};
 }
 
+/// The text size of a label: `px`, or smaller so that its plate fits the
+/// view's width `labelWidth` gives it (never below 8 pixels).
+float LabelPixels(const plat::View& v, const std::string& text, float px, float unit) {
+    if (v.labelWidth <= 0 || unit <= 0) return px;
+    const float room = v.labelWidth * unit;
+    const float wide = FontFor(px)->CalcTextSizeA(px, 1e6f, 0, text.c_str()).x + px * 0.6f;
+    return wide <= room ? px : std::max(8.f, px * room / wide);
+}
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -370,6 +380,42 @@ void Renderer::DrawWorld(const plat::Rect& view) {
             }
         }
     }
+    // The rooms' upgrade models, drawn from the model library by mesh name
+    // (an object with a View of its own is drawn by it). A ghost, the preview
+    // of a purchase, is see-through.
+    const UpgradeModels& models = UpgradeModels::Game();
+    for (mh::MeshFilter* f : plat::Engine::Get().FindObjectsOfType<mh::MeshFilter>()) {
+        if (!f->enabled() || f->GetComponent<plat::View>()) continue;
+        const auto* material = f->GetComponent<mh::MeshRenderer>();
+        const plat::Color tint = material && !material->materials.empty()
+                                     ? material->materials[0].color
+                                     : plat::Color{0.8f, 0.8f, 0.8f, 1};
+        const std::vector<plat::ViewPart> parts = models.PartsOf(f->mesh, tint);
+        if (parts.empty()) continue;
+        const bool ghost = f->gameObject()->name() == "Ghost";
+        // A model is lit as the room holding it is (closed, or dimmed at night).
+        float light = 1;
+        for (const plat::Transform* up = f->transform()->parent(); up; up = up->parent())
+            if (const auto* holder = up->gameObject()->GetComponent<plat::View>()) {
+                light = holder->contentLight;
+                break;
+            }
+        const plat::Transform* tr = f->transform();
+        const plat::Mat4 world = plat::Mat4::TRS(tr->position(), tr->rotation(), tr->lossyScale());
+        for (const plat::ViewPart& p : parts) {
+            const plat::Mat4 local = plat::Mat4::TRS(
+                p.offset, plat::Quat::Euler(p.euler.x, p.euler.y, p.euler.z), p.size);
+            const plat::Color lit{p.color.r * light, p.color.g * light, p.color.b * light, 1};
+            Item item{world * local, &m->MeshOf(p.shape), lit, 0};
+            if (ghost) {
+                item.color = {tint.r, tint.g, tint.b, 0.45f};
+                item.depth = cam->WorldToScreenPoint(item.model.MultiplyPoint({})).z;
+                clear.push_back(item);
+            } else {
+                opaque.push_back(item);
+            }
+        }
+    }
     auto draw = [&](const Item& it) {
         plat::Mat4 mvp = viewProj * it.model;
         plat::Mat4 nm = it.model.Inverse();
@@ -409,6 +455,9 @@ void Renderer::DrawLabels(ImDrawList* list, const plat::Rect& view, float drawab
             ? std::clamp(std::sqrt(25.f / std::max(1.f, cam->orthographicSize)), 0.55f, 1.2f)
             : 1.f;
     const float px = std::max(10.f, 40.f * view.width / 1080.f * zoom);
+    // World units to pixels on the view (orthographic: the same everywhere).
+    const float unit =
+        cam->orthographic ? view.height / (2 * std::max(0.01f, cam->orthographicSize)) : 0.f;
     for (plat::View* v : plat::Engine::Get().FindObjectsOfType<plat::View>()) {
         if (!v->enabled() || (v->label.empty() && v->icon.empty() && v->fill < 0)) continue;
         const plat::Vec3 world = v->transform()->TransformPoint(v->labelOffset);
@@ -420,13 +469,14 @@ void Renderer::DrawLabels(ImDrawList* list, const plat::Rect& view, float drawab
         text += v->label;
         float y = at.y;
         if (!text.empty()) {
-            ImVec2 size = FontFor(px)->CalcTextSizeA(px, 1e6f, 0, text.c_str());
-            ImVec2 p0(at.x - size.x / 2 - px * 0.3f, y - size.y - px * 0.1f);
-            ImVec2 p1(at.x + size.x / 2 + px * 0.3f, y + px * 0.1f);
-            list->AddRectFilled(p0, p1, IM_COL32(20, 24, 36, 170), px * 0.35f);
-            list->AddText(FontFor(px), px, ImVec2(at.x - size.x / 2, y - size.y), IM_COL32_WHITE,
+            const float tx = LabelPixels(*v, text, px, unit);
+            ImVec2 size = FontFor(tx)->CalcTextSizeA(tx, 1e6f, 0, text.c_str());
+            ImVec2 p0(at.x - size.x / 2 - tx * 0.3f, y - size.y - tx * 0.1f);
+            ImVec2 p1(at.x + size.x / 2 + tx * 0.3f, y + tx * 0.1f);
+            list->AddRectFilled(p0, p1, IM_COL32(20, 24, 36, 170), tx * 0.35f);
+            list->AddText(FontFor(tx), tx, ImVec2(at.x - size.x / 2, y - size.y), IM_COL32_WHITE,
                           text.c_str());
-            y += px * 0.25f;
+            y += tx * 0.25f;
         }
         if (v->fill >= 0) {
             const float w = px * 4, h = px * 0.4f;

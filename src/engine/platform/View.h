@@ -40,6 +40,12 @@ class View : public Component {
     std::string icon;
     /// Where the label floats, in the object's local space.
     Vec3 labelOffset{0, 4, 0};
+    /// The widest the label's plate may draw, in world units (a room's label
+    /// fits over its room); a longer text draws smaller. 0: any width.
+    float labelWidth = 0;
+    /// How lit the things inside this object are drawn, 0 to 1 (a closed or
+    /// night-dimmed room); its children's models take it.
+    float contentLight = 1;
     /// A fill bar under the label, 0 to 1; negative: none.
     float fill = -1;
     Color fillColor{0.30f, 0.85f, 0.35f, 1};

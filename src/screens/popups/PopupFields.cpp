@@ -9,7 +9,9 @@
 #include "popups/PopupLoanBook.h"
 #include "popups/PopupLoanEvent.h"
 #include "popups/PopupQuest.h"
+#include "popups/PopupRateUs.h"
 #include "popups/PopupRemoveAds.h"
+#include "popups/PopupSetting.h"
 #include "popups/PopupSyncData.h"
 #include "popups/PopupTechnology.h"
 #include "popups/PopupTexts.h"
@@ -252,6 +254,8 @@ void RegisterPopupComponents(plat::ComponentRegistry& r) {
     r.Register<PopupCardOpen>("PopupCardOpen");
     r.Register<PopupCardInfo>("PopupCardInfo");
     r.Register<PopupCardAssign>("PopupCardAssign");
+    r.Register<PopupCardExchange>("PopupCardExchange");
+    r.Register<PopupCardClaim>("PopupCardClaim");
     r.Register<PopupRemoveAds>("PopupRemoveAds")
         .Field("m_ButtonWatch", &PopupRemoveAds::m_ButtonWatch)
         .Field("m_ButtonClose", &PopupRemoveAds::m_ButtonClose)
@@ -339,6 +343,9 @@ void RegisterPopupComponents(plat::ComponentRegistry& r) {
         .Field("m_iconHere", &W::m_iconHere)
         .Field("m_noti", &W::m_noti)
         .Field("m_allText", &W::m_allText);
+    // The settings and the rate prompt build their widgets in code.
+    r.Register<PopupSetting>("PopupSetting");
+    r.Register<PopupRateUs>("PopupRateUs");
 }
 
 }  // namespace mh

@@ -13,6 +13,7 @@
 #include "platform/Pool.h"
 #include "platform/SceneSingleton.h"
 #include "platform/Tween.h"
+#include "popups/CardScreens.h"
 #include "popups/PopupTexts.h"
 #include "progression/TutorialControl.h"
 #include "rooms/UpgradeObject.h"
@@ -261,7 +262,11 @@ void ItemTaskQuest::ClickGotask() {
             break;
         }
         case QuestType::UPGRADE_MANAGER:
+            // The collection, and on it the detail of the card to rank up.
             toPopup(ui ? ui->m_PopupCardCollection : nullptr, PopupName::PopupCardCollection);
+            if (ui && ui->m_PopupCardCollection && q.m_idTarget > 0)
+                if (PopupCardCollection* cards = PopupCardCollection::Instance())
+                    cards->OnSelectCard(q.m_idTarget);
             break;
         case QuestType::UPGRADE_TREE:
         case QuestType::OPEN_GIFT:

@@ -151,6 +151,11 @@ class PlayerInfo : public plat::Component, public ICloudUserHandler {
     /// Negative amounts add keys. RARE with a positive amount takes one free chest.
     void UseKey(CARD_RARITY rarity, int amount);
     int GetNumReach(CARD_RARITY rarity) const;
+    /// On a new local calendar date (not only a new day of the month: the
+    /// same day number a month later is a new date too) today's free chests
+    /// start again at the cap. A save from before the full date was kept
+    /// compares its day of the month once. True when it reset.
+    bool ResetFreeChestsOnNewDay();
     void ResetNumReach(CARD_RARITY rarity);
     void ConsumeNumReach(CARD_RARITY rarity);
 
@@ -230,8 +235,12 @@ class PlayerInfo : public plat::Component, public ICloudUserHandler {
     bool IsFacebookLogedIn() const;
     std::string GetFacebookName() const;
     const std::string& GetUserName() const { return m_UserName; }
+    /// The avatar index (card id - 1, 0 to 32; 2 by default), as the
+    /// settings and the leaderboard entry show it.
     int GetUserAvatar() const { return m_UserAvatar; }
+    /// Stores the name, cut to SaveIO::kMaxNameChars; shown as plain text.
     void UpdateUserName(const std::string& name);
+    /// Stores avatar `index`; an index that names no card is ignored.
     void UpdateUserAvatar(int index);
     /// The sign-in button: nothing without the service, a sign-out when
     /// signed in, else the sign-in with the waiting popup.

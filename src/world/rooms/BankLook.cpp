@@ -352,8 +352,9 @@ void BankLook::DressRoom(Room& room, bool night, int bays) {
     // A closed room shows its furniture dimmed, so it is recognisable.
     const size_t bare = v->parts.size();
     Furnish(*v, room.m_type, c, w, d, bays);
+    v->contentLight = (open ? 1.f : 0.6f) * dusk;
     for (size_t i = bare; i < v->parts.size(); ++i)
-        v->parts[i].color = Dim(v->parts[i].color, (open ? 1.f : 0.6f) * dusk);
+        v->parts[i].color = Dim(v->parts[i].color, v->contentLight);
     // The ceiling lamps: off by day; at night lit, each with its pool of
     // light on the floor. A closed room stays dark.
     const bool lit = night && open;
@@ -370,6 +371,7 @@ void BankLook::DressRoom(Room& room, bool night, int bays) {
     v->label = room.m_title.empty() ? kind.label : room.m_title;
     v->icon = kind.icon;
     v->labelOffset = c + Vec3{0, 3.5f, d / 4};
+    v->labelWidth = std::max(1.f, w - 0.6f);
 
     // The stand-in staff show in open rooms only.
     plat::Transform* found = room.transform()->Find(kExtrasName);
