@@ -79,7 +79,7 @@ bool IncidentUnderway() {
     auto* robbery = gm ? dynamic_cast<RobberyEvent*>(gm->m_RobberyEvent) : nullptr;
     if (robbery && robbery->m_isEvent) return true;
     MoneyPrint* mp = MoneyPrint::Find();
-    return mp && mp->m_IntruderEvent && mp->m_IntruderEvent->m_working;
+    return mp && mp->m_IntruderEvent && mp->m_IntruderEvent->m_isEvent;
 }
 
 /// The clock stopped, touch off, the pan reset, popups and banner away.
