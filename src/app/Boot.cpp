@@ -63,17 +63,18 @@ void SetUpFolders(const Options& o) {
     });
 }
 
-void SetAway(int world, int minutes) {
+void SetAway(int world, int minutes, std::optional<std::int64_t> now) {
     mh::TimeControl::WriteTimestamp(
         mh::SaveKeys::Key("TimeQuit", world),
-        mh::TimeControl::TrustedNowMs() - static_cast<std::int64_t>(minutes) * 60000);
+        now.value_or(mh::TimeControl::TrustedNowMs()) - static_cast<std::int64_t>(minutes) * 60000);
 }
 
 bool BootSceneFiles(const Options& o) {
     SetUpFolders(o);
     // --world N plays bank N from now on, as choosing it on the world map does.
     if (o.world) plat::PlayerPrefs::SetInt("CurrentIdScene", *o.world);
-    if (o.awayMinutes) SetAway(ChooseWorld(o), *o.awayMinutes);
+    // An absence is counted back from the time the game starts at (--date).
+    if (o.awayMinutes) SetAway(ChooseWorld(o), *o.awayMinutes, o.date);
     mh::NetworkTimeClient::SetStartOverride(o.date);
     mh::BootGame();
     return true;

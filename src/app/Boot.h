@@ -2,6 +2,8 @@
 // Start-up shared by the window and the headless loop: folders, random
 // seed, the scene list, and the world to play.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/Options.h"
@@ -26,8 +28,9 @@ void SetUpFolders(const Options& options);
 bool BootSceneFiles(const Options& options);
 /// The world the flags or the save ask for (1 to 4).
 int ChooseWorld(const Options& options);
-/// Moves the saved quit time of `world` to `minutes` before now, as if the
-/// player had left it that long ago.
-void SetAway(int world, int minutes);
+/// Moves the saved quit time of `world` to `minutes` before now (or before
+/// `now`, the start a --date gives), as if the player had left it that long
+/// ago.
+void SetAway(int world, int minutes, std::optional<std::int64_t> now = std::nullopt);
 
 }  // namespace app

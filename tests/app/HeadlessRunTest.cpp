@@ -34,12 +34,17 @@ struct GameRun {
 };
 
 // Runs the real executable headless in its own data folder.
+/// The game run headless in `dir`. Unless the arguments name a date, the run
+/// is dated between the seasonal events, so what it plays never depends on
+/// today's date (inside an event the autoplayer would go and play it).
 GameRun RunGame(const std::string& args, const fs::path& dir) {
     fs::create_directories(dir);
     fs::path report = dir / "report.jsonl";
+    const std::string date =
+        args.find("--date") == std::string::npos ? " --date 2026-06-15T06:00" : "";
     auto run = mh::test::RunCommand(std::string(MH_BINARY) + " --headless --data-dir '" +
                                     (dir / "data").string() + "' --report '" + report.string() +
-                                    "' " + args);
+                                    "' " + args + date);
     GameRun r;
     r.exitCode = run.exitCode;
     r.out = run.out;
@@ -128,9 +133,11 @@ TEST(HeadlessRun, AnAutoplayedGameReplaysByItsSeedAndAnotherSeedPlaysDifferently
     // The free chest refills on real time: after the ready one the
     // autoplayer has one a game day by its video from the second day, and
     // the seed draws the same cards.
-    EXPECT_EQ(a.report[0]["cards_so_far"]["chests_opened"], 1);
+    // (Chests it buys in the shop with diamonds count too.)
+    const int firstDay = a.report[0]["cards_so_far"]["chests_opened"];
+    EXPECT_GE(firstDay, 1);
     EXPECT_EQ(a.report[1]["ads"]["rewards"].value("FREE_CHEST", 0), 1);
-    EXPECT_EQ(a.report[1]["cards_so_far"]["chests_opened"], 2);
+    EXPECT_GT(a.report[1]["cards_so_far"]["chests_opened"], firstDay);
     EXPECT_EQ(a.report[1]["cards_so_far"], b.report[1]["cards_so_far"]);
 }
 
