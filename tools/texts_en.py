@@ -397,6 +397,36 @@ EVENT_TEXTS = {
     "Event_Heaven_Tutorial_Milestone": "Reach milestones for extra rewards.",
 }
 
+# Settings and profile, the name and avatar editors, the rate prompt.
+SETTINGS_TEXTS = {
+    "UI_PopUp_Settings_Lbl_NoSignIn": "Sign-in is not available on this computer.",
+    "UI_PopUp_Settings_Lbl_SignedIn": "Signed in: your banks are kept under this account",
+    "UI_PopUp_Settings_Btn_SignOut": "Sign out",
+    "UI_PopUp_Settings_Btn_EditName": "Edit name",
+    "UI_PopUp_Settings_Btn_Avatar": "Avatar",
+    "UI_PopUp_Settings_Lbl_Managers": "Managers: {0}",
+    "UI_PopUp_Settings_Lbl_BestBank": "Best bank: {0}",
+    "UI_PopUp_Settings_Lbl_Language": "Language: {0}",
+    "UI_PopUp_Settings_Lbl_SoundOn": "Sound on",
+    "UI_PopUp_Settings_Lbl_SoundOff": "Sound off",
+    "UI_PopUp_Settings_Lbl_MusicOn": "Music on",
+    "UI_PopUp_Settings_Lbl_MusicOff": "Music off",
+    "UI_PopUp_ChangeName_Title": "Your name",
+    "UI_PopUp_ChangeName_Rules": "Letters, digits and spaces, up to 30",
+    "UI_PopUp_ChangeName_Help": "Tap the field and type",
+    "UI_PopUp_ChangeName_TooLong": "A name is at most 30 characters",
+    "UI_PopUp_ChangeName_Forbidden": "Only letters, digits and spaces",
+    "UI_PopUp_ChangeName_Accepted": "Your name is now {0}",
+    "UI_PopUp_ChangeName_Refused": "That name is not allowed: you are {0}",
+    "UI_PopUp_ChangeName_Empty": "No name typed: your name stays",
+    "UI_PopUp_ChangeName_Cancel": "Cancel",
+    "UI_PopUp_ChangeAvatar_Title": "Choose your avatar",
+    "UI_PopUp_ChangeAvatar_Locked": "Locked managers are not yours yet",
+    "UI_PopUp_ChangeAvatar_Chosen": "Avatar chosen",
+    "UI_PopUp_RateUs_Desc": "Enjoying your bank? Tap five stars to rate the game.",
+    "UI_PopUp_RateUs_Btn_Later": "Later",
+}
+
 
 def entries():
     out = []
@@ -425,6 +455,7 @@ def entries():
                 ("Event_%s_TokenName" % stem, token), ("Event_%s_Shop_Free" % stem, free),
                 ("Event_%s_Shop_Few" % stem, few), ("Event_%s_Shop_Many" % stem, many)]
     out += list(EVENT_TEXTS.items())
+    out += list(SETTINGS_TEXTS.items())
     return out
 
 

@@ -17,6 +17,7 @@
 #include "platform/Camera.h"
 #include "platform/Physics.h"
 #include "popups/EventScreens.h"
+#include "popups/PopupSetting.h"
 #include "popups/PopupSyncData.h"
 #include "popups/PopupTechnology.h"
 #include "popups/PopupUnlockRoom.h"
@@ -104,7 +105,7 @@ std::optional<std::vector<InputStep>> ParseInputScript(std::string_view text, st
         for (size_t i = 2; i < w.size(); ++i) {
             float v = 0;
             if (!Number(w[i], v)) {
-                if (w.size() > 1 && (w[1] == "shot" || w[1] == "key")) break;
+                if (w.size() > 1 && (w[1] == "shot" || w[1] == "key" || w[1] == "type")) break;
                 return fail("'" + w[i] + "' is not a number");
             }
             n.push_back(v);
@@ -124,17 +125,24 @@ std::optional<std::vector<InputStep>> ParseInputScript(std::string_view text, st
             steps.push_back({frame + frames + 1, K::Up, n[2], n[3], {}});
         } else if (what == "wheel" && n.size() == 1) {
             steps.push_back({frame, K::Wheel, 0, n[0], {}});
-        } else if (what == "key" && w.size() == 3 && w[2] == "escape") {
-            steps.push_back({frame, K::KeyDown, 0, 0, {}});
-            steps.push_back({frame + kTapFrames, K::KeyUp, 0, 0, {}});
+        } else if (what == "key" && w.size() == 3 &&
+                   (w[2] == "escape" || w[2] == "backspace" || w[2] == "return")) {
+            steps.push_back({frame, K::KeyDown, 0, 0, w[2]});
+            steps.push_back({frame + kTapFrames, K::KeyUp, 0, 0, w[2]});
+        } else if (what == "type" && w.size() >= 3) {
+            // The text is the rest of the line as written, spaces inside it kept.
+            const size_t at = line.find("type") + 4;
+            std::string text = line.substr(at + 1);
+            while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.pop_back();
+            steps.push_back({frame, K::Text, 0, 0, text});
         } else if (what == "state" && w.size() == 2) {
             steps.push_back({frame, K::State, 0, 0, {}});
         } else if (what == "shot" && w.size() == 3) {
             steps.push_back({frame, K::Shot, 0, 0, w[2]});
         } else {
             return fail(
-                "expected tap X Y, drag X1 Y1 X2 Y2 [N], wheel DY, key escape, state "
-                "or shot FILE");
+                "expected tap X Y, drag X1 Y1 X2 Y2 [N], wheel DY, key escape|backspace|return, "
+                "type TEXT, state or shot FILE");
         }
     }
     std::stable_sort(steps.begin(), steps.end(),
@@ -270,6 +278,14 @@ std::string DescribeGameState(int frame) {
         j["rooms"] = RoomRects(*gm);
         j["locks"] = LockPoints(*gm);
     }
+    // The profile as the settings show it.
+    if (player) {
+        j["userName"] = player->GetUserName();
+        j["userAvatar"] = player->GetUserAvatar();
+    }
+    if (mh::PopupSetting* settings = mh::PopupSetting::Instance();
+        settings && settings->m_TextNameResult)
+        j["nameResult"] = settings->m_TextNameResult->text;
     return j.dump();
 }
 

@@ -85,6 +85,12 @@ const Named kSprites[] = {
     {"btn_event_pack", {S::Rounded, {0.30f, 0.70f, 0.45f, 1}, "redeem"}},
     {"btn_event", {S::Rounded, {0.85f, 0.30f, 0.55f, 1}, "celebration"}},
     {"btn_leave_event", {S::Rounded, {0.50f, 0.50f, 0.55f, 1}, "logout"}},
+    {"btn_setting", {S::Rounded, {0.40f, 0.44f, 0.55f, 1}, "settings"}},
+    {"input_back", {S::Rounded, {1.00f, 1.00f, 1.00f, 1}}},
+    {"volume_up", {S::Circle, {0.30f, 0.62f, 0.85f, 1}, "volume_up"}},
+    {"volume_off", {S::Circle, {0.55f, 0.57f, 0.62f, 1}, "volume_off"}},
+    {"music_note", {S::Circle, {0.55f, 0.42f, 0.80f, 1}, "music_note"}},
+    {"music_off", {S::Circle, {0.55f, 0.57f, 0.62f, 1}, "music_off"}},
     {"coin", {S::Circle, {0.98f, 0.78f, 0.22f, 1}, "paid", {0.55f, 0.38f, 0.05f, 1}}},
     {"fill_bar", {S::Rounded, {0.35f, 0.85f, 0.35f, 1}}},
     {"sad_1",
@@ -199,6 +205,8 @@ SpriteLook LookOf(std::string_view sprite) {
     for (const Named& n : kSprites)
         if (n.sprite == sprite) return n.look;
     if (sprite.rfind("fx_", 0) == 0) return {S::None, {}};  // effects show as nothing
+    // A bare icon of the icon font, by its name ("icon:star").
+    if (sprite.rfind("icon:", 0) == 0) return {S::None, {}, sprite.substr(5).data()};
     if (sprite.rfind("tech_", 0) == 0) return {S::None, {}, ResearchIcon(sprite.substr(5))};
     if (sprite.rfind("staff", 0) == 0 || sprite.rfind("emp_", 0) == 0)
         return {S::Circle, {0.95f, 0.80f, 0.60f, 1}, "person", {0.35f, 0.25f, 0.15f, 1}};
@@ -228,7 +236,7 @@ plat::Color Tint(plat::Color a, plat::Color b) {
 }  // namespace
 
 void DrawSprite(ImDrawList* list, std::string_view sprite, ImVec2 a, ImVec2 b, plat::Color tint,
-                float alpha, FillKind kind, float fill) {
+                float alpha, FillKind kind, float fill, bool iconAside) {
     if (b.x - a.x < 0.5f || b.y - a.y < 0.5f || fill <= 0) return;
     const SpriteLook look = LookOf(sprite);
     const plat::Color color = Tint(look.color, tint);
@@ -267,6 +275,7 @@ void DrawSprite(ImDrawList* list, std::string_view sprite, ImVec2 a, ImVec2 b, p
     ImFont* font = FontFor(size);
     ImVec2 ts = font->CalcTextSizeA(size, 1e6f, 0, glyph.c_str());
     ImVec2 at((a.x + b.x - ts.x) / 2, (a.y + b.y - ts.y) / 2 - size * 0.09f);
+    if (iconAside) at.x = a.x + h * 0.25f;
     const plat::Color ic = look.shape == S::None ? Tint(look.iconColor, tint) : look.iconColor;
     list->AddText(font, size, at, Col(ic, alpha), glyph.c_str());
 }
@@ -322,12 +331,31 @@ class Painter {
                         : img.fillMethod == "Radial360" ? FillKind::Radial
                         : img.fillMethod == "Vertical"  ? FillKind::Vertical
                                                         : FillKind::Horizontal;
-        DrawSprite(m_list, img.sprite, a, b, img.color, alpha, kind, fill);
+        DrawSprite(m_list, img.sprite, a, b, img.color, alpha, kind, fill,
+                   LabelledButton(img, a, b));
+    }
+
+    /// A wide image whose object or a direct child shows a text: its icon
+    /// goes to the left end, so it never covers the label.
+    static bool LabelledButton(const plat::Image& img, ImVec2 a, ImVec2 b) {
+        if (b.x - a.x < 1.6f * (b.y - a.y)) return false;
+        auto shows = [](const plat::GameObject* o) {
+            if (!o->activeSelf()) return false;
+            for (const plat::Graphic* g : o->GetComponents<plat::Graphic>())
+                if (const auto* t = dynamic_cast<const plat::Text*>(g);
+                    t && t->enabled() && !t->text.empty())
+                    return true;
+            return false;
+        };
+        if (shows(img.gameObject())) return true;
+        for (const plat::Transform* c : img.gameObject()->transform()->children())
+            if (shows(c->gameObject())) return true;
+        return false;
     }
 
     void DrawText(const plat::Text& t, float alpha, bool lightBehind) {
         if (t.text.empty()) return;
-        if (t.text.find("<color=") != std::string::npos) {
+        if (t.richText && t.text.find("<color=") != std::string::npos) {
             DrawRichText(t, alpha, lightBehind);
             return;
         }

@@ -16,9 +16,11 @@ enum class FillKind { Whole, Horizontal, Vertical, Radial };
 
 /// A sprite's stand-in between the window-pixel corners `a` (top left) and
 /// `b`: its shape and colour (tinted), and its icon; `fill` 0 to 1 of it
-/// drawn the way `kind` says.
+/// drawn the way `kind` says. `iconAside`: the icon sits at the left end
+/// (a wide button with a label of its own), not in the middle.
 void DrawSprite(ImDrawList* list, std::string_view sprite, ImVec2 a, ImVec2 b, plat::Color tint,
-                float alpha, FillKind kind = FillKind::Whole, float fill = 1);
+                float alpha, FillKind kind = FillKind::Whole, float fill = 1,
+                bool iconAside = false);
 
 /// `view` in drawable pixels from the bottom-left corner; the list draws in
 /// pixels from the top-left corner of a drawable `drawableHeight` tall.

@@ -20,14 +20,17 @@
 #include "app/AutoPlayer.h"
 #include "app/Boot.h"
 #include "app/Fonts.h"
+#include "app/OpenUrl.h"
 #include "app/Renderer.h"
 #include "app/ScriptedInput.h"
 #include "app/SdlAudio.h"
 #include "app/UiDraw.h"
+#include "platform/Application.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/Ui.h"
 #include "services/CloudDatabase.h"
 
 namespace app {
@@ -281,8 +284,18 @@ void Front::HandleEvent(const SDL_Event& e) {
             plat::Input::FeedScroll({static_cast<float>(e.wheel.x), y});
             break;
         }
+        case SDL_TEXTINPUT:
+            plat::EventSystem::TypeText(e.text.text);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            // A text field being edited takes its editing keys.
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_BACKSPACE &&
+                plat::EventSystem::TypeBackspace())
+                break;
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_RETURN &&
+                plat::EventSystem::TypeReturn())
+                break;
             if (e.key.repeat) break;
             if (auto k = KeyOf(e.key.keysym.sym); k != plat::KeyCode::None)
                 plat::Input::FeedKey(k, e.type == SDL_KEYDOWN);
@@ -351,8 +364,26 @@ void Front::PushScripted(int frame) {
                 e.type = s.kind == K::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
                 e.key.windowID = window;
                 e.key.state = s.kind == K::KeyDown ? SDL_PRESSED : SDL_RELEASED;
-                e.key.keysym.sym = SDLK_ESCAPE;
+                e.key.keysym.sym = s.file == "backspace" ? SDLK_BACKSPACE
+                                   : s.file == "return"  ? SDLK_RETURN
+                                                         : SDLK_ESCAPE;
                 break;
+            case K::Text:
+                // SDL's text events carry at most 31 bytes: longer text goes
+                // in several, cut between characters.
+                for (size_t at = 0; at < s.file.size();) {
+                    size_t n = std::min<size_t>(s.file.size() - at, sizeof(e.text.text) - 1);
+                    while (n > 0 && at + n < s.file.size() &&
+                           (static_cast<unsigned char>(s.file[at + n]) & 0xC0) == 0x80)
+                        --n;
+                    SDL_Event t{};
+                    t.type = SDL_TEXTINPUT;
+                    t.text.windowID = window;
+                    std::memcpy(t.text.text, s.file.data() + at, n);
+                    SDL_PushEvent(&t);
+                    at += n;
+                }
+                continue;
             default:
                 continue;
         }
@@ -395,6 +426,15 @@ int Front::Run() {
     if (!m_renderer.Init()) return 2;
 
     plat::Input::SetMouseEmulatesTouch(true);
+    SDL_StartTextInput();
+    // Links open in the browser when a player plays; a recording (a fixed
+    // number of frames) only logs them.
+    struct Opener {
+        explicit Opener(bool browser) {
+            if (browser) plat::Application::SetUrlOpener(OpenInBrowser);
+        }
+        ~Opener() { plat::Application::SetUrlOpener(nullptr); }
+    } opener(m_o.frames <= 0);
     Layout();
     auto& engine = plat::Engine::Get();
     InstallAdStandIn(true, m_o.frames > 0);

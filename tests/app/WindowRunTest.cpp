@@ -625,5 +625,36 @@ TEST(WindowRun, InsideTheChristmasEventTheButtonCountsDownJoiningLoadsItsWorldAn
     EXPECT_EQ(s[3]["popup"], "PopupIEMachine");
     EXPECT_EQ(s[4]["event"]["tokens"], 25) << "a roll costs five tokens";
     EXPECT_GT(s[5]["event"]["flyersLanded"].get<int>(), 0) << "the reward flew to its counter";
+TEST(WindowRun, TheSettingsOpenFromTheHudTakeATypedNameOrRefuseItAndPickAnOwnedAvatar) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    const fs::path dir = TempDir("settings");
+    Play(dir, 1, "", 2);  // a first start writes the preferences
+    WritePrefs(dir, R"(('key_card_data1', 2, '{"m_Id": 1, "m_Unlocked": 1, "m_Rank": 1}'))");
+    auto s = Play(dir, 1, R"(
+60 tap 40 185        # the HUD's gear button
+130 state
+140 tap 265 290      # Edit name
+190 tap 270 355      # the name field
+200 type Bank_7
+240 tap 180 520      # OK
+280 state
+290 tap 265 290      # Edit name
+340 tap 270 355
+350 type Classic
+380 tap 180 520      # OK
+420 state
+430 tap 405 290      # Avatar
+480 tap 100 370      # the first tile: the one card owned
+520 state
+)",
+                  530);
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_EQ(s[0]["popup"], "PopupSetting");
+    EXPECT_EQ(s[1]["userName"], "Bank7") << "the underscore never got in";
+    EXPECT_EQ(s[1]["nameResult"], "Your name is now Bank7");
+    EXPECT_EQ(s[2]["userName"], "The polite user");
+    EXPECT_EQ(s[2]["nameResult"], "That name is not allowed: you are The polite user");
+    EXPECT_EQ(s[3]["userAvatar"], 0) << "card 1's picture";
+    EXPECT_EQ(s[3]["popup"], "PopupSetting");
     fs::remove_all(dir);
 }

@@ -20,6 +20,16 @@ std::string& RootPath() {
     return p;
 }
 
+std::function<bool(const std::string&)>& UrlOpener() {
+    static std::function<bool(const std::string&)> opener;
+    return opener;
+}
+
+std::string& LastUrl() {
+    static std::string url;
+    return url;
+}
+
 std::string DefaultDataPath() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/moneyhall";
     if (const char* h = std::getenv("HOME"); h && *h)
@@ -97,6 +107,27 @@ std::string Application::deviceUniqueIdentifier() {
     cached = id;
     cachedFor = dir;
     return cached;
+}
+
+std::string Application::version() {
+    return "1.0.0";
+}
+
+bool Application::OpenURL(const std::string& url) {
+    LastUrl() = url;
+    if (!UrlOpener()) {
+        Log::Info("open link (no browser here): " + url);
+        return false;
+    }
+    return UrlOpener()(url);
+}
+
+void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) {
+    UrlOpener() = std::move(opener);
+}
+
+const std::string& Application::lastOpenedURL() {
+    return LastUrl();
 }
 
 }  // namespace plat

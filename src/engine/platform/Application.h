@@ -1,6 +1,7 @@
 #pragma once
 // Facts about the running application: language, device id, data folder.
 
+#include <functional>
 #include <string>
 
 namespace plat {
@@ -18,6 +19,18 @@ struct Application {
     static const std::string& dataRoot();
     static void SetDataRoot(std::string path);
     static std::string identifier() { return "com.moneyhall.game"; }
+    /// The application's version, as the settings show it.
+    static std::string version();
+
+    /// Opens `url` the platform's way (the desktop window: the system's
+    /// browser). With no opener installed (headless runs, tests) the request
+    /// is only logged. False when nothing opened it.
+    static bool OpenURL(const std::string& url);
+    /// Installs the opener OpenURL hands links to; null: log only. It answers
+    /// whether the link was opened.
+    static void SetUrlOpener(std::function<bool(const std::string&)> opener);
+    /// The last link OpenURL was asked for (tests and the log read it).
+    static const std::string& lastOpenedURL();
 };
 
 }  // namespace plat

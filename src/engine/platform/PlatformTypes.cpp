@@ -134,7 +134,8 @@ void RegisterPlatformComponents() {
         .Field("text", &Text::text)
         .Field("fontSize", &Text::fontSize)
         .Field("alignment", &Text::alignment)
-        .Field("bold", &Text::bold);
+        .Field("bold", &Text::bold)
+        .Field("richText", &Text::richText);
     r.Register<Button>("Button").Field("interactable", &PointerTarget::interactable);
     r.Register<InputField>("InputField")
         .Field("interactable", &PointerTarget::interactable)

@@ -387,4 +387,31 @@ void EventSystem::FollowTouches() {
     }
 }
 
+InputField* EventSystem::FocusedInputField() {
+    for (InputField* f : Engine::Get().FindObjectsOfType<InputField>())
+        if (f->isFocused() && f->IsInteractable()) return f;
+    return nullptr;
+}
+
+bool EventSystem::TypeText(std::string_view chars) {
+    InputField* f = FocusedInputField();
+    if (!f) return false;
+    f->Append(chars);
+    return true;
+}
+
+bool EventSystem::TypeBackspace() {
+    InputField* f = FocusedInputField();
+    if (!f) return false;
+    f->Backspace();
+    return true;
+}
+
+bool EventSystem::TypeReturn() {
+    InputField* f = FocusedInputField();
+    if (!f) return false;
+    f->Submit();
+    return true;
+}
+
 }  // namespace plat

@@ -124,6 +124,9 @@ class Text : public Graphic {
     int fontSize = 36;
     std::string alignment = "MiddleCenter";  ///< "UpperLeft" ... "LowerRight"
     bool bold = false;
+    /// Colour tags ("<color=#RRGGBB>") are drawn as colours; off, the text is
+    /// shown exactly as it stands (names and other text from players).
+    bool richText = true;
     Text() { raycastTarget = false; }
 };
 
@@ -233,6 +236,15 @@ class EventSystem {
     /// press, moves and release go to PointerDown, PointerMove, PointerUp);
     /// a cancelled touch lets go without a click. The engine calls it.
     static void FollowTouches();
+
+    /// The input field being edited, or null.
+    static InputField* FocusedInputField();
+    /// Keyboard text for the field being edited (UTF-8); false when none is.
+    static bool TypeText(std::string_view chars);
+    /// The backspace key for the field being edited.
+    static bool TypeBackspace();
+    /// The return key: the field being edited ends its edit.
+    static bool TypeReturn();
 };
 
 /// The component of type T on the object at `path` below `root`.

@@ -62,14 +62,7 @@ void Wire(plat::Button* b, Self* self, void (Self::*fn)()) {
 
 template <typename Self, typename Fn>
 void WireFn(plat::Button* b, Self* self, Fn fn) {
-    if (!b) return;
-    plat::Ref<Self> ref(self);
-    b->onClick.AddListener([ref, fn] {
-        if (ref) {
-            PlayClick();
-            fn(*ref.get());
-        }
-    });
+    widgets::OnTap(b, self, fn);
 }
 
 CardTile MakeTile(plat::Transform* parent, const std::string& name, Vec2 pos, Vec2 size) {

@@ -8,6 +8,7 @@
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/Ui.h"
+#include "popups/PopupTexts.h"
 
 namespace mh::widgets {
 
@@ -26,5 +27,19 @@ plat::Button* Button(plat::Transform* parent, const std::string& name, plat::Vec
                      plat::Vec2 size, const std::string& label, plat::Color color);
 /// The label of a button made by Button.
 plat::Text* TitleOf(plat::Button* button);
+
+/// Calls `fn(*self)` on each tap of `b`, after the click sound, while `self`
+/// lives; nothing for a null button.
+template <typename Self, typename Fn>
+void OnTap(plat::Button* b, Self* self, Fn fn) {
+    if (!b) return;
+    plat::Ref<Self> ref(self);
+    b->onClick.AddListener([ref, fn] {
+        if (ref) {
+            PlayClick();
+            fn(*ref.get());
+        }
+    });
+}
 
 }  // namespace mh::widgets

@@ -10,7 +10,9 @@
 #include "popups/PopupLoanBook.h"
 #include "popups/PopupLoanEvent.h"
 #include "popups/PopupQuest.h"
+#include "popups/PopupRateUs.h"
 #include "popups/PopupRemoveAds.h"
+#include "popups/PopupSetting.h"
 #include "popups/PopupSyncData.h"
 #include "popups/PopupTechnology.h"
 #include "popups/PopupTexts.h"
@@ -351,6 +353,9 @@ void RegisterPopupComponents(plat::ComponentRegistry& r) {
     r.Register<UIIEMilestones>("UIIEMilestones");
     r.Register<CollectGiftBox>("CollectGiftBox")
         .Field("m_imgIconReward", &CollectGiftBox::m_imgIconReward);
+    // The settings and the rate prompt build their widgets in code.
+    r.Register<PopupSetting>("PopupSetting");
+    r.Register<PopupRateUs>("PopupRateUs");
 }
 
 }  // namespace mh

@@ -237,6 +237,7 @@ std::string RestoredCopyProblem(const nlohmann::json& copy) {
     r.Levels("m_TechLevels", u.m_TechLevels, PlayerInfo::kTechLevels);
     r.Int("m_UserName's length", static_cast<int>(SaveIO::CharCount(u.m_UserName)), 0,
           static_cast<int>(SaveIO::kMaxNameChars));
+    r.Int("m_UserAvatar", u.m_UserAvatar, 0, GlobalConfig::MAX_CARD_ID - 1);
     r.Size("m_CardInfos", u.m_CardInfos.size(), GlobalConfig::MAX_CARD_ID);
     r.Size("m_LoanAccepts", u.m_LoanAccepts.size(),
            GlobalConfig::MAX_SCENE * GlobalConfig::MAX_DAY);

@@ -64,7 +64,7 @@ struct GameEvents {
     MH_BUS_EVENT(GameAppear);
     /// LocalizeManager after the language changed; nothing listens yet.
     MH_BUS_EVENT(LanguageChanged);
-    /// PlayerInfo after each successful social sign-in; nothing listens yet.
+    /// PlayerInfo after each successful social or platform sign-in; PopupSetting shows sign-out.
     MH_BUS_EVENT(OnFacebookLogin);
     /// GameManager when the assistant or the ad removal is bought or restored; nothing listens yet.
     MH_BUS_EVENT(ShopRefresh);

@@ -230,8 +230,12 @@ class PlayerInfo : public plat::Component, public ICloudUserHandler {
     bool IsFacebookLogedIn() const;
     std::string GetFacebookName() const;
     const std::string& GetUserName() const { return m_UserName; }
+    /// The avatar index (card id - 1, 0 to 32; 2 by default), as the
+    /// settings and the leaderboard entry show it.
     int GetUserAvatar() const { return m_UserAvatar; }
+    /// Stores the name, cut to SaveIO::kMaxNameChars; shown as plain text.
     void UpdateUserName(const std::string& name);
+    /// Stores avatar `index`; an index that names no card is ignored.
     void UpdateUserAvatar(int index);
     /// The sign-in button: nothing without the service, a sign-out when
     /// signed in, else the sign-in with the waiting popup.

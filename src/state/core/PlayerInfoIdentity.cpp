@@ -4,6 +4,7 @@
 #include "core/EventManager.h"
 #include "core/GameEvents.h"
 #include "core/GameScreen.h"
+#include "core/GlobalConfig.h"
 #include "core/KeyString.h"
 #include "core/PlayerInfo.h"
 #include "core/SaveIO.h"
@@ -57,6 +58,7 @@ void PlayerInfo::UpdateUserName(const std::string& name) {
 }
 
 void PlayerInfo::UpdateUserAvatar(int index) {
+    if (index < 0 || index >= GlobalConfig::MAX_CARD_ID) return;  // no card's picture
     m_UserAvatar = index;
     PlayerPrefs::SetInt(KeyString::KEY_USER_AVATAR, index);
 }
@@ -124,6 +126,7 @@ void PlayerInfo::AppleLoginCallback(const std::string& userId, const std::string
         OnUniqueIdChanged();
     else
         GetCloudUser();
+    EventManager::TriggerEvent(GameEvents::OnFacebookLogin);
 }
 
 }  // namespace mh

@@ -148,7 +148,8 @@ void PlayerInfo::Load() {
     m_IngameEvent.ResetFreeTokensOnNewDate();
 
     // 13. Identity.
-    m_UserAvatar = PlayerPrefs::GetInt(KeyString::KEY_USER_AVATAR, 2);
+    m_UserAvatar =
+        SaveIO::ReadIntInRange(KeyString::KEY_USER_AVATAR, 2, 0, GlobalConfig::MAX_CARD_ID - 1);
     m_UserName = SaveIO::ReadName(KeyString::KEY_USER_NAME, GetDefaultUserName());
 
     // 14. The cloud start-up.
