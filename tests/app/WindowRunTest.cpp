@@ -606,7 +606,7 @@ TEST(WindowRun, InsideTheChristmasEventTheButtonCountsDownJoiningLoadsItsWorldAn
 220 state
 230 tap 270 715       # join
 330 state
-340 tap 270 440       # the gift machine
+340 tap 270 610       # the gift machine
 380 state
 400 tap 370 580       # roll
 410 state
@@ -625,6 +625,9 @@ TEST(WindowRun, InsideTheChristmasEventTheButtonCountsDownJoiningLoadsItsWorldAn
     EXPECT_EQ(s[3]["popup"], "PopupIEMachine");
     EXPECT_EQ(s[4]["event"]["tokens"], 25) << "a roll costs five tokens";
     EXPECT_GT(s[5]["event"]["flyersLanded"].get<int>(), 0) << "the reward flew to its counter";
+    fs::remove_all(dir);
+}
+
 TEST(WindowRun, TheSettingsOpenFromTheHudTakeATypedNameOrRefuseItAndPickAnOwnedAvatar) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
     const fs::path dir = TempDir("settings");
