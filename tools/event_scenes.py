@@ -241,7 +241,7 @@ def apple_positions(rank):
     out = []
     for i in range(n):
         a = math.pi * (0.15 + 0.7 * i / max(n - 1, 1))
-        out.append([math.cos(a) * w * 0.45, h * 0.6 + 0.35 * (i % 2), TREE_AT[2] - math.sin(a) * w * 0.45])
+        out.append([math.cos(a) * w * 0.5, h * 0.8 + 0.35 * (i % 2), TREE_AT[2] - math.sin(a) * w * 0.5])
     return out
 
 
