@@ -12,13 +12,15 @@ packages=(
 # OpenGL in software (for Xvfb); the network-time client (curl); the cloud
 # service (hiredis, cpp-httplib, OpenSSL), its tests' Redis and the nginx in
 # front of it; the virtual
-# display of the window tests; the window's text and icon fonts; the format
+# display of the window tests; the window's text fonts (Noto Sans for the
+# Latin and Cyrillic languages, Noto Sans CJK for Chinese, Japanese and
+# Korean: data/Font/FontTable.csv names their files) and icon font; the format
 # check; and the locales the number-parsing tests switch to. python3 (above)
 # runs the table and scene checks of the test suite.
 extras=(
   libgl1-mesa-dri
   libcurl4-openssl-dev libhiredis-dev libcpp-httplib-dev libssl-dev redis-server nginx xvfb
-  fonts-noto-core fonts-material-design-icons-iconfont
+  fonts-noto-core fonts-noto-cjk fonts-material-design-icons-iconfont
   clang-format
   locales-all
 )

@@ -9,8 +9,9 @@ One line per text: id, a comma, the text. A comma inside a text is written
 plain text. Placeholders ({0}, {1}, ...) are filled by the code that asks for
 the text; "(s)" in the chest quest becomes "s" or nothing.
 
-The other fifteen languages are not written yet; the game shows these texts
-for them (with each language's own font).
+The other languages have their own files beside this one, translated from it;
+tools/missing_translations.py lists the ids a language still lacks. A language
+without a file shows these texts (with its own font).
 """
 
 import argparse

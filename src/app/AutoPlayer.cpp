@@ -146,6 +146,16 @@ bool ClosePopup(PopupName id) {
     return false;
 }
 
+/// Opens the chests waiting in the opening popup: "open all" when there are
+/// several, else the one "open"; true when one opened.
+bool OpenWaitingChests() {
+    mh::PopupCardOpen* open = mh::PopupCardOpen::Instance();
+    if (!open) return false;
+    const int n = open->m_Opened;
+    if (!Tap(open->m_ButtonOpenAll, "open all")) Tap(open->m_ButtonOpen, "open");
+    return open->m_Opened > n;
+}
+
 /// Presses the free-money offer's watch button; false when it cannot take a tap.
 bool PressWatch() {
     mh::PopupWatchAds* offer = mh::PopupWatchAds::Instance();
@@ -820,6 +830,11 @@ bool AutoPlayer::Answer() {
             if (auto* offer = mh::PopupBuyAssistant::Instance())
                 answered = Tap(offer->m_btnBuy, "take the assistant");
             break;
+        case PopupName::PopupCardOpen:
+            // A chest a video gave waits in its popup: opened, then closed.
+            if (const auto* open = mh::PopupCardOpen::Instance(); open && open->m_OpenCount > 0)
+                answered = OpenWaitingChests();
+            break;
         case PopupName::PopupDoubleEarnings:
             // Opened to extend the boost: its video, then the close.
             if (auto* boost = mh::PopupDoubleEarnings::Instance(); boost && BoostWanted())
@@ -1054,19 +1069,28 @@ bool AutoPlayer::PlayCards() {
 
 bool AutoPlayer::OpenFreeChest() {
     mh::PlayerInfo& p = *mh::GameManager::Instance()->m_PlayerInfo;
-    if (!mh::CardDraw::CanOpen(p, mh::CARD_RARITY::RARE) || !OpenCollection()) return false;
+    // The free chest refills on real time, every three hours, as research
+    // and double earnings run on it; a wait is skipped by the chest's video,
+    // as theirs are, within today's allowance.
+    const bool ready = mh::CardDraw::CanOpen(p, mh::CARD_RARITY::RARE);
+    const mh::AdsController* ads = mh::AdsController::Instance();
+    // From the second day, as the double earnings: the first belongs to the
+    // bank's own start.
+    const int day = p.m_Day;
+    const bool byVideo = !ready && day >= 2 && day != m_chestVideoDay &&
+                         p.m_FreeChestAvailable > 0 && ads && ads->IsRewardVideoLoaded();
+    if (!(ready || byVideo) || !OpenCollection()) return false;
     mh::PopupCardCollection* c = mh::PopupCardCollection::Instance();
     bool opened = false;
     if (!c->m_ChestButtons.empty() && Tap(c->m_ChestButtons[0], "free chest"))
-        if (mh::PopupCardOpenInfo* info = mh::PopupCardOpenInfo::Instance();
-            info && Tap(info->m_ButtonOpen, "open the chest"))
-            if (mh::PopupCardOpen* open = mh::PopupCardOpen::Instance()) {
-                const int n = open->m_Opened;
-                // "Open all" when there are several, else the one "Open"; the
-                // result is read from the popup's list of drawn cards.
-                if (!Tap(open->m_ButtonOpenAll, "open all")) Tap(open->m_ButtonOpen, "open");
-                opened = open->m_Opened > n;
+        if (mh::PopupCardOpenInfo* info = mh::PopupCardOpenInfo::Instance()) {
+            if (ready && Tap(info->m_ButtonOpen, "open the chest")) opened = OpenWaitingChests();
+            // The video's reward opens the chest's popup when it ends.
+            else if (!ready && Tap(info->m_ButtonOpenAd, "free chest by video")) {
+                m_chestVideoDay = day;
+                opened = true;
             }
+        }
     CloseCardScreens();
     return opened;
 }

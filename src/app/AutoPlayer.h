@@ -191,7 +191,8 @@ class AutoPlayer {
     bool OpenFreeChest();
     bool RankUpCard();
     bool AssignBestFit();
-    int m_researchDay = -1;  ///< the day the research tree was last looked at for a start
+    int m_researchDay = -1;    ///< the day the research tree was last looked at for a start
+    int m_chestVideoDay = -1;  ///< the day a free chest was last had by video (one a day)
     void Record(AutoAction a);
     void RecordPurchase(AutoAction::Kind kind, mh::ROOM_TYPE room, std::string what,
                         mh::BigNumber price);

@@ -7,6 +7,7 @@
 
 #include "app/SceneRegistry.h"
 #include "core/FileManagers.h"
+#include "core/LocalizeManager.h"
 #include "core/SaveKeys.h"
 #include "core/TimeControl.h"
 #include "platform/Application.h"
@@ -37,6 +38,7 @@ bool PrepareDataFolder(const Options& o, std::string& error) {
 void SetUpFolders(const Options& o) {
     if (!o.dataDir.empty()) plat::Application::SetPersistentDataPath(o.dataDir);
     if (!o.dataRoot.empty()) plat::Application::SetDataRoot(o.dataRoot);
+    mh::LocalizeManager::SetLanguageOverride(o.language);
     plat::Random::InitState(o.seed);
     // Without a store the game still runs, in memory; Open says why.
     plat::PlayerPrefs::OpenDefault();

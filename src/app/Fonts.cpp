@@ -6,6 +6,11 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "core/LocalizeManager.h"
+#include "platform/FontAsset.h"
+#include "platform/TextAsset.h"
 
 namespace app {
 namespace {
@@ -21,8 +26,33 @@ bool g_iconsLoaded = false;
 ImFont* g_small = nullptr;
 ImFont* g_large = nullptr;
 
-/// One text font at `pixels` with the icons merged in; null when no text
-/// font file is found.
+/// The font merged in for a language's own script, and the code points its
+/// texts use (the atlas holds only those: a CJK font has tens of thousands).
+struct ScriptFont {
+    plat::FontAsset font;
+    std::vector<ImWchar> ranges;  ///< pairs of first and last, 0-ended
+};
+ScriptFont g_script;
+
+ScriptFont ScriptFontFor(std::string_view language) {
+    ScriptFont out;
+    const auto choice = mh::LocalizeManager::FontFor(language);
+    if (choice.english) return out;
+    out.font = plat::FontAsset::Load(choice.font);
+    if (!out.font.available()) return out;
+    auto text = plat::TextAsset::Load(mh::LocalizeManager::LanguagePath(language));
+    if (!text) return out;
+    ImFontGlyphRangesBuilder builder;
+    builder.AddText(text->c_str(), text->c_str() + text->size());
+    ImVector<ImWchar> built;
+    builder.BuildRanges(&built);
+    out.ranges.assign(built.begin(), built.end());
+    if (out.ranges.empty() || out.ranges.back() != 0) out.ranges.push_back(0);
+    return out;
+}
+
+/// One text font at `pixels` with the language's script font and the icons
+/// merged in; null when no text font file is found.
 ImFont* LoadAt(float pixels) {
     ImGuiIO& io = ImGui::GetIO();
     ImFontConfig cfg;
@@ -36,6 +66,16 @@ ImFont* LoadAt(float pixels) {
         if (font) break;
     }
     if (!font) return nullptr;
+    if (g_script.ranges.size() > 1) {
+        // Glyphs the Latin font already has stay its own; the rest (the
+        // ideographs, kana, hangul and full-width signs) come from here.
+        ImFontConfig script;
+        script.MergeMode = true;
+        script.FontNo = g_script.font.faceIndex;
+        script.OversampleH = 1;
+        io.Fonts->AddFontFromFileTTF(g_script.font.file.c_str(), pixels, &script,
+                                     g_script.ranges.data());
+    }
     if (std::filesystem::exists(kIconFont)) {
         ImFontConfig icons;
         icons.MergeMode = true;
@@ -49,7 +89,8 @@ ImFont* LoadAt(float pixels) {
 
 }  // namespace
 
-ImFont* LoadFonts() {
+ImFont* LoadFonts(std::string_view language) {
+    g_script = ScriptFontFor(language);
     g_large = LoadAt(kFontPixels);
     g_small = g_large ? LoadAt(kSmallFontPixels) : nullptr;
     if (!g_large) {

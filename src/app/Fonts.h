@@ -1,7 +1,9 @@
 #pragma once
 // The window's fonts: one text font from the system's Noto (DejaVu or the
 // built-in font when missing) with the Material Design icons merged in, so a
-// label can mix text and icons.
+// label can mix text and icons. A language whose font is not Latin-script
+// (Chinese, Japanese, Korean) has its font of the font table merged in too,
+// with the glyphs its texts use.
 
 #include <string>
 #include <string_view>
@@ -14,9 +16,9 @@ namespace app {
 constexpr float kFontPixels = 48;
 constexpr float kSmallFontPixels = 18;
 
-/// Adds the fonts to the current ImGui context's atlas; returns the large
-/// one, never null.
-ImFont* LoadFonts();
+/// Adds the fonts of `language` (a LocalizeManager code) to the current
+/// ImGui context's atlas; returns the large one, never null.
+ImFont* LoadFonts(std::string_view language);
 /// The font that draws text of `pixels` height most crisply.
 ImFont* FontFor(float pixels);
 /// The UTF-8 text of an icon by its name ("account_balance"), or "" when the

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/LocalizeManager.h"
 #include "platform/DateText.h"
 
 namespace app {
@@ -13,6 +14,15 @@ template <typename T>
 bool ParseNumber(std::string_view s, T& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
+}
+
+std::string LanguageList() {
+    std::string out;
+    for (std::string_view code : mh::LocalizeManager::LanguageCodes()) {
+        if (!out.empty()) out += ' ';
+        out += code;
+    }
+    return out;
 }
 
 }  // namespace
@@ -47,6 +57,7 @@ std::string Usage() {
            "                 [--data-dir PATH] [--data-root PATH] [--report FILE] [--bench]\n"
            "                 [--quiet] [--verbose]\n"
            "                 [--screenshot FILE] [--frames N] [--size WxH] [--input FILE]\n"
+           "                 [--language CODE]\n"
            "  --headless       run without a window, as fast as the CPU allows\n"
            "                   (also the fallback when no window can open)\n"
            "  --autoplay       a player stand-in buys, hires, unlocks and answers popups\n"
@@ -68,7 +79,10 @@ std::string Usage() {
            "                   (default 300) and exit\n"
            "  --frames N       window: play N frames (one game step each), then exit\n"
            "  --size WxH       window: its size in pixels (default: from the display)\n"
-           "  --input FILE     window: play the timed taps, drags, wheel turns and keys of FILE\n";
+           "  --input FILE     window: play the timed taps, drags, wheel turns and keys of FILE\n"
+           "  --language CODE  developer: play in this language instead of the system one\n"
+           "                   (" +
+           LanguageList() + ")\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -184,6 +198,17 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         } else if (a == "--input") {
             if (!value(v)) return std::nullopt;
             o.inputPath = v;
+        } else if (a == "--language") {
+            if (!value(v)) return std::nullopt;
+            std::string code(v);
+            for (char& c : code)
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            if (!mh::LocalizeManager::IsLanguageCode(code)) {
+                error =
+                    "--language takes one of " + LanguageList() + ", not '" + std::string(v) + "'";
+                return std::nullopt;
+            }
+            o.language = code;
         } else if (a == "--help" || a == "-h") {
             error = "";
             return std::nullopt;

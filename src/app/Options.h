@@ -40,6 +40,9 @@ struct Options {
     int windowWidth = 0, windowHeight = 0;
     /// --input FILE: scripted input for the window (app/ScriptedInput.h).
     std::string inputPath;
+    /// --language CODE: the game's language instead of the system one
+    /// (core/LocalizeManager.h names the codes); empty: the system language.
+    std::string language;
 };
 
 /// "YYYY-MM-DD" or "YYYY-MM-DDTHH:MM" as UTC ms; nothing for any other text

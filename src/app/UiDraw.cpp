@@ -229,6 +229,48 @@ ImU32 Col(plat::Color c, float alpha) {
                std::clamp(c.a * alpha, 0.f, 1.f)));
 }
 
+/// The length in bytes of the UTF-8 character at `i` when it is of a script
+/// written without spaces (CJK signs, kana, ideographs, hangul and the
+/// full-width forms, from U+2E80 on); 0 for any other character.
+size_t WideCharBytes(std::string_view s, size_t i) {
+    const auto c0 = static_cast<unsigned char>(s[i]);
+    if (c0 < 0xE2) return 0;
+    const size_t n = c0 >= 0xF0 ? 4 : 3;
+    if (i + n > s.size()) return 0;
+    if (n == 4) return 4;
+    const auto c1 = static_cast<unsigned char>(s[i + 1]);
+    if (c0 == 0xE2) return c1 >= 0xBA ? 3 : 0;  // below U+2E80: punctuation, arrows, signs
+    if (c0 == 0xEF) return c1 == 0xBC || c1 == 0xBD ? 3 : 0;  // the full-width forms
+    return c0 == 0xEE ? 0 : 3;  // the icons (U+E000 on) stay inside their words
+}
+
+/// The width of the widest word of `text` at `size`: words end at spaces and
+/// line breaks, and each CJK character is a word of its own.
+float WidestWord(ImFont* font, float size, std::string_view text) {
+    float widest = 0;
+    size_t start = 0;
+    auto word = [&](size_t from, size_t to) {
+        if (to > from)
+            widest = std::max(
+                widest,
+                font->CalcTextSizeA(size, FLT_MAX, 0, text.data() + from, text.data() + to).x);
+    };
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] == ' ' || text[i] == '\n') {
+            word(start, i);
+            start = ++i;
+        } else if (const size_t n = WideCharBytes(text, i)) {
+            word(start, i);
+            word(i, i + n);
+            start = i += n;
+        } else {
+            ++i;
+        }
+    }
+    word(start, text.size());
+    return widest;
+}
+
 plat::Color Tint(plat::Color a, plat::Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -317,8 +359,17 @@ class Painter {
             }
             if (auto* txt = dynamic_cast<plat::Text*>(g)) DrawText(*txt, alpha, lightBehind);
         }
+        // A scroll view shows its content only through its view.
+        const auto* scroll = o->GetComponent<plat::ScrollRect>();
+        const bool clip = scroll && scroll->enabled();
+        if (clip) {
+            ImVec2 a, b;
+            ToWindow(scroll->ViewRect(), a, b);
+            m_list->PushClipRect(a, b, true);
+        }
         for (plat::Transform* c : o->transform()->children())
             Walk(c->gameObject(), alpha, lightBehind);
+        if (clip) m_list->PopClipRect();
     }
 
     void DrawImage(const plat::Image& img, float alpha) {
@@ -362,9 +413,19 @@ class Painter {
         ImVec2 a, b;
         ToWindow(t.rect(), a, b);
         const float w = std::max(1.f, b.x - a.x);
-        const float size = std::max(6.f, static_cast<float>(t.fontSize) * m_scale);
+        const float h = std::max(1.f, b.y - a.y);
+        float size = std::max(6.f, static_cast<float>(t.fontSize) * m_scale);
         const char* text = t.text.c_str();
         ImVec2 ts = FontFor(size)->CalcTextSizeA(size, 1e6f, w, text);
+        // A text longer than its box (a longer language, a large number) is
+        // drawn smaller until its lines fit the box's height (a single line
+        // may stand taller than its box) and no word is split across lines.
+        const float smallest = size * 0.55f;
+        while (size > smallest &&
+               (ts.y > std::max(h, size * 1.25f) || WidestWord(FontFor(size), size, t.text) > w)) {
+            size *= 0.92f;
+            ts = FontFor(size)->CalcTextSizeA(size, 1e6f, w, text);
+        }
         const std::string& al = t.alignment;
         float x = a.x, y = a.y;
         if (al.find("Center") != std::string::npos) x = (a.x + b.x - ts.x) / 2;
@@ -435,6 +496,13 @@ class Painter {
                 cur += ' ';
                 flush();
                 ++i;
+            } else if (const size_t n = WideCharBytes(s, i)) {
+                // Chinese and Japanese have no spaces: a line may break
+                // after any of their characters.
+                flush();
+                cur = s.substr(i, n);
+                flush();
+                i += n;
             } else {
                 cur += s[i++];
             }

@@ -25,6 +25,7 @@
 #include "app/ScriptedInput.h"
 #include "app/SdlAudio.h"
 #include "app/UiDraw.h"
+#include "core/LocalizeManager.h"
 #include "platform/Application.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -415,7 +416,11 @@ int Front::Run() {
     ImGui::GetIO().IniFilename = nullptr;
     ImGui_ImplSDL2_InitForOpenGL(m_gl.window, m_gl.context);
     ImGui_ImplOpenGL3_Init("#version 330 core");
-    m_font = LoadFonts();
+    // The fonts hold the glyphs of the language's texts: the language and
+    // the data folder are known before the boot scene starts.
+    if (!m_o.dataRoot.empty()) plat::Application::SetDataRoot(m_o.dataRoot);
+    mh::LocalizeManager::SetLanguageOverride(m_o.language);
+    m_font = LoadFonts(mh::LocalizeManager::StartLanguage());
     struct ImGuiDown {
         ~ImGuiDown() {
             ImGui_ImplOpenGL3_Shutdown();

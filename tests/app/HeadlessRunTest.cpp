@@ -124,6 +124,13 @@ TEST(HeadlessRun, AnAutoplayedGameReplaysByItsSeedAndAnotherSeedPlaysDifferently
     }
     EXPECT_FALSE(a.report[0]["purchases"].empty());
     EXPECT_FALSE(a.report[0]["hires"].empty());
+    // The free chest refills on real time: after the ready one the
+    // autoplayer has one a game day by its video from the second day, and
+    // the seed draws the same cards.
+    EXPECT_EQ(a.report[0]["cards_so_far"]["chests_opened"], 1);
+    EXPECT_EQ(a.report[1]["ads"]["rewards"].value("FREE_CHEST", 0), 1);
+    EXPECT_EQ(a.report[1]["cards_so_far"]["chests_opened"], 2);
+    EXPECT_EQ(a.report[1]["cards_so_far"], b.report[1]["cards_so_far"]);
 }
 
 TEST(HeadlessRun, RejectsBadFlagsWithAMessage) {

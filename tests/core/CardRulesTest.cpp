@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/CardManager.h"
+#include "core/CardRanking.h"
 #include "core/CloudDocument.h"
 #include "core/GameManager.h"
 #include "core/IECardInfo.h"
@@ -53,6 +54,24 @@ TEST(CardRules, PricesByRarityWithTheirFallbackForOtherValues) {
         EXPECT_EQ(CardManager::GetCardPrice(c.r), c.piece);
         EXPECT_EQ(CardManager::GetCardDustPrice(c.r), c.dust);
     }
+}
+
+TEST(CardRules, AnEventsMissingPiecesAreDividedByItsPiecesPerRankAndRoundedHalfToEven) {
+    struct Case {
+        int missing, perRank, machineLevel, price;
+    } cases[] = {
+        {3, 5, 0, 12},   // 3 / 5 x 20
+        {1, 8, 0, 2},    // 2.5 rounds to the even 2
+        {3, 8, 0, 8},    // 7.5 rounds to the even 8
+        {1, 50, 0, 1},   // 0.4 would be free: at least 1
+        {3, 5, 150, 6},  // level 150: c = 5 x 2
+        {2, 0, 0, 40},   // no pieces per rank configured: c = 1
+        {0, 5, 0, 0},    // nothing missing
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CardRanking::EventMissingPiecesPrice(c.missing, c.perRank, c.machineLevel),
+                  c.price)
+            << c.missing << " missing, " << c.perRank << " per rank, level " << c.machineLevel;
 }
 
 TEST(CardRules, CardRoomsAndRoomKindsMapBothWays) {

@@ -381,21 +381,37 @@ TEST_F(SaveFormat, APlayedSaveThatLostItsCashOrItsDaySaysSo) {
     }
 }
 
-TEST_F(SaveFormat, TheDailyResetComparesTheLocalDayOfTheMonth) {
+TEST_F(SaveFormat, TheDailyResetComesWithEachNewLocalDateEvenOnTheSameDayNumber) {
+    // A save from before the full date was kept: its day of the month
+    // decides once, then the date is kept beside it.
     PlayerPrefs::SetInt("key_free_chest_available", 2);
     PlayerPrefs::SetInt("key_last_login_day", 7);
     EXPECT_EQ(LoadedPlayer(1).m_FreeChestAvailable, 2) << "same day";
+    EXPECT_GT(PlayerPrefs::GetInt("key_last_login_date", -1), 0);
+    EXPECT_EQ(LoadedPlayer(1).m_FreeChestAvailable, 2) << "same date";
 
-    // A month later on the same date: no reset (the test compares only the day).
+    // A month later on the same day number is a new date.
     plat::WallClock::SetFixed(test::At(2024, 4, 7, 10));
-    EXPECT_EQ(LoadedPlayer(1).m_FreeChestAvailable, 2);
+    EXPECT_EQ(LoadedPlayer(1).m_FreeChestAvailable, 8);
+    EXPECT_EQ(PlayerPrefs::GetInt("key_last_login_date"), 20240407);
 
-    // Late on the 7th in UTC is already the 8th at UTC+3.
+    // Taken down again the same day, nothing comes back until the next date,
+    // which is local: late on the 7th in UTC is already the 8th at UTC+3.
+    PlayerPrefs::SetInt("key_free_chest_available", 3);
+    EXPECT_EQ(LoadedPlayer(1).m_FreeChestAvailable, 3);
     plat::WallClock::SetFixed(test::At(2024, 4, 7, 22), 180);
     PlayerInfo& p = LoadedPlayer(1);
     EXPECT_EQ(p.m_FreeChestAvailable, 8);
     EXPECT_EQ(p.m_LastLoginDay, 8);
     EXPECT_EQ(PlayerPrefs::GetInt("key_free_chest_available"), 8);
+    EXPECT_EQ(PlayerPrefs::GetInt("key_last_login_date"), 20240408);
+
+    // The collection runs the same check while the game is open.
+    p.m_FreeChestAvailable = 1;
+    EXPECT_FALSE(p.ResetFreeChestsOnNewDay());
+    plat::WallClock::SetFixed(test::At(2024, 4, 9, 1), 180);
+    EXPECT_TRUE(p.ResetFreeChestsOnNewDay());
+    EXPECT_EQ(p.m_FreeChestAvailable, 8);
 }
 
 TEST_F(SaveFormat, AMissingQuestSlotBringsBackTheStartingSlots) {

@@ -151,6 +151,17 @@ TEST_F(UiTest, ScrollViewsMoveTheirContentByNormalisedPositionAndDrag) {
     EventSystem::PointerUp({540, 1060});
     EXPECT_EQ(clicks, 0);
     EXPECT_NEAR(scroll->normalizedPosition().y, 1 - 100.0f / (1040 - 400), 1e-4);
+
+    // Only what shows through the view takes a tap: at the top, the third
+    // item lies below the view, though its button is there.
+    scroll->SetNormalizedPosition({0, 1});
+    const Rect third = FindWidget<RectTransform>(content, "Item2")->rect();
+    const Vec2 below = {third.center().x, third.center().y};  // canvas = screen at 1080 x 1920
+    ASSERT_LT(below.y, view->GetComponent<RectTransform>()->rect().y);
+    EventSystem::Tap(below);
+    EXPECT_EQ(clicks, 0);
+    EventSystem::Tap({540, viewTop - 100});  // the first item, in the view
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(UiTest, InputFieldsCutToTheirLimitAndEndEditingOnAPressElsewhere) {

@@ -1,9 +1,13 @@
 // The card screens: rank-up with pieces and with bought pieces, dust, the
-// assignment list's order, and card records across a restart and a cloud copy.
+// assignment list's order, the exchange tab through its confirmation and
+// reveal, and card records across a restart and a cloud copy.
+
+#include <algorithm>
 
 #include "core/CardDraw.h"
 #include "core/CardManager.h"
 #include "core/CardRanking.h"
+#include "core/GameEvents.h"
 #include "core/GameManager.h"
 #include "popups/CardScreens.h"
 #include "support/SaveFixture.h"
@@ -60,7 +64,11 @@ class CardScreens : public test::SaveFixture {
 TEST_F(CardScreens, RankUpSpendsThePiecesAndTheLastRankStops) {
     CardInfo& c = Own(1, 2, 3);
     PopupCardInfo* info = Detail(1);
+    m_events.clear();
     info->OnRankUp();
+    // Its refresh has the quests look again (a quest may ask for the rank).
+    EXPECT_NE(std::find(m_events.begin(), m_events.end(), GameEvents::UpdateTaskComplete.Name()),
+              m_events.end());
     EXPECT_EQ(c.m_Rank, 3);
     EXPECT_EQ(c.m_CardPiece, 1);
     EXPECT_EQ(PlayerPrefs::GetString("key_card_data1"),
@@ -150,6 +158,60 @@ TEST_F(CardScreens, TheCollectionSortsOwnedCardsByRarityRankLevelAndPieces) {
     Own(4, 2, 5000);
     Own(1, 3, 0);
     EXPECT_EQ(CardRanking::CollectionOrder(*m_player, *m_cards)[1], 1);
+}
+
+TEST_F(CardScreens, TheExchangeTabGivesPiecesOneByOneUpToTheTargetAndRevealsTheCardItGave) {
+    Own(1, 1, 12);  // RARE, 12 spare
+    Own(4, 1, 3);   // RARE, 3 spare
+    Own(2, 1, 1);   // EPIC, 1 spare
+    Own(5, 1, 0);   // owned, nothing spare: not listed
+    EXPECT_EQ(CardDraw::SpareOrder(*m_player, *m_cards), (std::vector<int>{1, 4, 2}));
+
+    auto* tab = plat::Engine::Get().CreateObject("Collection")->AddComponent<PopupCardCollection>();
+    tab->OnTab(1);
+    ASSERT_EQ(tab->m_PieceTiles[0].m_Tile.m_Id, 1) << "most RARE pieces first";
+    EXPECT_FALSE(tab->m_PieceTiles[3].m_Tile.m_Button->gameObject()->activeSelf());
+    for (int i = 0; i < 5; ++i) tab->OnAddCard(4);  // only 3 are spare
+    EXPECT_EQ(tab->GetCardAddedById(4), 3);
+    EXPECT_EQ(tab->m_PieceTiles[1].m_Count->text, "3/3");
+    EXPECT_TRUE(tab->m_PieceTiles[1].m_Remove->gameObject()->activeSelf());
+    tab->OnRemoveCard(4);
+    EXPECT_EQ(tab->SelectedPoints(), 2);
+    EXPECT_FALSE(tab->m_Exchange->interactable);
+    tab->OnAddCard(2);
+    for (int i = 0; i < 20; ++i) tab->OnAddCard(1);  // stops once 20 points are in
+    EXPECT_EQ(tab->SelectedPoints(), 20);
+    EXPECT_EQ(tab->GetCardAddedById(1), 8);
+    EXPECT_TRUE(tab->m_Exchange->interactable);
+
+    // The confirmation lists the pieces given, best card first.
+    auto* confirm = plat::Engine::Get().CreateObject("Confirm")->AddComponent<PopupCardExchange>();
+    auto* claim = plat::Engine::Get().CreateObject("Claim")->AddComponent<PopupCardClaim>();
+    confirm->Refresh();
+    EXPECT_EQ(confirm->m_Tiles[0].m_Tile.m_Id, 2);
+    EXPECT_EQ(confirm->m_Tiles[1].m_Count->text, "8/12");
+    EXPECT_EQ(confirm->m_Tiles[2].m_Count->text, "2/3");
+    EXPECT_FALSE(confirm->m_Tiles[3].m_Tile.m_Button->gameObject()->activeSelf());
+    confirm->OnExchange();
+    // The only EPIC card was among those given: it comes back with a piece.
+    EXPECT_EQ(claim->m_Id, 2);
+    EXPECT_EQ(m_player->GetCardInfo(2).m_CardPiece, 1);
+    EXPECT_EQ(m_player->GetCardInfo(1).m_CardPiece, 4);
+    EXPECT_EQ(m_player->GetCardInfo(4).m_CardPiece, 1);
+    EXPECT_TRUE(tab->m_Selected.empty());
+
+    // The reveal: open, the card flips in, then its bonuses.
+    claim->OnEnable();
+    EXPECT_FALSE(claim->m_ButtonShowResult->gameObject()->activeSelf());
+    claim->OnOpen();
+    EXPECT_FALSE(claim->m_ButtonOpen->gameObject()->activeSelf());
+    for (int f = 0; f < 100 && !claim->m_ButtonShowResult->gameObject()->activeSelf(); ++f)
+        plat::Engine::Get().Step();
+    ASSERT_TRUE(claim->m_ButtonShowResult->gameObject()->activeSelf());
+    claim->OnShowResult();
+    EXPECT_TRUE(claim->m_GroupResult->activeSelf());
+    EXPECT_NE(claim->m_CardAbilities[0].m_Desc->text.find("10%"), std::string::npos);
+    EXPECT_NE(claim->m_CardAbilities[1].m_Desc->text.find("Base income +50%"), std::string::npos);
 }
 
 TEST_F(CardScreens, CardRecordsSurviveARestartAndACloudCopy) {

@@ -15,13 +15,16 @@ namespace {
 /// Sets the locale variables for the lifetime of the object.
 class LocaleEnv {
   public:
-    explicit LocaleEnv(const char* lang) {
+    explicit LocaleEnv(const char* lang, const char* messages = nullptr,
+                       const char* all = nullptr) {
         for (const char* v : kVars) {
             const char* old = std::getenv(v);
             m_saved.push_back(old ? std::optional<std::string>(old) : std::nullopt);
             unsetenv(v);
         }
         if (lang) setenv("LANG", lang, 1);
+        if (messages) setenv("LC_MESSAGES", messages, 1);
+        if (all) setenv("LC_ALL", all, 1);
     }
     ~LocaleEnv() {
         for (size_t i = 0; i < std::size(kVars); ++i) {
@@ -140,6 +143,45 @@ TEST(LocalizeLanguages, SystemLanguageSelectsTheCode) {
     for (auto [language, code] : cases) EXPECT_EQ(LocalizeManager::LanguageCode(language), code);
 }
 
+TEST(LocalizeLanguages, LocaleVariablesSelectTheCodeInTheirOrder) {
+    struct Case {
+        const char *lang, *messages, *all, *code;
+    };
+    const Case cases[] = {
+        {"de_DE.UTF-8", nullptr, nullptr, "DE"},
+        {"fr_CA", nullptr, nullptr, "FR"},
+        {"pt_BR.UTF-8", nullptr, nullptr, "PT"},
+        {"zh_CN.UTF-8", nullptr, nullptr, "CNS"},
+        {"zh_TW.UTF-8", nullptr, nullptr, "CNT"},
+        {"zh_HK", nullptr, nullptr, "CNT"},
+        {"zh_MO.UTF-8", nullptr, nullptr, "CNT"},
+        {"tr_TR.UTF-8", nullptr, nullptr, "TR"},
+        {"ko_KR.UTF-8", nullptr, nullptr, "KR"},
+        {"nb_NO.UTF-8", nullptr, nullptr, "EN"},
+        {"C.UTF-8", nullptr, nullptr, "EN"},
+        {nullptr, nullptr, nullptr, "EN"},
+        {"en_US.UTF-8", "ja_JP.UTF-8", nullptr, "JP"},        // messages over LANG
+        {"en_US.UTF-8", "ja_JP.UTF-8", "es_ES.UTF-8", "ES"},  // LC_ALL over both
+    };
+    for (const Case& c : cases) {
+        LocaleEnv env(c.lang, c.messages, c.all);
+        EXPECT_EQ(LocalizeManager::StartLanguage(), c.code)
+            << (c.lang ? c.lang : "-") << " " << (c.messages ? c.messages : "-");
+    }
+}
+
+TEST(LocalizeLanguages, TheLanguageOverrideWinsOverTheSystemLanguage) {
+    LocaleEnv env("de_DE.UTF-8");
+    LocalizeManager::SetLanguageOverride("JP");
+    EXPECT_EQ(LocalizeManager::StartLanguage(), "JP");
+    LocalizeManager::SetLanguageOverride("");
+    EXPECT_EQ(LocalizeManager::StartLanguage(), "DE");
+    EXPECT_EQ(LocalizeManager::LanguageCodes().size(), 16u);
+    EXPECT_TRUE(LocalizeManager::IsLanguageCode("CNT"));
+    EXPECT_FALSE(LocalizeManager::IsLanguageCode("VN"));  // recognised, never chosen
+    EXPECT_FALSE(LocalizeManager::IsLanguageCode("de"));
+}
+
 TEST(LocalizeLanguages, FontsPerLanguage) {
     EXPECT_EQ(LocalizeManager::FontFor("CNS").font, "Font/ChineseS");
     EXPECT_EQ(LocalizeManager::FontFor("CNT").meshFont, "Font/ChineseT SDF");
@@ -253,6 +295,26 @@ TEST_F(LocalizeTest, EnglishWidgetsKeepTheirSizeAndFontOnlyComponentsStayOut) {
     EXPECT_EQ(widget->bestFit, -1);
     EXPECT_EQ(plain->font, "");  // LocalizeFont does nothing in English
     EXPECT_EQ(plain->size, 40);
+}
+
+TEST_F(LocalizeTest, TitlesInSentencesAreLowerCasedExceptInGerman) {
+    LocalizeManager* lm = Start("de_DE.UTF-8");
+    EXPECT_EQ(LocalizeManager::TitleInSentence("Kassenschalter"), "Kassenschalter");
+    lm->m_CurrentLanguage = "FR";
+    EXPECT_EQ(LocalizeManager::TitleInSentence("\xC3\x89tage VIP"), "\xC3\xA9tage vip");
+    lm->m_CurrentLanguage = "EN";
+    EXPECT_EQ(LocalizeManager::TitleInSentence("Teller Counters"), "teller counters");
+}
+
+TEST_F(LocalizeTest, UpperCaseFollowsTheLanguage) {
+    LocalizeManager* lm = Start("tr_TR.UTF-8");
+    // Turkish: dotted i to dotted capital, dotless i to plain I.
+    EXPECT_EQ(LocalizeManager::UpperCase("Ekipman Sat\xC4\xB1n al"), "EK\xC4\xB0PMAN SATIN AL");
+    lm->m_CurrentLanguage = "RU";
+    EXPECT_EQ(LocalizeManager::UpperCase("\xD0\x9A\xD0\xB0\xD1\x81\xD1\x81\xD1\x8B"),
+              "\xD0\x9A\xD0\x90\xD0\xA1\xD0\xA1\xD0\xAB");
+    lm->m_CurrentLanguage = "FR";
+    EXPECT_EQ(LocalizeManager::UpperCase("\xC3\xa9quipement"), "\xC3\x89QUIPEMENT");
 }
 
 }  // namespace

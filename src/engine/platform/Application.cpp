@@ -60,7 +60,8 @@ std::string Application::systemLanguage() {
         {"da", "Danish"},
     };
     if (lang == "zh")
-        return (region == "TW" || region == "HK") ? "ChineseTraditional" : "ChineseSimplified";
+        return (region == "TW" || region == "HK" || region == "MO") ? "ChineseTraditional"
+                                                                    : "ChineseSimplified";
     for (auto& [c, n] : names)
         if (lang == c) return n;
     return "Unknown";

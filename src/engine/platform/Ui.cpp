@@ -33,11 +33,32 @@ T* InSelfOrParents(GameObject* o) {
     return nullptr;
 }
 
-void CollectGraphics(GameObject* o, std::vector<Graphic*>& out) {
+/// A graphic and the rect it takes taps in: the view of the scroll views
+/// around it (everywhere when none).
+struct Clipped {
+    Graphic* graphic;
+    Rect clip;
+    bool clipped;
+};
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width);
+    const float y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+void CollectGraphics(GameObject* o, std::vector<Clipped>& out, Rect clip = {},
+                     bool clipped = false) {
     if (!o->activeSelf()) return;
     if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled() && !g->blocksRaycasts) return;
-    for (Graphic* g : o->GetComponents<Graphic>()) out.push_back(g);
-    for (Transform* c : o->transform()->children()) CollectGraphics(c->gameObject(), out);
+    for (Graphic* g : o->GetComponents<Graphic>()) out.push_back({g, clip, clipped});
+    if (auto* s = o->GetComponent<ScrollRect>(); s && s->enabled()) {
+        clip = clipped ? Intersect(clip, s->ViewRect()) : s->ViewRect();
+        clipped = true;
+    }
+    for (Transform* c : o->transform()->children())
+        CollectGraphics(c->gameObject(), out, clip, clipped);
 }
 
 size_t Utf8Length(std::string_view s) {
@@ -292,11 +313,14 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vec2 screen) {
     std::vector<Graphic*> hits;
     for (Canvas* c : roots) {
         Vec2 p = c->ScreenToCanvas(screen);
-        std::vector<Graphic*> drawn;
+        std::vector<Clipped> drawn;
         CollectGraphics(c->gameObject(), drawn);
-        for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
-            if ((*it)->raycastTarget && (*it)->isActiveAndEnabled() && (*it)->rect().Contains(p))
-                hits.push_back(*it);
+        for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+            Graphic* g = it->graphic;
+            if (g->raycastTarget && g->isActiveAndEnabled() && g->rect().Contains(p) &&
+                (!it->clipped || it->clip.Contains(p)))
+                hits.push_back(g);
+        }
     }
     return hits;
 }

@@ -189,10 +189,12 @@ class ScrollRect : public Component {
     void SetNormalizedPosition(Vec2 p);
     /// Moves the content with a drag of `delta` canvas units.
     void Drag(Vec2 delta);
+    /// The rect the content shows through: nothing outside it is drawn or
+    /// takes a tap.
+    Rect ViewRect() const;
 
   private:
     void Apply();
-    Rect ViewRect() const;
     Vec2 m_normalized{0, 1};
 };
 

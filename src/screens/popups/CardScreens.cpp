@@ -71,16 +71,83 @@ CardTile MakeTile(plat::Transform* parent, const std::string& name, Vec2 pos, Ve
     t.m_Frame = t.m_Button->GetComponent<plat::Image>();
     t.m_Frame->sprite = "";
     plat::Transform* tr = t.m_Button->transform();
-    const float h = size.y;
-    t.m_Name = widgets::Label(tr, "Name", {0, h * 0.28f}, {size.x, h * 0.3f}, "", 26);
-    t.m_Level = widgets::Label(tr, "Level", {0, 0}, {size.x, h * 0.25f}, "", 24);
-    t.m_Stars = widgets::Label(tr, "Stars", {0, -h * 0.28f}, {size.x, h * 0.25f}, "", 24);
-    t.m_Lock = widgets::Label(tr, "Lock", {0, -h * 0.28f}, {size.x, h * 0.25f}, "LOCKED", 24);
+    const float w = size.x, h = size.y;
+    const int font = std::clamp(static_cast<int>(h * 0.13f), 18, 40);
+    t.m_RoomIcon = widgets::Icon(tr, "Room", {-w * 0.36f, h * 0.38f}, {w * 0.22f, w * 0.22f}, "");
+    t.m_Avatar = widgets::Icon(tr, "Avatar", {0, h * 0.2f}, {h * 0.36f, h * 0.36f}, "");
+    t.m_Name = widgets::Label(tr, "Name", {0, -h * 0.05f}, {w * 0.96f, h * 0.16f}, "", font);
+    t.m_Level = widgets::Label(tr, "Level", {0, -h * 0.2f}, {w, h * 0.14f}, "", font - 4);
+    t.m_Stars = widgets::Label(tr, "Stars", {0, -h * 0.36f}, {w, h * 0.16f}, "", font - 2);
+    t.m_Stars->color = {1, 0.85f, 0.3f, 1};
+    t.m_Lock = widgets::Label(tr, "Lock", {0, -h * 0.36f}, {w, h * 0.16f}, "LOCKED", font - 2);
     t.m_Lock->color = {1, 0.85f, 0.5f, 1};
-    t.m_RankUp = widgets::Label(tr, "RankUp", {size.x * 0.3f, h * 0.42f}, {size.x * 0.4f, h * 0.2f},
-                                "UP!", 24);
+    t.m_RankUp =
+        widgets::Label(tr, "RankUp", {w * 0.3f, h * 0.42f}, {w * 0.4f, h * 0.14f}, "UP!", font - 2);
     t.m_RankUp->color = {0.3f, 1, 0.3f, 1};
     return t;
+}
+
+/// An exchange tile under a list's content: the card, "given/spare" and a
+/// button that takes one piece back.
+PieceTile MakePieceTile(const widgets::ScrollList& list, int index) {
+    PieceTile p;
+    p.m_Tile = MakeTile(list.Content(), "Piece" + std::to_string(index), {0, 0}, list.m_Cell);
+    list.Place(p.m_Tile.m_Button->GetComponent<plat::RectTransform>(), index);
+    plat::Transform* tr = p.m_Tile.m_Button->transform();
+    const Vec2 c = list.m_Cell;
+    p.m_Count =
+        widgets::Label(tr, "Count", {c.x * 0.05f, c.y * 0.42f}, {c.x * 0.4f, c.y * 0.14f}, "", 22);
+    p.m_Count->color = {0.6f, 1, 0.6f, 1};
+    p.m_Remove = widgets::Button(tr, "Remove", {c.x * 0.36f, c.y * 0.38f},
+                                 {c.x * 0.24f, c.x * 0.24f}, "-", {0.75f, 0.3f, 0.25f, 1});
+    return p;
+}
+
+/// Shows `id` on an exchange tile with `given` of its `spare` pieces given.
+void ShowPieceTile(PieceTile& p, int id, int given, int spare) {
+    p.m_Tile.Show(id);
+    ShowWidget(p.m_Tile.m_RankUp, false);
+    SetWidgetText(p.m_Count, std::to_string(given) + "/" + std::to_string(spare));
+    ShowWidget(p.m_Remove, given > 0);
+}
+
+AbilityRow MakeAbilityRow(plat::Transform* parent, const std::string& name, Vec2 pos, float width) {
+    AbilityRow r;
+    plat::Transform* row = widgets::Rect(parent, name, pos, {width, 56})->transform();
+    r.m_Icon = widgets::Icon(row, "Icon", {-width / 2 + 30, 0}, {48, 48}, "");
+    r.m_Icon->color = {1, 0.9f, 0.5f, 1};
+    r.m_Desc = widgets::Label(row, "Desc", {-40, 0}, {width - 200, 56}, "", 30);
+    r.m_Desc->alignment = "MiddleLeft";
+    r.m_Add = widgets::Label(row, "Add", {width / 2 - 80, 0}, {150, 56}, "", 28);
+    r.m_Add->color = {0.4f, 1, 0.4f, 1};
+    return r;
+}
+
+/// The card's bonus rows at `rank`: each ability as stat x rank with what
+/// the next rank adds (none at the top rank or when `withNext` is off),
+/// then the rarity's base income; rows beyond them hidden.
+void ShowAbilities(std::vector<AbilityRow>& rows, const Card& card, int rank, bool withNext) {
+    CardManager* cards = CardManager::Instance();
+    size_t i = 0;
+    for (; i < rows.size() && i < card.m_Abilities.size() && i < card.m_AbilityStats.size(); ++i) {
+        const CARD_ABILITY a = card.m_Abilities[i];
+        const double stat = card.m_AbilityStats[i];
+        const double v = stat + stat * CardManager::IncresedStatByRank(rank) / 100.0;
+        const double next = stat + stat * CardManager::IncresedStatByRank(rank + 1) / 100.0 - v;
+        rows[i].Show(cards ? cards->GetCardAbilitySprite(a) : std::string(),
+                     CardManager::AbilityToSummaryString(a) + " " +
+                         CardManager::AbilityToSummaryNumString(a) + CardManager::Format(v) + "%",
+                     withNext && rank < 20 ? "(+" + CardManager::Format(next) + "%)" : "");
+    }
+    if (i < rows.size()) {
+        const double b = CardManager::GetBaseIncomeByRarity(card.m_CardRarity);
+        rows[i].Show(
+            cards ? cards->GetCardAbilitySprite(CARD_ABILITY::INCOME_INCREASED) : std::string(),
+            "Base income +" + CardManager::Format(b * rank) + "%",
+            withNext && rank < 20 ? "(+" + CardManager::Format(b) + "%)" : "");
+        ++i;
+    }
+    for (; i < rows.size(); ++i) rows[i].Hide();
 }
 
 std::string StarsText(int rank) {
@@ -107,6 +174,14 @@ void CardTile::Show(int id) {
     Color c = RarityColor(card->m_CardRarity);
     if (!owned) c = {c.r * 0.45f, c.g * 0.45f, c.b * 0.45f, 1};
     if (m_Frame) m_Frame->color = c;
+    if (m_Avatar) {
+        m_Avatar->sprite = widgets::IconSprite(cards->GetCardAvatar(id));
+        m_Avatar->color = owned ? Color{1, 1, 1, 1} : Color{0.6f, 0.6f, 0.65f, 1};
+    }
+    if (m_RoomIcon)
+        m_RoomIcon->sprite = widgets::IconSprite(cards->GetCardRoomSprite(card->m_Room));
+    ShowWidget(m_Avatar, true);
+    ShowWidget(m_RoomIcon, true);
     ShowWidget(m_Name, true);
     ShowWidget(m_Level, true);
     SetWidgetText(m_Name, card->m_CardName);
@@ -116,6 +191,17 @@ void CardTile::Show(int id) {
     ShowWidget(m_Lock, !owned);
     ShowWidget(m_Stars, owned);
     ShowWidget(m_RankUp, owned && rec.IsReadyForRankUp() && rec.m_Rank < 20);
+}
+
+void AbilityRow::Show(const std::string& icon, const std::string& desc, const std::string& add) {
+    if (m_Icon) m_Icon->sprite = widgets::IconSprite(icon);
+    SetWidgetText(m_Desc, desc);
+    SetWidgetText(m_Add, add);
+    if (m_Desc) ShowWidget(m_Desc->transform()->parent()->gameObject(), true);
+}
+
+void AbilityRow::Hide() {
+    if (m_Desc) ShowWidget(m_Desc->transform()->parent()->gameObject(), false);
 }
 
 // ---- PopupCardCollection -------------------------------------------------------------------
@@ -140,46 +226,70 @@ void PopupCardCollection::Awake() {
     for (int i = 0; i < 3; ++i) {
         const CARD_RARITY r = chests[i];
         plat::Button* b =
-            widgets::Button(cardsGroup, "Chest" + std::to_string(i), {-300.0f + 300 * i, 420},
+            widgets::Button(cardsGroup, "Chest" + std::to_string(i), {-300.0f + 300 * i, 410},
                             {280, 110}, CardManager::RarityToChestDisplayString(r), RarityColor(r));
         WireFn(b, this, [r](PopupCardCollection& s) { s.OnChest(r); });
         m_ChestButtons.push_back(b);
     }
-    // 33 tiles: six columns of 150 x 150.
+    // 33 tiles, four a row, in a list that scrolls under the chests.
+    m_List = widgets::MakeScrollList(cardsGroup, "List", {0, -150}, {940, 880}, {220, 260}, 4);
     for (int i = 0; i < 33; ++i) {
-        const int col = i % 6, row = i / 6;
-        m_Tiles.push_back(MakeTile(cardsGroup, "Tile" + std::to_string(i),
-                                   {-390.0f + 156 * col, 270.0f - 156 * row}, {148, 148}));
+        m_Tiles.push_back(
+            MakeTile(m_List.Content(), "Tile" + std::to_string(i), {0, 0}, {220, 260}));
+        m_List.Place(m_Tiles.back().m_Button->GetComponent<plat::RectTransform>(), i);
         WireFn(m_Tiles.back().m_Button, this,
                [i](PopupCardCollection& s) { s.OnSelectCard(s.m_Tiles[i].m_Id); });
     }
 
     plat::Transform* ex = widgets::Rect(panel, "Exchange", {0, 0}, {960, 1300})->transform();
     m_ExchangeGroup = ex->gameObject();
-    widgets::Label(ex, "Desc", {0, 380}, {880, 160},
-                   "Give spare pieces for a new card:\nRARE 1, EPIC 10, LEGEND 25 points.", 34);
-    m_ToEpic = widgets::Button(ex, "ToEpic", {-200, 220}, {360, 110}, "EPIC card (20)",
+    widgets::Label(ex, "Desc", {0, 420}, {880, 100},
+                   "Give spare pieces for a new card:\nRARE 1, EPIC 10, LEGEND 25 points.", 32);
+    m_ToEpic = widgets::Button(ex, "ToEpic", {-200, 300}, {360, 100}, "EPIC card (20)",
                                RarityColor(CARD_RARITY::EPIC));
-    m_ToLegend = widgets::Button(ex, "ToLegend", {200, 220}, {360, 110}, "LEGEND card (100)",
+    m_ToLegend = widgets::Button(ex, "ToLegend", {200, 300}, {360, 100}, "LEGEND card (100)",
                                  RarityColor(CARD_RARITY::LEGEND));
     WireFn(m_ToEpic, this, [](PopupCardCollection& s) { s.OnTarget(CARD_RARITY::EPIC); });
     WireFn(m_ToLegend, this, [](PopupCardCollection& s) { s.OnTarget(CARD_RARITY::LEGEND); });
-    m_Points = widgets::Label(ex, "Points", {0, 60}, {880, 100}, "", 40);
-    m_AutoFill = widgets::Button(ex, "AutoFill", {-200, -100}, {360, 110}, "Auto fill",
+    m_Points = widgets::Label(ex, "Points", {0, 205}, {880, 70}, "", 38);
+    m_ExchangeResult = widgets::Label(ex, "Result", {0, 150}, {880, 50}, "", 30);
+    // The cards with spare pieces: a tap gives one more piece.
+    m_PieceList = widgets::MakeScrollList(ex, "Pieces", {0, -200}, {940, 620}, {176, 210}, 5);
+    m_NoPieces = widgets::Label(ex, "NoPieces", {0, -200}, {800, 200},
+                                "No spare pieces yet.\nA card drawn again gives a piece.", 34);
+    for (int i = 0; i < 33; ++i) {
+        m_PieceTiles.push_back(MakePieceTile(m_PieceList, i));
+        WireFn(m_PieceTiles.back().m_Tile.m_Button, this,
+               [i](PopupCardCollection& s) { s.OnAddCard(s.m_PieceTiles[i].m_Tile.m_Id); });
+        WireFn(m_PieceTiles.back().m_Remove, this,
+               [i](PopupCardCollection& s) { s.OnRemoveCard(s.m_PieceTiles[i].m_Tile.m_Id); });
+    }
+    m_AutoFill = widgets::Button(ex, "AutoFill", {-200, -575}, {360, 100}, "Auto fill",
                                  {0.3f, 0.5f, 0.7f, 1});
-    m_Exchange = widgets::Button(ex, "DoExchange", {200, -100}, {360, 110}, "Exchange",
+    m_Exchange = widgets::Button(ex, "DoExchange", {200, -575}, {360, 100}, "Exchange",
                                  {0.3f, 0.7f, 0.35f, 1});
     Wire(m_AutoFill, this, &PopupCardCollection::OnAutoFill);
     Wire(m_Exchange, this, &PopupCardCollection::OnExchange);
-    m_ExchangeResult = widgets::Label(ex, "Result", {0, -280}, {880, 120}, "", 40);
+}
+
+void PopupCardCollection::OnEnable() {
+    // The free chests' daily allowance starts afresh on a new local date.
+    if (PlayerInfo* p = Player()) p->ResetFreeChestsOnNewDay();
+    OnTab(0);
 }
 
 void PopupCardCollection::OnTab(int tab) {
     m_Tab = tab == 1 ? 1 : 0;
-    Refresh();
+    if (m_Tab == 1) {
+        // The exchange opens empty, asking for an EPIC card.
+        m_Selected.clear();
+        m_Target = CARD_RARITY::EPIC;
+        SetWidgetText(m_ExchangeResult, "");
+    }
+    Refresh(true);
 }
 
-void PopupCardCollection::Refresh() {
+void PopupCardCollection::Refresh(bool roll) {
     ShowWidget(m_CardsGroup, m_Tab == 0);
     ShowWidget(m_ExchangeGroup, m_Tab == 1);
     PlayerInfo* p = Player();
@@ -194,6 +304,7 @@ void PopupCardCollection::Refresh() {
         order = only;
     }
     for (size_t i = 0; i < m_Tiles.size(); ++i) m_Tiles[i].Show(i < order.size() ? order[i] : 0);
+    m_List.Fit(static_cast<int>(std::min(order.size(), m_Tiles.size())), roll);
     const CARD_RARITY chests[] = {CARD_RARITY::RARE, CARD_RARITY::EPIC, CARD_RARITY::LEGEND};
     for (size_t i = 0; i < m_ChestButtons.size(); ++i) {
         const CARD_RARITY r = chests[i];
@@ -208,10 +319,44 @@ void PopupCardCollection::Refresh() {
                           : std::to_string(CardDraw::ChestPrice(r, 1)) + " diamonds";
         SetWidgetText(widgets::TitleOf(m_ChestButtons[i]), line);
     }
-    SetWidgetText(m_Points, "Selected: " + std::to_string(SelectedPoints()) + " / " +
-                                std::to_string(CardDraw::ExchangeTarget(m_Target)) + " points");
-    if (m_Exchange)
-        m_Exchange->interactable = SelectedPoints() >= CardDraw::ExchangeTarget(m_Target);
+
+    // The exchange: the cards with spare pieces, fewest points first.
+    const std::vector<int> spare = CardDraw::SpareOrder(*p, *cards);
+    for (size_t i = 0; i < m_PieceTiles.size(); ++i) {
+        const int id = i < spare.size() ? spare[i] : 0;
+        if (id == 0) {
+            m_PieceTiles[i].m_Tile.Show(0);
+            continue;
+        }
+        ShowPieceTile(m_PieceTiles[i], id, GetCardAddedById(id), p->GetCardInfo(id).m_CardPiece);
+    }
+    m_PieceList.Fit(static_cast<int>(std::min(spare.size(), m_PieceTiles.size())), roll);
+    const int points = SelectedPoints(), target = CardDraw::ExchangeTarget(m_Target);
+    SetWidgetText(m_Points, "Selected: " + std::to_string(points) + " / " + std::to_string(target) +
+                                " points");
+    if (m_Exchange) m_Exchange->interactable = points >= target;
+    // The destination asked for stands out at full size, the other at three quarters.
+    for (plat::Button* b : {m_ToEpic, m_ToLegend}) {
+        if (!b) continue;
+        const bool chosen = (b == m_ToLegend) == (m_Target == CARD_RARITY::LEGEND);
+        const float k = chosen ? 1.0f : 0.75f;
+        b->GetComponent<plat::RectTransform>()->sizeDelta = {360 * k, 100 * k};
+        if (plat::Text* t = widgets::TitleOf(b))
+            t->GetComponent<plat::RectTransform>()->sizeDelta = {360 * k, 100 * k};
+    }
+    ShowWidget(m_NoPieces, spare.empty());
+}
+
+void PopupCardCollection::Update() {
+    // The free chest's wait counts down on its button.
+    PlayerInfo* p = Player();
+    CardManager* cards = CardManager::Instance();
+    if (!p || !cards || m_ChestButtons.empty() || p->m_FreeChestAvailable <= 0 ||
+        p->GetKey(CARD_RARITY::RARE) > 0)
+        return;
+    SetWidgetText(widgets::TitleOf(m_ChestButtons[0]),
+                  CardManager::RarityToChestDisplayString(CARD_RARITY::RARE) + "\n" +
+                      cards->GetTimeRefillFreeChest());
 }
 
 void PopupCardCollection::OnSelectCard(int id) {
@@ -235,10 +380,30 @@ int PopupCardCollection::SelectedPoints() const {
     return points;
 }
 
+int PopupCardCollection::GetCardAddedById(int id) const {
+    return static_cast<int>(std::count(m_Selected.begin(), m_Selected.end(), id));
+}
+
 void PopupCardCollection::OnTarget(CARD_RARITY target) {
     m_Target = target;
     // A smaller target than what is selected starts the selection afresh.
     if (SelectedPoints() > CardDraw::ExchangeTarget(target)) m_Selected.clear();
+    Refresh();
+}
+
+void PopupCardCollection::OnAddCard(int id) {
+    PlayerInfo* p = Player();
+    if (!p || id <= 0 || SelectedPoints() >= CardDraw::ExchangeTarget(m_Target)) return;
+    const CardInfo& rec = p->GetCardInfo(id);
+    if (rec.m_Unlocked != 1 || GetCardAddedById(id) >= rec.m_CardPiece) return;
+    m_Selected.push_back(id);
+    Refresh();
+}
+
+void PopupCardCollection::OnRemoveCard(int id) {
+    auto it = std::find(m_Selected.begin(), m_Selected.end(), id);
+    if (it == m_Selected.end()) return;
+    m_Selected.erase(it);
     Refresh();
 }
 
@@ -250,6 +415,11 @@ void PopupCardCollection::OnAutoFill() {
 }
 
 void PopupCardCollection::OnExchange() {
+    if (SelectedPoints() < CardDraw::ExchangeTarget(m_Target)) return;
+    GameScreen::Get().ShowPopup(PopupName::PopupCardExchange);
+}
+
+void PopupCardCollection::OnConfirmExchange() {
     PlayerInfo* p = Player();
     CardManager* cards = CardManager::Instance();
     if (!p || !cards) return;
@@ -259,9 +429,238 @@ void PopupCardCollection::OnExchange() {
         const Card* c = cards->GetCard(drawn);
         SetWidgetText(m_ExchangeResult, "You got " + (c ? c->m_CardName : std::string()) + "!");
         m_Selected.clear();
-        if (CardManager* cm = CardManager::Instance()) cm->UpdateNoti();
+        cards->UpdateNoti();
+        if (PopupCardClaim* claim = PopupCardClaim::Instance()) claim->Setup(drawn);
+        GameScreen::Get().ShowPopup(PopupName::PopupCardClaim);
     }
     Refresh();
+}
+
+void PopupCardCollection::OnExchangeCompleted() {
+    Refresh();
+}
+
+// ---- PopupCardExchange ---------------------------------------------------------------------
+
+PopupCardExchange* PopupCardExchange::Instance() {
+    return plat::SceneSingleton<PopupCardExchange>::GetOrFindInactive();
+}
+
+void PopupCardExchange::Awake() {
+    plat::SceneSingleton<PopupCardExchange>::Publish(this, this);
+    plat::Transform* panel = PanelOf(this);
+    widgets::Label(panel, "Given", {0, 480}, {860, 60}, "The pieces you give:", 36);
+    m_List = widgets::MakeScrollList(panel, "List", {0, 120}, {940, 620}, {176, 210}, 5);
+    for (int i = 0; i < 33; ++i) {
+        m_Tiles.push_back(MakePieceTile(m_List, i));
+        m_Tiles.back().m_Tile.m_Button->interactable = false;
+    }
+    m_Destination = widgets::Label(panel, "Destination", {0, -280}, {860, 120}, "", 44);
+    m_TextResult = widgets::Label(panel, "Result", {0, -380}, {860, 70}, "", 32);
+    m_ButtonConfirm = widgets::Button(panel, "Confirm", {0, -520}, {420, 120}, "Exchange",
+                                      {0.3f, 0.7f, 0.35f, 1});
+    Wire(m_ButtonConfirm, this, &PopupCardExchange::OnExchange);
+}
+
+void PopupCardExchange::Refresh() {
+    PopupCardCollection* c = PopupCardCollection::Instance();
+    PlayerInfo* p = Player();
+    CardManager* cards = CardManager::Instance();
+    if (!c || !p || !cards) return;
+    // The cards given, best first.
+    std::vector<int> given;
+    for (int id : CardRanking::CollectionOrder(*p, *cards))
+        if (c->GetCardAddedById(id) > 0) given.push_back(id);
+    for (size_t i = 0; i < m_Tiles.size(); ++i) {
+        if (i < given.size())
+            ShowPieceTile(m_Tiles[i], given[i], c->GetCardAddedById(given[i]),
+                          p->GetCardInfo(given[i]).m_CardPiece);
+        else
+            m_Tiles[i].m_Tile.Show(0);
+        ShowWidget(m_Tiles[i].m_Remove, false);
+    }
+    m_List.Fit(static_cast<int>(std::min(given.size(), m_Tiles.size())), true);
+    SetWidgetText(m_Destination,
+                  "for one " + CardManager::RarityToDisplayString(c->m_Target) + " card");
+    if (m_Destination) m_Destination->color = RarityColor(c->m_Target);
+    SetWidgetText(m_TextResult, std::to_string(c->SelectedPoints()) + " points, drawn at random");
+}
+
+void PopupCardExchange::OnExchange() {
+    GameScreen::Get().HidePopup(PopupName::PopupCardExchange);
+    if (PopupCardCollection* c = PopupCardCollection::Instance()) c->OnConfirmExchange();
+}
+
+// ---- the reveal ----------------------------------------------------------------------------
+
+namespace {
+constexpr int kSparks = 14;
+}  // namespace
+
+void CardReveal::Build(plat::Transform* panel, float y, Vec2 cardSize) {
+    m_Y = y;
+    m_CardSize = cardSize;
+    m_Chest = widgets::Panel(panel, "Chest", {0, y}, {300, 240}, {0.6f, 0.4f, 0.2f, 1});
+    m_Chest->sprite = "btn";
+    for (int i = 0; i < kSparks; ++i) {
+        plat::Image* s = widgets::Panel(panel, "Spark" + std::to_string(i), {0, y}, {24, 24},
+                                        {1, 0.9f, 0.3f, 1});
+        s->gameObject()->SetActive(false);
+        m_Sparks.push_back(s);
+    }
+    m_Card = MakeTile(panel, "Card", {0, y}, cardSize);
+    m_Card.m_Button->interactable = false;
+}
+
+void CardReveal::Reset(Color chest) {
+    m_Time = -1;
+    ShowWidget(m_Chest, true);
+    if (m_Chest) {
+        m_Chest->color = chest;
+        m_Chest->GetComponent<plat::RectTransform>()->anchoredPosition = {0, m_Y};
+    }
+    ShowWidget(m_Card.m_Button, false);
+    for (plat::Image* s : m_Sparks) ShowWidget(s, false);
+}
+
+void CardReveal::Stop() {
+    m_Time = -1;
+    ShowWidget(m_Chest, false);
+    ShowWidget(m_Card.m_Button, false);
+    for (plat::Image* s : m_Sparks) ShowWidget(s, false);
+}
+
+bool CardReveal::Step(float dt) {
+    if (m_Time < 0) return false;
+    m_Time += dt;
+    const float t = m_Time;
+    // 0 to 0.35 s the chest shakes; then the card flips in (its width goes
+    // from 0 to full twice, the back then the face) and grows past its size
+    // and settles, while the sparks fly out and fade.
+    if (m_Chest) {
+        auto* rt = m_Chest->GetComponent<plat::RectTransform>();
+        rt->anchoredPosition = {t < 0.35f ? 12 * std::sin(t * 60) : 0, m_Y};
+        ShowWidget(m_Chest, t < 0.35f);
+    }
+    if (auto* card =
+            m_Card.m_Button ? m_Card.m_Button->GetComponent<plat::RectTransform>() : nullptr) {
+        const float flip = std::clamp((t - 0.35f) / 0.4f, 0.0f, 1.0f);
+        const float width = std::abs(std::cos(flip * 3.14159265f));
+        const float grow =
+            t < 0.75f ? 1 : 1 + 0.15f * std::sin(std::min((t - 0.75f) / 0.3f, 1.0f) * 3.14159265f);
+        card->sizeDelta = {m_CardSize.x * (flip < 1 ? width : 1) * grow, m_CardSize.y * grow};
+        ShowWidget(m_Card.m_Button, t >= 0.35f);
+        // The face shows from the half turn on.
+        if (m_Card.m_Frame && flip < 0.5f) m_Card.m_Frame->color = {0.3f, 0.3f, 0.35f, 1};
+        if (flip >= 0.5f) m_Card.Show(m_Card.m_Id);
+        if (flip < 0.5f)
+            for (plat::Component* part : std::initializer_list<plat::Component*>{
+                     m_Card.m_Name, m_Card.m_Level, m_Card.m_Stars, m_Card.m_Lock, m_Card.m_Avatar,
+                     m_Card.m_RoomIcon, m_Card.m_RankUp})
+                if (part) part->gameObject()->SetActive(false);
+    }
+    const float burst = (t - 0.55f) / 0.6f;
+    for (int i = 0; i < static_cast<int>(m_Sparks.size()); ++i) {
+        plat::Image* s = m_Sparks[i];
+        const bool on = burst >= 0 && burst < 1;
+        ShowWidget(s, on);
+        if (!on) continue;
+        const float a = 6.2831853f * i / kSparks;
+        const float d = 60 + 320 * burst;
+        s->GetComponent<plat::RectTransform>()->anchoredPosition = {d * std::cos(a),
+                                                                    m_Y + d * std::sin(a)};
+        s->color.a = 1 - burst;
+    }
+    if (t < kSeconds) return false;
+    m_Time = -1;
+    return true;
+}
+
+// ---- PopupCardClaim ------------------------------------------------------------------------
+
+PopupCardClaim* PopupCardClaim::Instance() {
+    return plat::SceneSingleton<PopupCardClaim>::GetOrFindInactive();
+}
+
+void PopupCardClaim::Awake() {
+    plat::SceneSingleton<PopupCardClaim>::Publish(this, this);
+    plat::Transform* panel = PanelOf(this);
+    const Color green{0.3f, 0.7f, 0.35f, 1};
+    plat::Transform* open = widgets::Rect(panel, "Open", {0, 0}, {960, 1300})->transform();
+    m_GroupOpen = open->gameObject();
+    widgets::Label(open, "Title", {0, 440}, {860, 80}, "Your new manager", 46);
+    m_Reveal.Build(open, 60, {300, 400});
+    m_ButtonOpen = widgets::Button(open, "OpenPack", {0, -380}, {420, 120}, "Open", green);
+    m_ButtonShowResult =
+        widgets::Button(open, "ShowResult", {0, -380}, {420, 120}, "See the card", green);
+    Wire(m_ButtonOpen, this, &PopupCardClaim::OnOpen);
+    Wire(m_ButtonShowResult, this, &PopupCardClaim::OnShowResult);
+
+    plat::Transform* result = widgets::Rect(panel, "Result", {0, 0}, {960, 1300})->transform();
+    m_GroupResult = result->gameObject();
+    m_CardView = MakeTile(result, "Card", {0, 330}, {260, 340});
+    m_CardView.m_Button->interactable = false;
+    m_TextName = widgets::Label(result, "Name", {0, 120}, {860, 70}, "", 44);
+    m_TextDescription = widgets::Label(result, "Desc", {0, 60}, {860, 56}, "", 30);
+    for (int i = 0; i < 5; ++i)
+        m_CardAbilities.push_back(
+            MakeAbilityRow(result, "Ability" + std::to_string(i), {0, -20.0f - 64 * i}, 860));
+    m_ButtonClaim = widgets::Button(result, "Claim", {0, -480}, {420, 120}, "Claim", green);
+    Wire(m_ButtonClaim, this, &PopupCardClaim::OnClaim);
+}
+
+void PopupCardClaim::OnEnable() {
+    ShowWidget(m_GroupOpen, true);
+    ShowWidget(m_GroupResult, false);
+    ShowWidget(m_ButtonOpen, true);
+    ShowWidget(m_ButtonShowResult, false);
+    CardManager* cards = CardManager::Instance();
+    m_Reveal.Reset(RarityColor(cards ? cards->GetCardRarity(m_Id) : CARD_RARITY::EPIC));
+    // Set up before its first showing, the popup builds its widgets only now.
+    Refresh();
+}
+
+void PopupCardClaim::Setup(int id) {
+    m_Id = id;
+    Refresh();
+}
+
+void PopupCardClaim::Refresh() {
+    CardManager* cards = CardManager::Instance();
+    PlayerInfo* p = Player();
+    const Card* card = cards ? cards->GetCard(m_Id) : nullptr;
+    if (!card || !p) return;
+    m_Reveal.m_Card.Show(m_Id);
+    m_CardView.Show(m_Id);
+    SetWidgetText(m_TextName, card->m_CardName);
+    if (m_TextName) m_TextName->color = RarityColor(card->m_CardRarity);
+    SetWidgetText(m_TextDescription, CardManager::RarityToDisplayString(card->m_CardRarity) +
+                                         " for " +
+                                         CardManager::GetRoomNameByCardRoom(card->m_Room));
+    ShowAbilities(m_CardAbilities, *card, std::max(p->GetCardInfo(m_Id).m_Rank, 1), false);
+}
+
+void PopupCardClaim::OnOpen() {
+    if (m_Reveal.Running() || m_Id <= 0) return;
+    ShowWidget(m_ButtonOpen, false);
+    m_Reveal.m_Card.Show(m_Id);
+    m_Reveal.Start();
+}
+
+void PopupCardClaim::Update() {
+    // The card shown: the way on to its bonuses.
+    if (m_Reveal.Step(plat::Time::unscaledDeltaTime())) ShowWidget(m_ButtonShowResult, true);
+}
+
+void PopupCardClaim::OnShowResult() {
+    m_Reveal.Stop();
+    ShowWidget(m_GroupOpen, false);
+    ShowWidget(m_GroupResult, true);
+}
+
+void PopupCardClaim::OnClaim() {
+    if (PopupCardCollection* c = PopupCardCollection::Instance()) c->OnExchangeCompleted();
+    GameScreen::Get().HidePopup(PopupName::PopupCardClaim);
 }
 
 // ---- PopupCardOpenInfo ---------------------------------------------------------------------
@@ -373,11 +772,6 @@ void PopupCardOpenInfo::OnAdRewarded() {
 
 // ---- PopupCardOpen -------------------------------------------------------------------------
 
-namespace {
-constexpr float kRevealSeconds = 1.2f;
-constexpr int kSparks = 14;
-}  // namespace
-
 PopupCardOpen* PopupCardOpen::Instance() {
     return plat::SceneSingleton<PopupCardOpen>::GetOrFindInactive();
 }
@@ -387,16 +781,7 @@ void PopupCardOpen::Awake() {
     plat::Transform* panel = PanelOf(this);
     m_TextName = widgets::Label(panel, "Name", {0, 440}, {800, 90}, "", 48);
     m_TextChestCount = widgets::Label(panel, "Count", {0, 360}, {800, 60}, "", 36);
-    m_Chest = widgets::Panel(panel, "Chest", {0, 80}, {300, 240}, {0.6f, 0.4f, 0.2f, 1});
-    m_Chest->sprite = "btn";
-    for (int i = 0; i < kSparks; ++i) {
-        plat::Image* s = widgets::Panel(panel, "Spark" + std::to_string(i), {0, 80}, {24, 24},
-                                        {1, 0.9f, 0.3f, 1});
-        s->gameObject()->SetActive(false);
-        m_Sparks.push_back(s);
-    }
-    m_Card = MakeTile(panel, "Card", {0, 80}, {280, 380});
-    m_Card.m_Button->interactable = false;
+    m_Reveal.Build(panel, 80, {280, 380});
     m_TextYouGot = widgets::Label(panel, "YouGot", {0, -170}, {800, 70}, "", 40);
     for (int i = 0; i < 10; ++i)
         m_Results.push_back(widgets::Label(panel, "Result" + std::to_string(i),
@@ -415,15 +800,11 @@ void PopupCardOpen::Awake() {
 
 void PopupCardOpen::Refresh() {
     m_CardOpened.clear();
-    m_AnimTime = -1;
     SetWidgetText(m_TextName, CardManager::RarityToChestDisplayString(m_CardRarity));
     SetWidgetText(m_TextChestCount, "Chests: " + std::to_string(m_OpenCount));
     SetWidgetText(m_TextYouGot, "");
-    ShowWidget(m_Chest, true);
-    if (m_Chest) m_Chest->color = RarityColor(m_CardRarity);
-    ShowWidget(m_Card.m_Button, false);
+    m_Reveal.Reset(RarityColor(m_CardRarity));
     for (plat::Text* r : m_Results) ShowWidget(r, false);
-    for (plat::Image* s : m_Sparks) ShowWidget(s, false);
     ShowWidget(m_ButtonOpen, m_OpenCount > 0);
     ShowWidget(m_ButtonOpenAll, m_OpenCount > 1);
     ShowWidget(m_ButtonClose, m_OpenCount <= 0);
@@ -441,7 +822,7 @@ bool PopupCardOpen::DrawOne() {
     --m_OpenCount;
     ++m_Opened;
     m_CardOpened.push_back(d.m_CardId);
-    m_Card.Show(d.m_CardId);
+    m_Reveal.m_Card.Show(d.m_CardId);
     SetWidgetText(m_TextYouGot,
                   d.m_New ? std::string("New manager!") : "You got x" + std::to_string(d.m_Pieces));
     cards->UpdateNoti();
@@ -449,12 +830,12 @@ bool PopupCardOpen::DrawOne() {
 }
 
 void PopupCardOpen::OnOpen() {
-    if (m_AnimTime >= 0 || !DrawOne()) return;
-    ShowWidget(m_Card.m_Button, false);
+    if (m_Reveal.Running() || !DrawOne()) return;
+    ShowWidget(m_Reveal.m_Card.m_Button, false);
     ShowWidget(m_ButtonOpen, false);
     ShowWidget(m_ButtonOpenAll, false);
     ShowWidget(m_TextYouGot, false);
-    m_AnimTime = 0;
+    m_Reveal.Start();
 }
 
 void PopupCardOpen::OpenAll() {
@@ -464,10 +845,7 @@ void PopupCardOpen::OpenAll() {
 }
 
 void PopupCardOpen::ShowResult() {
-    m_AnimTime = -1;
-    ShowWidget(m_Chest, false);
-    ShowWidget(m_Card.m_Button, false);
-    for (plat::Image* s : m_Sparks) ShowWidget(s, false);
+    m_Reveal.Stop();
     CardManager* cards = CardManager::Instance();
     for (size_t i = 0; i < m_Results.size(); ++i) {
         const bool shown = i < m_CardOpened.size() && cards;
@@ -486,51 +864,12 @@ void PopupCardOpen::ShowResult() {
 }
 
 void PopupCardOpen::Update() {
-    if (m_AnimTime < 0) return;
-    m_AnimTime += plat::Time::unscaledDeltaTime();
-    const float t = m_AnimTime;
-    // 0 to 0.35 s the chest shakes; then the card flips in (its width goes
-    // from 0 to full twice, the back then the face) and grows past its size
-    // and settles, while the sparks fly out and fade.
-    if (m_Chest) {
-        auto* rt = m_Chest->GetComponent<plat::RectTransform>();
-        rt->anchoredPosition = {t < 0.35f ? 12 * std::sin(t * 60) : 0, 80};
-        ShowWidget(m_Chest, t < 0.35f);
-    }
-    if (auto* card =
-            m_Card.m_Button ? m_Card.m_Button->GetComponent<plat::RectTransform>() : nullptr) {
-        const float flip = std::clamp((t - 0.35f) / 0.4f, 0.0f, 1.0f);
-        const float width = std::abs(std::cos(flip * 3.14159265f));
-        const float grow =
-            t < 0.75f ? 1 : 1 + 0.15f * std::sin(std::min((t - 0.75f) / 0.3f, 1.0f) * 3.14159265f);
-        card->sizeDelta = {280 * (flip < 1 ? width : 1) * grow, 380 * grow};
-        ShowWidget(m_Card.m_Button, t >= 0.35f);
-        // The face shows from the half turn on.
-        if (m_Card.m_Frame && flip < 0.5f) m_Card.m_Frame->color = {0.3f, 0.3f, 0.35f, 1};
-        if (flip >= 0.5f) m_Card.Show(m_Card.m_Id);
-        for (plat::Text* l : {m_Card.m_Name, m_Card.m_Level, m_Card.m_Stars, m_Card.m_Lock})
-            if (l && flip < 0.5f) l->gameObject()->SetActive(false);
-    }
-    const float burst = (t - 0.55f) / 0.6f;
-    for (int i = 0; i < kSparks; ++i) {
-        plat::Image* s = m_Sparks[i];
-        const bool on = burst >= 0 && burst < 1;
-        ShowWidget(s, on);
-        if (!on) continue;
-        const float a = 6.2831853f * i / kSparks;
-        const float d = 60 + 320 * burst;
-        s->GetComponent<plat::RectTransform>()->anchoredPosition = {d * std::cos(a),
-                                                                    80 + d * std::sin(a)};
-        s->color.a = 1 - burst;
-    }
-    if (t >= kRevealSeconds) {
-        m_AnimTime = -1;
-        ShowWidget(m_TextYouGot, true);
-        SetWidgetText(m_TextChestCount, "Chests: " + std::to_string(m_OpenCount));
-        ShowWidget(m_ButtonOpen, m_OpenCount > 0);
-        ShowWidget(m_ButtonOpenAll, m_OpenCount > 1);
-        ShowWidget(m_ButtonClose, m_OpenCount <= 0);
-    }
+    if (!m_Reveal.Step(plat::Time::unscaledDeltaTime())) return;
+    ShowWidget(m_TextYouGot, true);
+    SetWidgetText(m_TextChestCount, "Chests: " + std::to_string(m_OpenCount));
+    ShowWidget(m_ButtonOpen, m_OpenCount > 0);
+    ShowWidget(m_ButtonOpenAll, m_OpenCount > 1);
+    ShowWidget(m_ButtonClose, m_OpenCount <= 0);
 }
 
 // ---- PopupCardInfo -------------------------------------------------------------------------
@@ -546,8 +885,8 @@ void PopupCardInfo::Awake() {
     m_Tile.m_Button->interactable = false;
     m_TextDesc = widgets::Label(panel, "Desc", {0, 110}, {860, 80}, "", 32);
     for (int i = 0; i < 5; ++i)
-        m_Abilities.push_back(widgets::Label(panel, "Ability" + std::to_string(i),
-                                             {0, 40.0f - 60 * i}, {860, 56}, "", 32));
+        m_Abilities.push_back(
+            MakeAbilityRow(panel, "Ability" + std::to_string(i), {0, 40.0f - 60 * i}, 860));
     m_TextPieces = widgets::Label(panel, "Pieces", {0, -270}, {860, 70}, "", 40);
     const Color green{0.3f, 0.7f, 0.35f, 1};
     m_ButtonRankUp = widgets::Button(panel, "RankUp", {-200, -400}, {360, 120}, "Rank up", green);
@@ -597,34 +936,22 @@ void PopupCardInfo::Refresh() {
     const CardInfo& rec = p->GetCardInfo(m_Id);
     SetWidgetText(m_TextDesc, CardManager::RarityToDisplayString(card->m_CardRarity) + " for " +
                                   CardManager::GetRoomNameByCardRoom(card->m_Room));
-    const int rank = std::max(rec.m_Rank, 1);
-    for (size_t i = 0; i < m_Abilities.size(); ++i) {
-        std::string line;
-        if (i < card->m_Abilities.size() && i < card->m_AbilityStats.size()) {
-            const double v = card->m_AbilityStats[i] * rank;
-            line = CardManager::AbilityToSummaryString(card->m_Abilities[i]) + " " +
-                   CardManager::AbilityToSummaryNumString(card->m_Abilities[i]) +
-                   CardManager::Format(v) + "%";
-            if (rank < 20) line += "  (+" + CardManager::Format(card->m_AbilityStats[i]) + "%)";
-        } else if (i == card->m_Abilities.size()) {
-            const double b = CardManager::GetBaseIncomeByRarity(card->m_CardRarity);
-            line = "Base income +" + CardManager::Format(b * rank) + "%";
-        }
-        SetWidgetText(m_Abilities[i], line);
-        ShowWidget(m_Abilities[i], !line.empty());
-    }
+    ShowAbilities(m_Abilities, *card, std::max(rec.m_Rank, 1), true);
     const int need = CardManager::GetNextRankRequiredCard(rec.m_Rank);
+    // Inside an event the event's pool of pieces pays every rank-up.
+    const int have = IngameEventManager::m_Playing ? p->m_IngameEvent.m_CardPiece : rec.m_CardPiece;
     if (rec.m_Rank >= 20)
-        SetWidgetText(m_TextPieces, "Pieces " + std::to_string(rec.m_CardPiece) + "/MAX");
+        SetWidgetText(m_TextPieces, "Pieces " + std::to_string(have) + "/MAX");
     else
-        SetWidgetText(m_TextPieces,
-                      "Pieces " + std::to_string(rec.m_CardPiece) + "/" + std::to_string(need));
+        SetWidgetText(m_TextPieces, "Pieces " + std::to_string(have) + "/" + std::to_string(need));
     if (m_TextPieces)
         m_TextPieces->color =
             rec.IsReadyForRankUp() ? Color{0.4f, 1, 0.4f, 1} : Color{1, 0.4f, 0.4f, 1};
     const bool owned = rec.m_Unlocked == 1;
     ShowWidget(m_ButtonRankUp, owned && rec.m_Rank < 20);
     ShowWidget(m_ButtonDust, owned && rec.m_Rank > 1 && !IngameEventManager::m_Playing);
+    // A quest asking for this card's rank looks again.
+    EventManager::TriggerEvent(GameEvents::UpdateTaskComplete);
 }
 
 void PopupCardInfo::OnRankUp() {
@@ -644,12 +971,35 @@ void PopupCardInfo::OnRankUp() {
         if (PopupCardCollection* c = PopupCardCollection::Instance()) c->Refresh();
         return;
     }
-    const int missing = need - rec.m_CardPiece;
-    const int price = CardRanking::MissingPiecesPrice(cards->GetCardRarity(m_Id), missing);
-    SetWidgetText(m_TextMissing, std::to_string(missing) + " pieces missing\nfor " +
-                                     std::to_string(price) + " diamonds");
+    const int missing = MissingPieces();
+    SetWidgetText(m_TextMissing, std::to_string(missing) + (missing == 1 ? " piece" : " pieces") +
+                                     " missing\nfor " + std::to_string(MissingPrice()) +
+                                     " diamonds");
     m_Clicked = false;
     ShowWidget(m_MissingGroup, true);
+}
+
+int PopupCardInfo::MissingPieces() const {
+    GameManager* gm = GameManager::Instance();
+    PlayerInfo* p = Player();
+    if (!gm || !p) return 0;
+    const CardInfo& rec = p->GetCardInfo(m_Id);
+    const int have = IngameEventManager::m_Playing ? p->m_IngameEvent.m_CardPiece : rec.m_CardPiece;
+    return std::max(0, CardManager::GetNextRankRequiredCard(rec.m_Rank) - have);
+}
+
+int PopupCardInfo::MissingPrice() const {
+    CardManager* cards = CardManager::Instance();
+    PlayerInfo* p = Player();
+    if (!cards || !p) return 0;
+    const int missing = MissingPieces();
+    if (IngameEventManager::m_Playing) {
+        const auto& config = IngameEventManager::m_CurrentEventConfig;
+        return CardRanking::EventMissingPiecesPrice(missing,
+                                                    config ? config->m_MachineRNGCardPerRank : 0,
+                                                    p->m_IngameEvent.m_RNGMachineLevel);
+    }
+    return CardRanking::MissingPiecesPrice(cards->GetCardRarity(m_Id), missing);
 }
 
 void PopupCardInfo::OnBuyPieces() {
@@ -658,9 +1008,8 @@ void PopupCardInfo::OnBuyPieces() {
     if (m_Clicked || !cards || !p || !cards->GetCard(m_Id)) return;
     CardInfo& rec = p->GetCardInfo(m_Id);
     const int need = CardManager::GetNextRankRequiredCard(rec.m_Rank);
-    const int price =
-        CardRanking::MissingPiecesPrice(cards->GetCardRarity(m_Id), need - rec.m_CardPiece);
-    if (rec.m_Rank >= 20 || price <= 0) return;
+    const int price = MissingPrice();
+    if (rec.m_Rank >= 20 || MissingPieces() <= 0 || price <= 0) return;
     if (p->m_TotalDiamond < price) {
         ShowWidget(m_MissingGroup, false);
         EventManager::TriggerEvent(GameEvents::NotEnoughDiamond);
@@ -668,7 +1017,8 @@ void PopupCardInfo::OnBuyPieces() {
     }
     m_Clicked = true;
     p->SaveDiamond(-price);
-    rec.m_CardPiece = need;
+    // The pieces bought make up the rest: the card's pieces (or the event's
+    // pool) drop to 0 with the rank-up.
     rec.RankUp(need);
     ++m_RankUps;
     ++CardStats::m_RankUps;

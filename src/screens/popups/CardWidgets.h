@@ -27,6 +27,31 @@ plat::Button* Button(plat::Transform* parent, const std::string& name, plat::Vec
                      plat::Vec2 size, const std::string& label, plat::Color color);
 /// The label of a button made by Button.
 plat::Text* TitleOf(plat::Button* button);
+/// An image showing the icon of that name alone (in the image's colour).
+plat::Image* Icon(plat::Transform* parent, const std::string& name, plat::Vec2 pos, plat::Vec2 size,
+                  const std::string& icon);
+/// The sprite of an icon name, as Icon sets it.
+std::string IconSprite(const std::string& icon);
+
+/// A list that scrolls up and down in its view: cells of one size in rows of
+/// `columns`, placed from the top of its content; what lies outside the
+/// view is neither drawn nor tapped.
+struct ScrollList {
+    plat::ScrollRect* m_Scroll = nullptr;
+    plat::RectTransform* m_Content = nullptr;
+    plat::Vec2 m_Cell;
+    int m_Columns = 1;
+    float m_Gap = 8;
+
+    plat::Transform* Content() const;
+    /// Puts `item` at cell `index`.
+    void Place(plat::RectTransform* item, int index) const;
+    /// Sizes the content for `count` cells; `toTop` scrolls back to the top,
+    /// else the list keeps its place (as far as the new size allows).
+    void Fit(int count, bool toTop);
+};
+ScrollList MakeScrollList(plat::Transform* parent, const std::string& name, plat::Vec2 pos,
+                          plat::Vec2 viewSize, plat::Vec2 cell, int columns);
 
 /// Calls `fn(*self)` on each tap of `b`, after the click sound, while `self`
 /// lives; nothing for a null button.

@@ -225,6 +225,8 @@ void IngameEventHud::Update() {
             if (ready) SetWidgetText(ui->m_NotiShopText, "1");
         }
         ShowWidget(ui->m_ButtonManagerGO, true);
+        // Once the event is over its world only offers the way back.
+        if (IngameEventManager::IsEventEnded()) ui->ShowPopup(PopupName::PopupIEEnded);
         return;
     }
     if (m_hidWorldButton && ui->m_btnWorld) {

@@ -255,6 +255,8 @@ void RegisterPopupComponents(plat::ComponentRegistry& r) {
     r.Register<PopupCardOpen>("PopupCardOpen");
     r.Register<PopupCardInfo>("PopupCardInfo");
     r.Register<PopupCardAssign>("PopupCardAssign");
+    r.Register<PopupCardExchange>("PopupCardExchange");
+    r.Register<PopupCardClaim>("PopupCardClaim");
     r.Register<PopupRemoveAds>("PopupRemoveAds")
         .Field("m_ButtonWatch", &PopupRemoveAds::m_ButtonWatch)
         .Field("m_ButtonClose", &PopupRemoveAds::m_ButtonClose)

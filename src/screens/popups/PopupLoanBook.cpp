@@ -1,6 +1,7 @@
 #include "popups/PopupLoanBook.h"
 
 #include "core/GameManager.h"
+#include "core/LocalizeManager.h"
 #include "core/NumberFormat.h"
 #include "core/PlayerInfo.h"
 #include "platform/Particles.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr const char* kRowTemplate = "ItemLoanBook";
 
 std::string UpperText(std::string_view id, std::string_view fallback) {
-    return plat::Utf8::ToUpper(PopupText(id, fallback));
+    return LocalizeManager::UpperCase(PopupText(id, fallback));
 }
 
 void Wire(plat::Button* b, plat::Ref<ItemLoanBook> self, void (ItemLoanBook::*fn)()) {

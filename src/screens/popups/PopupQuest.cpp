@@ -11,6 +11,7 @@
 #include "platform/Pool.h"
 #include "platform/SceneSingleton.h"
 #include "platform/Tween.h"
+#include "popups/CardScreens.h"
 #include "popups/PopupTexts.h"
 #include "rooms/UpgradeObject.h"
 #include "ui/CameraHandler.h"
@@ -245,7 +246,11 @@ void ItemTaskQuest::ClickGotask() {
             toPopup(ui ? ui->m_popupShop : nullptr, PopupName::PopupShop);
             break;
         case QuestType::UPGRADE_MANAGER:
+            // The collection, and on it the detail of the card to rank up.
             toPopup(ui ? ui->m_PopupCardCollection : nullptr, PopupName::PopupCardCollection);
+            if (ui && ui->m_PopupCardCollection && q.m_idTarget > 0)
+                if (PopupCardCollection* cards = PopupCardCollection::Instance())
+                    cards->OnSelectCard(q.m_idTarget);
             break;
         case QuestType::UPGRADE_TREE:
         case QuestType::OPEN_GIFT:

@@ -19,8 +19,7 @@ std::string PopupText(std::string_view id, std::string_view fallback) {
 namespace mh {
 
 std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
+    return LocalizeManager::UpperCase(s);
 }
 
 void PlayClick() {

@@ -9,7 +9,7 @@ namespace mh {
 /// The current language's text of `id`; `fallback` when there is no
 /// localisation or it does not know the id.
 std::string PopupText(std::string_view id, std::string_view fallback);
-/// `s` in upper case (ASCII letters).
+/// `s` in capitals, by the current language's rules (LocalizeManager::UpperCase).
 std::string Upper(std::string s);
 /// The click sound of a popup's button.
 void PlayClick();

@@ -45,7 +45,7 @@ void LocalizeText::Start() {
     }
     if (!m_TextID.empty()) {
         std::string text = lm->GetTextByID(plat::Utf8::Trim(m_TextID));
-        myText->SetText(m_isUpper ? plat::Utf8::ToUpper(text) : text);
+        myText->SetText(m_isUpper ? LocalizeManager::UpperCase(text) : text);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "core/CardDraw.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/CardManager.h"
 #include "core/CardStats.h"
@@ -236,24 +237,34 @@ bool Exchange(PlayerInfo& player, const CardManager& cards, CARD_RARITY target,
     return true;
 }
 
+std::vector<int> SpareOrder(PlayerInfo& player, const CardManager& cards) {
+    std::vector<std::pair<int, int>> scored;  // (score, id)
+    for (const Card& c : cards.m_Cards) {
+        const CardInfo& rec = player.GetCardInfo(c.m_Id);
+        if (rec.m_Unlocked != 1 || rec.m_CardPiece <= 0) continue;
+        scored.push_back({static_cast<int>(c.m_CardRarity) * 10000 - rec.m_CardPiece, c.m_Id});
+    }
+    std::stable_sort(scored.begin(), scored.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<int> ids;
+    for (const auto& [score, id] : scored) ids.push_back(id);
+    return ids;
+}
+
 std::vector<int> AutoFill(PlayerInfo& player, const CardManager& cards, CARD_RARITY target) {
     struct Tile {
         int id;
         CARD_RARITY rarity;
         int pieces;
-        int score;
     };
     std::vector<Tile> tiles;
     int total = 0;
-    for (const Card& c : cards.m_Cards) {
-        const CardInfo& rec = player.GetCardInfo(c.m_Id);
-        if (rec.m_Unlocked != 1 || rec.m_CardPiece <= 0) continue;
-        const int score = static_cast<int>(c.m_CardRarity) * 10000 - rec.m_CardPiece;
-        tiles.push_back({c.m_Id, c.m_CardRarity, rec.m_CardPiece, score});
-        total += rec.m_CardPiece * ExchangePoints(c.m_CardRarity);
+    for (int id : SpareOrder(player, cards)) {
+        const CARD_RARITY rarity = cards.GetCardRarity(id);
+        const int pieces = player.GetCardInfo(id).m_CardPiece;
+        tiles.push_back({id, rarity, pieces});
+        total += pieces * ExchangePoints(rarity);
     }
-    std::stable_sort(tiles.begin(), tiles.end(),
-                     [](const Tile& a, const Tile& b) { return a.score < b.score; });
     const int goal = ExchangeTarget(target);
     std::vector<int> taken(tiles.size(), 0);
     if (total < goal) {

@@ -91,6 +91,11 @@ int ExchangeCard(const CardManager& cards, CARD_RARITY target, const std::vector
 bool Exchange(PlayerInfo& player, const CardManager& cards, CARD_RARITY target,
               const std::vector<int>& given, DrawSource& source, int& drawn);
 
+/// The owned cards with spare pieces as the exchange lists them: by rarity
+/// x 10000 - pieces, lowest first (RARE cards with the most pieces lead,
+/// LEGEND cards come last); equal scores keep id order.
+std::vector<int> SpareOrder(PlayerInfo& player, const CardManager& cards);
+
 /// The exchange tab's auto-fill: the piece ids to give (one entry a piece)
 /// from the owned cards' spare pieces, for that target.
 std::vector<int> AutoFill(PlayerInfo& player, const CardManager& cards, CARD_RARITY target);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/CardManager.h"
+#include "core/GlobalConfig.h"
 #include "core/IngameEventManager.h"
 #include "core/PlayerInfo.h"
 
@@ -69,6 +70,15 @@ std::vector<int> AssignOrder(PlayerInfo& player, const CardManager& cards, ROOM_
 
 int MissingPiecesPrice(CARD_RARITY rarity, int missing) {
     return missing > 0 ? CardManager::GetCardPrice(rarity) * missing : 0;
+}
+
+int EventMissingPiecesPrice(int missing, int cardPerRank, int machineLevel) {
+    if (missing <= 0) return 0;
+    const int c = std::max(1, cardPerRank) * (std::max(0, machineLevel) / 100 + 1);
+    const float price = static_cast<float>(missing) / static_cast<float>(c) *
+                        static_cast<float>(GlobalConfig::IE_CARD_PRICE);
+    // rint rounds halves to the even neighbour in the default rounding mode.
+    return std::max(1, static_cast<int>(std::rint(price)));
 }
 
 }  // namespace mh::CardRanking

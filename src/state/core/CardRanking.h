@@ -37,6 +37,12 @@ std::vector<int> AssignOrder(PlayerInfo& player, const CardManager& cards, ROOM_
 /// Diamonds for the pieces a card lacks to rank up: the rarity's price per
 /// piece. 0 when nothing is missing.
 int MissingPiecesPrice(CARD_RARITY rarity, int missing);
+/// The same inside an in-game event: missing / c x IE_CARD_PRICE with c =
+/// cardPerRank x (machineLevel / 100, whole division, + 1), in single
+/// precision and rounded to the nearest whole number, halves to the even
+/// one. Never below 1 while pieces are missing, so a rank-up is never free;
+/// a configuration without cards per rank counts as 1.
+int EventMissingPiecesPrice(int missing, int cardPerRank, int machineLevel);
 
 }  // namespace CardRanking
 }  // namespace mh

@@ -297,15 +297,18 @@ std::string FileManagers::GetDescriptionLinearQuest(const QuestInfo& quest) {
         if (Queries().isHeavenScene) return Queries().isHeavenScene();
         return WorldFolder() == GlobalConfig::IE_SCENE_ID + 1;
     };
-    auto roomTitle = [&] { return plat::Utf8::ToLower(GetRoomTitle(quest.m_roomTarget->m_type)); };
+    auto roomTitle = [&] {
+        return LocalizeManager::TitleInSentence(GetRoomTitle(quest.m_roomTarget->m_type));
+    };
     std::string text;
     switch (quest.m_QuestType) {
         case QuestType::UPGRADE:
             text = LocalizeManager::Text("Quest_Upgrade_Item");
             if (quest.m_roomTarget) plat::Utf8::ReplaceAll(text, "{0}", roomTitle());
             if (quest.m_upgradeObject) {
-                plat::Utf8::ReplaceAll(text, "{1}",
-                                       plat::Utf8::ToLower(GetTitleInfoRoom(quest.m_upgradeName)));
+                plat::Utf8::ReplaceAll(
+                    text, "{1}",
+                    LocalizeManager::TitleInSentence(GetTitleInfoRoom(quest.m_upgradeName)));
                 if (quest.m_idTarget >= 0)
                     plat::Utf8::ReplaceAll(text, "{2}", std::to_string(quest.m_idTarget + 1));
             }

@@ -15,6 +15,8 @@ struct KeyString {
     static constexpr std::string_view KEY_REACH_EPIC = "key_reach_epic";
     static constexpr std::string_view KEY_REACH_LEGEND = "key_reach_legend";
     static constexpr std::string_view KEY_LAST_LOGIN_DAY = "key_last_login_day";
+    /// The local date of the last daily reset, as year x 10000 + month x 100 + day.
+    static constexpr std::string_view KEY_LAST_LOGIN_DATE = "key_last_login_date";
     static constexpr std::string_view KEY_FREE_CHEST_AVAILABLE = "key_free_chest_available";
     static constexpr std::string_view KEY_SETTING_MUSIC = "key_setting_music";
     static constexpr std::string_view KEY_SETTING_SOUND = "key_setting_sound";

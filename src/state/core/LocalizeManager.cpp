@@ -43,6 +43,11 @@ constexpr LanguageEntry kLanguages[] = {
     {"Turkish", "TR"},
 };
 
+std::string& LanguageOverride() {
+    static std::string code;
+    return code;
+}
+
 }  // namespace
 
 LocalizeManager* LocalizeManager::Instance() {
@@ -58,6 +63,30 @@ std::string LocalizeManager::LanguageCode(std::string_view systemLanguage) {
     for (const auto& l : kLanguages)
         if (l.systemLanguage == systemLanguage) return std::string(l.code);
     return "EN";
+}
+
+const std::vector<std::string_view>& LocalizeManager::LanguageCodes() {
+    static const std::vector<std::string_view> codes = [] {
+        std::vector<std::string_view> out{"EN"};
+        for (const auto& l : kLanguages)
+            if (std::find(out.begin(), out.end(), l.code) == out.end()) out.push_back(l.code);
+        return out;
+    }();
+    return codes;
+}
+
+bool LocalizeManager::IsLanguageCode(std::string_view code) {
+    const auto& codes = LanguageCodes();
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+void LocalizeManager::SetLanguageOverride(std::string_view code) {
+    LanguageOverride() = std::string(code);
+}
+
+std::string LocalizeManager::StartLanguage() {
+    if (!LanguageOverride().empty()) return LanguageOverride();
+    return LanguageCode(plat::Application::systemLanguage());
 }
 
 LocalizeManager::FontChoice LocalizeManager::FontFor(std::string_view code) {
@@ -121,6 +150,20 @@ std::string LocalizeManager::GetTextByID(std::string_view id) const {
     return it != m_Dictionary.end() ? it->second : std::string("NULL");
 }
 
+std::string LocalizeManager::TitleInSentence(std::string_view title) {
+    const LocalizeManager* m = Instance();
+    if (m && m->m_CurrentLanguage == "DE") return std::string(title);
+    return plat::Utf8::ToLower(title);
+}
+
+std::string LocalizeManager::UpperCase(std::string_view text) {
+    const LocalizeManager* m = Instance();
+    if (!m || m->m_CurrentLanguage != "TR") return plat::Utf8::ToUpper(text);
+    std::string turkish(text);
+    plat::Utf8::ReplaceAll(turkish, "i", "\xC4\xB0");  // U+0130
+    return plat::Utf8::ToUpper(turkish);
+}
+
 void LocalizeManager::LoadCurrentLanguage() {
     m_Dictionary.clear();
     auto text = plat::TextAsset::Load(LanguagePath(m_CurrentLanguage));
@@ -150,7 +193,7 @@ void LocalizeManager::ChangeLanguage(std::string_view code) {
 void LocalizeManager::Awake() {
     plat::SceneSingleton<LocalizeManager>::Publish(this, this);
     m_Dictionary.clear();
-    m_CurrentLanguage = LanguageCode(plat::Application::systemLanguage());
+    m_CurrentLanguage = StartLanguage();
     m_Ids = ReadIdList("FakeIdToId");
     LoadCurrentLanguage();
     missingIds = ReadIdList("MissingIdReal");

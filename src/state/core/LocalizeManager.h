@@ -9,8 +9,8 @@
 //     plain comma ends the text; lines with fewer than two fields or an empty
 //     id are skipped; of two lines with the same id the first is kept;
 //   - "<br>" in the text becomes a line break.
-// A language without a file reads the English one (the other languages'
-// files are not written yet); the fonts still follow the language.
+// A language without a file reads the English one; the fonts still follow
+// the language.
 //
 // Remap lists "MissingIdReal" and "MissingIdExchange" (one trimmed id per
 // line): an id asked for at line i of the first is answered with the text of
@@ -60,6 +60,15 @@ class LocalizeManager : public plat::Component {
     bool IsRU() const { return m_CurrentLanguage == "RU"; }
     bool IsVN() const { return m_CurrentLanguage == "VN"; }
 
+    /// A room or object title as it stands inside a sentence ("upgrade the
+    /// counter"): lower-cased, except in German, which writes every noun
+    /// with a capital.
+    static std::string TitleInSentence(std::string_view title);
+    /// `text` in capitals by the current language's rules: the scripts'
+    /// culture-neutral upper case (plat::Utf8::ToUpper), and in Turkish the
+    /// dotted i becomes the dotted capital İ.
+    static std::string UpperCase(std::string_view text);
+
     /// Switches to `code` when it differs from the current one: reloads the
     /// texts and fonts, stores the preference "Language" and fires
     /// "LanguageChanged".
@@ -69,6 +78,16 @@ class LocalizeManager : public plat::Component {
 
     /// The language code of a system language name (Application::systemLanguage).
     static std::string LanguageCode(std::string_view systemLanguage);
+    /// The sixteen codes the game has texts for, English first.
+    static const std::vector<std::string_view>& LanguageCodes();
+    /// True for one of LanguageCodes() (upper case, as they are written).
+    static bool IsLanguageCode(std::string_view code);
+    /// A developer's choice of language that wins over the system language
+    /// at start (--language); "" goes back to the system language.
+    static void SetLanguageOverride(std::string_view code);
+    /// The language a manager starts in: the override, else the code of the
+    /// system language.
+    static std::string StartLanguage();
     /// The font pair of a language: {legacy font path, mesh-text font path}
     /// and whether it is a Latin-script font.
     struct FontChoice {

@@ -12,7 +12,9 @@
 #include "core/TimeControl.h"
 #include "core/Wallet.h"
 #include "platform/Application.h"
+#include "platform/DateText.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/WallClock.h"
 
 namespace mh {
 
@@ -276,6 +278,24 @@ void PlayerInfo::UseKey(CARD_RARITY rarity, int amount) {
     if (CardManager* cm = CardManager::Instance()) cm->ConsumeFreeChest();
     --m_FreeChestAvailable;
     PlayerPrefs::SetInt(KeyString::KEY_FREE_CHEST_AVAILABLE, m_FreeChestAvailable);
+}
+
+bool PlayerInfo::ResetFreeChestsOnNewDay() {
+    const plat::DateText::Civil today = plat::DateText::ToCivil(plat::WallClock::LocalNowMs());
+    const int date = today.year * 10000 + today.month * 100 + today.day;
+    const int last = PlayerPrefs::GetInt(KeyString::KEY_LAST_LOGIN_DATE, -1);
+    // Without the full date only the day of the month is known.
+    const bool newDay = last > 0 ? last != date : m_LastLoginDay != today.day;
+    if (newDay) {
+        m_FreeChestAvailable = GlobalConfig::FREE_CHEST_CAP;
+        PlayerPrefs::SetInt(KeyString::KEY_FREE_CHEST_AVAILABLE, m_FreeChestAvailable);
+    }
+    if (newDay || last != date) {
+        m_LastLoginDay = today.day;
+        PlayerPrefs::SetInt(KeyString::KEY_LAST_LOGIN_DAY, m_LastLoginDay);
+        PlayerPrefs::SetInt(KeyString::KEY_LAST_LOGIN_DATE, date);
+    }
+    return newDay;
 }
 
 int PlayerInfo::GetNumReach(CARD_RARITY rarity) const {

@@ -151,6 +151,11 @@ class PlayerInfo : public plat::Component, public ICloudUserHandler {
     /// Negative amounts add keys. RARE with a positive amount takes one free chest.
     void UseKey(CARD_RARITY rarity, int amount);
     int GetNumReach(CARD_RARITY rarity) const;
+    /// On a new local calendar date (not only a new day of the month: the
+    /// same day number a month later is a new date too) today's free chests
+    /// start again at the cap. A save from before the full date was kept
+    /// compares its day of the month once. True when it reset.
+    bool ResetFreeChestsOnNewDay();
     void ResetNumReach(CARD_RARITY rarity);
     void ConsumeNumReach(CARD_RARITY rarity);
 

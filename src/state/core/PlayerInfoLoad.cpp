@@ -79,15 +79,8 @@ void PlayerInfo::Load() {
     m_FreeChestAvailable =
         PlayerPrefs::GetInt(KeyString::KEY_FREE_CHEST_AVAILABLE, GlobalConfig::FREE_CHEST_CAP);
 
-    // 4. Daily reset by the day of the month of the device's local date.
-    const int today = plat::DateText::ToCivil(plat::WallClock::LocalNowMs()).day;
-    const bool newDay = today != m_LastLoginDay;
-    if (newDay) {
-        m_LastLoginDay = today;
-        m_FreeChestAvailable = GlobalConfig::FREE_CHEST_CAP;
-        PlayerPrefs::SetInt(KeyString::KEY_LAST_LOGIN_DAY, m_LastLoginDay);
-        PlayerPrefs::SetInt(KeyString::KEY_FREE_CHEST_AVAILABLE, m_FreeChestAvailable);
-    }
+    // 4. Daily reset by the device's local date.
+    const bool newDay = ResetFreeChestsOnNewDay();
 
     // 5. Chest keys and pity counters.
     m_KeyEpic = PlayerPrefs::GetInt(KeyString::KEY_KEY_EPIC, 0);

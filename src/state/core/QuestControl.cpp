@@ -473,8 +473,9 @@ std::shared_ptr<QuestInfo> QuestControl::GenerateRandomInfo(int id) const {
     if (row.type == QuestType::INCOME) {
         q->m_name = LocalizeManager::Text(row.text);
         plat::Utf8::ReplaceAll(q->m_name, "{0}", BigNumber(q->m_BTarget).To3LengthString());
-        plat::Utf8::ReplaceAll(q->m_name, "{1}",
-                               plat::Utf8::ToLower(LocalizeManager::Text(TitleId(row.room, w))));
+        plat::Utf8::ReplaceAll(
+            q->m_name, "{1}",
+            LocalizeManager::TitleInSentence(LocalizeManager::Text(TitleId(row.room, w))));
     }
     q->m_valueClaim = std::min(q->m_valueClaim, 5);
     return q;

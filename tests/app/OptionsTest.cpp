@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+
+namespace app {
+namespace {
+
+std::optional<Options> Parse(std::vector<std::string> args, std::string& error) {
+    args.insert(args.begin(), "moneyhall");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return ParseOptions(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+TEST(LanguageFlag, TakesALanguageCodeInEitherCaseAndNamesTheCodesOtherwise) {
+    std::string error;
+    auto o = Parse({"--language", "cns"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->language, "CNS");
+    EXPECT_EQ(Parse({}, error)->language, "");  // the system language
+
+    EXPECT_FALSE(Parse({"--language", "Klingon"}, error));
+    EXPECT_NE(error.find("--language takes one of EN CNS CNT"), std::string::npos) << error;
+    EXPECT_NE(error.find("not 'Klingon'"), std::string::npos) << error;
+    EXPECT_FALSE(Parse({"--language"}, error));
+    EXPECT_NE(Usage().find("--language CODE"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace app
