@@ -80,7 +80,7 @@ void PlayerInfo::Load() {
         PlayerPrefs::GetInt(KeyString::KEY_FREE_CHEST_AVAILABLE, GlobalConfig::FREE_CHEST_CAP);
 
     // 4. Daily reset by the device's local date.
-    const bool newDay = ResetFreeChestsOnNewDay();
+    ResetFreeChestsOnNewDay();
 
     // 5. Chest keys and pity counters.
     m_KeyEpic = PlayerPrefs::GetInt(KeyString::KEY_KEY_EPIC, 0);
