@@ -10,12 +10,13 @@
 #include "core/BigNumber.h"
 #include "core/IngameEventScene.h"
 #include "platform/Object.h"
+#include "ui/HudTargets.h"
 
 namespace mh {
 
 class DrawSource;
 
-class EventSceneController : public IngameEventScene {
+class EventSceneController : public IngameEventScene, public IEventSceneControl {
   public:
     std::vector<plat::GameObject*>
         m_listTreeLevel;  ///< one look per rank; entry 0 is where bursts play
@@ -33,7 +34,7 @@ class EventSceneController : public IngameEventScene {
 
     void OnChooseIEMachine() override;
     /// The machine popup's close button: camera back, main menu, prize hidden.
-    void OnClosePopup();
+    void OnClosePopup() override;
     void PlayAnimTree() override;
     void PlayEffectUpgrade() override;
     BigNumber GetMoneyRoll();
