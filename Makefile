@@ -6,7 +6,7 @@ PLAY_ARGS ?=
 # Extra cmake configure arguments, e.g. CMAKE_ARGS=-DMH_WERROR=ON (as CI builds).
 CMAKE_ARGS ?=
 
-.PHONY: setup configure build play test test-asan test-tsan bench format clean cloud cloud-load cloud-crowd
+.PHONY: setup configure build play test test-asan test-tsan bench format clean cloud cloud-load cloud-league-load cloud-crowd
 
 setup:
 	@bash scripts/setup.sh
@@ -77,6 +77,14 @@ LOAD_REQUESTS ?= 100
 cloud-load: configure
 	@cmake --build $(BUILD) --target moneyhall-cloud moneyhall-cloud-load
 	@$(BUILD)/src/cloud/moneyhall-cloud-load --self --clients $(LOAD_CLIENTS) --requests $(LOAD_REQUESTS)
+
+# The players of one event on a service of its own, through nginx: 10,000
+# players in leagues of 2,000, each writing its entry and reading its league's
+# top every 30 s, for 65 s; requests/s, p50/p99 and errors.
+LEAGUE_PLAYERS ?= 10000
+cloud-league-load: configure
+	@cmake --build $(BUILD) --target moneyhall-cloud moneyhall-cloud-load
+	@$(BUILD)/src/cloud/moneyhall-cloud-load --self --league --players $(LEAGUE_PLAYERS)
 
 # The crowd the service is deployed to hold, each run through nginx on
 # servers of its own: 10,000 idle connections while 500 clients send a request

@@ -428,6 +428,16 @@ SETTINGS_TEXTS = {
     "UI_PopUp_RateUs_Btn_Later": "Later",
 }
 
+# The event leaderboard and its end claim.
+LEADERBOARD_TEXTS = {
+    "UI_Leaderboard_Loading": "Loading the league...",
+    "UI_Leaderboard_Local": "A local league: only you play on this device",
+    "UI_Leaderboard_League": "League",
+    "UI_Leaderboard_Players": "players",
+    "UI_EventEndedClaim_No_Champion": "No place reward this time",
+    "UI_EventEndedClaim_Claim": "Claim",
+}
+
 
 def entries():
     out = []
@@ -457,6 +467,7 @@ def entries():
                 ("Event_%s_Shop_Few" % stem, few), ("Event_%s_Shop_Many" % stem, many)]
     out += list(EVENT_TEXTS.items())
     out += list(SETTINGS_TEXTS.items())
+    out += list(LEADERBOARD_TEXTS.items())
     return out
 
 

@@ -31,12 +31,14 @@
 #include "popups/PopupLoanEvent.h"
 #include "popups/PopupQuest.h"
 #include "popups/PopupRemoveAds.h"
+#include "popups/PopupShop.h"
 #include "popups/PopupSyncData.h"
 #include "popups/PopupTechnology.h"
 #include "popups/PopupUnlockRoom.h"
 #include "popups/PopupUpgradeRoom.h"
 #include "popups/PopupWatchAds.h"
 #include "popups/RoomPanel.h"
+#include "popups/TimedOffers.h"
 #include "progression/WorldMap.h"
 #include "rooms/CruiseControl.h"
 #include "rooms/LockRoom.h"
@@ -585,7 +587,8 @@ void AutoPlayer::Tick() {
     // view stays where the player left it.
     KeepCamera keep;
     if (!PlayEvent() && !Answer() && !Research() && !CollectLoans() && !ClaimQuests() &&
-        !Travel() && !OpenFreeMoney() && !OpenDoubleEarnings() && !PlayCards())
+        !Travel() && !OpenFreeMoney() && !OpenDoubleEarnings() && !PlayCards() &&
+        !ShopWithDiamonds())
         Purchase();
 }
 
@@ -834,6 +837,15 @@ bool AutoPlayer::Answer() {
             // A chest a video gave waits in its popup: opened, then closed.
             if (const auto* open = mh::PopupCardOpen::Instance(); open && open->m_OpenCount > 0)
                 answered = OpenWaitingChests();
+            break;
+        case PopupName::PopupSaleOff:
+        case PopupName::PopupStarterPack:
+        case PopupName::PopupManagerPack:
+        case PopupName::PopupEventPack:
+            // A timed offer: the store takes no payment here, so it is taken.
+            for (mh::PopupOffer* offer : plat::Engine::Get().FindObjectsOfType<mh::PopupOffer>())
+                if (offer->gameObject()->activeInHierarchy() && !answered)
+                    answered = Tap(offer->m_btnBuy, "get the offer");
             break;
         case PopupName::PopupDoubleEarnings:
             // Opened to extend the boost: its video, then the close.
@@ -1158,6 +1170,58 @@ bool AutoPlayer::AssignBestFit() {
         return true;
     }
     return false;
+}
+
+// ---- the shop --------------------------------------------------------------------------
+
+bool AutoPlayer::ShopWithDiamonds() {
+    mh::UIManager* ui = mh::UIManager::Instance();
+    mh::GameManager* gm = mh::GameManager::Instance();
+    if (!ui || !ui->IsIdle() || !gm || !gm->m_PlayerInfo) return false;
+    mh::PlayerInfo& p = *gm->m_PlayerInfo;
+    // Once a game day, keeping a reserve for the come-back offer's x5.
+    const int day = gm->m_idScene * 10000 + p.m_Day;
+    if (day == m_shopDay) return false;
+    const int epic = mh::CardDraw::ChestPrice(mh::CARD_RARITY::EPIC, 1);
+    const bool chest = p.m_TotalDiamond >= epic + kDiamondReserve;
+    const bool warp = !chest && p.m_TotalDiamond >= 15 + kDiamondReserve;
+    if (!chest && !warp) return false;
+    m_shopDay = day;
+    mh::UIButton* button = HudButton(mh::ButtonName::ButtonShop);
+    if (!Tap(button, "shop") || !ui->IsOpen(PopupName::PopupShop)) return false;
+    mh::PopupShop* shop = mh::PopupShop::Instance();
+    const int before = p.m_TotalDiamond;
+    std::string what;
+    if (shop && chest && shop->m_ChestButtons.size() > 1 &&
+        Tap(shop->m_ChestButtons[1], "chest in the shop")) {
+        // The chest popup sells it (only while no key is left); the opening
+        // popup opens it.
+        mh::PopupCardOpenInfo* info = mh::PopupCardOpenInfo::Instance();
+        if (info && Tap(info->m_ButtonBuy, "buy a chest")) {
+            if (mh::PopupCardOpen* open = mh::PopupCardOpen::Instance())
+                if (!Tap(open->m_ButtonOpenAll, "open all")) Tap(open->m_ButtonOpen, "open");
+            what = "chest";
+        }
+        ClosePopup(PopupName::PopupCardOpen);
+        ClosePopup(PopupName::PopupCardOpenInfo);
+    }
+    if (what.empty() && shop && !shop->m_TimeWarpButtons.empty() &&
+        p.m_TotalDiamond >= 15 + kDiamondReserve &&
+        Tap(shop->m_TimeWarpButtons[0], "time warp in the shop")) {
+        if (mh::PopupTimewarp* offer = mh::PopupTimewarp::Instance())
+            Tap(offer->m_btnBuyTimeWarp, "buy the time warp");
+        what = "time warp";
+    }
+    CloseCardScreens();
+    ClosePopup(PopupName::PopupTimeWarp);
+    ClosePopup(PopupName::PopupShop);
+    if (p.m_TotalDiamond >= before) return true;  // it looked, bought nothing
+    AutoAction a;
+    a.kind = AutoAction::Kind::Answer;
+    a.what = "shop: " + what;
+    a.amount = before - p.m_TotalDiamond;
+    Record(std::move(a));
+    return true;
 }
 
 }  // namespace app

@@ -15,7 +15,8 @@
 //     choice: a further-ahead cloud copy on offer is loaded, the loan offer
 //     accepted (from the cash when it covers the amount, else by the
 //     rewarded video, else declined), any free-money offer's video watched
-//     when one is ready, the remove-ads offer's video watched, any other
+//     when one is ready, the remove-ads offer's video watched, a timed offer taken
+//     (the desktop's store takes no payment), any other
 //     popup closed by its close button (which takes taps half a second after
 //     it showed; a popup that none closes within a game hour is put away,
 //     which the observer is told as no player's input);
@@ -39,6 +40,9 @@
 //   - then the cards: the free chest is opened when it is ready, a card
 //     whose pieces are there is ranked up, and an open room without a card
 //     of its kind gets the best-fit owned card that works nowhere else;
+//   - then, once a game day with diamonds above a reserve, the shop: an
+//     epic chest through the shop's chest entry and the chest popup, or
+//     else the shortest time warp through its entry and the warp's popup;
 //   - otherwise it buys the first affordable of, in this order:
 //       1. a purchase that raises income: a level or a hire of a room that
 //          earns money itself, the cheapest first (the intern room's unlock
@@ -191,6 +195,11 @@ class AutoPlayer {
     bool OpenFreeChest();
     bool RankUpCard();
     bool AssignBestFit();
+    /// Once a game day, the shop with diamonds above the reserve: an epic
+    /// chest through the chest popup, or else the shortest time warp.
+    bool ShopWithDiamonds();
+    static constexpr int kDiamondReserve = 10;
+    int m_shopDay = -1;      ///< bank * 10000 + day of the last shop visit
     int m_researchDay = -1;    ///< the day the research tree was last looked at for a start
     int m_chestVideoDay = -1;  ///< the day a free chest was last had by video (one a day)
     void Record(AutoAction a);

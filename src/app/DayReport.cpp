@@ -15,6 +15,7 @@
 #include "core/IngameEventManager.h"
 #include "core/IngameEventRules.h"
 #include "core/PlayerInfo.h"
+#include "core/ShopOffers.h"
 #include "events/ChristmasEvent.h"
 #include "events/HeavenEvent.h"
 #include "events/IntruderEvent.h"
@@ -345,6 +346,11 @@ std::array<int, 5> BoostFigures() {
     return {B::offlineGrants, B::doubledByVideo, B::boostsByVideo, B::boostsFilled, B::timeWarps};
 }
 
+std::array<int, 4> ShopFigures() {
+    using S = mh::ShopStats;
+    return {S::diamondPurchases, S::storePurchases, S::grants, S::refused};
+}
+
 BigNumber Since(BigNumber now, const BigNumber& start) {
     now.Minus(start);
     now.FixNumber();
@@ -388,6 +394,7 @@ void DayReport::Begin(int day, int world) {
     m_sounds0 = mh::SoundManager::SoundsPlayed();
     m_ads0 = AdCounts();
     m_boosts0 = BoostFigures();
+    m_shop0 = ShopFigures();
     m_offlineMoney0 = mh::BoostCounts::offlineMoney;
     m_warpMoney0 = mh::BoostCounts::timeWarpMoney;
     m_events.clear();
@@ -526,6 +533,11 @@ json DayReport::Close(const std::string& incident) {
         {"x2_fills", boosts[3] - m_boosts0[3]},
         {"time_warps", boosts[4] - m_boosts0[4]},
         {"time_warp_money", Amount(Since(mh::BoostCounts::timeWarpMoney, m_warpMoney0))}};
+    const std::array<int, 4> shop = ShopFigures();
+    line["shop"] = {{"diamond_purchases", shop[0] - m_shop0[0]},
+                    {"store_purchases", shop[1] - m_shop0[1]},
+                    {"grants", shop[2] - m_shop0[2]},
+                    {"refused", shop[3] - m_shop0[3]}};
     line["diamonds"] = {
         {"earned", m_diamondsEarned}, {"spent", m_diamondsSpent}, {"held", Diamonds()}};
 

@@ -134,6 +134,7 @@ class DayReport {
     std::array<std::uint64_t, kKinds> m_coinsByKind0{};
     mh::AdsController::Counts m_ads0;  ///< the ad controller's figures at the day's start
     std::array<int, 5> m_boosts0{};    ///< the boost counts at the day's start
+    std::array<int, 4> m_shop0{};      ///< the shop's counts at the day's start
     mh::BigNumber m_offlineMoney0, m_warpMoney0;
     std::vector<std::pair<std::string, int>> m_events;
     std::vector<AutoAction> m_actions;

@@ -59,7 +59,15 @@ class DefaultAnswers {
     void Tick() {
         auto* gm = mh::GameManager::Instance();
         auto* ui = mh::UIManager::Instance();
-        if (!gm || !ui || gm->m_deltatime != 0) return;
+        if (!gm || !ui) return;
+        // A timed offer would stand in front of the game for good: declined.
+        for (mh::PopupName offer : {mh::PopupName::PopupSaleOff, mh::PopupName::PopupStarterPack,
+                                    mh::PopupName::PopupManagerPack})
+            if (ui->IsOpen(offer)) {
+                ui->HidePopup(offer, true);
+                Said("timed offer declined");
+            }
+        if (gm->m_deltatime != 0) return;
         if (ui->IsOpen(mh::PopupName::PopupComeBack)) {
             if (auto* comeBack = mh::FindTarget<mh::IComeBackPopup>()) {
                 comeBack->GetMoney();
@@ -83,7 +91,8 @@ class DefaultAnswers {
         if (!m_told)
             plat::Log::Warning(
                 "headless without --autoplay: popups that stop the clock get their default "
-                "answer (the come-back collected plain, a VIP loan denied)");
+                "answer (the come-back collected plain, a VIP loan denied, a timed offer "
+                "declined)");
         m_told = true;
         if (m_verbose) std::printf("  %s\n", what);
     }

@@ -6,6 +6,7 @@
 #include "core/CardManager.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "core/IELeaderboardManager.h"
 #include "core/IngameEventManager.h"
 #include "core/LocalizeManager.h"
 #include "core/PlayerInfo.h"
@@ -92,6 +93,7 @@ void RegisterUi(plat::ComponentRegistry& r) {
     r.Register<IEMachine>("IEMachine");
     r.Register<IngameEventManager>("IngameEventManager")
         .Field("m_ConfigFiles", &IngameEventManager::m_ConfigFiles);
+    r.Register<IELeaderboardManager>("IELeaderboardManager");
     r.Register<SwapScene>("SwapScene");
     r.Register<SceneManagers>("SceneManagers");
     r.Register<UIPopup>("UIPopup")

@@ -33,6 +33,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Ui.h"
 #include "services/CloudDatabase.h"
+#include "services/Store.h"
 
 namespace app {
 namespace {
@@ -443,6 +444,10 @@ int Front::Run() {
     Layout();
     auto& engine = plat::Engine::Get();
     InstallAdStandIn(true, m_o.frames > 0);
+    // No store on a desktop: the player confirms each store item in a
+    // confirmation that says no payment is taken; the autoplayer's are
+    // confirmed at once.
+    mh::Store::Install(std::make_shared<mh::SimulatedStore>(m_o.autoplay));
     if (!BootSceneFiles(m_o)) return 2;
     // --autoplay: the player stand-in plays in the window too (demos).
     std::optional<AutoPlayer> player;

@@ -2,6 +2,7 @@
 // handler runs after the table's checks (CloudService::Dispatch): the caller
 // is known and owns what the path names, and the body is read and parsed.
 #include <algorithm>
+#include <cstdio>
 
 #include "CloudCall.h"
 
@@ -13,6 +14,8 @@ namespace {
 
 constexpr std::size_t kMaxEntryBytes = 4096;
 constexpr long long kMaxLeague = 999999999;
+/// Entries a top read lists.
+constexpr int kTopEntries = 100;
 
 // Moves the league count KEYS[1] on to ARGV[1] when that is the count + 1 (a
 // missing count is 0) and league <count> is in the set of full leagues
@@ -27,11 +30,36 @@ end
 redis.call('SET', KEYS[1], ARGV[1])
 return {2, current + 1})";
 
-// Writes the entry ARGV[2] of player ARGV[1] into league KEYS[1]; returns the
-// league's size.
+// Writes the entry ARGV[2] of player ARGV[1] into league KEYS[1] and its
+// score ARGV[3] into the league's ranking KEYS[2]; returns the league's size.
 constexpr const char* kEntryScript = R"(
 redis.call('HSET', KEYS[1], ARGV[1], ARGV[2])
+redis.call('ZADD', KEYS[2], ARGV[3], ARGV[1])
 return redis.call('HLEN', KEYS[1]))";
+
+// Removes player ARGV[1] from league KEYS[1] and its ranking KEYS[2].
+constexpr const char* kRemoveScript = R"(
+redis.call('ZREM', KEYS[2], ARGV[1])
+return redis.call('HDEL', KEYS[1], ARGV[1]))";
+
+// The top ARGV[2] of league KEYS[1] by its ranking KEYS[2], and the place of
+// player ARGV[1]: {size, place from 0 or -1, {id, entry, id, entry, ...}}.
+constexpr const char* kTopScript = R"(
+local size = redis.call('HLEN', KEYS[1])
+local place = redis.call('ZRANK', KEYS[2], ARGV[1])
+if not place then place = -1 end
+local ids = redis.call('ZRANGE', KEYS[2], 0, tonumber(ARGV[2]) - 1)
+local out = {}
+if #ids > 0 then
+  local entries = redis.call('HMGET', KEYS[1], unpack(ids))
+  for i = 1, #ids do
+    if entries[i] then
+      out[#out + 1] = ids[i]
+      out[#out + 1] = entries[i]
+    end
+  end
+end
+return {size, place, out})";
 
 // Replaces the credential KEYS[1] by ARGV[2] while it still holds ARGV[1].
 constexpr const char* kSwapScript = R"(
@@ -55,6 +83,7 @@ void CloudService::InstallRoutes() {
     const std::string token = "/v1/players/*/token";
     const std::string league = "/v1/leaderboard/*/leagues/*";
     const std::string entry = league + "/entries/*";
+    const std::string top = league + "/top";
     const std::string count = "/v1/leaderboard/league-count";
     using A = Access;
     using B = Body;
@@ -69,6 +98,7 @@ void CloudService::InstallRoutes() {
         {"GET", count, A::Player, B::None, &CloudService::GetLeagueCount},
         {"PUT", count, A::Player, B::Json, &CloudService::PutLeagueCount, 0, 64},
         {"GET", league, A::Player, B::None, &CloudService::GetLeague},
+        {"GET", top, A::Player, B::None, &CloudService::GetTop},
         {"GET", entry, A::Player, B::None, &CloudService::GetEntry},
         {"PUT", entry, A::Player, B::Json, &CloudService::PutEntry, 3, kMaxEntryBytes},
         {"DELETE", entry, A::Player, B::None, &CloudService::DeleteEntry, 3},
@@ -290,8 +320,21 @@ void CloudService::PutEntry(Call& call) {
         (!body["uniqueId"].is_string() || body["uniqueId"].get<std::string>() != call.caller)) {
         return Fail(call.res, 400, "the entry's uniqueId must be the player's own id");
     }
+    double score = 0;
+    if (!RankingScore(body, score)) {
+        return Fail(call.res, 400,
+                    "an entry's money is {\"number\": a finite number of 0 or more, \"units\": a "
+                    "whole number from 0 to 100000}");
+    }
+    char scoreText[40];
+    std::snprintf(scoreText, sizeof scoreText, "%.17g", score);
     RedisReply size;
-    if (!Run(call, key, {"EVAL", kEntryScript, "1", key, call.caller, call.body}, size)) return;
+    if (!Run(call, key,
+             {"EVAL", kEntryScript, "2", key, keys_.LeagueRanking(call.params[0], number),
+              call.caller, call.body, scoreText},
+             size)) {
+        return;
+    }
     if (size.integer >= config_.leagueSize) {
         RedisReply added;
         const std::string full = keys_.FullLeagues();
@@ -305,8 +348,40 @@ void CloudService::DeleteEntry(Call& call) {
     long number = 0;
     if (!League(call, key, number)) return;
     RedisReply reply;
-    if (!Run(call, key, {"HDEL", key, call.caller}, reply)) return;
+    if (!Run(call, key,
+             {"EVAL", kRemoveScript, "2", key, keys_.LeagueRanking(call.params[0], number),
+              call.caller},
+             reply)) {
+        return;
+    }
     call.res.status = 204;
+}
+
+void CloudService::GetTop(Call& call) {
+    std::string key;
+    long number = 0;
+    if (!League(call, key, number)) return;
+    RedisReply reply;
+    if (!Run(call, key,
+             {"EVAL", kTopScript, "2", key, keys_.LeagueRanking(call.params[0], number),
+              call.caller, std::to_string(kTopEntries)},
+             reply)) {
+        return;
+    }
+    if (reply.elements.size() != 3) return Unavailable(call.res);
+    const long long size = reply.elements[0].integer;
+    if (size <= 0) return Fail(call.res, 404, "no entries in this league");
+    const long long place = reply.elements[1].integer;
+    // As in GetLeague, the entries were whole JSON objects when written.
+    std::string text = "{\"count\":" + std::to_string(size) +
+                       ",\"rank\":" + std::to_string(place < 0 ? 0 : place + 1) + ",\"top\":[";
+    const auto& pairs = reply.elements[2].elements;
+    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+        if (i > 0) text += ',';
+        text += pairs[i + 1].text;
+    }
+    text += "]}";
+    call.res.set_content(text, "application/json");
 }
 
 }  // namespace mh::cloud

@@ -17,9 +17,16 @@
 //   PUT    /v1/leaderboard/league-count         body n: only the current count + 1, and only
 //                                               when a league of the current number was full
 //   GET    /v1/leaderboard/{event}/leagues/{n}  {player id: entry, ...}; 404 empty
+//   GET    /v1/leaderboard/{event}/leagues/{n}/top   {"count": entries, "rank": the
+//                                               caller's place from 1 (0: no entry), "top":
+//                                               [the first 100 entries]}, ranked by money
+//                                               (units, then mantissa) highest first, ties by
+//                                               player id; 404 empty
 //   GET    /v1/leaderboard/{event}/leagues/{n}/entries/{id}   one entry; 404 none
 //   PUT    /v1/leaderboard/{event}/leagues/{n}/entries/{id}   own entry (a JSON object whose
-//                                               "uniqueId", when present, is the own id)
+//                                               "uniqueId", when present, is the own id, and
+//                                               whose "money", when present, is {"number":
+//                                               finite >= 0, "units": 0 to 100000})
 //   DELETE /v1/leaderboard/{event}/leagues/{n}/entries/{id}
 //   GET    /v1/health                           200 when Redis answers (no token needed)
 // Every other request carries "Authorization: Bearer <token>": 401 without a
@@ -113,6 +120,7 @@ class CloudService {
     void GetLeagueCount(Call& call);
     void PutLeagueCount(Call& call);
     void GetLeague(Call& call);
+    void GetTop(Call& call);
     void GetEntry(Call& call);
     void PutEntry(Call& call);
     void DeleteEntry(Call& call);

@@ -3,6 +3,8 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <cmath>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <vector>
 
@@ -64,6 +66,34 @@ std::string KeyLayout::Limit(std::string_view kind, std::string_view who) const 
 }
 std::string KeyLayout::League(std::string_view event, long league) const {
     return prefix + "Leaderboard:{" + std::string(event) + ":League" + std::to_string(league) + "}";
+}
+
+std::string KeyLayout::LeagueRanking(std::string_view event, long league) const {
+    return League(event, league) + ":Rank";
+}
+
+bool RankingScore(const nlohmann::json& entry, double& score) {
+    score = 0;
+    if (!entry.contains("money")) return true;
+    const auto& money = entry["money"];
+    if (!money.is_object() || !money.contains("number") || !money.contains("units")) return false;
+    const auto& number = money["number"];
+    const auto& units = money["units"];
+    if (!number.is_number() || !units.is_number_integer()) return false;
+    double mantissa = number.get<double>();
+    long long unit = units.get<long long>();
+    if (!std::isfinite(mantissa) || mantissa < 0 || unit < 0 || unit > 100000) return false;
+    while (mantissa >= 1000) {
+        mantissa /= 1000;
+        ++unit;
+    }
+    while (mantissa > 0 && mantissa < 1 && unit > 0) {
+        mantissa *= 1000;
+        --unit;
+    }
+    if (mantissa == 0) unit = 0;
+    score = -(static_cast<double>(unit) * 1000 + mantissa);
+    return true;
 }
 
 std::string RandomHex(std::size_t bytes) {

@@ -10,6 +10,10 @@
 //   {<prefix>Leaderboard:LeagueCount}:Full        SET     league numbers that were once full
 //                                                         (the count's own slot)
 //   <prefix>Leaderboard:{<event>:League<n>}       HASH    player id -> entry JSON
+//   <prefix>Leaderboard:{<event>:League<n>}:Rank  ZSET    player id, score -(units*1000 +
+//                                                         mantissa) of the entry's money, so
+//                                                         the ascending order is the ranking,
+//                                                         ties by player id
 //   <prefix>Limits:<kind>:{<who>}                 STRING  requests in the current rate window
 //                                                         (expires with it); <who> is a player
 //                                                         id (the player's slot) or a digest
@@ -20,6 +24,8 @@
 
 #include <string>
 #include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace mh::cloud {
 
@@ -40,7 +46,15 @@ struct KeyLayout {
     std::string FullLeagues() const;
     std::string Limit(std::string_view kind, std::string_view who) const;
     std::string League(std::string_view event, long league) const;
+    /// The ranking beside a league (the league's slot).
+    std::string LeagueRanking(std::string_view event, long league) const;
 };
+
+/// The ranking score of an entry's money {"number": mantissa, "units": power of
+/// 1000}, normalised so the mantissa is below 1000: lower scores rank higher.
+/// An entry without money scores as none. False when the money is there but
+/// not a finite mantissa of 0 or more and whole units from 0 to 100000.
+bool RankingScore(const nlohmann::json& entry, double& score);
 
 /// The credential of a player whose tokens were revoked.
 constexpr const char* kRevoked = "revoked";

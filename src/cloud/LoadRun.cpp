@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
+#include <queue>
 #include <random>
 #include <thread>
 
@@ -171,6 +172,126 @@ LoadResult RunLoad(const LoadOptions& options) {
     }
     for (auto& l : ledgers) {
         if (!l.token.empty()) result.ledgers.push_back(std::move(l));
+    }
+    return result;
+}
+
+namespace {
+
+double Percentile(const std::vector<double>& sorted, int percent) {
+    if (sorted.empty()) return 0;
+    return sorted[std::min(sorted.size() - 1, sorted.size() * static_cast<size_t>(percent) / 100)];
+}
+
+}  // namespace
+
+LeagueLoadResult RunLeagueLoad(const LeagueLoadOptions& options) {
+    LeagueLoadResult result;
+    const int workers = std::max(1, std::min(options.connections, options.players));
+    struct Player {
+        std::string id, token;
+    };
+    std::vector<Player> players(static_cast<size_t>(options.players));
+    std::atomic<int> unregistered{0};
+    {
+        std::vector<std::thread> threads;
+        for (int w = 0; w < workers; ++w) {
+            threads.emplace_back([&, w] {
+                auto client = Connect(options.host, options.port);
+                for (size_t i = static_cast<size_t>(w); i < players.size();
+                     i += static_cast<size_t>(workers)) {
+                    auto reg = client->Post("/v1/players", "{}", "application/json");
+                    if (reg && reg->status == 201) {
+                        auto body = json::parse(reg->body, nullptr, false);
+                        players[i] = {body.value("playerId", ""), body.value("token", "")};
+                    }
+                    if (players[i].token.empty()) ++unregistered;
+                }
+            });
+        }
+        for (auto& t : threads) t.join();
+    }
+    if (unregistered > 0) {
+        result.error = std::to_string(unregistered.load()) + " players could not register";
+        return result;
+    }
+    auto leagueOf = [&](size_t player) {
+        return "/v1/leaderboard/" + options.event + "/leagues/" +
+               std::to_string(1 + player / static_cast<size_t>(std::max(1, options.leagueSize)));
+    };
+    std::vector<std::vector<double>> latencies(static_cast<size_t>(workers));
+    std::vector<double> lags(static_cast<size_t>(workers), 0);
+    std::atomic<std::uint64_t> submits{0}, reads{0}, failed{0};
+    const auto start = Clock::now();
+    const auto end = start + options.duration;
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workers; ++w) {
+        threads.emplace_back([&, w] {
+            auto client = Connect(options.host, options.port);
+            // (due, player index * 2 + kind): kind 0 writes the entry, 1 reads the top.
+            using Due = std::pair<Clock::time_point, size_t>;
+            std::priority_queue<Due, std::vector<Due>, std::greater<Due>> due;
+            std::mt19937 random(static_cast<unsigned>(w) + 1);
+            const auto spread = static_cast<unsigned>(options.interval.count() * 1000);
+            for (size_t i = static_cast<size_t>(w); i < players.size();
+                 i += static_cast<size_t>(workers)) {
+                for (size_t kind = 0; kind < 2; ++kind) {
+                    due.push({start + std::chrono::microseconds(random() % spread), i * 2 + kind});
+                }
+            }
+            auto& times = latencies[static_cast<size_t>(w)];
+            std::vector<long> seq(players.size() / static_cast<size_t>(workers) + 2, 0);
+            while (!due.empty()) {
+                auto [when, task] = due.top();
+                if (when >= end) break;
+                due.pop();
+                std::this_thread::sleep_until(when);
+                const auto sentAt = Clock::now();
+                lags[static_cast<size_t>(w)] =
+                    std::max(lags[static_cast<size_t>(w)],
+                             std::chrono::duration<double, std::milli>(sentAt - when).count());
+                const Player& p = players[task / 2];
+                const std::string league = leagueOf(task / 2);
+                const auto headers = Bearer(p.token);
+                bool ok = false;
+                if (task % 2 == 0) {
+                    const long n = ++seq[task / 2 / static_cast<size_t>(workers)];
+                    auto r = client->Put((league + "/entries/" + p.id).c_str(), headers,
+                                         Entry(p.id, n * 7 + static_cast<long>(task % 1000)),
+                                         "application/json");
+                    ok = r && r->status == 204;
+                    ++submits;
+                } else {
+                    auto r = client->Get((league + "/top").c_str(), headers);
+                    ok = r && (r->status == 200 || r->status == 404);
+                    ++reads;
+                }
+                times.push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - sentAt).count());
+                if (!ok) ++failed;
+                due.push({when + options.interval, task});
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    result.submits = submits;
+    result.reads = reads;
+    result.failed = failed;
+    std::vector<double> all;
+    for (auto& t : latencies) all.insert(all.end(), t.begin(), t.end());
+    std::sort(all.begin(), all.end());
+    result.p50ms = Percentile(all, 50);
+    result.p99ms = Percentile(all, 99);
+    result.worstMs = all.empty() ? 0 : all.back();
+    result.worstLagMs = *std::max_element(lags.begin(), lags.end());
+    if (!players.empty()) {
+        auto client = Connect(options.host, options.port);
+        auto r = client->Get((leagueOf(0) + "/top").c_str(), Bearer(players.front().token));
+        if (r && r->status == 200) {
+            auto body = json::parse(r->body, nullptr, false);
+            if (body.is_object()) result.leagueSize = body.value("count", 0ULL);
+        }
     }
     return result;
 }

@@ -120,6 +120,35 @@ struct LatencySummary {
 };
 LatencySummary Summarize(std::vector<double> ms);
 
+/// Players of one event as the game plays it, in leagues of `leagueSize`
+/// from league 1 on: each player writes its league entry every `interval`
+/// and reads its league's top every `interval`, each
+/// at a moment of its own within the interval, for `duration`. `connections`
+/// workers (one kept-alive connection each) serve the players' schedule.
+struct LeagueLoadOptions {
+    std::string host = "127.0.0.1";
+    int port = 0;
+    int players = 10000;
+    int connections = 64;
+    std::string event = "load";
+    int leagueSize = 2000;
+    std::chrono::milliseconds interval{30000};
+    std::chrono::milliseconds duration{60000};
+};
+
+struct LeagueLoadResult {
+    std::uint64_t submits = 0, reads = 0;
+    std::uint64_t failed = 0;  ///< no answer, or an answer other than success
+    double seconds = 0;
+    double p50ms = 0, p99ms = 0, worstMs = 0;
+    /// The latest a request went out after its time (the workers fell behind).
+    double worstLagMs = 0;
+    std::uint64_t leagueSize = 0;  ///< entries of league 1 at the end
+    std::string error;             ///< set when registration failed
+};
+
+LeagueLoadResult RunLeagueLoad(const LeagueLoadOptions& options);
+
 /// Raises this process's open-file limit to its hard limit.
 void RaiseOpenFileLimit();
 

@@ -7,10 +7,14 @@
 //   moneyhall-cloud-load [--self [--cluster] [--kill-master] [--service BINARY] | --port N]
 //                        [--clients N] [--requests N] [--pause MS] [--idle N] [--slow N]
 //                        [--pool N]
+//                        [--league [--players N] [--seconds S] [--interval MS]]
 // --idle N holds N idle connections open during the load; --slow N measures
 // a health probe before and while N slowloris connections are held;
 // --kill-master kills a cluster master a second into the load and starts it
-// again 300 ms later; --pool N sets the proxy's pool of connections to the
+// again 300 ms later; --league runs the event's players instead: N players
+// (10000) each write their league entry and read the league's top every
+// interval (30000 ms) for S seconds (65), then prints requests per second,
+// p50/p99 latency and errors; --pool N sets the proxy's pool of connections to the
 // service (32), whose threads are twice that.
 //
 // All of the load comes from 127.0.0.1, so the run raises the per-address
@@ -36,6 +40,9 @@ int main(int argc, char** argv) {
     mh::cloud::LoadOptions options;
     bool self = false, cluster = false, killMaster = false;
     int idle = 0, slow = 0, pool = 32;
+    bool leagueLoad = false;
+    mh::cloud::LeagueLoadOptions league;
+    league.duration = std::chrono::milliseconds(65000);
     std::string binary = MH_CLOUD_BINARY;
     for (int i = 1; i < argc; ++i) {
         auto next = [&] { return i + 1 < argc ? std::atoi(argv[++i]) : -1; };
@@ -57,6 +64,14 @@ int main(int argc, char** argv) {
             options.pause = std::chrono::milliseconds(next());
         } else if (!std::strcmp(argv[i], "--pool")) {
             pool = next();
+        } else if (!std::strcmp(argv[i], "--league")) {
+            leagueLoad = true;
+        } else if (!std::strcmp(argv[i], "--players")) {
+            league.players = next();
+        } else if (!std::strcmp(argv[i], "--seconds")) {
+            league.duration = std::chrono::milliseconds(1000LL * next());
+        } else if (!std::strcmp(argv[i], "--interval")) {
+            league.interval = std::chrono::milliseconds(next());
         } else if (!std::strcmp(argv[i], "--idle")) {
             idle = next();
         } else if (!std::strcmp(argv[i], "--slow")) {
@@ -64,18 +79,22 @@ int main(int argc, char** argv) {
         } else {
             std::cerr << "usage: moneyhall-cloud-load [--self [--cluster] [--kill-master] "
                          "[--service BINARY] | --port N] [--clients N] [--requests N] "
-                         "[--pause MS] [--idle N] [--slow N] [--pool N]\n";
+                         "[--pause MS] [--idle N] [--slow N] [--pool N] [--league [--players N] "
+                         "[--seconds S] [--interval MS]]\n";
             return 2;
         }
     }
     if (options.clients < 0 || options.clients > 2000 || options.requests < 1 ||
         options.requests > 100000 || options.pause.count() < 0 || options.pause.count() > 10000 ||
         idle < 0 || idle > 15000 || slow < 0 || slow > 5000 || pool < 1 || pool > 256 ||
-        (killMaster && !cluster)) {
+        (killMaster && !cluster) || league.players < 1 || league.players > 20000 ||
+        league.duration.count() < 1000 || league.duration.count() > 600000 ||
+        league.interval.count() < 100 || league.interval.count() > 60000) {
         std::cerr << "moneyhall-cloud-load: 0 to 2000 clients, 1 to 100000 requests each, a pause "
                      "of 0 to 10000 ms, 0 to 15000 idle and 0 to 5000 slow connections, a pool "
                      "of 1 to 256; "
-                     "--kill-master with --cluster\n";
+                     "--kill-master with --cluster; 1 to 20000 players, 1 to 600 seconds and an "
+                     "interval of 100 to 60000 ms\n";
         return 2;
     }
     mh::cloud::RaiseOpenFileLimit();
@@ -141,6 +160,27 @@ int main(int argc, char** argv) {
         const int opened = held.OpenIdle(idle);
         std::cout << opened << " idle connections opened\n";
         ok = ok && opened == idle;
+    }
+    if (leagueLoad) {
+        league.host = options.host;
+        league.port = options.port;
+        league.connections = pool;
+        auto r = mh::cloud::RunLeagueLoad(league);
+        if (!r.error.empty()) {
+            std::cerr << "moneyhall-cloud-load: " << r.error << "\n";
+            return 1;
+        }
+        const auto requests = r.submits + r.reads;
+        std::cout << league.players << " players of one event, an entry and a top read each every "
+                  << league.interval.count() << " ms over " << pool << " connections: " << requests
+                  << " requests (" << r.submits << " entries, " << r.reads << " top reads) in "
+                  << r.seconds << " s, "
+                  << static_cast<long>(static_cast<double>(requests) / r.seconds)
+                  << " requests/s, p50 " << r.p50ms << " ms, p99 " << r.p99ms << " ms, worst "
+                  << r.worstMs << " ms, " << r.failed << " failed; the league holds "
+                  << r.leagueSize << " entries; the workers fell behind by " << r.worstLagMs
+                  << " ms at most\n";
+        return (ok && r.failed == 0) ? 0 : 1;
     }
     if (options.clients == 0) return ok ? 0 : 1;
 

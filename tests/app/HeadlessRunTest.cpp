@@ -21,6 +21,7 @@
 #include "platform/PlayerPrefs.h"
 #include "support/RunBinary.h"
 #include "support/TempDir.h"
+#include "support/TimedOffersOff.h"
 
 namespace {
 
@@ -255,7 +256,13 @@ TEST(HeadlessRun, ASecondRunContinuesFromTheSavedState) {
 TEST(HeadlessRun, WithoutTheAutoplayerTheVipLoanOfferIsDeniedAndTheDaysPlayOn) {
     auto dir = TempDir("default-answers");
     // Nine autoplayed days open the VIP loan room; the plain run's third day
-    // (day 12) brings its offer, which stops the clock until answered.
+    // (day 12) brings its offer, which stops the clock until answered. The
+    // timed offers are held back: their packs would speed the bank past it.
+    fs::create_directories(dir / "data");
+    ASSERT_TRUE(plat::PlayerPrefs::Open((dir / "data").string()));
+    mh::test::HoldTimedOffersBack();
+    plat::PlayerPrefs::Close();
+    plat::PlayerPrefs::DeleteAll();
     GameRun bank = RunGame("--autoplay --days 9 --world 1", dir);
     ASSERT_EQ(bank.exitCode, 0) << bank.out;
     ASSERT_TRUE(plat::PlayerPrefs::Open((dir / "data").string()));

@@ -16,8 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/PlayerPrefs.h"
 #include "support/RunBinary.h"
 #include "support/TempDir.h"
+#include "support/TimedOffersOff.h"
 
 namespace {
 
@@ -33,6 +35,20 @@ bool HaveDisplay() {
 using GameRun = mh::test::ProcessResult;
 
 GameRun RunGame(const std::string& args, const std::string& env = "") {
+    // The timed offers held back, as in the other tests of play: the sale
+    // would open 3 s in and take the taps these runs script.
+    const std::string flag = "--data-dir '";
+    if (auto at = args.find(flag); at != std::string::npos) {
+        const auto from = at + flag.size();
+        const std::string data = args.substr(from, args.find('\'', from) - from);
+        std::error_code ec;
+        fs::create_directories(data, ec);
+        if (plat::PlayerPrefs::Open(data)) {
+            mh::test::HoldTimedOffersBack();
+            plat::PlayerPrefs::Close();
+        }
+        plat::PlayerPrefs::DeleteAll();
+    }
     return mh::test::RunCommand(env + std::string(MH_BINARY) + " " + args);
 }
 

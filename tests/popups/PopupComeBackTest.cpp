@@ -164,6 +164,7 @@ TEST_F(ComeBack, TakingTheAssistantOnTheFiveFoldPaysFiveTimesTheTwelveHourCeilin
     ASSERT_TRUE(offer && offer->gameObject()->activeInHierarchy());
     Step(40);
     offer->m_btnBuy->Click();
+    Step();  // the store's answer
     EXPECT_EQ(plat::PlayerPrefs::GetInt("AssitantManager"), 1);
     EXPECT_NEAR(Cash() - before, 5 * max, 1);
     // "ShopRefresh" again (another purchase) pays nothing more.
@@ -289,6 +290,7 @@ TEST_F(Boosts, ATimeWarpPaysItsMinutesOnceAndMovesResearchForwardNeverPastItsEnd
 
 TEST_F(Boosts, TheShopsTimeWarpButtonsOpenTheirOffer) {
     LoadWorld(1);
+    GameScreen::Get().ShowPopup(PopupName::PopupShop);  // the shop builds its list
     std::vector<ButtonBuyTimewarp*> buttons =
         plat::Engine::Get().FindObjectsOfType<ButtonBuyTimewarp>(true);
     ASSERT_EQ(buttons.size(), 4u);

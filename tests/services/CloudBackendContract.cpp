@@ -151,6 +151,35 @@ TEST_P(CloudBackendContract, ALeagueReadsAsOneObjectKeyedByPlayerIdUntilItsLastE
     EXPECT_TRUE(Get(League(2)).result.exists);
 }
 
+TEST_P(CloudBackendContract, ATopReadRanksByMoneyWithTiesByIdAndGivesTheReadersPlace) {
+    auto top = [&](const char* reader) {
+        return AwaitCloud([&](CloudDone d) { backend->GetTop(League(), reader, std::move(d)); });
+    };
+    EXPECT_FALSE(top("b.2").result.exists) << "an empty league has no data";
+    auto entry = [](const char* id, double number, int units) {
+        return nlohmann::json{{"money", {{"number", number}, {"units", units}}},
+                              {"userName", id},
+                              {"uniqueId", id},
+                              {"avatar", 1}}
+            .dump();
+    };
+    // c_3 and a-1 hold the same money, one of them not normalised.
+    ASSERT_EQ(Set(Entry("c_3"), entry("c_3", 2, 1)).result.completion, CloudCompletion::Completed);
+    ASSERT_EQ(Set(Entry("b.2"), entry("b.2", 999, 0)).result.completion,
+              CloudCompletion::Completed);
+    ASSERT_EQ(Set(Entry("a-1"), entry("a-1", 2000, 0)).result.completion,
+              CloudCompletion::Completed);
+    ASSERT_EQ(Set(Entry("d-4"), entry("d-4", 1, 2)).result.completion, CloudCompletion::Completed);
+    CloudAnswer a = top("b.2");
+    ASSERT_TRUE(a.result.exists);
+    auto read = nlohmann::json::parse(a.result.rawJson);
+    EXPECT_EQ(read["count"], 4);
+    EXPECT_EQ(read["rank"], 4);
+    std::vector<std::string> order;
+    for (const auto& e : read["top"]) order.push_back(e["uniqueId"]);
+    EXPECT_EQ(order, (std::vector<std::string>{"d-4", "a-1", "c_3", "b.2"}));
+}
+
 TEST_P(CloudBackendContract, RemovingADocumentOrTheCountLeavesNoDataAndRemovingNothingCompletes) {
     const bool guarded = GetParam().guardedLeagueCount;
     ASSERT_EQ(Set(Doc("dev-1"), "{}").result.completion, CloudCompletion::Completed);

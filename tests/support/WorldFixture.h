@@ -22,6 +22,7 @@
 #include "services/AdsController.h"
 #include "services/Analytics.h"
 #include "services/SimulatedAdService.h"
+#include "support/TimedOffersOff.h"
 #include "ui/PlayScene.h"
 
 namespace mh::test {
@@ -36,6 +37,7 @@ inline RecordingAnalytics& LoggedAnalytics() {
 inline void ResetGameState() {
     plat::Engine::Reset();
     plat::PlayerPrefs::DeleteAll();
+    HoldTimedOffersBack();
     plat::WallClock::SetFixed(1'767'225'600'000);  // 2026-01-01 00:00 UTC
     PlayScene::isAppear = false;
     IngameEventManager::m_Playing = false;

@@ -84,7 +84,7 @@ TEST(Boot, TakesTheStepsInOrder) {
         "scene MainScene (build index -2)",
         "scene manager: opening world 2",
         "scene World2 (build index 2)",
-        "play scene ready: 48 popups",
+        "play scene ready: 49 popups",
         "world shown",
     };
     EXPECT_EQ(StartupTrace::Steps(), expected);

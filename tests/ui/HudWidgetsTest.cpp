@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/SceneSingleton.h"
+
 #include "platform/Ui.h"
 #include "support/WorldFixture.h"
 #include "ui/HudTargets.h"
@@ -135,6 +137,8 @@ TEST_F(HudWidgets, APriceLabelAndLookFollowTheCurrencyEvents) {
 TEST_F(HudWidgets, TooFewDiamondsLeadToTheShopOrForTheTimeWarpToNotEnoughDiamond) {
     auto* shop = Engine::Get().CreateObject("PopupShop", canvas)->AddComponent<FakeShop>();
     shop->gameObject()->SetActive(false);  // found while hidden
+    // It stands in for the canvas's own shop.
+    plat::SceneSingleton<IShopPopup>::Publish(shop, shop);
     player->m_TotalDiamond = 40;
     auto* x5 = Widget<UIButtonBuy>("X5", [](UIButtonBuy& b) {
         b.m_Type = Money_Type::Diamond;

@@ -118,7 +118,7 @@ TEST(SceneData, ThePlayCanvasRegistersEveryPopupOfTheGame) {
     plat::Engine::Get().LoadScene(1);
     PlayScene* ps = PlayScene::Find();
     ASSERT_NE(ps, nullptr);
-    const std::vector<int> reserved = {2,  3,  5,  6,  7,  10, 11, 12, 13, 14, 16, 17,
+    const std::vector<int> reserved = {2,  3,  6,  7,  10, 11, 12, 13, 14, 16, 17,
                                        18, 19, 20, 21, 22, 24, 25, 26, 27, 29, 65};
     for (PopupName id : EnumUtil::GetValues<PopupName>()) {
         const bool isReserved =

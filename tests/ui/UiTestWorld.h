@@ -16,6 +16,7 @@
 #include "platform/Pool.h"
 #include "platform/SceneFile.h"
 #include "support/TempDir.h"
+#include "support/TimedOffersOff.h"
 #include "ui/GameAppearSteps.h"
 #include "ui/PlayScene.h"
 #include "ui/StartupTrace.h"
@@ -27,6 +28,7 @@ class UiTestWorld {
     UiTestWorld() {
         plat::Engine::Reset();
         plat::PlayerPrefs::DeleteAll();
+        HoldTimedOffersBack();
         plat::ObjectPool::Clear();
         plat::Input::Reset();
         plat::Application::SetPersistentDataPath(m_data.path());

@@ -2,7 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <random>
+#include <thread>
 
 #include "CloudFixture.h"
 #include "Keys.h"
@@ -118,6 +121,8 @@ TEST_F(CloudServiceApi, RequestsWithoutTheOwnersTokenAreRefusedAndChangeNothing)
     auto league = json::parse(Send("GET", LeaguePath("ev", "1"), other.token).body);
     EXPECT_EQ(league.size(), 1u);
     EXPECT_EQ(league[victim.id], json::parse(entry));
+    auto top = json::parse(Send("GET", LeaguePath("ev", "1") + "/top", other.token).body);
+    EXPECT_EQ(top["top"], json::array({json::parse(entry)}));
 }
 
 TEST_F(CloudServiceApi, BadInputGetsAClearError) {
@@ -223,6 +228,154 @@ TEST_F(CloudServiceApi, TheLeagueCountMovesOnlyByOneAndOnlyWhenTheLeagueIsFull) 
     EXPECT_EQ(count().body, "2");
 }
 
+TEST_F(CloudServiceApi, TwoClientsRacingARollOverOpenExactlyOneNewLeague) {
+    auto a = Register();
+    auto b = Register();
+    ASSERT_EQ(Send("PUT", "/v1/leaderboard/league-count", a.token, "1").status, 200);
+    for (int league = 1; league <= 4; ++league) {
+        SCOPED_TRACE(league);
+        for (int i = 0; i < kLeagueSize; ++i) {
+            auto q = Register();
+            ASSERT_EQ(
+                Send("PUT", EntryPath("ev", std::to_string(league), q.id), q.token, Entry(q.id, i))
+                    .status,
+                204);
+        }
+        // Both saw the count at `league` and both ask for the next one at once.
+        int statuses[2] = {0, 0};
+        auto race = [&](int which, const Player& p) {
+            httplib::Client client("127.0.0.1", service_->Port());
+            auto r =
+                client.Put("/v1/leaderboard/league-count", {{"Authorization", "Bearer " + p.token}},
+                           std::to_string(league + 1), "application/json");
+            statuses[which] = r ? r->status : 0;
+        };
+        std::thread first(race, 0, a), second(race, 1, b);
+        first.join();
+        second.join();
+        std::sort(std::begin(statuses), std::end(statuses));
+        EXPECT_EQ(statuses[0], 200);
+        EXPECT_EQ(statuses[1], 409);
+        EXPECT_EQ(Send("GET", "/v1/leaderboard/league-count", a.token).body,
+                  std::to_string(league + 1));
+    }
+    // A stale client that still holds 2 never moves the count back.
+    EXPECT_EQ(Send("PUT", "/v1/leaderboard/league-count", a.token, "3").status, 409);
+    EXPECT_EQ(Send("GET", "/v1/leaderboard/league-count", a.token).body, "5");
+}
+
+TEST_F(CloudServiceApi, TheRankingHoldsEveryEntryOnceAndDropsADeletedOne) {
+    auto a = Register();
+    auto b = Register();
+    const std::string top = LeaguePath("ev", "3") + "/top";
+    EXPECT_EQ(Send("GET", top, a.token).status, 404);
+    ASSERT_EQ(Send("PUT", EntryPath("ev", "3", a.id), a.token, Entry(a.id, 5)).status, 204);
+    ASSERT_EQ(Send("PUT", EntryPath("ev", "3", b.id), b.token, Entry(b.id, 9)).status, 204);
+    ASSERT_EQ(Send("PUT", EntryPath("ev", "3", a.id), a.token, Entry(a.id, 10)).status, 204);
+    auto read = json::parse(Send("GET", top, b.token).body);
+    EXPECT_EQ(read["count"], 2);
+    EXPECT_EQ(read["rank"], 2);
+    ASSERT_EQ(read["top"].size(), 2u);
+    EXPECT_EQ(read["top"][0]["uniqueId"], a.id);
+    ASSERT_EQ(Send("DELETE", EntryPath("ev", "3", a.id), a.token).status, 204);
+    read = json::parse(Send("GET", top, a.token).body);
+    EXPECT_EQ(read["count"], 1);
+    EXPECT_EQ(read["rank"], 0) << "a player without an entry has no place";
+    EXPECT_EQ(read["top"].size(), 1u);
+
+    struct Case {
+        const char* what;
+        std::string money;
+    };
+    const Case bad[] = {
+        {"a text mantissa", R"({"number":"1","units":0})"},
+        {"a negative mantissa", R"({"number":-1,"units":0})"},
+        {"fractional units", R"({"number":1,"units":0.5})"},
+        {"negative units", R"({"number":1,"units":-1})"},
+        {"units past the table", R"({"number":1,"units":100001})"},
+        {"no units", R"({"number":1})"},
+        {"not an object", "7"},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Send("PUT", EntryPath("ev", "3", a.id), a.token,
+                       R"({"uniqueId":")" + a.id + R"(","money":)" + c.money + "}")
+                      .status,
+                  400);
+    }
+    EXPECT_EQ(json::parse(Send("GET", top, a.token).body)["count"], 1);
+}
+
+// A league of the real size, seeded through the service.
+class FullLeague : public CloudFixture {
+  protected:
+    static constexpr int kSize = 2000;
+    void Configure(CloudConfig& config) override {
+        config.leagueSize = kSize;
+        config.registrationsPerHour = 100000;
+        config.addressRequests = 1000000;
+    }
+};
+
+TEST_F(FullLeague, TopAndRankFollowTheMoneyWithTiesByPlayerIdAndTheNextJoinerRollsOver) {
+    struct Seeded {
+        Player p;
+        int units;
+        double number;  // as written; some are not normalised
+        double value;   // units * 1000 + the normalised mantissa
+    };
+    std::vector<Seeded> seeded;
+    std::mt19937 random(42);
+    ASSERT_EQ(Send("PUT", "/v1/leaderboard/league-count", Register().token, "1").status, 200);
+    for (int i = 0; i < kSize; ++i) {
+        Seeded s{Register(), static_cast<int>(random() % 4), 0, 0};
+        ASSERT_FALSE(s.p.token.empty());
+        // Few distinct moneys, so ties are many.
+        const double mantissa = 1 + static_cast<double>(random() % 40) * 12.5;
+        s.value = s.units * 1000 + mantissa;
+        s.number = mantissa;
+        if (s.units > 0 && i % 3 == 0) {
+            s.number = mantissa * 1000;  // the same money one unit lower
+            --s.units;
+        }
+        const std::string entry = json{
+            {"money", {{"number", s.number}, {"units", s.units}}},
+            {"userName", "p" + std::to_string(i)},
+            {"uniqueId", s.p.id},
+            {"avatar", 1}}.dump();
+        ASSERT_EQ(Send("PUT", EntryPath("ev", "1", s.p.id), s.p.token, entry).status, 204);
+        if (i == kSize - 2) {
+            EXPECT_EQ(Send("PUT", "/v1/leaderboard/league-count", s.p.token, "2").status, 409)
+                << "one entry short of full";
+        }
+        seeded.push_back(std::move(s));
+    }
+    std::vector<const Seeded*> order;
+    for (const auto& s : seeded) order.push_back(&s);
+    std::sort(order.begin(), order.end(), [](const Seeded* x, const Seeded* y) {
+        if (x->value != y->value) return x->value > y->value;
+        return x->p.id < y->p.id;
+    });
+
+    auto read = json::parse(Send("GET", LeaguePath("ev", "1") + "/top", seeded[0].p.token).body);
+    EXPECT_EQ(read["count"], kSize);
+    ASSERT_EQ(read["top"].size(), 100u);
+    for (std::size_t i = 0; i < 100; ++i) {
+        ASSERT_EQ(read["top"][i]["uniqueId"], order[i]->p.id) << "place " << i + 1;
+    }
+    for (std::size_t place : {0u, 1u, 49u, 99u, 100u, 1999u}) {
+        auto mine =
+            json::parse(Send("GET", LeaguePath("ev", "1") + "/top", order[place]->p.token).body);
+        EXPECT_EQ(mine["rank"], place + 1);
+    }
+
+    // The full league lets the count move on, and a player who reads the
+    // count now joins league 2.
+    EXPECT_EQ(Send("PUT", "/v1/leaderboard/league-count", seeded[5].p.token, "2").status, 200);
+    auto joiner = Register();
+    EXPECT_EQ(Send("GET", "/v1/leaderboard/league-count", joiner.token).body, "2");
+}
+
 TEST_F(CloudServiceApi, TheLogNamesNoTokenNoPasswordAndNoRedisAddress) {
     auto p = Register();
     Send("PUT", DocumentPath(p.id), p.token, "{}");
@@ -270,6 +423,7 @@ TEST(CloudKeys, KeysOfOnePlayerAndOfOneLeagueShareASlot) {
     EXPECT_EQ(KeySlot(keys.Credential("abc")), KeySlot(keys.Limit("player", "abc")));
     EXPECT_EQ(KeySlot(keys.LeagueCount()), KeySlot(keys.FullLeagues()));
     EXPECT_EQ(keys.League("Christmas", 3), "p.Leaderboard:{Christmas:League3}");
+    EXPECT_EQ(KeySlot(keys.League("Christmas", 3)), KeySlot(keys.LeagueRanking("Christmas", 3)));
     EXPECT_NE(KeySlot(keys.League("Christmas", 3)), KeySlot(keys.League("Christmas", 4)));
 }
 

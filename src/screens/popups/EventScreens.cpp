@@ -17,6 +17,7 @@
 #include "platform/SceneSingleton.h"
 #include "platform/Tween.h"
 #include "popups/CardWidgets.h"
+#include "popups/IELeaderboard.h"
 #include "popups/PopupQuest.h"
 #include "popups/PopupTexts.h"
 #include "rooms/RoomRecords.h"
@@ -949,8 +950,8 @@ void PopupIEMilestones::Awake() {
     widgets::Label(page, "ChampionTitle", {0, -200}, {800, 50}, "Champion prize", 32);
     m_TextDiamond = widgets::Label(page, "Diamond", {-220, -270}, {300, 60}, "", 36);
     m_TextCards = widgets::Label(page, "Cards", {160, -270}, {460, 60}, "", 30);
-    widgets::Label(m_arrTab[1]->transform(), "Soon", {0, 0}, {800, 80},
-                   "The leaderboard opens with the event's leagues.", 32);
+    // The leaderboard page: the league list builds its own rows.
+    m_arrTab[1]->AddComponent<IELeaderboard>();
 }
 
 void PopupIEMilestones::OnEnable() {

@@ -1,6 +1,8 @@
 #include "popups/PopupComeBack.h"
 
 #include <algorithm>
+#include "services/Store.h"
+#include "ui/UIManager.h"
 
 #include "core/EventManager.h"
 #include "core/GameManager.h"
@@ -268,7 +270,7 @@ void PopupBuyAssistant::OnClickClose() {
 
 void PopupBuyAssistant::OnClickBuy() {
     PlayClick();
-    if (GameManager* gm = GameManager::Instance()) gm->OnBuyAssitantManager();
+    UIManager::BuyFromStore({StoreProduct::Kind::Assistant});
 }
 
 void PopupBuyAssistant::Refresh() {

@@ -2,6 +2,7 @@
 
 #include "popups/CardScreens.h"
 #include "popups/EventScreens.h"
+#include "popups/IELeaderboard.h"
 #include "popups/PopupBoosts.h"
 #include "popups/PopupComeBack.h"
 #include "popups/PopupFakeAds.h"
@@ -13,12 +14,14 @@
 #include "popups/PopupRateUs.h"
 #include "popups/PopupRemoveAds.h"
 #include "popups/PopupSetting.h"
+#include "popups/PopupShop.h"
 #include "popups/PopupSyncData.h"
 #include "popups/PopupTechnology.h"
 #include "popups/PopupTexts.h"
 #include "popups/PopupUnlockRoom.h"
 #include "popups/PopupUpgradeRoom.h"
 #include "popups/PopupWatchAds.h"
+#include "popups/TimedOffers.h"
 #include "progression/WorldMap.h"
 #include "ui/UIButtonBuy.h"
 #include "ui/UIButtonClose.h"
@@ -127,9 +130,38 @@ void RegisterStatisticsComponents(plat::ComponentRegistry& r) {
         .Field("m_layout", &S::m_layout);
 }
 
+template <typename Offer>
+void RegisterOffer(plat::ComponentRegistry& r, const char* name) {
+    r.Register<Offer>(name)
+        .Field("m_valueSale", &Offer::m_valueSale)
+        .Field("m_totalMinutes", &Offer::m_totalMinutes)
+        .Field("m_waitSeconds", &Offer::m_waitSeconds)
+        .Field("m_idPack", &Offer::m_idPack)
+        .Field("m_IdManager", &Offer::m_IdManager);
+}
+
+void RegisterShopComponents(plat::ComponentRegistry& r) {
+    r.Register<PopupShop>("PopupShop")
+        .Field("m_arrMinuteTimeWarp", &PopupShop::m_arrMinuteTimeWarp)
+        .Field("m_arrPriceTimeWarp", &PopupShop::m_arrPriceTimeWarp);
+    RegisterOffer<StarterPack>(r, "StarterPack");
+    RegisterOffer<ManagerPack>(r, "ManagerPack");
+    RegisterOffer<SaleOff>(r, "SaleOff");
+    RegisterOffer<EventPack>(r, "EventPack");
+    r.Register<PopupStarterPack>("PopupStarterPack");
+    r.Register<PopupManagerPack>("PopupManagerPack");
+    r.Register<PopupSaleOff>("PopupSaleOff");
+    r.Register<PopupEventPack>("PopupEventPack");
+    r.Register<OfferGrants>("OfferGrants");
+    r.Register<PopupStoreConfirm>("PopupStoreConfirm");
+}
+
 }  // namespace
 
 void RegisterPopupComponents(plat::ComponentRegistry& r) {
+    r.Register<IELeaderboard>("IELeaderboard");
+    r.Register<IEButonLeaderboard>("IEButonLeaderboard");
+    r.Register<PopupIEEndedClaim>("PopupIEEndedClaim");
     r.Register<PopupLabel>("PopupLabel")
         .Field("m_TextID", &PopupLabel::m_TextID)
         .Field("m_isUpper", &PopupLabel::m_isUpper);
@@ -358,6 +390,7 @@ void RegisterPopupComponents(plat::ComponentRegistry& r) {
     // The settings and the rate prompt build their widgets in code.
     r.Register<PopupSetting>("PopupSetting");
     r.Register<PopupRateUs>("PopupRateUs");
+    RegisterShopComponents(r);
 }
 
 }  // namespace mh

@@ -9,6 +9,8 @@
 #include "platform/SceneSingleton.h"
 #include "popups/PopupTexts.h"
 #include "services/AdsController.h"
+#include "services/Store.h"
+#include "ui/UIManager.h"
 
 namespace mh {
 
@@ -70,7 +72,7 @@ void PopupRemoveAds::OnLater() {
 void PopupRemoveAds::OnRemoveAds() {
     PlayClick();
     if (AdsRemoved()) return;
-    if (GameManager* gm = GameManager::Instance()) gm->RemoveAds();
+    UIManager::BuyFromStore({StoreProduct::Kind::RemoveAds});
 }
 
 void PopupRemoveAds::Refresh() {

@@ -1,5 +1,7 @@
 #include "popups/PopupUnlockRoom.h"
 
+#include "popups/TimedOffers.h"
+
 #include <algorithm>
 
 #include "core/EventManager.h"
@@ -123,6 +125,10 @@ void PopupUnlockRoom::OnClickUnlock() {
             case ROOM_TYPE::ObjectEvaluation:
                 EventManager::TriggerEvent(GameEvents::SendStuff);
                 if (internClosed && gm->m_tutorial) m_internTutorialAsked = true;
+                break;
+            case ROOM_TYPE::OilRig:
+                if (gm->m_idScene == 3)
+                    if (ManagerPack* pack = ManagerPack::Instance()) pack->StartShowManagerPack();
                 break;
             case ROOM_TYPE::MoneyPrint:
                 if (RoomController* c = RoomControllers::ForRoom(ROOM_TYPE::MoneyPrint))

@@ -40,6 +40,15 @@ class IShopPopup {
     virtual void SetIndexAssitant(bool first) = 0;
 };
 
+/// The grants of the offer slots (the offers' host implements it).
+class IOfferGrants {
+  public:
+    virtual ~IOfferGrants() = default;
+    /// Grants offer slot `slot`; false (and logged) when the slot is not on
+    /// sale: its offer does not run and no shop entry sells it.
+    virtual bool OnBuySuccess(int slot) = 0;
+};
+
 /// The offline-earnings popup.
 class IComeBackPopup {
   public:

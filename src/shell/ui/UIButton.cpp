@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "core/KeyString.h"
 #include "platform/PlayerPrefs.h"
+#include "services/Store.h"
 #include "ui/HudTargets.h"
 #include "ui/SoundManager.h"
 #include "ui/UIManager.h"
@@ -149,7 +150,7 @@ void UIButton::OnClick() {
             Show(PopupName::PopupIEMilestones);
             break;
         case ButtonName::ButtonRemoveAds:
-            if (gm && plat::PlayerPrefs::GetInt(KeyString::KEY_REMOVE_ADS, 0) == 0) gm->RemoveAds();
+            UIManager::BuyFromStore({StoreProduct::Kind::RemoveAds});
             break;
         case ButtonName::ButtonShop:
             OpenShop(0, false);
@@ -201,8 +202,7 @@ void UIButton::OnClick() {
             Call(&IComeBackPopup::X5Money);
             break;
         case ButtonName::ButtonIAP_Assistant_Manager:
-            if (gm && plat::PlayerPrefs::GetInt("AssitantManager", 0) == 0)
-                gm->OnBuyAssitantManager();
+            UIManager::BuyFromStore({StoreProduct::Kind::Assistant});
             break;
         case ButtonName::ButtonGetMoneyTimewarp:
             if (auto* warp = FindTarget<ITimewarpPopup>()) warp->GetMoney();

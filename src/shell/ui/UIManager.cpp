@@ -1,7 +1,14 @@
 #include "ui/UIManager.h"
 
+#include "core/GameManager.h"
+#include "core/KeyString.h"
 #include "core/QuestControl.h"
+#include "core/ShopOffers.h"
 #include "platform/Animator.h"
+#include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+#include "services/Store.h"
+#include "ui/HudTargets.h"
 
 #include "core/Yielders.h"
 #include "platform/Engine.h"
@@ -91,6 +98,40 @@ void UIManager::HideAll(PopupName exception) {
 bool UIManager::IsOpen(PopupName id) const {
     UIPopup* p = Registered(id);
     return p && m_CurrentCanvas->IsOnStack(p);
+}
+
+bool UIManager::OnBuySuccess(int slot) {
+    IOfferGrants* grants = FindTarget<IOfferGrants>();
+    return grants && grants->OnBuySuccess(slot);
+}
+
+void UIManager::BuyFromStore(const StoreProduct& product) {
+    const bool owned = (product.kind == StoreProduct::Kind::RemoveAds &&
+                        plat::PlayerPrefs::GetInt(KeyString::KEY_REMOVE_ADS, 0) == 1) ||
+                       (product.kind == StoreProduct::Kind::Assistant &&
+                        plat::PlayerPrefs::GetInt("AssitantManager", 0) == 1);
+    if (owned) return;
+    Store::Buy(product, [](const StoreProduct& p, const StoreResult& r) {
+        if (!r.purchased) {
+            plat::Log::Info("store: " + p.Id() + " not bought (" + r.message + ")");
+            return;
+        }
+        ++ShopStats::storePurchases;
+        GameManager* gm = GameManager::Instance();
+        switch (p.kind) {
+            case StoreProduct::Kind::RemoveAds:
+                if (gm && plat::PlayerPrefs::GetInt(KeyString::KEY_REMOVE_ADS, 0) == 0)
+                    gm->RemoveAds();
+                break;
+            case StoreProduct::Kind::Assistant:
+                if (gm && plat::PlayerPrefs::GetInt("AssitantManager", 0) == 0)
+                    gm->OnBuyAssitantManager();
+                break;
+            case StoreProduct::Kind::OfferSlot:
+                if (UIManager* ui = Instance()) ui->OnBuySuccess(p.slot);
+                break;
+        }
+    });
 }
 
 bool UIManager::IsIdle() const {

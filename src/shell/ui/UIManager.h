@@ -23,6 +23,7 @@
 namespace mh {
 
 class UICanvas;
+struct StoreProduct;
 class UIPopup;
 class PopupMessage;
 
@@ -44,6 +45,15 @@ class UIManager : public plat::Component {
     void ShowMessage(bool isDay);
     /// The pooled "EffectGetQuest" burst at a canvas position, under this object at scale 150.
     void PlayEffectGetQuestOrTech(plat::Vec3 position);
+    /// Grants offer slot `slot` (the offers' host, IOfferGrants); false when
+    /// refused or when the scene has no host.
+    bool OnBuySuccess(int slot);
+    /// Buys a store item through the store (services/Store.h): on the
+    /// purchased result, on the main thread, an offer slot is granted by
+    /// OnBuySuccess, removing ads by GameManager::RemoveAds and the
+    /// assistant by GameManager::OnBuyAssitantManager. An owned
+    /// non-consumable is not bought again.
+    static void BuyFromStore(const StoreProduct& product);
     /// Quits the application (bound to a button).
     void ExitGame();
 

@@ -5,9 +5,11 @@
 
 #include "core/GlobalConfig.h"
 #include "core/JsonFields.h"
+#include "core/KeyString.h"
 #include "core/PlayerInfo.h"
 #include "core/SaveIO.h"
 #include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
 
 namespace mh {
 
@@ -57,6 +59,10 @@ nlohmann::ordered_json CloudDocument(const PlayerInfo& p) {
     auto put = [&j](const char* name, const auto& value) { JsonFields::Put(j, name, value); };
     CloudFields(p, put);
     put("m_idScene", p.m_idScene);
+    // The bought non-consumables travel with the copy, so a restore or a new
+    // device keeps them.
+    put("m_RemoveAds", plat::PlayerPrefs::GetInt(KeyString::KEY_REMOVE_ADS, 0) == 1 ? 1 : 0);
+    put("m_AssitantManager", plat::PlayerPrefs::GetInt("AssitantManager", 0) == 1 ? 1 : 0);
     return j;
 }
 
@@ -66,6 +72,8 @@ std::string PlayerInfo::ToJsonString() const {
 
 void from_json(const nlohmann::json& j, UserData& r) {
     CloudFields(r, [&j](const char* name, auto& value) { JsonFields::Read(j, name, value); });
+    JsonFields::Read(j, "m_RemoveAds", r.m_RemoveAds);
+    JsonFields::Read(j, "m_AssitantManager", r.m_AssitantManager);
     // Every card screen indexes the records by id - 1: a document from
     // outside may hold a short or reordered list.
     r.m_CardInfos = CardInfo::InIdOrder(r.m_CardInfos);

@@ -49,6 +49,9 @@ struct UserData : WorldEconomy {
     IngameEventData m_IngameEvent;
     std::string m_UserName;
     int m_UserAvatar = 0;
+    /// The bought non-consumables (1 owned): ads removed, the assistant.
+    /// Optional in a document (older copies have neither: not owned).
+    int m_RemoveAds = 0, m_AssitantManager = 0;
 
     /// Reads a document; nothing for text that is not a JSON object.
     static std::optional<UserData> FromJson(std::string_view text);

@@ -114,6 +114,10 @@ struct GameEvents {
     MH_BUS_EVENT(ClickButtonSelect);
     /// UIButtonBuy when the diamonds cannot pay a time warp; nothing listens yet.
     MH_BUS_EVENT(NotEnoughDiamond);
+
+    // The event leaderboard.
+    /// IELeaderboardManager after each league read inside the event; the leaderboard list listens.
+    MH_BUS_EVENT(LeaderboardChanged);
 };
 
 #undef MH_BUS_EVENT

@@ -10,6 +10,7 @@
 #include "core/GameScreen.h"
 #include "core/IngameEventManager.h"
 #include "core/JsonFields.h"
+#include "core/KeyString.h"
 #include "core/PlayerInfo.h"
 #include "core/UiEnums.h"
 #include "platform/Engine.h"
@@ -202,6 +203,9 @@ std::string PlayerInfo::OnSyncData(const std::string& document, int scene) {
         if (!takeEvent) m_IngameEvent = event;
     });
     if (!refused.empty()) return refused;
+    // Bought non-consumables are kept: a copy only ever adds them.
+    if (record && record->m_RemoveAds == 1) PlayerPrefs::SetInt(KeyString::KEY_REMOVE_ADS, 1);
+    if (record && record->m_AssitantManager == 1) PlayerPrefs::SetInt("AssitantManager", 1);
     for (int n = 1; n < scene; ++n) PlayerPrefs::SetInt("CheckTutWorldMap" + std::to_string(n), 1);
     GameScreen::Get().ShowLoading();
     StopAllCoroutines();

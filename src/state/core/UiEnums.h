@@ -6,9 +6,9 @@
 namespace mh {
 
 /// Popup ids, 71 values 0 to 70. Popups are opened and closed only by id.
-/// Reserved ids (2, 3, 5 to 7, 10 to 14, 16 to 22, 24 to 27, 29 and 65) open
+/// Reserved ids (2, 3, 6, 7, 10 to 14, 16 to 22, 24 to 27, 29 and 65) open
 /// no popup of the game; they keep their place so that the other values stay
-/// fixed.
+/// fixed. PopupConfirm (5) is the desktop store's purchase confirmation.
 MH_ENUM(PopupName, PopupSetting = 0, PopupMainMenu = 1, PopupResult = 2, PopupIngame = 3,
         PopupShop = 4, PopupConfirm = 5, PopupPause = 6, PopupStats = 7, PopupMessage = 8,
         PopupWaiting = 9, PopupLevelInfo = 10, PopupLoseLife = 11, PopupPreplay = 12,

@@ -92,6 +92,13 @@ class CloudPath {
     int m_league = 0;
 };
 
+/// Entries a top read lists.
+inline constexpr int kLeagueTop = 100;
+
+/// The top-read text (see CloudBackend::GetTop) of a whole league's text,
+/// or empty when `leagueJson` is not a JSON object.
+std::string LeagueTopOfWhole(const std::string& leagueJson, const std::string& playerId);
+
 /// How a request ended.
 enum class CloudCompletion { Completed, Faulted, Cancelled };
 
@@ -129,6 +136,17 @@ class CloudBackend {
                         CloudDone done) = 0;
     /// Removes the value at `path` (a document, the league count or one entry).
     virtual void Remove(const CloudPath& path, CloudDone done) = 0;
+    /// Reads the top of the league `league` (a League path) for `playerId`:
+    /// Completed with the text {"count": entries, "rank": the player's place
+    /// from 1 (0: no entry), "top": [the first kLeagueTop entries as written]},
+    /// ranked by money (units, then mantissa, normalised) highest first, ties
+    /// by player id; without data when the league has no entries. This one
+    /// reads the whole league and ranks it here (entries whose money is not
+    /// {"number", "units"} rank as none); a server ranks it itself.
+    virtual void GetTop(const CloudPath& league, const std::string& playerId, CloudDone done);
+    /// Whether the store is shared with other players (a server), rather
+    /// than this device's own.
+    virtual bool IsShared() const { return false; }
 
     /// Hints; no request waits for or is dropped by them.
     virtual void GoOnline() {}

@@ -198,6 +198,7 @@ void CloudCallBack::OnSuccessButNoData() const {
             break;
         case RequestID::RQ_LEAGUE_COUNT:
             DebugLog::Log("Fetch League Count Success But No Data");
+            ToLeaderboard([](ICloudLeaderboardHandler& h) { h.OnFetchCurrentLeagueNoData(); });
             break;
     }
 }
@@ -217,6 +218,7 @@ void CloudCallBack::OnException() const {
             break;
         case RequestID::RQ_LEAGUE_COUNT:
             DebugLog::Log("Fetch League Count Fail");
+            ToLeaderboard([](ICloudLeaderboardHandler& h) { h.OnFetchCurrentLeagueFailed(); });
             break;
     }
 }
@@ -353,15 +355,21 @@ void CloudDatabase::InitializeDatabase() {
 }
 
 void CloudDatabase::Read(const CloudPath& path, const CloudCallBack& callback, bool endOffline) {
+    Read([path](CloudBackend& b, CloudDone d) { b.Get(path, std::move(d)); }, path.Text(), callback,
+         endOffline);
+}
+
+void CloudDatabase::Read(const std::function<void(CloudBackend&, CloudDone)>& start,
+                         const std::string& what, const CloudCallBack& callback, bool endOffline) {
     if (!m_state->backend) {
-        plat::Log::Warning("cloud: a read before the database started: " + path.Text());
+        plat::Log::Warning("cloud: a read before the database started: " + what);
         callback.OnException();
         return;
     }
     m_state->backend->GoOnline();
     StateRef weak = m_state;
     std::shared_ptr<CloudBackend> backend = m_state->backend;
-    Issue([&](CloudDone d) { backend->Get(path, std::move(d)); },
+    Issue([&](CloudDone d) { start(*backend, std::move(d)); },
           [callback, weak, endOffline](CloudResult r) {
               DebugLog::Log(
                   std::string("TASK Faulted:") +
@@ -501,6 +509,24 @@ void CloudDatabase::GetLeaderboardData(const CloudCallBack& callback,
         return;
     }
     Read(*path, callback, false);
+}
+
+void CloudDatabase::GetLeaderboardTop(const CloudCallBack& callback,
+                                      std::string_view leaderboardName, int league,
+                                      std::string_view uid) {
+    auto path = CloudPath::League(leaderboardName, league);
+    if (!path) {
+        plat::Log::Error("cloud: refused the event key \"" + std::string(leaderboardName) + "\"");
+        callback.OnException();
+        return;
+    }
+    Read([path = *path, id = std::string(uid)](CloudBackend& b,
+                                               CloudDone d) { b.GetTop(path, id, std::move(d)); },
+         path->Text(), callback, false);
+}
+
+bool CloudDatabase::IsSharedLeaderboard() const {
+    return m_state->backend && m_state->backend->IsShared();
 }
 
 void CloudDatabase::SubmitScoreToLeaderboard(std::string_view leaderboardName, int league,

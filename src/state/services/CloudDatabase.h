@@ -66,6 +66,9 @@ class ICloudLeaderboardHandler {
     virtual void OnFetchLeaderboardSuccessButNoData() = 0;
     virtual void OnFetchLeaderboardFailed() = 0;
     virtual void OnFetchCurrentLeagueSuccess(const std::string& data) = 0;
+    /// The league count was never written / could not be read.
+    virtual void OnFetchCurrentLeagueNoData() {}
+    virtual void OnFetchCurrentLeagueFailed() {}
 };
 
 /// The outcome of one request of kind m_RequestID. The three reports may be
@@ -121,6 +124,13 @@ class CloudDatabase {
     /// by player id (RQ_LEADERBOARD receivers).
     void GetLeaderboardData(const CloudCallBack& callback, std::string_view leaderboardName,
                             int league);
+    /// Reads the top of league `league` of event `leaderboardName` with the
+    /// place of `uid` (CloudBackend::GetTop's text; RQ_LEADERBOARD receivers).
+    void GetLeaderboardTop(const CloudCallBack& callback, std::string_view leaderboardName,
+                           int league, std::string_view uid);
+    /// The leagues are shared with other players (a server, not this
+    /// device's embedded store). False before InitializeDatabase.
+    bool IsSharedLeaderboard() const;
     /// Writes one entry (the entry's JSON text) under its player id.
     void SubmitScoreToLeaderboard(std::string_view leaderboardName, int league,
                                   std::string_view uid, std::string entryJson);
@@ -151,6 +161,8 @@ class CloudDatabase {
 
   private:
     void Read(const CloudPath& path, const CloudCallBack& callback, bool endOffline);
+    void Read(const std::function<void(CloudBackend&, CloudDone)>& start, const std::string& what,
+              const CloudCallBack& callback, bool endOffline);
     void Write(const CloudPath& path, std::string text, const char* what, bool endOffline);
     void Delete(const CloudPath& path, const char* what, bool endOffline,
                 std::function<void(bool)> callback);

@@ -94,6 +94,11 @@ void RemoteCloudBackend::Remove(const CloudPath& path, CloudDone done) {
     Post([this, path, done = std::move(done)] { done(DoRemove(path)); });
 }
 
+void RemoteCloudBackend::GetTop(const CloudPath& league, const std::string& playerId,
+                                CloudDone done) {
+    Post([this, league, playerId, done = std::move(done)] { done(DoGetTop(league, playerId)); });
+}
+
 RemoteCloudBackend::Answer RemoteCloudBackend::Send(const std::string& method,
                                                     const std::string& target,
                                                     const std::string& body,
@@ -332,6 +337,17 @@ CloudResult RemoteCloudBackend::DoRemove(const CloudPath& path) {
             return CloudResult::Fault("a whole league is never removed at once");
     }
     return CloudResult::Fault("unknown path");
+}
+
+CloudResult RemoteCloudBackend::DoGetTop(const CloudPath& league, const std::string& playerId) {
+    if (league.kind() != CloudPathKind::League) return CloudResult::Fault("not a league");
+    // The player's own token, so the answer's rank is theirs; an id whose
+    // token another device holds still reads the list as any reader.
+    CloudResult fault;
+    std::string token = IsSafePathComponent(playerId) ? TokenFor(playerId, fault) : std::string();
+    if (token.empty()) token = ReaderToken(fault);
+    if (token.empty()) return fault;
+    return ReadResult(Send("GET", LeagueTarget(league) + "/top", "", token));
 }
 
 }  // namespace mh

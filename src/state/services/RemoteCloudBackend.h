@@ -61,6 +61,9 @@ class RemoteCloudBackend : public CloudBackend {
     void SetRaw(const CloudPath& path, std::string json, std::optional<int> priority,
                 CloudDone done) override;
     void Remove(const CloudPath& path, CloudDone done) override;
+    /// The service ranks the league itself (its top route).
+    void GetTop(const CloudPath& league, const std::string& playerId, CloudDone done) override;
+    bool IsShared() const override { return true; }
 
   private:
     struct Answer;
@@ -80,6 +83,7 @@ class RemoteCloudBackend : public CloudBackend {
     CloudResult DoGet(const CloudPath& path);
     CloudResult DoSet(const CloudPath& path, const std::string& json);
     CloudResult DoRemove(const CloudPath& path);
+    CloudResult DoGetTop(const CloudPath& league, const std::string& playerId);
 
     Options m_options;
     std::unique_ptr<httplib::Client> m_client;    ///< worker thread only

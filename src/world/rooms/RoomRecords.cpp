@@ -7,6 +7,9 @@
 #include "core/Wallet.h"
 #include "platform/PlayerPrefs.h"
 
+#include <utility>
+#include <vector>
+
 namespace mh {
 namespace {
 
@@ -28,6 +31,35 @@ RoomRecords& RoomRecords::Get() {
 
 void RoomRecords::Install(RoomRecords* records) {
     Installed() = records;
+}
+
+namespace {
+struct HeldMoney {
+    BigNumber amount;
+    TypeEarning type;
+};
+std::vector<HeldMoney>& Held() {
+    static std::vector<HeldMoney> held;
+    return held;
+}
+}  // namespace
+
+void RoomRecords::SavePurchasedMoney(const BigNumber& amount, TypeEarning type) {
+    if (GameManager::m_LoanOpening) {
+        Held().push_back({amount, type});
+        return;
+    }
+    RoomRecords::Get().SaveMoney(amount, type);
+}
+
+void RoomRecords::FlushHeldMoney() {
+    if (GameManager::m_LoanOpening || Held().empty()) return;
+    std::vector<HeldMoney> due = std::exchange(Held(), {});
+    for (const HeldMoney& m : due) RoomRecords::Get().SaveMoney(m.amount, m.type);
+}
+
+int RoomRecords::HeldMoneyCount() {
+    return static_cast<int>(Held().size());
 }
 
 int RoomRecords::World() {

@@ -90,6 +90,16 @@ class RoomRecords {
     /// call PlayerInfo::SaveMoney or write the cash any other way.
     virtual void SaveMoney(const BigNumber& amount, TypeEarning type);
 
+    /// Money a purchase pays (a sale pack): credited through SaveMoney now,
+    /// or, while the VIP-loan offer is open (SaveMoney then drops every cash
+    /// change), held and credited by FlushHeldMoney once the offer closed.
+    static void SavePurchasedMoney(const BigNumber& amount, TypeEarning type);
+    /// Credits the held purchase money once the loan offer is closed (the
+    /// offers' grants call it every frame); nothing while it is open.
+    static void FlushHeldMoney();
+    /// Purchase payments held for the loan offer's end.
+    static int HeldMoneyCount();
+
     /// The loaded world's number (GameManager.m_idScene; 1 without one).
     static int World();
     /// The scene's player state, or null.
