@@ -175,9 +175,12 @@ COMMON_BASE_STATS = {
     "BaseRobberStrength": 1,
     "BaseSecurityNight_HealthVault": 5000,
     "BaseSecurityNight_ArmorVault": 5,
-    "BaseThiefStrength": 10,
-    "ThiefStrengthIncrease": 5,
-    "MaxThiefStrength": 100,
+    # The intruder meets a vault of 5000 whose bought armour (about 180)
+    # leaves him 15 % of his strength a minute: he starts far below the ~25 a
+    # minute that breaks it before 04:30 and grows by each night it holds.
+    "BaseThiefStrength": 90,
+    "ThiefStrengthIncrease": 40,
+    "MaxThiefStrength": 400,
     "BaseRateSpecialItem": 30,
     "BaseRateSuccessObject": 55,
     "BaseRateSuccessFile": 60,
@@ -191,10 +194,15 @@ COMMON_BASE_STATS = {
     "BaseSafeBoxActive": SCENE_SAFE_BOXES,
     "BaseTimeOilPump": 10,
     "Robber_MaxLevel": 50,
-    "Robber_BaseAtk": 8,
-    "Robber_BaseHp": 80,
-    "Robber_IncreaseAtk": 2,
-    "Robber_IncreaseHp": 20,
+    # One robber against one fully equipped guard (about 240 attack, 2600
+    # hit points): level 0 is far weaker, and each won robbery adds a level;
+    # three robbers against three such guards win near level 3 unless taps
+    # help and from level 4 whatever the taps (a fourth robber, after the
+    # second win, a level sooner; later banks' robbers start stronger).
+    "Robber_BaseAtk": 80,
+    "Robber_BaseHp": 800,
+    "Robber_IncreaseAtk": 40,
+    "Robber_IncreaseHp": 400,
     "DaySecurity_BaseHp": 100,
     "DaySecurity_BaseAtk": 10,
     "BaseTimeCruiseCollectMoney": 12,
@@ -952,8 +960,41 @@ def research_csv(rows):
                      for c, i, n, v, mx, cost, inc, t, ti in rows])
 
 
+# The incidents (data/Incidents.csv, read by events/IncidentRules).
+# The robbery's fight runs FIGHT_STEPS steps a second; each step a side loses
+# the other's attack x rate, rate = t x scale with t the shorter side's
+# hit points over the other's attack, held within [FIGHT_MIN_T, FIGHT_MAX_T].
+# So a fight between even sides, unhelped, lasts FIGHT_SECONDS_EVEN seconds;
+# ten quick taps make the guards strike 1.5 times as hard, which ends a fight
+# the guards would win in two thirds of the time and turns one they would
+# lose by up to a third.
+FIGHT_STEPS = 60
+FIGHT_SECONDS_EVEN = 6
+INCIDENTS = [
+    ("FightStepsPerSecond", FIGHT_STEPS),
+    ("FightRateScale", "%.8f" % (1.0 / (FIGHT_STEPS * FIGHT_SECONDS_EVEN))),
+    ("FightMinT", 1),
+    ("FightMaxT", 1000),
+    ("TapWeight", 0.05),
+    ("TapMaxCount", 10),
+    ("TapIdleSeconds", 1),
+    ("TutorialTapShare", 0.2),
+    ("WinShareMin", 0.2),
+    ("WinShareMax", 0.3),
+    ("WinFloorThousands", 1),
+    ("IntruderMinShare", 0.15),
+    ("IntruderEndMinute", 270),
+]
+
+
+def incidents_csv():
+    return csv_text(["Name", "Value"],
+                    [(n, v if isinstance(v, str) else plain(v)) for n, v in INCIDENTS])
+
+
 def all_files():
-    files = {"Technology.csv": research_csv(research_rows(None))}
+    files = {"Technology.csv": research_csv(research_rows(None)),
+             "Incidents.csv": incidents_csv()}
     for w in WORLDS:
         files.update(world_files(w)[0])
     return files

@@ -133,10 +133,20 @@ def intruder(printing, vault):
          "m_shadow": f"{me}/Shadow", "m_IntruderEvent": f"{ROOT_NAME}/NightIncident"},
     ]
     body["children"] = children
+    # Two bars over the vault, filled by the incident while he works on it:
+    # the damage done and the time gone to 04:30.
+    def bar(name, y, sprite):
+        o = point(name, [vx - 3, y, vz], scale=[1.5, 1.5, 1.5])
+        o["components"] = [{"type": "SpriteRenderer", "sprite": sprite,
+                            "material": {"shader": "Fill", "floats": {"_Frac": 0}}}]
+        return o
+    night = f"{ROOT_NAME}/NightIncident"
     incident = {"name": "NightIncident",
-                "components": [{"type": "IntruderEvent", "m_Portal": f"{ROOT_NAME}/NightIncident/Breach"}],
+                "components": [{"type": "IntruderEvent", "m_Portal": f"{night}/Breach",
+                                "m_spFill": f"{night}/DamageBar", "m_spFillTime": f"{night}/TimeBar"}],
                 "children": [dict(view("Breach", [vx - 2, 0, vz], [
-                    box([0, 1, 0], [0.2, 2, 2], [0.1, 0.05, 0.05, 1])]), active=False)]}
+                    box([0, 1, 0], [0.2, 2, 2], [0.1, 0.05, 0.05, 1])]), active=False),
+                    bar("DamageBar", 3.4, "fill_bar"), bar("TimeBar", 2.9, "fill_bar")]}
     # Two laser beams across his way from the floor point to the vault (layer
     # "Laser": his forward ray at hip height slows him where it meets one).
     # Colliders only: the print room's own tool draws its lasers.

@@ -439,6 +439,19 @@ LEADERBOARD_TEXTS = {
 }
 
 
+# The incidents' popups: the robbery's result, the night intruder's result.
+INCIDENT_TEXTS = {
+    "UI_PopUp_Intruder_Info": "An intruder! He is heading for the vault.",
+    "UI_PopUp_Robbery_Won": "Robbery stopped!",
+    "UI_PopUp_Robbery_Lost": "The robbers got away.",
+    "UI_PopUp_Intruder_Held": "The vault held!",
+    "UI_PopUp_Intruder_Held_Info": "The intruder left empty-handed.",
+    "UI_PopUp_Intruder_Broken": "The intruder broke the vault.",
+    "UI_PopUp_Incident_Reward": "Reward",
+    "UI_PopUp_Incident_Lost": "Lost",
+}
+
+
 def entries():
     out = []
     for name, (title, build, upgrade) in ITEMS.items():
@@ -467,6 +480,7 @@ def entries():
                 ("Event_%s_Shop_Few" % stem, few), ("Event_%s_Shop_Many" % stem, many)]
     out += list(EVENT_TEXTS.items())
     out += list(SETTINGS_TEXTS.items())
+    out += list(INCIDENT_TEXTS.items())
     out += list(LEADERBOARD_TEXTS.items())
     return out
 

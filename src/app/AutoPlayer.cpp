@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/AdStandIn.h"
+#include "characters/AIThief.h"
 #include "core/CardDraw.h"
 #include "core/CardManager.h"
 #include "core/CardRanking.h"
@@ -18,8 +19,10 @@
 #include "core/TimeControl.h"
 #include "core/WorldSeams.h"
 #include "events/IEMachine.h"
+#include "events/RobberyEvent.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/SceneSingleton.h"
@@ -90,6 +93,7 @@ bool WaitsForAnswer(PopupName id) {
         case PopupName::PopupLeaveIE:
         case PopupName::PopupBuyIEToken:
         case PopupName::PopupIEEnded:
+        case PopupName::PopupRobberyEvent:  // the fight: its robbers are tapped
             return false;
         default:
             return true;
@@ -102,7 +106,20 @@ AutoPlayer::InputObserver& Observer() {
 }
 
 void Notify(AutoInput::Kind kind, std::string what, const plat::Button* button) {
-    if (Observer()) Observer()(AutoInput{kind, std::move(what), button});
+    if (Observer()) Observer()(AutoInput{kind, std::move(what), button, {}});
+}
+
+/// A tap on the screen at `point` (pixels, bottom-left origin), fed as a
+/// finger's press and release: the game reads it as a player's tap.
+bool TapScreen(plat::Vec2 point, std::string what) {
+    if (point.x < 0 || point.y < 0 || point.x > plat::Screen::width() ||
+        point.y > plat::Screen::height())
+        return false;
+    if (Observer()) Observer()(AutoInput{AutoInput::Kind::Screen, std::move(what), nullptr, point});
+    constexpr int kFinger = 7;  // apart from the mouse's finger 0
+    plat::Input::FeedTouch(kFinger, plat::TouchPhase::Began, point);
+    plat::Input::FeedTouch(kFinger, plat::TouchPhase::Ended, point);
+    return true;
 }
 
 /// A tap on a button: taken only while the button is shown and takes taps,
@@ -586,10 +603,34 @@ void AutoPlayer::Tick() {
     // Its taps on rooms and the popups' closing would fly the camera; the
     // view stays where the player left it.
     KeepCamera keep;
-    if (!PlayEvent() && !Answer() && !Research() && !CollectLoans() && !ClaimQuests() &&
-        !Travel() && !OpenFreeMoney() && !OpenDoubleEarnings() && !PlayCards() &&
+    if (!FightRobbery() && !PlayEvent() && !Answer() && !Research() && !CollectLoans() &&
+        !ClaimQuests() && !Travel() && !OpenFreeMoney() && !OpenDoubleEarnings() && !PlayCards() &&
         !ShopWithDiamonds())
         Purchase();
+}
+
+bool AutoPlayer::FightRobbery() {
+    mh::GameManager* gm = mh::GameManager::Instance();
+    mh::UIManager* ui = mh::UIManager::Instance();
+    auto* robbery = gm ? dynamic_cast<mh::RobberyEvent*>(gm->m_RobberyEvent) : nullptr;
+    if (!robbery || !robbery->m_isEvent || robbery->m_numSecurity < 1 || !ui ||
+        !ui->IsOpen(PopupName::PopupRobberyEvent))
+        return false;
+    const plat::Camera* cam = plat::Camera::main();
+    const std::vector<mh::AIThief*> robbers = robbery->TappableRobbers();
+    if (!cam || robbers.empty()) return false;
+    for (size_t k = 0; k < robbers.size(); ++k) {
+        const mh::AIThief* robber = robbers[(m_robberTurn + k) % robbers.size()];
+        // His chest, where a finger would go.
+        const plat::Vec3 at =
+            cam->WorldToScreenPoint(robber->transform()->position() + plat::Vec3{0, 1.2f, 0});
+        if (at.z < cam->nearClipPlane) continue;
+        if (TapScreen({at.x, at.y}, "tap a robber")) {
+            m_robberTurn = static_cast<int>((m_robberTurn + k + 1) % robbers.size());
+            return true;
+        }
+    }
+    return false;
 }
 
 bool AutoPlayer::ClaimQuests() {

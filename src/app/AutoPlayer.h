@@ -11,6 +11,9 @@
 // The rule, looked at after every frame:
 //   - at most one action per game minute (while the clock stands still, one
 //     per twelve frames, the length of a minute at the normal step);
+//   - during a robbery's fight, while its popup shows and guards stand, it
+//     taps the robbers where the screen shows them, one tap a look (about
+//     five a second at the normal step), before anything else;
 //   - a popup waiting for an answer is answered first, with its default
 //     choice: a further-ahead cloud copy on offer is loaded, the loan offer
 //     accepted (from the cash when it covers the amount, else by the
@@ -89,6 +92,7 @@
 
 #include "core/BigNumber.h"
 #include "core/RoomEnums.h"
+#include "platform/Math.h"
 #include "rooms/RoomCamera.h"
 
 namespace plat {
@@ -121,10 +125,12 @@ struct AutoInput {
         Room,      ///< a tap on a room or its lock, with nothing open in front
         VideoEnd,  ///< a playing video watched to its end
         Forced,    ///< a popup put away that no button closed: no player can
+        Screen,    ///< a tap on the screen at `point` (a robber in a fight)
     };
     Kind kind = Kind::Button;
     std::string what;
     const plat::Button* button = nullptr;  ///< the button tapped, before the tap
+    plat::Vec2 point;                      ///< a screen tap's pixels, bottom-left origin
 };
 
 class AutoPlayer {
@@ -158,6 +164,12 @@ class AutoPlayer {
     int TravelledTo() const { return m_travelledTo; }
 
   private:
+    /// During a robbery's fight, while its popup shows and guards stand: a
+    /// tap on the screen at a robber's place (the robbers in turn), one a
+    /// look, so a few a second. The game's own tap handling finds the robber
+    /// under the point.
+    bool FightRobbery();
+    int m_robberTurn = 0;
     /// Looks of a close button before a popup that none closes is put away.
     static constexpr int kMinutesToWait = 60;
     bool Answer();
@@ -199,7 +211,7 @@ class AutoPlayer {
     /// chest through the chest popup, or else the shortest time warp.
     bool ShopWithDiamonds();
     static constexpr int kDiamondReserve = 10;
-    int m_shopDay = -1;      ///< bank * 10000 + day of the last shop visit
+    int m_shopDay = -1;        ///< bank * 10000 + day of the last shop visit
     int m_researchDay = -1;    ///< the day the research tree was last looked at for a start
     int m_chestVideoDay = -1;  ///< the day a free chest was last had by video (one a day)
     void Record(AutoAction a);

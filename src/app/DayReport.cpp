@@ -204,10 +204,25 @@ json Hostiles() {
                           {"acted", r->m_acted},
                           {"won", r->m_won},
                           {"lost", r->m_lost},
-                          {"stopped_at_limit", r->m_forced}};
+                          {"stopped_at_limit", r->m_forced},
+                          {"fight_popups", r->m_popups},
+                          {"taps", r->m_taps},
+                          {"taps_on_robbers", r->m_tapsOnRobbers},
+                          {"rewards", Amount(r->m_rewards)},
+                          {"loss", Amount(r->m_losses)},
+                          {"robber_level", gm->m_PlayerInfo ? gm->m_PlayerInfo->m_RobberLevel : 0}};
     if (const mh::IntruderEvent* e = mh::IntruderEvent::Find())
         out["intruder"] = {
-            {"nights", e->m_nights}, {"vaults_broken", e->m_breaks}, {"results", e->m_results}};
+            {"nights", e->m_nights},
+            {"vaults_broken", e->m_breaks},
+            {"held", e->m_held},
+            {"results", e->m_results},
+            {"loss", Amount(e->m_losses)},
+            {"thief_level", gm && gm->m_PlayerInfo ? gm->m_PlayerInfo->m_ThiefLevel : 0}};
+    if (const mh::LoanControl* l = mh::LoanControl::Find())
+        out["loan_offers"] = {{"paid", l->m_loansAccepted - l->m_loansByVideo},
+                              {"by_video", l->m_loansByVideo},
+                              {"declined", l->m_loansDeclined}};
     // The assistant is a shop item: reported once the player has it.
     if (auto* a = gm ? dynamic_cast<mh::AIAssistant*>(gm->m_Assistant) : nullptr;
         a && a->gameObject()->activeInHierarchy())

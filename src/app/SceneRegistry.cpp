@@ -207,7 +207,8 @@ void RegisterFile(int index, std::string_view sceneName) {
 }  // namespace
 
 void DefineGameLayers() {
-    for (const char* layer : {"Room", "Lock", "Customer", "Car", "ForkLift", "Arrow", "Laser"})
+    for (const char* layer :
+         {"Room", "Lock", "Customer", "Car", "ForkLift", "Arrow", "Laser", "Thief"})
         plat::LayerMask::Define(layer);
 }
 

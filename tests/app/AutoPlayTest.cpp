@@ -2,6 +2,8 @@
 // is checked against the game's own state at the day's end.
 
 #include <gtest/gtest.h>
+#include "events/RobberyEvent.h"
+#include "platform/Camera.h"
 
 #include <cmath>
 #include <functional>
@@ -209,6 +211,37 @@ TEST(AutoPlay, EveryInputIsATapOnAShownButtonOrARoomAndNothingChangesWithoutOne)
                 << "the assistant is a shop item";
         }
     }
+}
+
+TEST(AutoPlay, InARobberyItTapsRobbersOnTheScreenOnlyWhileTheFightShowsAndTheyLand) {
+    int taps = 0, buttons = 0;
+    app::AutoPlayer::SetInputObserver([&](const app::AutoInput& in) {
+        if (in.kind == app::AutoInput::Kind::Button) ++buttons;
+        if (in.kind != app::AutoInput::Kind::Screen) return;
+        ++taps;
+        mh::GameManager* gm = mh::GameManager::Instance();
+        auto* robbery = gm ? dynamic_cast<mh::RobberyEvent*>(gm->m_RobberyEvent) : nullptr;
+        // A fight on, its popup in front, guards to help, a point on the screen.
+        EXPECT_TRUE(robbery && robbery->m_isEvent && robbery->m_numSecurity > 0);
+        EXPECT_TRUE(mh::UIManager::Instance()->IsOpen(mh::PopupName::PopupRobberyEvent));
+        EXPECT_TRUE(in.point.x >= 0 && in.point.y >= 0 && in.point.x <= plat::Screen::width() &&
+                    in.point.y <= plat::Screen::height())
+            << in.point.x << " " << in.point.y;
+    });
+    // Bank 2's first robbery comes on day 4.
+    const PlayedGame run = PlayDays(2, 4);
+    app::AutoPlayer::SetInputObserver(nullptr);
+    ASSERT_EQ(run.days.size(), 4u);
+    const json& r = run.days.back().report["incidents_so_far"]["robbery"];
+    EXPECT_EQ(r["acted"], 1);
+    EXPECT_EQ(r["fight_popups"], 1);
+    EXPECT_GT(taps, 3) << "a few taps a second through the fight";
+    // Every tap is counted by the fight (the last may come in the step it ends).
+    const int counted = r["taps"].get<int>();
+    EXPECT_TRUE(counted == taps || counted == taps - 1) << counted << " of " << taps;
+    EXPECT_EQ(r["taps_on_robbers"], counted) << "and lands on a robber";
+    EXPECT_EQ(r["won"].get<int>() + r["lost"].get<int>(), 1);
+    EXPECT_GT(buttons, 0);
 }
 
 TEST(AutoPlay, AnOpenLaundryPaysItsNightTripsAndTheReportCountsThem) {

@@ -51,8 +51,10 @@ class AIIntruderTest : public plat::test::NavWorldTest {
     }
     /// StartIntruder, then until he works on the vault.
     void ToTheVault() {
+        gm->m_TimeCount = 60;  // 01:00
         EventManager::TriggerEvent(GameEvents::StartIntruder);
         ASSERT_TRUE(RunUntil([&] { return intruder->m_isSolder; }, 20));
+        incident->m_dameIntruder = 10;  // no player state: a strength of 10
     }
     /// One game minute.
     void Minute() {
@@ -74,13 +76,16 @@ TEST_F(AIIntruderTest, DropsInAndWalksToTheVaultMinuteByMinute) {
     EXPECT_NEAR(intruder->m_rope->transform()->localScale().y, AIIntruder::kRopeScale, 1e-4f);
     EXPECT_NEAR(intruder->transform()->position().y, 0, 0.05f);
     EXPECT_FALSE(intruder->m_movingInSafe);
+    gm->m_TimeCount = 60;
     ASSERT_TRUE(RunUntil([&] { return intruder->m_movingInSafe; }, 2));
     EXPECT_EQ(test::AnimOf(intruder)->currentState(), "intruder_move");
     ASSERT_TRUE(RunUntil([&] { return intruder->m_isSolder; }, 20));
     EXPECT_EQ(test::AnimOf(intruder)->currentState(), "intruder_open_safe");
-    EXPECT_TRUE(incident->m_working);
+    EXPECT_TRUE(incident->m_isEvent);
+    incident->m_dameIntruder = 10;
+    const float perMinute = incident->DamagePerMinute();
     for (int i = 0; i < 5; ++i) Minute();
-    EXPECT_EQ(incident->m_minutes, 5);
+    EXPECT_FLOAT_EQ(incident->m_value, 5 * perMinute);
 }
 
 TEST_F(AIIntruderTest, EachNightEndsWithAtMostOneResult) {

@@ -13,9 +13,13 @@
 #include "platform/Random.h"
 #include "rooms/Room.h"
 #include "rooms/SecurityControl.h"
+#include "support/RobberStats.h"
 
 namespace mh {
 namespace {
+
+/// Seconds a fight of these small scenes lasts at the most.
+constexpr float kFightLimit = 20;
 
 using plat::Vec3;
 using plat::test::Floor;
@@ -190,8 +194,11 @@ TEST_F(AIManagerTest, InARobberyTheSecurityAvatarFightsAsAGuardThenRunsBack) {
     m->OnStartAssign(room, &card);
     ASSERT_TRUE(RunUntil([&] { return m->m_movingToRoom; }, 15));
 
+    test::RobberStats stats;
     robbery->StartEvent();
     ASSERT_TRUE(RunUntil([&] { return m->m_AISecurity->enabled(); }, 10));
+    ASSERT_TRUE(RunUntil([&] { return robbery->m_isEvent; }, 10));
+    test::HoldGuardsFor(robbery->m_fight, 8);  // the avatar's hit points: watched for 8 s
     // The guard behaviour steers: the avatar's own walks are off.
     EXPECT_FALSE(m->m_movingToRoom || m->m_movingOutBank);
     EXPECT_EQ(m->RunningCoroutines(), 0);
@@ -200,8 +207,7 @@ TEST_F(AIManagerTest, InARobberyTheSecurityAvatarFightsAsAGuardThenRunsBack) {
     EXPECT_FALSE(m->m_movingToRoom);
 
     // No guards: the robbers win, and the avatar runs back to a room point.
-    ASSERT_TRUE(
-        RunUntil([&] { return !m->m_AISecurity->enabled(); }, RobberyEvent::kFightSeconds + 10));
+    ASSERT_TRUE(RunUntil([&] { return !m->m_AISecurity->enabled(); }, kFightLimit + 10));
     EXPECT_EQ(robbery->m_lost, 1);
     EXPECT_TRUE(m->m_movingToRoom);
     EXPECT_EQ(m->currentClip(), "run");

@@ -10,9 +10,13 @@
 #include "platform/Particles.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
+#include "support/RobberStats.h"
 
 namespace mh {
 namespace {
+
+/// Seconds a fight of these small scenes lasts at the most.
+constexpr float kFightLimit = 20;
 
 using plat::Vec3;
 using plat::test::Floor;
@@ -73,6 +77,7 @@ class RobberyTest : public plat::test::NavWorldTest {
     }
     AICarRobbery* car = nullptr;
     RobberyEvent* robbery = nullptr;
+    test::RobberStats stats;
 };
 
 TEST_F(RobberyTest, TheCarWearsTheLookOfItsWorldOrTheLastOne) {
@@ -101,6 +106,7 @@ TEST_F(RobberyTest, ALostRobberyActsOutArrivalFightAndRetreat) {
     // Two robbers (no guards) run to their posts and take their facing.
     ASSERT_TRUE(RunUntil([&] { return robbery->m_isEvent; }, 10));
     ASSERT_EQ(robbery->m_listThief.size(), 2u);
+    test::HoldGuardsFor(robbery->m_fight, 4);  // no guard: lost, but watched for 4 s
     RunSeconds(2);
     for (AIThief* t : robbery->m_listThief) {
         EXPECT_LT(Vec3::Distance(t->transform()->position(), t->m_PointIn), 0.25f);
@@ -168,7 +174,7 @@ TEST_F(RobberyTest, CharactersThatFindNoWayAreStoppedAtTheTimeLimit) {
     EXPECT_EQ(plat::ObjectPool::SpawnedCount("Thief"), 0);
     ASSERT_TRUE(RunUntil([&] { return robbery->m_isEvent; }, 10));
     ASSERT_TRUE(RunUntil([&] { return robbery->m_startEvent; },
-                         RobberyEvent::kFightSeconds + RobberyEvent::kLeaveLimit + 10));
+                         kFightLimit + RobberyEvent::kLeaveLimit + 10));
     EXPECT_EQ(plat::ObjectPool::SpawnedCount("Thief"), 0);
     EXPECT_TRUE(robbery->m_listThief.empty());
     EXPECT_EQ(robbery->m_forced, 2);  // the car and the stuck robber

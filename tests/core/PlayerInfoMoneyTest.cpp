@@ -127,17 +127,6 @@ TEST_F(Money, ASpendLargerThanTheCashLeavesExactlyZeroAndTheIncomeAlone) {
         << "the bucket goes negative";
 }
 
-TEST_F(Money, NothingChangesWhileTheLoanOfferIsOpen) {
-    PlayerInfo& p = Player();
-    PopupLoanEvent::m_LoanOpening = true;
-    p.SaveMoney(BigNumber(10, 0), TypeEarning::Income_ByCustomer);
-    EXPECT_EQ(Value(p.m_BTotalMoney), 100);
-    EXPECT_EQ(Value(p.m_BTotalMoneyIncome), 50);
-    EXPECT_EQ(Value(p.GetDayIncomeByRoom(TypeEarning::Income_ByCustomer)), 0);
-    EXPECT_TRUE(m_events.empty());
-    EXPECT_TRUE(Keys().empty());
-}
-
 TEST_F(Money, AKindOutsideTheEnumerationCreditsNothing) {
     PlayerInfo& p = Player();
     p.SaveMoney(BigNumber(10, 0), static_cast<TypeEarning>(99));

@@ -14,6 +14,7 @@
 #include "popups/PopupLoanEvent.h"
 #include "rooms/LoanControl.h"
 #include "rooms/RoomFixture.h"
+#include "rooms/RoomRecords.h"
 #include "rooms/UpgradeObject.h"
 #include "services/AdsController.h"
 #include "services/SimulatedAdService.h"
@@ -223,6 +224,59 @@ TEST_F(LoanOffice, DecliningKeepsTheVisitorAndNightEndsAVisitStillWalking) {
     EXPECT_FALSE(loan->m_isLoan) << "night ends the visit";
     EXPECT_EQ(loan->m_loansDeclined, 2);
     EXPECT_EQ(loan->m_offersMade, 2);
+}
+
+TEST_F(LoanOffice, WhileTheOfferIsOpenCashChangesWaitAndThePayButtonTestsTheCashAgain) {
+    LoadOffice();
+    RunToOffer();
+    const BigNumber amount(loan->m_currLoan.m_Amount, loan->m_currLoan.m_AmountUnit);
+    const double a = amount.GetDoubleValue();
+    auto* popup = dynamic_cast<PopupLoanEvent*>(Offer());
+    ASSERT_NE(popup, nullptr);
+    SetMoney(a);  // exactly the amount: it covers it
+    Step(1);
+    ASSERT_TRUE(popup->m_btnAccept && popup->m_btnAccept->interactable);
+
+    // Income and a wage while the player weighs the offer wait, in order.
+    RoomRecords::Get().SaveMoney(BigNumber(5, 0), TypeEarning::Income_ByCustomer);
+    RoomRecords::Get().SaveMoney(BigNumber(-a / 2, 0), TypeEarning::UseMoney_Wage);
+    EXPECT_DOUBLE_EQ(Cash(), a);
+    EXPECT_EQ(RoomRecords::CashChangesWaiting(), 2);
+
+    // Paying lets them land first: the cash no longer covers the amount, so
+    // the offer stays open and its pay button goes off.
+    Offer()->OnAccept(false);
+    EXPECT_TRUE(loan->m_offerShown);
+    EXPECT_NEAR(Cash(), a / 2 + 5, 1e-6);
+    EXPECT_TRUE(RoomRecords::CashChangesHeld());
+    Step(1);
+    EXPECT_FALSE(popup->m_btnAccept->interactable);
+
+    SetMoney(a);
+    RoomRecords::Get().SaveMoney(BigNumber(7, 0), TypeEarning::Income_ByCustomer);
+    Step(1);
+    Offer()->OnAccept(false);
+    EXPECT_FALSE(loan->m_offerShown);
+    EXPECT_NEAR(Cash(), 7, 1e-6) << "the amount is paid after the waiting income landed";
+    EXPECT_FALSE(RoomRecords::CashChangesHeld());
+    EXPECT_EQ(loan->m_loansAccepted, 1);
+
+    // A late video reward after the offer was settled books nothing.
+    Offer()->OnAccept(true);
+    EXPECT_EQ(loan->m_loansAccepted, 1);
+    EXPECT_EQ(player->m_LoanAccepts.size(), 1u);
+    EXPECT_NEAR(Cash(), 7, 1e-6);
+}
+
+TEST_F(LoanOffice, AcceptingByVideoKeepsTheCashAndBooksTheLoan) {
+    LoadOffice();
+    SetMoney(3);
+    RunToOffer();
+    Offer()->OnAccept(true);
+    EXPECT_DOUBLE_EQ(Cash(), 3);
+    EXPECT_EQ(loan->m_loansAccepted, 1);
+    EXPECT_EQ(loan->m_loansByVideo, 1);
+    EXPECT_EQ(player->m_LoanAccepts.size(), 1u);
 }
 
 TEST_F(LoanOffice, ClosingTheOfferWithoutAnAnswerDeclinesAndRunsTheClock) {

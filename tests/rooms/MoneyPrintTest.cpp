@@ -388,11 +388,13 @@ TEST_F(PrintRoom, TheIntrudersDamageIsHisStrengthLessTheNightArmourAndNeverBelow
         double armour;
         float perMinute;
     };
+    gm->m_TimeCount = 60;  // a break-in at 01:00
     // The armour takes its points off; above the strength the floor is 15 %.
     for (const Case c : {Case{10, 5, 5}, Case{10, 0, 10}, Case{40, 12, 28}, Case{10, 9.5, 1.5f},
                          Case{20, 100, 3}}) {
         player->m_ThiefLevel = c.thief;
         print->m_Security = c.armour;
+        night->StopWork();
         night->StartEvent();
         EXPECT_FLOAT_EQ(night->DamagePerMinute(), c.perMinute) << c.thief << " vs " << c.armour;
     }
@@ -400,6 +402,7 @@ TEST_F(PrintRoom, TheIntrudersDamageIsHisStrengthLessTheNightArmourAndNeverBelow
     player->m_ThiefLevel = 10;
     print->m_Security = 5;
     night->m_heathSafe = 15;
+    night->StopWork();
     night->StartEvent();
     night->UpdateTime();
     night->UpdateTime();

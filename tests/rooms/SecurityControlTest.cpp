@@ -161,41 +161,25 @@ TEST_F(SecurityRoom, GuardsTwoAndFiveEatDonuts) {
     EXPECT_FALSE(Guard(0)->m_donut->activeSelf());
 }
 
-TEST_F(SecurityRoom, TheStandInFightIsSettledByTheGuardsAttackAndHitPoints) {
-    Load(true);
-    security->m_baseAtk = 10;
-    security->m_baseHp = 50;
-    EXPECT_FALSE(RobberyStandIn::Settle(1, 1));  // no guard: the bank loses
-    Hire(0);
-    Hire(1);
-    // Two guards strike 20 a round and hold 100 together.
-    EXPECT_TRUE(RobberyStandIn::Settle(20, 100));   // the robbers fall in the 5th round
-    EXPECT_FALSE(RobberyStandIn::Settle(20, 101));  // the guards fall in the 5th
-    // A better gun turns the fight.
-    security->UpgradeObject(UPGRADE_NAME::DaySecurity_Guns, 1,
-                            Object({BigNumber(0, 0), BigNumber(5, 0)}));
-    EXPECT_TRUE(RobberyStandIn::Settle(20, 101));
-}
-
 TEST_F(SecurityRoom, GuardsRunToTheirPostsAndAfterALostFightRunToTheirSeats) {
     Load(true);
     Hire(0);
     AISecurity* g = Guard(0);
     ASSERT_TRUE(RunUntil([&] { return g->m_restsTaken == 1; }, 20));
-    RobberyStandIn::Start();
+    security->StartEventRobbery();
     EXPECT_TRUE(g->m_movingEvent);
     EXPECT_FLOAT_EQ(g->m_speedScale, AISecurity::kRunScale);
     ASSERT_TRUE(RunUntil([&] { return g->m_isFighting; }, 10));
     const bool pose = g->m_isCover;
     ASSERT_TRUE(RunUntil([&] { return g->m_isCover != pose; }, 3.5f));  // 1-3 s a phase
-    RobberyStandIn::End(true);
+    security->EndEventRobbery(true);
     EXPECT_FALSE(g->m_isFighting);
     EXPECT_FLOAT_EQ(g->m_speedScale, 1);  // a won fight patrols at walking speed
     // A lost fight that ends before the guard reaches its post: the flag goes,
     // the guard runs to its seat and is never left frozen in a fight pose.
-    RobberyStandIn::Start();
+    security->StartEventRobbery();
     Step(2);
-    RobberyStandIn::End(false);
+    security->EndEventRobbery(false);
     EXPECT_FALSE(g->m_movingEvent);
     EXPECT_FLOAT_EQ(g->m_speedScale, AISecurity::kRunScale);
     const int rests = g->m_restsTaken;
@@ -210,7 +194,7 @@ TEST_F(SecurityRoom, TapsStretchTheFightPose) {
     Load(true);
     Hire(0);
     AISecurity* g = Guard(0);
-    RobberyStandIn::Start();  // in the frame of the hire, before the world's start is done
+    security->StartEventRobbery();  // in the frame of the hire, before the world's start is done
     ASSERT_TRUE(RunUntil([&] { return g->m_isFighting; }, 10));
     // Frames until the pose changes, tapping on every `every`-th frame (0: never).
     auto phaseFrames = [&](int every) {
@@ -234,7 +218,7 @@ TEST_F(SecurityRoom, TapsStretchTheFightPose) {
         EXPECT_GE(seconds, c.minSeconds - 0.05) << "every " << c.every;
         EXPECT_LE(seconds, c.maxSeconds + 0.05) << "every " << c.every;
     }
-    RobberyStandIn::End(true);
+    security->EndEventRobbery(true);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/IELeaderboardManager.h"
 #include "core/IngameEventManager.h"
 #include "core/PlayerInfo.h"
+#include "core/Wallet.h"
 #include "platform/Application.h"
 #include "platform/DateText.h"
 #include "platform/Engine.h"
@@ -42,6 +43,7 @@ class SaveFixture : public ::testing::Test {
         m_oldDataRoot = plat::Application::dataRoot();
         plat::Application::SetDataRoot(m_data.path());
         PopupLoanEvent::m_LoanOpening = false;
+        Wallet::Discard();
         IngameEventManager::m_Playing = false;
         IngameEventManager::m_CurrentEventConfig.reset();
         IELeaderboardManager::m_Cheater = false;

@@ -14,6 +14,7 @@
 #include "core/GameManager.h"
 #include "core/IngameEventManager.h"
 #include "core/PlayerInfo.h"
+#include "core/Wallet.h"
 #include "platform/Engine.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
@@ -42,6 +43,7 @@ inline void ResetGameState() {
     PlayScene::isAppear = false;
     IngameEventManager::m_Playing = false;
     PopupLoanEvent::m_LoanOpening = false;
+    Wallet::Discard();
     LoggedAnalytics().logged.clear();
     Analytics::Install(&LoggedAnalytics());
     EventManager::SetTriggerObserver(nullptr);

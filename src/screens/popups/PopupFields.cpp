@@ -315,10 +315,31 @@ void RegisterPopupComponents(plat::ComponentRegistry& r) {
         .Field("m_effect", &PopupIntruderEvent::m_effect)
         .Field("m_ImageFill", &PopupIntruderEvent::m_ImageFill)
         .Field("m_txtInfo", &PopupIntruderEvent::m_txtInfo);
+    r.Register<PopupRobberyEvent>("PopupRobberyEvent")
+        .Field("m_effect", &PopupRobberyEvent::m_effect)
+        .Field("m_imgShake", &PopupRobberyEvent::m_imgShake)
+        .Field("m_ImageFill", &PopupRobberyEvent::m_ImageFill)
+        .Field("m_hand", &PopupRobberyEvent::m_hand);
     r.Register<PopupResultEvent>("PopupResultEvent")
-        .Field("m_txtResult", &PopupResultEvent::m_txtResult);
+        .Field("m_Intruder", &PopupResultEvent::m_Intruder)
+        .Field("m_Robbery", &PopupResultEvent::m_Robbery)
+        .Field("m_IntruderSuccessed", &PopupResultEvent::m_IntruderSuccessed)
+        .Field("m_IntruderFailed", &PopupResultEvent::m_IntruderFailed)
+        .Field("m_RobberySuccessed", &PopupResultEvent::m_RobberySuccessed)
+        .Field("m_RobberyFailed", &PopupResultEvent::m_RobberyFailed)
+        .Field("m_txtMoneyEarn", &PopupResultEvent::m_txtMoneyEarn)
+        .Field("m_txtLoseRobbery", &PopupResultEvent::m_txtLoseRobbery)
+        .Field("m_txtLoseIntruder", &PopupResultEvent::m_txtLoseIntruder);
     r.Register<PopupLoanEvent>("PopupLoanEvent")
-        .Field("m_txtOffer", &PopupLoanEvent::m_txtOffer)
+        .Field("m_txtName", &PopupLoanEvent::m_txtName)
+        .Field("m_txtInfo", &PopupLoanEvent::m_txtInfo)
+        .Field("m_txtAmount", &PopupLoanEvent::m_txtAmount)
+        .Field("m_txtPeriod", &PopupLoanEvent::m_txtPeriod)
+        .Field("m_txtRisk", &PopupLoanEvent::m_txtRisk)
+        .Field("m_txtPayout", &PopupLoanEvent::m_txtPayout)
+        .Field("m_txtNotEnough", &PopupLoanEvent::m_txtNotEnough)
+        .Field("m_imgLoading", &PopupLoanEvent::m_imgLoading)
+        .Field("m_imgFillTime", &PopupLoanEvent::m_imgFillTime)
         .Field("m_btnAccept", &PopupLoanEvent::m_btnAccept)
         .Field("m_btnAcceptAds", &PopupLoanEvent::m_btnAcceptAds)
         .Field("m_btnDeny", &PopupLoanEvent::m_btnDeny);

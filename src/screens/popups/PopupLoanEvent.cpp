@@ -31,26 +31,43 @@ void PopupLoanEvent::OnEnable() {
     if (!loan) return;
     LoanData l = loan->m_currLoan;
     const VIPInfo& info = loan->InfoOf(l.m_idInfo);
-    m_offerText = info.m_VipName + "\n\nLoan " +
-                  BigNumber(l.m_Amount, l.m_AmountUnit).To3LengthString() + " for " +
-                  std::to_string(l.m_Period) + " days\nRisk " +
-                  NumberFormat::FormatShortest(l.m_Risk) + "%\nPayout " +
-                  BigNumber(l.m_Payout, l.m_PayoutUnit).To3LengthString();
-    SetWidgetText(m_txtOffer, m_offerText);
-    if (m_btnAccept) m_btnAccept->interactable = CanAfford();
+    const std::string amount = BigNumber(l.m_Amount, l.m_AmountUnit).To3LengthString();
+    const std::string days =
+        std::to_string(l.m_Period) + " " + PopupText("UI_PopUp_Negotiation_Room_Lbl_Days", "days");
+    const std::string risk = NumberFormat::FormatShortest(l.m_Risk) + "%";
+    const std::string payout = BigNumber(l.m_Payout, l.m_PayoutUnit).To3LengthString();
+    SetWidgetText(m_txtName, info.m_VipName);
+    SetWidgetText(m_txtInfo, loan->GetDescriptionVIPLocalize(info));
+    SetWidgetText(m_txtAmount, amount);
+    SetWidgetText(m_txtPeriod, days);
+    SetWidgetText(m_txtRisk, risk);
+    SetWidgetText(m_txtPayout, payout);
+    if (m_imgFillTime) m_imgFillTime->SetFillAmount(1);
+    m_offerText =
+        info.m_VipName + ": " + amount + " for " + days + ", risk " + risk + ", payout " + payout;
     m_videoAsked = false;
     Update();
 }
 
 void PopupLoanEvent::Update() {
+    // Tested every frame, both ways: the cash may rise (an earlier change)
+    // or, after a re-test at the tap, fall short.
+    const bool afford = CanAfford();
+    if (m_btnAccept) m_btnAccept->interactable = afford;
+    ShowWidget(m_txtNotEnough, !afford);
     const AdsController* ads = AdsController::Instance();
-    if (m_btnAcceptAds)
-        m_btnAcceptAds->interactable = !m_videoAsked && ads && ads->IsRewardVideoLoaded();
+    const bool ready = ads && ads->IsRewardVideoLoaded();
+    if (m_btnAcceptAds) m_btnAcceptAds->interactable = !m_videoAsked && ready;
+    ShowWidget(m_imgLoading, !ready);
+}
+
+bool PopupLoanEvent::OfferOpen() {
+    LoanControl* loan = LoanControl::Find();
+    return loan && loan->m_offerShown;
 }
 
 void PopupLoanEvent::OnAcceptAds() {
-    LoanControl* loan = LoanControl::Find();
-    if (m_videoAsked || !loan || !loan->m_offerShown) return;
+    if (m_videoAsked || !OfferOpen()) return;
     AdsController* ads = AdsController::Instance();
     if (!ads) return;
     // Without a loaded video the request shows nothing, so it may be repeated.
@@ -72,8 +89,17 @@ bool PopupLoanEvent::CanAfford() {
 }
 
 void PopupLoanEvent::OnAccept(bool byAds) {
-    // The accept button is only enabled while the cash covers the amount.
-    if (!byAds && !CanAfford()) return;
+    if (!OfferOpen()) return;  // settled already: a late reward books nothing
+    if (!byAds) {
+        if (!CanAfford()) return;
+        // The waiting changes land first; the cash is tested again on them.
+        RoomRecords::ReleaseCashChanges();
+        if (!CanAfford()) {
+            RoomRecords::HoldCashChanges();
+            Update();
+            return;
+        }
+    }
     Answer(true, !byAds);
 }
 
@@ -82,21 +108,21 @@ void PopupLoanEvent::OnDeny() {
 }
 
 void PopupLoanEvent::OnDisable() {
-    LoanControl* loan = LoanControl::Find();
-    if (loan && loan->m_offerShown) Answer(false, false);
+    if (OfferOpen()) Answer(false, false);
 }
 
 void PopupLoanEvent::Answer(bool accept, bool pay) {
     LoanControl* loan = LoanControl::Find();
     if (!loan || !loan->m_offerShown) return;
     GameManager* gm = GameManager::Instance();
-    // The flag goes first: while it stands, money changes are dropped.
     m_LoanOpening = false;
+    RoomRecords::ReleaseCashChanges();
     if (pay && gm && gm->m_PlayerInfo) {
         BigNumber amount(loan->m_currLoan.m_Amount, loan->m_currLoan.m_AmountUnit);
         amount.Times(-1);
         RoomRecords::Get().SaveMoney(amount, TypeEarning::UseMoney);
     }
+    if (accept && !pay) ++loan->m_loansByVideo;
     if (gm) gm->m_deltatime = gm->m_startDeltatime;
     loan->EndEvent(accept);
 }

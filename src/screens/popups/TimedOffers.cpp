@@ -397,7 +397,7 @@ bool OfferGrants::OnBuySuccess(int slot) {
     if (c.money > 0) {
         BigNumber money(c.money, 0);
         money.FixNumber();
-        RoomRecords::SavePurchasedMoney(money, TypeEarning::Income_ByAds);
+        RoomRecords::Get().SaveMoney(money, TypeEarning::Income_ByAds);
     }
     if (c.cardId >= 1 && c.cardId <= GlobalConfig::MAX_CARD_ID &&
         c.cardId <= static_cast<int>(p->m_CardInfos.size())) {
@@ -453,7 +453,6 @@ plat::Routine OfferGrants::coFly(int reward, int count, plat::GameObject* target
 }
 
 void OfferGrants::Update() {
-    RoomRecords::FlushHeldMoney();
     // An asking store's purchase waits for the player's answer.
     auto store = std::dynamic_pointer_cast<SimulatedStore>(Store::Get());
     if (store && store->Pending() && !GameScreen::Get().IsPopupOpen(PopupName::PopupConfirm))

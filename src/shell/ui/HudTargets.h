@@ -154,6 +154,16 @@ class IIncidentResult {
     virtual void ShowResult(EventName eventName) = 0;
 };
 
+/// The robbery's fight popup: its balance bar and tap hint.
+class IRobberyFightView {
+  public:
+    virtual ~IRobberyFightView() = default;
+    /// The guards' share of the remaining hit points, 0 to 1.
+    virtual void ImageFill(float value) = 0;
+    /// The tap hint, shown while guards stand to be helped.
+    virtual void ShowHand(bool on) = 0;
+};
+
 /// The implementation of `I` in the loaded scene or among the kept objects,
 /// inactive ones included (found once and remembered while it lives); null
 /// when there is none.

@@ -94,8 +94,6 @@ void PlayerInfo::SetMoneyObserver(MoneyObserver observer) {
 }
 
 void PlayerInfo::SaveMoney(BigNumber valueEarn, TypeEarning typeEarning) {
-    // The offer popup clears the flag before it charges the loan amount.
-    if (GameManager::m_LoanOpening) return;
     BigNumber credited = valueEarn;
     const int slot = QuestSlotOf(typeEarning);
     switch (typeEarning) {

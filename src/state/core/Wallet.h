@@ -9,6 +9,13 @@
 // rooms (the coin, the game manager) calls it directly. Nothing else writes
 // the cash: readers take a copy (Cash), and drawing code only reads.
 //
+// Held changes: while a change of the cash must wait (the VIP loan offer is
+// open: the player weighs the offer against the cash shown), Hold makes
+// Change queue every change, in order, and Release applies them in that
+// order and stops holding. Nothing is dropped. A queue left by a scene that
+// went away (Discard) is dropped with a warning: it belonged to that scene's
+// player state.
+//
 // Double earnings: while they run (TimeControl::m_isX2Earning), the incomes
 // of the rooms (Income_ByRoom and each room kind's income) are credited
 // twice; loans, the gift machine, ads and spends never are. Credited is that
@@ -27,6 +34,16 @@ struct Wallet {
     /// cash (PlayerInfo::SaveMoney: double earnings, income records, the floor
     /// at zero). Nothing without a player state.
     static void Change(const BigNumber& amount, TypeEarning kind);
+    /// Cash changes wait from now on (queued by Change) until Release.
+    static void Hold();
+    /// Applies the waiting changes in order and stops holding.
+    static void Release();
+    /// Changes wait now.
+    static bool Held();
+    /// Changes waiting.
+    static int Waiting();
+    /// Drops the waiting changes and stops holding (a scene change).
+    static void Discard();
     /// A copy of the scene player's cash; zero without a player state.
     static BigNumber Cash();
 

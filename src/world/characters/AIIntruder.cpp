@@ -208,13 +208,8 @@ void AIIntruder::EndEvent() {
     if (!isActiveAndEnabled() || !m_inBank || m_makeMoney) return;
     MoveOutSafe();
     GameManager* gm = GameManager::Instance();
+    // A defended night is booked by the incident (IntruderEvent::EndEvent).
     IntruderEvent* e = Event();
-    // The night ends with the vault intact: he was chased away.
-    if (e && e->IsProtected()) {
-        if (gm && gm->m_PlayerInfo)
-            gm->m_PlayerInfo->AddRandomQuestCount(QuestRandomId::WinIntruder);
-        EventManager::TriggerEvent(GameEvents::UpdateTaskComplete);
-    }
     if (gm && gm->m_onTutorial)
         ShowResultUI();
     else if (e && !e->IsProtected())

@@ -8,6 +8,7 @@
 #include "events/IntruderEvent.h"
 #include "events/RobberyEvent.h"
 #include "platform/Particles.h"
+#include "platform/WorldDisplay.h"
 #include "rooms/RoomFields.h"
 
 namespace plat {
@@ -35,7 +36,9 @@ void RegisterHostileComponents(plat::ComponentRegistry& r) {
     r.Register<RobberyEvent>("RobberyEvent")
         .Field("m_CarRobbery", &RobberyEvent::m_CarRobbery)
         .Field("m_RobberyStartPoint", &RobberyEvent::m_RobberyStartPoint)
-        .Field("m_listPosThief", &RobberyEvent::m_listPosThief);
+        .Field("m_listPosThief", &RobberyEvent::m_listPosThief)
+        .Field("m_GroupObject", &RobberyEvent::m_GroupObject)
+        .Field("m_effectEvent", &RobberyEvent::m_effectEvent);
     r.Register<AICarRobbery>("AICarRobbery")
         .Field("m_posInBank", &AICarRobbery::m_posInBank)
         .Field("m_posOutBank", &AICarRobbery::m_posOutBank)
@@ -44,7 +47,10 @@ void RegisterHostileComponents(plat::ComponentRegistry& r) {
     r.Register<GunEvent>("GunEvent")
         .Field("m_effect", &GunEvent::m_effect)
         .Field("m_effect2", &GunEvent::m_effect2);
-    r.Register<IntruderEvent>("IntruderEvent").Field("m_Portal", &IntruderEvent::m_Portal);
+    r.Register<IntruderEvent>("IntruderEvent")
+        .Field("m_Portal", &IntruderEvent::m_Portal)
+        .Field("m_spFill", &IntruderEvent::m_spFill)
+        .Field("m_spFillTime", &IntruderEvent::m_spFillTime);
     r.Register<AIIntruder>("AIIntruder")
         .Field("m_posOutBank", &AIIntruder::m_posOutBank)
         .Field("m_posInBank", &AIIntruder::m_posInBank)

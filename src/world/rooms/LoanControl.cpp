@@ -11,6 +11,7 @@
 #include "core/LocalizeManager.h"
 #include "core/PlayerInfo.h"
 #include "core/SaveKeys.h"
+#include "core/Wallet.h"
 #include "platform/Engine.h"
 #include "platform/Particles.h"
 #include "platform/PlayerPrefs.h"
@@ -205,6 +206,7 @@ void LoanControl::Awake() {
     // An offer left open when the last scene went away must not keep
     // dropping this scene's money changes.
     GameManager::m_LoanOpening = false;
+    Wallet::Discard();
 }
 
 void LoanControl::Start() {
@@ -333,6 +335,9 @@ plat::Routine LoanControl::CoShowEvent() {
     SetupLoan();
     m_offerShown = true;
     GameManager::m_LoanOpening = true;
+    // The cash stands still while the player weighs the offer; every change
+    // meanwhile waits and lands when the offer closes.
+    RoomRecords::HoldCashChanges();
     if (ui) ui->ShowPopup(PopupName::PopupLoanEvent);
 }
 
@@ -387,6 +392,10 @@ void LoanControl::EndEvent(bool isAccept) {
     plat::PlayerPrefs::SetInt(SaveKeys::Key("CheckVipLoan", World()), Today());
     const bool offered = m_offerShown;
     m_offerShown = false;
+    if (offered) {
+        GameManager::m_LoanOpening = false;
+        RoomRecords::ReleaseCashChanges();
+    }
     if (isAccept && offered) {
         if (PlayerInfo* p = Player()) p->AddRandomQuestCount(QuestRandomId::AcceptLoan);
         EventManager::TriggerEvent(GameEvents::UpdateTaskComplete);

@@ -157,6 +157,7 @@ class LoanControl : public plat::Component, public RoomController, public IDayIn
     int m_visitsStarted = 0;
     int m_offersMade = 0;
     int m_loansAccepted = 0;
+    int m_loansByVideo = 0;  ///< of those, accepted by the rewarded video
     int m_loansDeclined = 0;
     int m_loansPaid = 0;     ///< collected with a payout
     int m_loansDeleted = 0;  ///< failed deals removed

@@ -33,35 +33,6 @@ void RoomRecords::Install(RoomRecords* records) {
     Installed() = records;
 }
 
-namespace {
-struct HeldMoney {
-    BigNumber amount;
-    TypeEarning type;
-};
-std::vector<HeldMoney>& Held() {
-    static std::vector<HeldMoney> held;
-    return held;
-}
-}  // namespace
-
-void RoomRecords::SavePurchasedMoney(const BigNumber& amount, TypeEarning type) {
-    if (GameManager::m_LoanOpening) {
-        Held().push_back({amount, type});
-        return;
-    }
-    RoomRecords::Get().SaveMoney(amount, type);
-}
-
-void RoomRecords::FlushHeldMoney() {
-    if (GameManager::m_LoanOpening || Held().empty()) return;
-    std::vector<HeldMoney> due = std::exchange(Held(), {});
-    for (const HeldMoney& m : due) RoomRecords::Get().SaveMoney(m.amount, m.type);
-}
-
-int RoomRecords::HeldMoneyCount() {
-    return static_cast<int>(Held().size());
-}
-
 int RoomRecords::World() {
     GameManager* gm = GameManager::Instance();
     return gm ? gm->m_idScene : 1;
@@ -181,6 +152,22 @@ BigNumber RoomRecords::TotalMoney() {
 
 void RoomRecords::SaveMoney(const BigNumber& amount, TypeEarning type) {
     Wallet::Change(amount, type);
+}
+
+void RoomRecords::HoldCashChanges() {
+    Wallet::Hold();
+}
+
+void RoomRecords::ReleaseCashChanges() {
+    Wallet::Release();
+}
+
+bool RoomRecords::CashChangesHeld() {
+    return Wallet::Held();
+}
+
+int RoomRecords::CashChangesWaiting() {
+    return Wallet::Waiting();
 }
 
 }  // namespace mh

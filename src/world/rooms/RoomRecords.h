@@ -90,15 +90,21 @@ class RoomRecords {
     /// call PlayerInfo::SaveMoney or write the cash any other way.
     virtual void SaveMoney(const BigNumber& amount, TypeEarning type);
 
-    /// Money a purchase pays (a sale pack): credited through SaveMoney now,
-    /// or, while the VIP-loan offer is open (SaveMoney then drops every cash
-    /// change), held and credited by FlushHeldMoney once the offer closed.
-    static void SavePurchasedMoney(const BigNumber& amount, TypeEarning type);
-    /// Credits the held purchase money once the loan offer is closed (the
-    /// offers' grants call it every frame); nothing while it is open.
-    static void FlushHeldMoney();
-    /// Purchase payments held for the loan offer's end.
-    static int HeldMoneyCount();
+    // ---- cash changes that wait --------------------------------------------------
+    // While the VIP loan offer is open the cash stands still: every change
+    // through SaveMoney (and the coin's and the game manager's, which go
+    // through the same wallet) is queued in order and applied when the offer
+    // closes. Anything that pays while an offer may be open (a shop pack, a
+    // reward) just calls SaveMoney; it lands after the offer. The offer holds
+    // and releases; others only read.
+    /// Cash changes wait from now on, until ReleaseCashChanges.
+    static void HoldCashChanges();
+    /// Applies the waiting changes in order; changes go straight on again.
+    static void ReleaseCashChanges();
+    /// Changes wait now (an offer is open).
+    static bool CashChangesHeld();
+    /// Changes waiting to be applied.
+    static int CashChangesWaiting();
 
     /// The loaded world's number (GameManager.m_idScene; 1 without one).
     static int World();

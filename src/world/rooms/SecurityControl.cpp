@@ -204,33 +204,4 @@ std::vector<std::string> SecurityControl::CheckScene() const {
     return problems;
 }
 
-// ---- the stand-in robbery -----------------------------------------------------------------------
-
-void RobberyStandIn::Start() {
-    EventManager::TriggerEvent(GameEvents::StartEventRobbery);
-    if (SecurityControl* s = SecurityControl::Find()) s->StartEventRobbery();
-}
-
-bool RobberyStandIn::Settle(double robberAtk, double robberHp) {
-    SecurityControl* s = SecurityControl::Find();
-    const int guards = s ? s->ActiveGuards() : 0;
-    if (guards == 0) return false;
-    const double atk = s->GetAttack() * guards;
-    double guardsHp = s->GetHp() * guards;
-    if (!(atk > 0)) return false;
-    // Rounds of blows: the guards strike first.
-    for (int round = 0; round < 100000; ++round) {
-        robberHp -= atk;
-        if (robberHp <= 0) return true;
-        guardsHp -= robberAtk;
-        if (guardsHp <= 0) return false;
-    }
-    return false;
-}
-
-void RobberyStandIn::End(bool won) {
-    if (SecurityControl* s = SecurityControl::Find()) s->EndEventRobbery(won);
-    EventManager::TriggerEvent(GameEvents::EndEventRobbery);
-}
-
 }  // namespace mh

@@ -8,10 +8,8 @@
 // flags have replayed, the hired guards patrol while the room is open. A
 // hire comes in at once, day or night; a fire walks out.
 //
-// The robbery reaches the guards through StartEventRobbery and
-// EndEventRobbery (direct calls, not the bus). Until the robbery incident
-// exists, RobberyStandIn starts and ends one, so the guards can be fought
-// with.
+// The robbery (events/RobberyEvent) reaches the guards through
+// StartEventRobbery and EndEventRobbery (direct calls, not the bus).
 
 #include <string>
 #include <vector>
@@ -89,21 +87,6 @@ class SecurityControl : public plat::Component, public RoomController {
     bool RoomOpen() const;
     double Card(CARD_ABILITY ability) const;
     void AddValue(mh::UpgradeObject* obj, int index, double& to);
-};
-
-/// A stand-in robbery until the incident exists: starts and ends the fight
-/// on the bus ("StartEventRobbery", "EndEventRobbery") and at the guards, and
-/// settles it from the guards' attack and hit points.
-struct RobberyStandIn {
-    /// Starts the fight.
-    static void Start();
-    /// The robbers, attacking with `robberAtk` each round and holding
-    /// `robberHp`, against the shown guards, each with the room's attack and
-    /// hit points: true when the guards win (the robbers fall first; a bank
-    /// with no guard loses).
-    static bool Settle(double robberAtk, double robberHp);
-    /// Ends the fight with that result.
-    static void End(bool won);
 };
 
 }  // namespace mh
