@@ -42,6 +42,8 @@
 #include "popups/PopupWatchAds.h"
 #include "popups/RoomPanel.h"
 #include "popups/TimedOffers.h"
+#include "progression/TutorialControl.h"
+#include "progression/TutorialHud.h"
 #include "progression/WorldMap.h"
 #include "rooms/CruiseControl.h"
 #include "rooms/LockRoom.h"
@@ -55,6 +57,7 @@
 #include "ui/CameraHandler.h"
 #include "ui/HudTargets.h"
 #include "ui/PlayScene.h"
+#include "ui/PopupMessage.h"
 #include "ui/UIButton.h"
 #include "ui/UIButtonBuy.h"
 #include "ui/UIButtonClose.h"
@@ -94,6 +97,7 @@ bool WaitsForAnswer(PopupName id) {
         case PopupName::PopupBuyIEToken:
         case PopupName::PopupIEEnded:
         case PopupName::PopupRobberyEvent:  // the fight: its robbers are tapped
+        case PopupName::PopupTutorial:
             return false;
         default:
             return true;
@@ -147,6 +151,36 @@ bool TapRoom(Room& room) {
         return false;
     Notify(AutoInput::Kind::Room, mh::EnumUtil::ToString(room.m_type), nullptr);
     mh::SelectRoom(&room);
+    return true;
+}
+
+/// A tap at a screen point (pixels, bottom-left origin), as a finger's: a
+/// press and a release the next frames see.
+void TapPoint(plat::Vec2 at, std::string what) {
+    Notify(AutoInput::Kind::Point, std::move(what), nullptr);
+    plat::Input::FeedMouseMove(at);
+    plat::Input::FeedMouseButton(0, true);
+    plat::Input::FeedMouseButton(0, false);
+}
+
+/// The button drawn under a screen point, front first, or null.
+plat::Button* ButtonAt(plat::Vec2 at) {
+    for (plat::Graphic* g : plat::EventSystem::RaycastAll(at))
+        for (plat::Transform* t = g->transform(); t; t = t->parent())
+            if (auto* b = t->gameObject()->GetComponent<plat::Button>()) return b;
+    return nullptr;
+}
+
+/// The centre of a UI object on the screen, in pixels.
+bool ScreenCentre(const plat::GameObject* obj, plat::Vec2& out) {
+    const auto* rt = obj ? obj->GetComponent<plat::RectTransform>() : nullptr;
+    const plat::Canvas* canvas = nullptr;
+    for (const plat::Transform* t = obj ? obj->transform() : nullptr; t && !canvas; t = t->parent())
+        if (auto* c = t->gameObject()->GetComponent<plat::Canvas>(); c && c->isRootCanvas())
+            canvas = c;
+    if (!rt || !canvas) return false;
+    const plat::Rect r = rt->rect();
+    out = plat::Vec2{r.x + r.width * 0.5f, r.y + r.height * 0.5f} * canvas->scaleFactor();
     return true;
 }
 
@@ -600,11 +634,14 @@ void AutoPlayer::Tick() {
     m_lastMinute = minute;
     m_lastFrame = frame;
     m_travelledTo = 0;
+    // A robbery's fight takes its taps first, even while a tutorial script
+    // runs (day 3's asks for them).
+    if (FightRobbery() || FollowTutorial()) return;
     // Its taps on rooms and the popups' closing would fly the camera; the
     // view stays where the player left it.
     KeepCamera keep;
-    if (!FightRobbery() && !PlayEvent() && !Answer() && !Research() && !CollectLoans() &&
-        !ClaimQuests() && !Travel() && !OpenFreeMoney() && !OpenDoubleEarnings() && !PlayCards() &&
+    if (!PlayEvent() && !Answer() && !Research() && !CollectLoans() && !ClaimQuests() &&
+        !Travel() && !OpenFreeMoney() && !OpenDoubleEarnings() && !PlayCards() &&
         !ShopWithDiamonds())
         Purchase();
 }
@@ -629,6 +666,71 @@ bool AutoPlayer::FightRobbery() {
             m_robberTurn = static_cast<int>((m_robberTurn + k + 1) % robbers.size());
             return true;
         }
+    }
+    return false;
+}
+
+bool AutoPlayer::FollowTutorial() {
+    mh::UIManager* ui = mh::UIManager::Instance();
+    mh::GameManager* gm = mh::GameManager::Instance();
+    mh::TutorialControl* tut = mh::TutorialControl::Find();
+    if (!ui || !gm || !tut) return false;
+    // The hand: the button drawn under it.
+    if (mh::PopupTutorial* overlay = mh::PopupTutorial::Find();
+        overlay && ui->IsOpen(PopupName::PopupTutorial)) {
+        plat::Vec2 at;
+        if (overlay->Target() && overlay->HandScreenPoint(at))
+            if (plat::Button* b = ButtonAt(at)) {
+                // The hand points at purchases too (the first counter, a
+                // post, a first hire): what they cost is recorded as such.
+                const BigNumber before = gm->m_PlayerInfo->m_BTotalMoney;
+                mh::PopupUpgradeRoom* popup = mh::PopupUpgradeRoom::Instance();
+                const bool staffTab = popup && popup->m_tab == 1;
+                Room* room = Room::Selected();
+                // A button it cannot afford yet: the script waits, and so
+                // does the stand-in (its other play would close the popup).
+                if (!Tap(b, "where the tutorial's hand points")) return !tut->Running().empty();
+                BigNumber price = before;
+                price.Minus(gm->m_PlayerInfo->m_BTotalMoney);
+                if (room && price.IsBiggerAndNotEquals(BigNumber(0, 0)))
+                    RecordPurchase(staffTab ? AutoAction::Kind::Hire : AutoAction::Kind::Level,
+                                   room->m_type, "tutorial " + b->gameObject()->name(), price);
+                return true;
+            }
+        if (tut->Running().empty()) return false;
+    }
+    if (tut->Running().empty()) return false;
+    // The arrow, where it stands on the screen.
+    if (tut->m_canChooseRoom && tut->m_arrow && tut->m_arrow->activeInHierarchy())
+        if (const plat::Camera* cam = plat::Camera::main()) {
+            const plat::Vec3 p = cam->WorldToScreenPoint(tut->m_arrow->transform()->position() +
+                                                         plat::Vec3{0, 5, 0});
+            TapPoint({p.x, p.y}, "the tutorial's arrow");
+            return true;
+        }
+    // A finished text waits for a tap: on the banner.
+    if (mh::PopupMessage* banner = ui->m_popupMessage; banner && !tut->m_writeText) {
+        for (auto [strip, text] : {std::pair{banner->m_Top, banner->m_txtMessageTop},
+                                   std::pair{banner->m_Bot, banner->m_txtMessageBot}}) {
+            plat::Vec2 at;
+            if (strip && strip->activeInHierarchy() && text && !text->text.empty() &&
+                text->text == tut->m_shownText && ScreenCentre(strip, at)) {
+                TapPoint(at, "the tutorial's text");
+                return true;
+            }
+        }
+    }
+    // The free unlock the tutorial offers.
+    if (mh::PopupUnlockRoom* unlock = mh::PopupUnlockRoom::Instance();
+        unlock && ui->IsOpen(PopupName::PopupUnlockRoom) && unlock->m_freeForm &&
+        unlock->m_freeButtonShown && Tap(unlock->m_btnFreeUnlock, "free unlock"))
+        return true;
+    // The tutorial holds the game: popups that wait for an answer are still
+    // answered (the loan offer it walks through), nothing else is done.
+    const mh::CameraHandler* cam = mh::CameraHandler::Find();
+    if (gm->m_deltatime == 0 || (cam && !cam->m_CanTouch)) {
+        Answer();
+        return true;
     }
     return false;
 }
@@ -1005,11 +1107,34 @@ bool AutoPlayer::CollectLoans() {
 
 namespace {
 
+/// While the tutorial still has days to play, the first hire of each room
+/// it opens for free (money printing, day security) is kept back, with the
+/// post that hire needs: its scripts wait for that hire with the clock
+/// stopped.
+BigNumber TutorialReserve(const mh::GameManager& gm) {
+    BigNumber keep(0, 0);
+    if (!gm.m_onTutorial) return keep;
+    for (mh::ROOM_TYPE t : {mh::ROOM_TYPE::MoneyPrint, mh::ROOM_TYPE::DaySecurity}) {
+        const Room* room = gm.GetRoom<Room>(t);
+        if (!room || room->m_isOpen || room->m_listInfoEmployee.empty() ||
+            !room->m_listInfoEmployee[0])
+            continue;
+        // The hire, and the post it needs first when that is not bought yet.
+        BigNumber cost = room->m_listInfoEmployee[0]->m_HireCost;
+        if (!room->m_listInfoEmployee[0]->m_canHire && !room->m_ArrObjUpgrade.empty() &&
+            room->m_ArrObjUpgrade[0])
+            cost.Add(room->m_ArrObjUpgrade[0]->GetPrice());
+        if (cost.IsBiggerAndNotEquals(keep)) keep = cost;
+    }
+    return keep;
+}
+
 /// The purchase the rule picks now, or none.
 std::optional<Candidate> Choose() {
     mh::GameManager* gm = mh::GameManager::Instance();
     const BigNumber cash = gm->m_PlayerInfo->m_BTotalMoney;
-    const BigNumber wages = DailyWages(*gm);
+    BigNumber wages = DailyWages(*gm);
+    wages.Add(TutorialReserve(*gm));
     std::vector<Candidate> all = Candidates(*gm);
     BigNumber kept = wages;
     Candidate* saved = SavingFor(*gm, all);

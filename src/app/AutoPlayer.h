@@ -78,6 +78,11 @@
 //   - a popup it opened for a purchase makes the next purchase when that is
 //     in the same popup, and is closed otherwise;
 //   - an ad video that plays is watched to its end at once;
+//   - the tutorial comes before all of this: the button under its hand is
+//     tapped, its arrow is tapped where it stands on the screen (the
+//     tutorial's own ray finds it), its finished text is dismissed by a tap
+//     on the banner and its free unlock taken; while one of its scripts runs
+//     with the clock stopped or touch off it waits.
 //   - a seasonal event: in bank 1, once the event has begun and bank 1 meets
 //     its requirements, the HUD's event button and the join popup's button
 //     take it into the event world (once a run); there it taps the gift
@@ -126,6 +131,7 @@ struct AutoInput {
         VideoEnd,  ///< a playing video watched to its end
         Forced,    ///< a popup put away that no button closed: no player can
         Screen,    ///< a tap on the screen at `point` (a robber in a fight)
+        Point,     ///< a tap at a screen point: the tutorial's arrow or its finished text
     };
     Kind kind = Kind::Button;
     std::string what;
@@ -170,6 +176,11 @@ class AutoPlayer {
     /// under the point.
     bool FightRobbery();
     int m_robberTurn = 0;
+    /// Follows the tutorial while it shows something to act on: the button
+    /// under its hand, its arrow, its finished text (a tap on the banner),
+    /// its free unlock. While a script runs with the clock stopped or touch
+    /// off and nothing to tap, it waits. False: play as usual.
+    bool FollowTutorial();
     /// Looks of a close button before a popup that none closes is put away.
     static constexpr int kMinutesToWait = 60;
     bool Answer();

@@ -14,6 +14,7 @@
 #include "platform/Engine.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
+#include "progression/TutorialControl.h"
 #include "services/Analytics.h"
 #include "services/CloudManager.h"
 #include "services/NetworkTimeClient.h"
@@ -40,6 +41,7 @@ void SetUpFolders(const Options& o) {
     if (!o.dataRoot.empty()) plat::Application::SetDataRoot(o.dataRoot);
     mh::LocalizeManager::SetLanguageOverride(o.language);
     plat::Random::InitState(o.seed);
+    mh::TutorialControl::SetAside(o.noTutorial);
     // Without a store the game still runs, in memory; Open says why.
     plat::PlayerPrefs::OpenDefault();
     // Analytics events go to a file in the data folder, through the gate of

@@ -23,6 +23,7 @@
 #include "platform/Engine.h"
 #include "popups/EventScreens.h"
 #include "popups/PopupComeBack.h"
+#include "progression/TutorialControl.h"
 #include "rooms/AppraisalRooms.h"
 #include "rooms/CruiseControl.h"
 #include "rooms/InternControl.h"
@@ -597,6 +598,18 @@ json DayReport::Close(const std::string& incident) {
     line["checksum"] = StateChecksum();
 
     Begin(m_day + 1, m_world);
+    // The tutorial: the script running at the day's close and the game day
+    // each day script ended on (bank 1's first five days).
+    if (mh::TutorialControl* tut = mh::TutorialControl::Find()) {
+        json ended = json::object();
+        for (int d = 1; d <= 5; ++d)
+            if (tut->m_dayEnded[d]) ended["day_" + std::to_string(d)] = tut->m_dayEnded[d];
+        const mh::GameManager* gm = mh::GameManager::Instance();
+        line["tutorial"] = {{"on", gm && gm->m_onTutorial},
+                            {"running", tut->Running()},
+                            {"finished", tut->m_finished},
+                            {"scripts_ended_on_day", ended}};
+    }
     return line;
 }
 

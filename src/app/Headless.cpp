@@ -19,6 +19,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
+#include "progression/TutorialControl.h"
 #include "services/CloudDatabase.h"
 #include "ui/HudTargets.h"
 #include "ui/PlayScene.h"
@@ -59,6 +60,15 @@ class DefaultAnswers {
     void Tick() {
         auto* gm = mh::GameManager::Instance();
         auto* ui = mh::UIManager::Instance();
+        // Nobody follows the tutorial here: it is set aside, as a player
+        // would leave it, and the bank plays on.
+        if (auto* tut = mh::TutorialControl::Find();
+            gm && gm->m_onTutorial && tut && !tut->Running().empty()) {
+            mh::TutorialControl::SetAside(true);
+            tut->Cancel();
+            gm->m_onTutorial = false;
+            Said("tutorial set aside");
+        }
         if (!gm || !ui) return;
         // A timed offer would stand in front of the game for good: declined.
         for (mh::PopupName offer : {mh::PopupName::PopupSaleOff, mh::PopupName::PopupStarterPack,
@@ -92,7 +102,7 @@ class DefaultAnswers {
             plat::Log::Warning(
                 "headless without --autoplay: popups that stop the clock get their default "
                 "answer (the come-back collected plain, a VIP loan denied, a timed offer "
-                "declined)");
+                "declined) and bank 1's tutorial is set aside");
         m_told = true;
         if (m_verbose) std::printf("  %s\n", what);
     }

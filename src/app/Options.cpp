@@ -55,7 +55,7 @@ std::string Usage() {
     return "usage: moneyhall [--headless] [--autoplay] [--days N] [--world N] [--seed N]\n"
            "                 [--away MINUTES] [--date YYYY-MM-DD[THH:MM]]\n"
            "                 [--data-dir PATH] [--data-root PATH] [--report FILE] [--bench]\n"
-           "                 [--quiet] [--verbose]\n"
+           "                 [--quiet] [--verbose] [--no-tutorial]\n"
            "                 [--screenshot FILE] [--frames N] [--size WxH] [--input FILE]\n"
            "                 [--language CODE]\n"
            "  --headless       run without a window, as fast as the CPU allows\n"
@@ -75,6 +75,7 @@ std::string Usage() {
            "  --bench          print simulated game days per second of wall time\n"
            "  --quiet          print nothing for each day\n"
            "  --verbose        print the start-up steps and each day's schedule too\n"
+           "  --no-tutorial    bank 1 starts with its tutorial set aside (no day scripts)\n"
            "  --screenshot FILE  window: write a PNG of the window after --frames frames\n"
            "                   (default 300) and exit\n"
            "  --frames N       window: play N frames (one game step each), then exit\n"
@@ -123,6 +124,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.quiet = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--no-tutorial") {
+            o.noTutorial = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--days") {

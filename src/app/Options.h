@@ -30,8 +30,9 @@ struct Options {
     std::string dataRoot;    ///< game data folder; empty: the build's data/
     std::string reportPath;  ///< JSON lines, one per game day
     bool quiet = false;
-    bool verbose = false;   ///< --verbose: the start-up steps and each day's schedule
-    bool autoplay = false;  ///< --autoplay: the player stand-in plays (app/AutoPlayer.h)
+    bool verbose = false;     ///< --verbose: the start-up steps and each day's schedule
+    bool autoplay = false;    ///< --autoplay: the player stand-in plays (app/AutoPlayer.h)
+    bool noTutorial = false;  ///< --no-tutorial: bank 1 starts with its tutorial set aside
     /// --screenshot FILE: a PNG of the window after `frames` frames, then exit.
     std::string screenshotPath;
     /// --frames N: frames the window plays (one step each), then exits; 0: until closed.

@@ -20,6 +20,7 @@
 #include "platform/SceneFile.h"
 #include "popups/PopupFields.h"
 #include "progression/TutorialControl.h"
+#include "progression/TutorialHud.h"
 #include "rooms/BackOfficeFields.h"
 #include "rooms/BankLook.h"
 #include "rooms/DecorFields.h"
@@ -69,7 +70,17 @@ void RegisterCore(plat::ComponentRegistry& r) {
         .Field("m_offsetZ", &Room::m_offsetZ);
     r.Register<LockRoom>("LockRoom").Field("m_room", &LockRoom::m_room);
     r.Register<LoanControl>("LoanControl");
-    r.Register<TutorialControl>("TutorialControl");
+    r.Register<TutorialControl>("TutorialControl")
+        .Field("m_arrow", &TutorialControl::m_arrow)
+        .Field("m_posSpawnCustomer", &TutorialControl::m_posSpawnCustomer);
+    r.Register<PopupTutorial>("PopupTutorial")
+        .Field("m_handBtnChoose", &PopupTutorial::m_handBtnChoose)
+        .Field("m_handBtnBuy", &PopupTutorial::m_handBtnBuy);
+    r.Register<TopTutorial>("TopTutorial")
+        .Field("m_imgGround", &TopTutorial::m_imgGround)
+        .Field("m_Time", &TopTutorial::m_Time)
+        .Field("m_arrowCookies", &TopTutorial::m_arrowCookies)
+        .Field("m_arrowCardPiece", &TopTutorial::m_arrowCardPiece);
     r.Register<QuestControl>("QuestControl");
     r.Register<AdsController>("AdsController");
 }

@@ -22,6 +22,8 @@
 #include "popups/PopupTechnology.h"
 #include "popups/PopupUnlockRoom.h"
 #include "popups/PopupUpgradeRoom.h"
+#include "progression/TutorialControl.h"
+#include "progression/TutorialHud.h"
 #include "rooms/AppraisalRooms.h"
 #include "rooms/InternControl.h"
 #include "rooms/LockRoom.h"
@@ -277,6 +279,20 @@ std::string DescribeGameState(int frame) {
     if (gm) {
         j["rooms"] = RoomRects(*gm);
         j["locks"] = LockPoints(*gm);
+    }
+    // The tutorial: its script, its text so far, its arrow on the view (window
+    // pixels from the top left) and what its hand points at.
+    if (const mh::TutorialControl* tut = mh::TutorialControl::Find()) {
+        nlohmann::json t = {{"script", tut->Running()}, {"text", tut->m_shownText}};
+        const plat::Camera* cam = plat::Camera::main();
+        if (tut->m_arrow && tut->m_arrow->activeInHierarchy() && cam) {
+            const plat::Vec3 p = cam->WorldToScreenPoint(tut->m_arrow->transform()->position() +
+                                                         plat::Vec3{0, 5, 0});
+            t["arrow"] = {{"x", p.x}, {"y", plat::Screen::height() - p.y}};
+        }
+        const mh::PopupTutorial* hand = mh::PopupTutorial::Find();
+        if (hand && hand->ShownHand() && hand->Target()) t["hand"] = hand->Target()->name();
+        j["tutorial"] = t;
     }
     // The profile as the settings show it.
     if (player) {

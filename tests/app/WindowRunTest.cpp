@@ -121,11 +121,13 @@ TEST(WindowRun, TheAutoplayerPlaysInTheWindowAndTheBankKeepsWhatItBought) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
     fs::path dir = TempDir("autoplay");
     const std::string data = "--data-dir '" + (dir / "data").string() + "'";
-    GameRun r = RunGame(data + " --world 1 --autoplay --frames 240 --size 270x480");
+    // About what the bank keeps: its tutorial set aside.
+    GameRun r = RunGame(data + " --world 1 --no-tutorial --autoplay --frames 240 --size 270x480");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     // Played on headless without the autoplayer: the tellers it hired serve.
     fs::path report = dir / "report.jsonl";
-    r = RunGame("--headless --days 1 --quiet " + data + " --report '" + report.string() + "'");
+    r = RunGame("--headless --days 1 --quiet --no-tutorial " + data + " --report '" +
+                report.string() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     std::ifstream in(report);
     std::string line;
@@ -142,9 +144,11 @@ TEST(WindowRun, TheAutoplayerLeavesTheCameraToThePlayerWhoseWheelStillZooms) {
     std::string script = "300 state\n310 wheel 2\n";
     for (int f = 400; f <= 900; f += 50) script += std::to_string(f) + " state\n";
     std::ofstream(dir / "input.txt") << script;
-    GameRun r = RunGame("--data-dir '" + (dir / "data").string() +
-                        "' --world 1 --autoplay --size 540x960 --frames 905 --input '" +
-                        (dir / "input.txt").string() + "'");
+    // The camera's own moves, the tutorial's looks set aside.
+    GameRun r =
+        RunGame("--data-dir '" + (dir / "data").string() +
+                "' --world 1 --no-tutorial --autoplay --size 540x960 --frames 905 --input '" +
+                (dir / "input.txt").string() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     std::vector<nlohmann::json> s;
     std::istringstream lines(r.out);
@@ -198,14 +202,17 @@ TEST(WindowRun, WithoutADisplayPlayIsHeadlessAndAScreenshotFailsClearly) {
 // ---- a new player's main road, through input events only -------------------
 
 /// Runs the game with a script of timed input (--input) and returns the state
-/// lines it printed, one JSON object per "state" step.
+/// lines it printed, one JSON object per "state" step. Bank 1 starts with its
+/// tutorial set aside: these scripts play the bank itself (the tutorial's
+/// own window run is TheTutorialTypesPointsAndFollowsInTheWindow).
 std::vector<nlohmann::json> Play(const fs::path& dir, int world, const std::string& script,
                                  int frames, const std::string& extraFlags = "") {
     const fs::path file = dir / "input.txt";
     std::ofstream(file) << script;
-    GameRun r = RunGame("--data-dir '" + (dir / "data").string() + "' --world " +
-                        std::to_string(world) + " --size 540x960 --frames " +
-                        std::to_string(frames) + " --input '" + file.string() + "' " + extraFlags);
+    GameRun r =
+        RunGame("--data-dir '" + (dir / "data").string() + "' --world " + std::to_string(world) +
+                " --size 540x960 --frames " + std::to_string(frames) + " --no-tutorial --input '" +
+                file.string() + "' " + extraFlags);
     EXPECT_EQ(r.exitCode, 0) << r.out;
     std::vector<nlohmann::json> states;
     std::istringstream lines(r.out);
@@ -564,6 +571,46 @@ TEST(WindowRun, AWipedDeviceGetsItsDayMoneyAndRoomsBackFromTheCloudThroughThePro
         EXPECT_EQ(s[1]["money"].get<double>() > 50, c.moneyBack) << c.answer;
         EXPECT_EQ(Has(s[1]["open"], "MoneyPrint"), c.moneyBack) << c.answer;
     }
+    fs::remove_all(dir);
+}
+
+TEST(WindowRun, TheTutorialTypesPointsAndFollowsInTheWindow) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    fs::path dir = TempDir("tutorial");
+    const std::string data = "--data-dir '" + (dir / "data").string() + "'";
+    auto run = [&](const std::string& script, int frames) {
+        std::ofstream(dir / "in.txt") << script;
+        GameRun r = RunGame(data + " --world 1 --size 540x960 --frames " + std::to_string(frames) +
+                            " --input '" + (dir / "in.txt").string() + "'");
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        std::vector<nlohmann::json> s;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty() && line[0] == '{') s.push_back(nlohmann::json::parse(line));
+        return s;
+    };
+    // The banner types its text, a tap dismisses it, then the next one, and
+    // the arrow stands over the teller counters.
+    auto s = run("20 state\n200 state\n210 tap 270 180\n320 tap 270 780\n440 state\n", 445);
+    ASSERT_EQ(s.size(), 3u);
+    const std::string first = s[0]["tutorial"]["text"], full = s[1]["tutorial"]["text"];
+    EXPECT_EQ(s[0]["tutorial"]["script"], "day 1");
+    EXPECT_FALSE(first.empty());
+    EXPECT_LT(first.size(), full.size()) << "typed a character a frame";
+    EXPECT_EQ(full.substr(0, first.size()), first);
+    ASSERT_TRUE(s[2]["tutorial"].contains("arrow")) << s[2].dump();
+    const int x = s[2]["tutorial"]["arrow"]["x"], y = s[2]["tutorial"]["arrow"]["y"];
+    // A tap on the arrow opens the room; the hand points at its build button,
+    // and a tap there builds the counter and moves the script on.
+    fs::remove_all(dir / "data");
+    s = run("210 tap 270 180\n320 tap 270 780\n440 tap " + std::to_string(x) + " " +
+                std::to_string(y) + "\n520 state\n530 tap 370 830\n600 state\n",
+            605);
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(s[0]["popup"], "PopupTutorial");
+    EXPECT_EQ(s[0]["tutorial"]["hand"], "BtnBuy");
+    EXPECT_LT(s[1]["money"].get<double>(), 50) << "the counter was bought: " << s[1].dump();
+    EXPECT_NE(s[1]["tutorial"]["text"], s[0]["tutorial"]["text"]) << "the script went on";
     fs::remove_all(dir);
 }
 

@@ -341,29 +341,24 @@ TEST_F(StartOfPlay, FocusComeBackWaitsWhileTheLoanOfferHoldsTheClock) {
     EXPECT_TRUE(UIManager::Instance()->IsOpen(PopupName::PopupComeBack));
 }
 
-TEST_F(StartOfPlay, AFreshWorldOnePlaysLikeTheOthersUntilTheTutorialHasScripts) {
-    LoadWorld(1);
-    EXPECT_FALSE(gm->m_onTutorial);
-    EXPECT_EQ(dynamic_cast<TutorialControl*>(gm->m_tutorial)->m_lastDay, 0);
-}
-
-TEST_F(StartOfPlay, ATutorialWithScriptsRunsInWorldOneUpToDayFive) {
-    auto withScripts = [this](int day) {
+TEST_F(StartOfPlay, TheTutorialRunsInWorldOneUpToDayFive) {
+    auto atDay = [this](int day) {
         test::ResetGameState();
         plat::PlayerPrefs::SetInt("Day1", day);
-        plat::Engine::Get().RegisterScene(1, "World1", [](plat::Scene& s) {
-            WorldSetup{}.Build(s);
-            for (auto* t : plat::Engine::Get().FindObjectsOfType<TutorialControl>(true))
-                t->m_hasScripts = true;
-        });
+        plat::Engine::Get().RegisterScene(1, "World1",
+                                          [](plat::Scene& s) { WorldSetup{}.Build(s); });
         plat::Engine::Get().LoadScene(1);
         Step(2);
         return GameManager::Instance();
     };
-    GameManager* day1 = withScripts(1);
+    GameManager* day1 = atDay(1);
     EXPECT_TRUE(day1->m_onTutorial);
-    EXPECT_EQ(dynamic_cast<TutorialControl*>(day1->m_tutorial)->m_lastDay, 1);
-    EXPECT_FALSE(withScripts(6)->m_onTutorial);
+    EXPECT_EQ(dynamic_cast<TutorialControl*>(day1->m_tutorial)->Running(), "day 1");
+    GameManager* day5 = atDay(5);
+    EXPECT_EQ(dynamic_cast<TutorialControl*>(day5->m_tutorial)->Running(), "day 5");
+    GameManager* day6 = atDay(6);
+    EXPECT_FALSE(day6->m_onTutorial);
+    EXPECT_EQ(dynamic_cast<TutorialControl*>(day6->m_tutorial)->Running(), "");
 }
 
 TEST_F(StartOfPlay, EventSceneIndexGivesTheEventWorldId) {

@@ -8,6 +8,7 @@
 #include "popups/PopupComeBack.h"
 #include "popups/PopupWatchAds.h"
 #include "rooms/TechnologyControl.h"
+#include "support/EndTutorial.h"
 #include "support/WorldFixture.h"
 #include "ui/UIButtonBuy.h"
 #include "ui/UIManager.h"
@@ -187,6 +188,7 @@ TEST_F(ComeBack, DecliningTheAssistantOnTheVideoChoicePaysDoubleWithoutAVideo) {
 
 TEST_F(ComeBack, AClockSetBackOpensNothingAndTakesNothing) {
     LoadWorld(1);
+    test::EndTutorial();  // its clock is the tutorial's to stop on day 1
     // Back in the app with the quit time a day ahead of the clock.
     TimeControl::WriteTimestamp("TimeQuit1", plat::WallClock::UtcNowMs() + 24 * 60 * kMinute);
     const double before = Cash();

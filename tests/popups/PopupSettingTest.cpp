@@ -19,6 +19,7 @@
 #include "services/CloudManager.h"
 #include "services/EmbeddedCloudBackend.h"
 #include "services/SocialSignIn.h"
+#include "support/EndTutorial.h"
 #include "support/TempDir.h"
 #include "support/WorldFixture.h"
 #include "ui/SoundManager.h"
@@ -43,6 +44,7 @@ class Settings : public WorldFixture {
     /// World `w` with the shipped card catalogue.
     void Load(int w) {
         LoadWorld(w);
+        test::EndTutorial();  // about the settings, not bank 1's tutorial
         // What the boot scene keeps for every world: texts and sound.
         plat::Engine::Get().CreateObject("Texts")->AddComponent<LocalizeManager>();
         plat::Engine::Get().CreateObject("Sound")->AddComponent<SoundManager>();

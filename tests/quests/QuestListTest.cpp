@@ -19,6 +19,7 @@ class QuestList : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(BootUntilShown(600));
+        test::EndTutorial();  // the list is looked at outside bank 1's tutorial
         Step(2);
         gm = GameManager::Instance();
         player = gm->m_PlayerInfo;

@@ -25,6 +25,7 @@ class BootedHud : public ::testing::Test {
         BootGame();
         for (int f = 0; f < 300 && !PlayScene::isAppear; ++f) plat::Engine::Get().Step();
         ASSERT_TRUE(PlayScene::isAppear);
+        test::EndTutorial();  // the HUD as it stands once the tutorial is done
         gm = GameManager::Instance();
         ui = UIManager::Instance();
         canvas = ui->gameObject();

@@ -15,6 +15,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Pool.h"
 #include "platform/SceneFile.h"
+#include "support/EndTutorial.h"
 #include "support/TempDir.h"
 #include "support/TimedOffersOff.h"
 #include "ui/GameAppearSteps.h"

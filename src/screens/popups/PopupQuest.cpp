@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/IngameEventManager.h"
 #include "core/PlayerInfo.h"
 #include "core/QuestControl.h"
 #include "platform/Engine.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/Pool.h"
 #include "platform/SceneSingleton.h"
 #include "platform/Tween.h"
 #include "popups/CardScreens.h"
 #include "popups/PopupTexts.h"
+#include "progression/TutorialControl.h"
 #include "rooms/UpgradeObject.h"
 #include "ui/CameraHandler.h"
 #include "ui/UIManager.h"
@@ -157,7 +160,13 @@ void ItemTaskQuest::ClickClaim() {
     PlayClick();
     m_claiming = true;
     SetButtons(false);
+    const QuestType type = m_currentTask->m_QuestType;
     StartCoroutine(CoClaim());
+    GameManager* gm = GameManager::Instance();
+    // The tutorial waits for the claim; a claimed bank target points at the map.
+    if (gm && gm->m_onTutorial) EventManager::TriggerEvent(GameEvents::ClickButtonSelect);
+    if (type == QuestType::COMPLETE_TARGET)
+        if (TutorialControl* tut = TutorialControl::Find()) tut->OnTutOpenWorldMap();
 }
 
 plat::Routine ItemTaskQuest::CoClaim() {
@@ -242,9 +251,16 @@ void ItemTaskQuest::ClickGotask() {
         case QuestType::RESEARCH:
             toPopup(ui ? ui->m_popupTechnology : nullptr, PopupName::PopupTechnologies);
             break;
-        case QuestType::OPEN_CV:
+        case QuestType::OPEN_CV: {
             toPopup(ui ? ui->m_popupShop : nullptr, PopupName::PopupShop);
+            // The first chest quest of bank 1 points at the free chest once.
+            GameManager* gm = GameManager::Instance();
+            if (gm && gm->m_idScene == 1 && plat::PlayerPrefs::GetInt("CheckTutCard", 0) == 0) {
+                plat::PlayerPrefs::SetInt("CheckTutCard", 1);
+                if (TutorialControl* tut = TutorialControl::Find()) tut->OnTutOpenCard();
+            }
             break;
+        }
         case QuestType::UPGRADE_MANAGER:
             // The collection, and on it the detail of the card to rank up.
             toPopup(ui ? ui->m_PopupCardCollection : nullptr, PopupName::PopupCardCollection);

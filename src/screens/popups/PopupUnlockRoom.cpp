@@ -12,6 +12,7 @@
 #include "platform/Pool.h"
 #include "platform/SceneSingleton.h"
 #include "popups/PopupTexts.h"
+#include "progression/TutorialControl.h"
 #include "rooms/Room.h"
 #include "rooms/RoomControllers.h"
 #include "rooms/RoomRecords.h"
@@ -124,7 +125,10 @@ void PopupUnlockRoom::OnClickUnlock() {
             case ROOM_TYPE::FileAssessment:
             case ROOM_TYPE::ObjectEvaluation:
                 EventManager::TriggerEvent(GameEvents::SendStuff);
-                if (internClosed && gm->m_tutorial) m_internTutorialAsked = true;
+                if (internClosed && gm->m_tutorial) {
+                    m_internTutorialAsked = true;
+                    if (TutorialControl* tut = TutorialControl::Find()) tut->OnTutOpenIntern();
+                }
                 break;
             case ROOM_TYPE::OilRig:
                 if (gm->m_idScene == 3)

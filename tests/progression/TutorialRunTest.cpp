@@ -1,0 +1,129 @@
+// A fresh bank 1 played by the autoplayer through the tutorial's five days,
+// with the same taps a player gives: the tutorial's end-to-end test.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+#include "../ui/UiTestWorld.h"
+#include "app/AutoPlayer.h"
+#include "core/EnumUtil.h"
+#include "core/GameManager.h"
+#include "core/PlayerInfo.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Random.h"
+#include "progression/TutorialControl.h"
+#include "ui/CameraHandler.h"
+#include "ui/PlayScene.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+/// Where the tutorial stands, for failure messages.
+std::string State() {
+    const mh::GameManager* gm = mh::GameManager::Instance();
+    const mh::TutorialControl* t = mh::TutorialControl::Find();
+    if (!gm || !t) return "no world";
+    std::string open;
+    for (mh::PopupName id : mh::UIManager::Instance()->OpenPopups())
+        open += mh::EnumUtil::ToString(id) + " ";
+    const mh::CameraHandler* cam = mh::CameraHandler::Find();
+    char buf[400];
+    std::snprintf(buf, sizeof buf,
+                  "day %d minute %d script '%s' flag %d clock %.1f touch %d arrow %d text '%s' "
+                  "open %s",
+                  gm->m_PlayerInfo->m_Day, gm->m_TimeCount, t->Running().c_str(), gm->m_onTutorial,
+                  gm->m_deltatime, cam ? cam->m_CanTouch : -1, t->m_canChooseRoom,
+                  t->m_shownText.substr(0, 40).c_str(),
+                  (open + " cash " + gm->m_PlayerInfo->m_BTotalMoney.To3LengthString()).c_str());
+    return buf;
+}
+
+/// Boots bank 1 from the store as it stands (a fresh one the first time).
+mh::TutorialControl* Boot() {
+    plat::PlayerPrefs::SetInt("CurrentIdScene", 1);
+    mh::BootGame();
+    for (int f = 0; f < 600 && !mh::PlayScene::isAppear; ++f) plat::Engine::Get().Step();
+    plat::Engine::Get().Step();
+    return mh::PlayScene::isAppear ? mh::TutorialControl::Find() : nullptr;
+}
+
+/// Autoplays until `done` holds or `days` game days of frames have passed.
+void Play(app::AutoPlayer& player, double days, const std::function<bool()>& done) {
+    for (int f = 0; f < days * 17280 && !done(); ++f) {
+        plat::Engine::Get().Step();
+        player.Tick();
+    }
+}
+
+TEST(TutorialRun, AFreshBankOneAutoplaysThroughAllFiveDaysAndDaySixPlaysWithoutIt) {
+    mh::test::UiTestWorld scene;
+    plat::Random::InitState(1);
+    mh::TutorialControl* tut = Boot();
+    ASSERT_TRUE(tut);
+    mh::GameManager* gm = mh::GameManager::Instance();
+    EXPECT_TRUE(gm->m_onTutorial);
+    EXPECT_EQ(tut->Running(), "day 1");
+    app::AutoPlayer player;
+    Play(player, 7, [&] { return gm->m_PlayerInfo->m_Day >= 6 && !gm->m_onTutorial; });
+    // Each day's script ended, in order, on its day or (behind a side
+    // tutorial that ran first) later, and day 5's ended the tutorial.
+    for (int d = 1; d <= 5; ++d) {
+        EXPECT_GE(tut->m_dayEnded[d], d) << "day " << d << ": " << State();
+        EXPECT_LE(tut->m_dayEnded[d], 6) << "day " << d;
+    }
+    EXPECT_FALSE(gm->m_onTutorial) << State();
+    const std::vector<std::string> days = {"day 1", "day 2", "day 3", "day 4", "day 5"};
+    std::vector<std::string> ended;
+    for (const std::string& name : tut->m_finished)
+        if (name.rfind("day ", 0) == 0) ended.push_back(name);
+    EXPECT_EQ(ended, days);
+    // The rooms the scripts open for free are open, with their first hires.
+    for (mh::ROOM_TYPE t : {mh::ROOM_TYPE::MoneyPrint, mh::ROOM_TYPE::NightSecurity,
+                            mh::ROOM_TYPE::DaySecurity, mh::ROOM_TYPE::VIPLoan}) {
+        const auto* room = gm->GetRoom<mh::RoomBase>(t);
+        ASSERT_TRUE(room);
+        EXPECT_TRUE(room->m_isOpen) << mh::EnumUtil::ToString(t);
+    }
+    // Day 6 starts no script and its clock runs.
+    Play(player, 0.5, [] { return false; });
+    EXPECT_EQ(tut->Running(), "") << State();
+    EXPECT_NE(gm->m_deltatime, 0);
+}
+
+TEST(TutorialRun, ARestartAfterTheDayWasWrittenAheadPlaysTheNextDaysScript) {
+    mh::test::UiTestWorld scene;
+    plat::Random::InitState(1);
+    mh::TutorialControl* tut = Boot();
+    ASSERT_TRUE(tut);
+    mh::GameManager* gm = mh::GameManager::Instance();
+    {
+        app::AutoPlayer player;
+        // Killed during day 1, once its script has written day 2 ahead.
+        Play(player, 1, [] { return plat::PlayerPrefs::GetInt("Day1", 1) == 2; });
+        ASSERT_EQ(plat::PlayerPrefs::GetInt("Day1", 1), 2) << State();
+        EXPECT_EQ(gm->m_PlayerInfo->m_Day, 1) << "the day in memory is the script's to leave";
+        EXPECT_EQ(tut->Running(), "day 1");
+    }
+    tut = Boot();
+    ASSERT_TRUE(tut);
+    gm = mh::GameManager::Instance();
+    EXPECT_EQ(gm->m_PlayerInfo->m_Day, 2);
+    EXPECT_EQ(tut->Running(), "day 2");
+    // Day 1's money went on its purchases: the hire the script points at
+    // waits for the bank to earn its price, with the clock running meanwhile.
+    app::AutoPlayer player;
+    int stoppedFor = 0, longest = 0;
+    Play(player, 0.5, [&] {
+        stoppedFor = gm->m_deltatime == 0 ? stoppedFor + 1 : 0;
+        longest = std::max(longest, stoppedFor);
+        return false;
+    });
+    EXPECT_LT(longest, 17280 / 24) << "the clock stood still for an hour: " << State();
+    EXPECT_TRUE(gm->m_onTutorial) << "days 3 to 5 are still to come";
+    EXPECT_TRUE(tut->Running() == "day 2" || tut->m_dayEnded[2] == 2) << State();
+}
+
+}  // namespace
