@@ -16,6 +16,8 @@
 #include "core/IngameEventRules.h"
 #include "core/PlayerInfo.h"
 #include "core/ShopOffers.h"
+#include "events/ChristmasEvent.h"
+#include "events/HeavenEvent.h"
 #include "events/IntruderEvent.h"
 #include "events/RobberyEvent.h"
 #include "platform/Engine.h"
@@ -143,6 +145,23 @@ json CardsSoFar() {
 /// this day was played inside it, joins and leaves, tokens gained and spent,
 /// rolls and their rewards, the machine's level and the milestones reached.
 /// Null while no event is current.
+/// The event world's scene figures since it loaded: boxes opened, candies
+/// and Santa's visits, or apples picked and steaks eaten; null elsewhere.
+json EventSceneSoFar() {
+    if (const mh::ChristmasEvent* c = mh::ChristmasEvent::Instance())
+        return {{"tree_rank", c->curLv},
+                {"boxes_opened", c->m_boxesOpened},
+                {"candies", c->m_candiesSpawned},
+                {"candies_collected", c->m_candiesCollected},
+                {"santa_visits", c->m_santaVisits}};
+    if (const mh::HeavenEvent* h = mh::HeavenEvent::Instance())
+        return {{"tree_rank", h->curLv},
+                {"apples_picked", h->m_applesPicked},
+                {"steaks", h->m_steaksSpawned},
+                {"steaks_eaten", h->SteaksEaten()}};
+    return nullptr;
+}
+
 json EventSoFar() {
     const mh::IngameEventConfig* config = mh::IngameEventManager::CurrentEvent();
     mh::GameManager* gm = mh::GameManager::Instance();
@@ -154,24 +173,26 @@ json EventSoFar() {
     for (int k = 0; k < 4; ++k)
         rewards[mh::EnumUtil::ToString(static_cast<mh::IE_RNG_REWARD_TYPE>(k))] =
             s.rewardsByKind[k];
-    return {{"key", config->m_Name},
-            {"inside", mh::IngameEventManager::m_Playing},
-            {"joined", mh::IngameEventManager::IsJoined()},
-            {"joins", s.joins},
-            {"leaves", s.leaves},
-            {"tokens", p.m_IngameEvent.m_Token},
-            {"tokens_gained", s.tokensGained},
-            {"tokens_spent", s.tokensSpent},
-            {"rolls", s.rolls},
-            {"rewards", rewards},
-            {"money_won", won.To3LengthString()},
-            {"light_won", s.lightWon},
-            {"pieces_won", s.piecesWon},
-            {"diamonds_won", s.diamondsWon},
-            {"machine_level", p.m_IngameEvent.m_RNGMachineLevel},
-            {"levels_bought", s.machineLevelUps},
-            {"score", score.To3LengthString()},
-            {"milestones_reached", mh::ierules::MilestonesReached(config->m_Milestones, score)}};
+    json e = {{"key", config->m_Name},
+              {"inside", mh::IngameEventManager::m_Playing},
+              {"joined", mh::IngameEventManager::IsJoined()},
+              {"joins", s.joins},
+              {"leaves", s.leaves},
+              {"tokens", p.m_IngameEvent.m_Token},
+              {"tokens_gained", s.tokensGained},
+              {"tokens_spent", s.tokensSpent},
+              {"rolls", s.rolls},
+              {"rewards", rewards},
+              {"money_won", won.To3LengthString()},
+              {"light_won", s.lightWon},
+              {"pieces_won", s.piecesWon},
+              {"diamonds_won", s.diamondsWon},
+              {"machine_level", p.m_IngameEvent.m_RNGMachineLevel},
+              {"levels_bought", s.machineLevelUps},
+              {"score", score.To3LengthString()},
+              {"milestones_reached", mh::ierules::MilestonesReached(config->m_Milestones, score)}};
+    if (json scene = EventSceneSoFar(); !scene.is_null()) e["scene"] = scene;
+    return e;
 }
 
 /// The incidents acted out and the assistant's strolls, counted since the

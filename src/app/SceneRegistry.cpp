@@ -11,6 +11,7 @@
 #include "core/LocalizeManager.h"
 #include "core/PlayerInfo.h"
 #include "core/QuestControl.h"
+#include "events/EventSceneFields.h"
 #include "events/IEMachine.h"
 #include "events/RobberyEvent.h"
 #include "platform/Engine.h"
@@ -240,6 +241,7 @@ void RegisterGameComponents() {
     RegisterLoanComponents(r);
     RegisterHostileComponents(r);
     RegisterPopupComponents(r);
+    RegisterEventSceneComponents(r);
     HudScreen::Install();
 }
 

@@ -669,7 +669,7 @@ TEST(WindowRun, InsideTheChristmasEventTheButtonCountsDownJoiningLoadsItsWorldAn
 220 state
 230 tap 270 715       # join
 330 state
-340 tap 270 440       # the gift machine
+340 tap 270 610       # the gift machine
 380 state
 400 tap 370 580       # roll
 410 state
