@@ -15,6 +15,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "progression/TutorialControl.h"
+#include "services/NetworkTimeClient.h"
 #include "ui/CameraHandler.h"
 #include "ui/PlayScene.h"
 #include "ui/UIManager.h"
@@ -41,6 +42,16 @@ std::string State() {
     return buf;
 }
 
+/// Network time between the seasonal events while a test plays: inside one
+/// the autoplayer would take bank 1 into the event world once it can, so the
+/// run would follow today's date (and how fast the machine was).
+struct DatedBetweenEvents {
+    DatedBetweenEvents() {
+        mh::NetworkTimeClient::SetStartOverride(1'781'481'600'000);
+    }  // 2026-06-15
+    ~DatedBetweenEvents() { mh::NetworkTimeClient::SetStartOverride(std::nullopt); }
+};
+
 /// Boots bank 1 from the store as it stands (a fresh one the first time).
 mh::TutorialControl* Boot() {
     plat::PlayerPrefs::SetInt("CurrentIdScene", 1);
@@ -59,6 +70,7 @@ void Play(app::AutoPlayer& player, double days, const std::function<bool()>& don
 }
 
 TEST(TutorialRun, AFreshBankOneAutoplaysThroughAllFiveDaysAndDaySixPlaysWithoutIt) {
+    DatedBetweenEvents dated;
     mh::test::UiTestWorld scene;
     plat::Random::InitState(1);
     mh::TutorialControl* tut = Boot();
@@ -67,7 +79,11 @@ TEST(TutorialRun, AFreshBankOneAutoplaysThroughAllFiveDaysAndDaySixPlaysWithoutI
     EXPECT_TRUE(gm->m_onTutorial);
     EXPECT_EQ(tut->Running(), "day 1");
     app::AutoPlayer player;
-    Play(player, 7, [&] { return gm->m_PlayerInfo->m_Day >= 6 && !gm->m_onTutorial; });
+    Play(player, 7, [] {
+        const mh::GameManager* now = mh::GameManager::Instance();
+        return now && now->m_PlayerInfo->m_Day >= 6 && !now->m_onTutorial;
+    });
+    ASSERT_EQ(mh::GameManager::Instance(), gm) << "bank 1 stayed loaded";
     // Each day's script ended, in order, on its day or (behind a side
     // tutorial that ran first) later, and day 5's ended the tutorial.
     for (int d = 1; d <= 5; ++d) {
@@ -94,6 +110,7 @@ TEST(TutorialRun, AFreshBankOneAutoplaysThroughAllFiveDaysAndDaySixPlaysWithoutI
 }
 
 TEST(TutorialRun, ARestartAfterTheDayWasWrittenAheadPlaysTheNextDaysScript) {
+    DatedBetweenEvents dated;
     mh::test::UiTestWorld scene;
     plat::Random::InitState(1);
     mh::TutorialControl* tut = Boot();
