@@ -1,6 +1,8 @@
 // Money arithmetic, comparisons and short text; items_per_second in the
-// output is operations per second, `goal` the rate each should reach (three
-// times what the large-number library of script idle games does here).
+// output is operations per second. Beside it: `js`, what the large-number
+// library of script idle games does in the same loop, `goal` the rate each
+// should reach (three times `js`), and `x_js` the measured rate as a
+// multiple of `js`.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -12,9 +14,20 @@ namespace {
 
 using mh::BigNumber;
 
-constexpr double kCompareGoal = 603e6;  // 3 x 201 M/s
-constexpr double kTimesGoal = 420e6;    // 3 x 140 M/s
-constexpr double kTextGoal = 35.4e6;    // 3 x 11.8 M/s
+// The library's rates, operations per second.
+constexpr double kCompareJs = 201e6;
+constexpr double kTimesJs = 140e6;
+constexpr double kTextJs = 11.8e6;
+constexpr double kGoalTimesJs = 3;
+
+/// Prints the rate of `operations` per iteration beside the library's and
+/// the goal.
+void BesideGoal(benchmark::State& state, double js, double operations = 1) {
+    state.counters["js"] = js;
+    state.counters["goal"] = kGoalTimesJs * js;
+    state.counters["x_js"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * operations / js, benchmark::Counter::kIsRate);
+}
 
 /// Amounts across the units the game reaches, in stored (partly unnormalised)
 /// forms: zero and sub-1 mantissas at high units, unnormalised, negative.
@@ -61,7 +74,7 @@ void BM_Times(benchmark::State& state) {
         benchmark::DoNotOptimize(price);
     }
     state.SetItemsProcessed(state.iterations() * 2);
-    state.counters["goal"] = kTimesGoal;
+    BesideGoal(state, kTimesJs, 2);
 }
 BENCHMARK(BM_Times);
 
@@ -78,7 +91,7 @@ void BM_Compare(benchmark::State& state) {
         benchmark::DoNotOptimize((a->*Compare)(*b));
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["goal"] = kCompareGoal;
+    BesideGoal(state, kCompareJs);
 }
 BENCHMARK(BM_Compare<&BigNumber::IsBiggerThan, true>)->Name("BM_IsBiggerThan");
 BENCHMARK(BM_Compare<&BigNumber::IsBiggerAndNotEquals, true>)->Name("BM_IsBiggerAndNotEquals");
@@ -102,7 +115,7 @@ void BM_To3LengthString(benchmark::State& state) {
         ++i;
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["goal"] = kTextGoal;
+    BesideGoal(state, kTextJs);
 }
 BENCHMARK(BM_To3LengthString);
 

@@ -141,6 +141,13 @@ TEST(BigNumber, ComparisonTable) {
         {{1, 101}, {999, 100}, true, true, true},
         {{-1, 101}, {-999, 100}, false, false, false},
         {{0.5, 101}, {500, 100}, true, false, false},
+        // The ends of the units (a corrupt save) and subnormal mantissas.
+        {{1, std::numeric_limits<int>::max()}, {999, 100}, true, true, true},
+        {{-1, std::numeric_limits<int>::max()}, {1, 0}, false, false, false},
+        {{1, std::numeric_limits<int>::min()}, {0, 0}, true, false, false},  // underflows to 0
+        {{5e-324, 3}, {0, 0}, true, true, false},
+        {{-5e-324, 3}, {0, 7}, false, false, false},
+        {{-kInf, 0}, {-1, 0}, true, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.a.number << " units " << c.a.units << " vs "
@@ -173,24 +180,95 @@ TEST(BigNumber, NormalFormsCompareInTheOrderOfTheirValues) {
     EXPECT_EQ(wrong, 0);
 }
 
+/// The order of two amounts worked out the long way: both normalised, then
+/// sign, units and mantissa in turn (so it does not share the order keys).
+int ReferenceOrder(const BigNumber& x, const BigNumber& y) {
+    const BigNumber a = x.Normalized(), b = y.Normalized();
+    const auto sign = [](double v) { return (v > 0) - (v < 0); };
+    if (sign(a.number) != sign(b.number)) return sign(a.number) < sign(b.number) ? -1 : 1;
+    if (a.number == 0) return 0;
+    if (a.units != b.units) return (a.units < b.units) == (a.number > 0) ? -1 : 1;
+    return (a.number > b.number) - (a.number < b.number);
+}
+
 TEST(BigNumber, StoredFormsCompareAsTheirNormalisedCopies) {
-    // Forms zero to three steps from normal form, corrupt ones too: each
-    // pair orders as the normalised copies do.
+    // Forms zero to three steps from normal form, corrupt ones too, around
+    // every edge of the steps: each pair orders as the normalised copies do.
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    const double below1 = std::nextafter(1.0, 0.0), below1000 = std::nextafter(1000.0, 0.0);
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const double smallest = std::numeric_limits<double>::min();
+    const double largest = std::numeric_limits<double>::max();
     std::vector<BigNumber> stored;
-    const double nan = std::nan("");
-    for (int u : {-2, -1, 0, 1, 2, 3, 27, 99, 100, 101})
-        for (double m : {0.0, -0.0, 4e-10, 4e-7, 0.0004, 0.4, 1.0, 999.9, 1000.0, 1500.0, 2.5e6,
-                         7e9, -0.0004, -1500.0, -2.5e6, nan, HUGE_VAL})
+    for (int u : {kMin, -2, -1, 0, 1, 2, 3, 27, 98, 99, 100, 101, 102, kMax - 1, kMax})
+        for (double m : {0.0,
+                         -0.0,
+                         tiny,
+                         -tiny,
+                         smallest,
+                         1e-300,
+                         4e-10,
+                         4e-7,
+                         0.0004,
+                         0.001,
+                         std::nextafter(0.001, 0.0),
+                         0.4,
+                         below1,
+                         1.0,
+                         std::nextafter(1.0, 2.0),
+                         999.9,
+                         below1000,
+                         1000.0,
+                         std::nextafter(1000.0, 2000.0),
+                         1500.0,
+                         std::nextafter(1e6, 0.0),
+                         1e6,
+                         2.5e6,
+                         7e9,
+                         1e300,
+                         largest,
+                         -0.0004,
+                         -below1,
+                         -1.0,
+                         -below1000,
+                         -1000.0,
+                         -1500.0,
+                         -2.5e6,
+                         -largest,
+                         kNaN,
+                         -kNaN,
+                         kInf,
+                         -kInf})
             stored.emplace_back(m, u);
     int wrong = 0;
     for (const BigNumber& a : stored)
         for (const BigNumber& b : stored) {
-            const int want = a.Normalized().CompareTo(b.Normalized());
+            const int want = ReferenceOrder(a, b);
             if (a.CompareTo(b) != want && ++wrong <= 5)
                 ADD_FAILURE() << a.number << " units " << a.units << " vs " << b.number << " units "
-                              << b.units;
+                              << b.units << ": want " << want;
         }
     EXPECT_EQ(wrong, 0);
+}
+
+TEST(BigNumber, OneAmountInDifferentStoredFormsComparesEqual) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const std::vector<std::vector<BigNumber>> sameAmounts = {
+        {{1500, 0}, {1.5, 1}, {0.0015, 2}},
+        {{-2500, 1}, {-2.5, 2}},
+        {{0, 0}, {-0.0, 0}, {0, 5}, {0, -3}, {0, kMax}, {kNaN, 7}, {kInf, 2}, {-kInf, 0}},
+        {{250, 3}, {0.25, 4}, {250000, 2}},
+    };
+    for (const auto& forms : sameAmounts)
+        for (const BigNumber& a : forms)
+            for (const BigNumber& b : forms) {
+                SCOPED_TRACE(::testing::Message() << a.number << " units " << a.units << " vs "
+                                                  << b.number << " units " << b.units);
+                ASSERT_EQ(ReferenceOrder(a, b), 0);  // the forms really are one amount
+                EXPECT_EQ(a.CompareTo(b), 0);
+                EXPECT_TRUE(a.IsBiggerThan(b));
+                EXPECT_FALSE(a.IsBiggerAndNotEquals(b));
+            }
 }
 
 TEST(BigNumber, CashLeftAtZeroByAnExactSpendCannotAffordAPrice) {

@@ -74,6 +74,10 @@ BigNumber BigNumber::Normalized() const {
     return r;
 }
 
+int BigNumber::CompareSlow(const BigNumber& other) const {
+    return CompareNormal(Normalized(), other.Normalized());
+}
+
 bool BigNumber::IsBiggerAndNotEqualsRelative(const BigNumber& other) const {
     const bool normal = IsNormal() && other.IsNormal();
     const BigNumber a = normal ? *this : Normalized(), b = normal ? other : other.Normalized();

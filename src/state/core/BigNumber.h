@@ -16,6 +16,10 @@
 #include <cstdint>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/EnumUtil.h"
 
 namespace mh {
@@ -45,11 +49,14 @@ class BigNumber {
 
     /// Three-way comparison by value of the fully normalised operands: -1 when
     /// this is smaller, 0 when equal, 1 when bigger. Does not change either.
-    /// Two values already in normal form (see IsNormal) at units up to
-    /// kKeyedUnits compare by their order keys, without normalising copies.
+    /// Both operands are brought to normal form in registers, a step or two
+    /// without branches, and compared by order keys; only values out of that
+    /// reach (see OrderKeys) take the out-of-line way through Normalized().
     int CompareTo(const BigNumber& other) const {
         std::int64_t a, b;
-        return OrderKey(a) & other.OrderKey(b) ? (a > b) - (a < b) : CompareSlow(other);
+        if (OrderKeys(*this, other, a, b)) [[likely]]
+            return (a > b) - (a < b);
+        return CompareSlow(other);
     }
 
     /// this >= other with sign rules. Both operands are compared fully
@@ -126,30 +133,81 @@ class BigNumber {
   private:
     /// The highest units whose order key fits in 63 bits.
     static constexpr int kKeyedUnits = 100;
-    /// For a value in normal form at units 0 to kKeyedUnits: writes a key whose
-    /// integer order is the order of the values, and returns true; false for
-    /// any other value (key then meaningless). The bits of a non-negative double
-    /// grow with its value, and in normal form |number| lies in [1, 1000) at
-    /// units above 0 and in [0, 1000) at units 0, so adding units times the
-    /// width of [1, 1000) in bits lays the units end to end; the sign then
-    /// negates the key (-0 and 0 both give 0). Integer work only, no branches.
-    bool OrderKey(std::int64_t& key) const {
-        constexpr std::uint64_t kOne = std::bit_cast<std::uint64_t>(1.0);
-        constexpr std::uint64_t kThousand = std::bit_cast<std::uint64_t>(1000.0);
-        const std::uint64_t bits = std::bit_cast<std::uint64_t>(number);
-        const std::uint64_t magnitude = bits & ~(std::uint64_t{1} << 63), negative = bits >> 63;
-        const auto u = static_cast<std::uint64_t>(static_cast<std::uint32_t>(units));
-        const std::uint64_t k = magnitude + u * (kThousand - kOne);
-        key = static_cast<std::int64_t>((k ^ (0 - negative)) + negative);
-        // |number| in [low, 1000): low is 1 above units 0; NaN and infinities
-        // have larger bits than 1000. Negative units wrap to large ones.
-        const std::uint64_t low = kOne & (0 - static_cast<std::uint64_t>(units != 0));
-        return (u <= kKeyedUnits) & (magnitude - low < kThousand - low);
+    static constexpr double kStep = 1000.0;
+
+    /// Order keys of `a` and `b` as Normalized() would leave them, the two
+    /// operands worked as the lanes of one vector, without branches (amounts
+    /// come in every shape, so any branch on them would be mispredicted).
+    /// In normal form |number| lies in [1, 1000) at units above 0 and in
+    /// [0, 1000) at units 0, and the bits of a non-negative double grow with
+    /// its value, so the magnitude's bits plus the units times the width of
+    /// [1, 1000) in bits lay the units end to end; the sign then negates the
+    /// key, and integer order is the order of the values.
+    /// The stored forms reached are those at most two steps down or one step
+    /// up from normal form (a zero at any unit, a mantissa below 1 at a high
+    /// unit, one of 1000 or more), by the same products and quotient in the
+    /// same order as Normalized(), so the keys are those of the normalised
+    /// copies bit for bit. False when either is out of that reach (negative
+    /// units, further steps, past kKeyedUnits, NaN, infinite), and on targets
+    /// without SSE2; the keys are then meaningless.
+    static bool OrderKeys(const BigNumber& a, const BigNumber& b, std::int64_t& keyA,
+                          std::int64_t& keyB) {
+#if defined(__SSE2__)
+        // The width is 0x9F4 << 44, and the units times 0x9F4 fit in 32 bits
+        // within reach: one 32-bit multiply and a shift.
+        static_assert(std::bit_cast<std::int64_t>(kStep) - std::bit_cast<std::int64_t>(1.0) ==
+                      std::int64_t{0x9F4} << 44);
+        const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1.0), step = _mm_set1_pd(kStep);
+        const __m128d sign = _mm_set1_pd(-0.0);
+        const auto pick = [](__m128d when, __m128d x, __m128d y) {
+            return _mm_or_pd(_mm_and_pd(when, x), _mm_andnot_pd(when, y));
+        };
+        const __m128d m = _mm_set_pd(b.number, a.number);
+        const __m128d units = _mm_cvtepi32_pd(_mm_set_epi32(0, 0, b.units, a.units));
+        const __m128d once = _mm_mul_pd(m, step), twice = _mm_mul_pd(once, step);
+        const __m128d above = _mm_div_pd(m, step);
+        const __m128d magnitude = _mm_andnot_pd(sign, m);
+        const __m128d isZero = _mm_cmpeq_pd(magnitude, zero);
+        // A mantissa below 1 at a unit above 0 steps down, a second time if
+        // still below 1 with a unit left; it never started at 1000 or more,
+        // so no step up follows. NaN "steps up" and is refused with it.
+        const __m128d down = _mm_andnot_pd(
+            isZero, _mm_and_pd(_mm_cmplt_pd(magnitude, one), _mm_cmplt_pd(zero, units)));
+        const __m128d again = _mm_and_pd(
+            down,
+            _mm_and_pd(_mm_cmplt_pd(_mm_andnot_pd(sign, once), one), _mm_cmplt_pd(one, units)));
+        const __m128d up = _mm_cmpnlt_pd(magnitude, step);
+        const __m128d mantissa = pick(down, pick(again, twice, once), pick(up, above, m));
+        const __m128d outMagnitude = _mm_andnot_pd(sign, mantissa);
+        const __m128d outUnits =
+            _mm_sub_pd(_mm_add_pd(units, _mm_and_pd(up, one)),
+                       _mm_add_pd(_mm_and_pd(down, one), _mm_and_pd(again, one)));
+        const __m128d inRange =
+            _mm_and_pd(_mm_cmplt_pd(outMagnitude, step),
+                       _mm_or_pd(_mm_cmple_pd(one, outMagnitude), _mm_cmpeq_pd(outUnits, zero)));
+        const __m128d unitsInReach = _mm_and_pd(_mm_cmple_pd(zero, outUnits),
+                                                _mm_cmple_pd(outUnits, _mm_set1_pd(kKeyedUnits)));
+        const __m128d reached = _mm_or_pd(isZero, _mm_and_pd(inRange, unitsInReach));
+        // A zero is 0 units 0 at any unit. The units are whole numbers, so
+        // the conversion is exact within reach.
+        const __m128i wholeUnits = _mm_unpacklo_epi32(
+            _mm_cvttpd_epi32(_mm_andnot_pd(isZero, outUnits)), _mm_setzero_si128());
+        const __m128i k =
+            _mm_add_epi64(_mm_castpd_si128(outMagnitude),
+                          _mm_slli_epi64(_mm_mul_epu32(wholeUnits, _mm_set1_epi32(0x9F4)), 44));
+        const __m128i negative = _mm_castpd_si128(_mm_cmplt_pd(m, zero));
+        const __m128i key = _mm_sub_epi64(_mm_xor_si128(k, negative), negative);
+        keyA = _mm_cvtsi128_si64(key);
+        keyB = _mm_cvtsi128_si64(_mm_unpackhi_epi64(key, key));
+        return _mm_movemask_pd(reached) == 3;
+#else
+        (void)a, (void)b, (void)keyA, (void)keyB;
+        return false;
+#endif
     }
     /// Orders two values in normal form: then a higher unit always means a
     /// larger magnitude, so the sign and the units decide before the
-    /// mantissas do. Written without branches on the operands: amounts come
-    /// in every order, so a branch would be mispredicted half the time.
+    /// mantissas do. Written without branches on the operands.
     static int CompareNormal(const BigNumber& a, const BigNumber& b) {
         const int sa = (a.number > 0) - (a.number < 0), sb = (b.number > 0) - (b.number < 0);
         const int bySign = (sa > sb) - (sa < sb);
@@ -159,37 +217,8 @@ class BigNumber {
         const int r = 4 * bySign + 2 * byUnits + byMantissa;
         return (r > 0) - (r < 0);
     }
-    /// CompareTo of the normalised copies.
-    int CompareSlow(const BigNumber& other) const {
-        BigNumber a(number, units), b(other.number, other.units);
-        // One well-predicted branch for the usual stored forms; the rest
-        // (several steps away, negative units, NaN) take the full way.
-        if (!(a.StepToNormal() & b.StepToNormal())) {
-            a = Normalized();
-            b = other.Normalized();
-        }
-        return CompareNormal(a, b);
-    }
-    /// What Normalized() does for the stored forms at most two steps from
-    /// normal form (a zero, a mantissa below 1 at a high unit, one of 1000 or
-    /// more), by the same operations in the same order, and true; false, with
-    /// this changed part-way, for any other value.
-    bool StepToNormal() {
-        const bool zero = number == 0;
-        for (int i = 0; i < 2; ++i) {
-            const bool down = ((number < 0 ? -number : number) < 1) & (units > 0) & !zero;
-            number = down ? number * kStep : number;
-            units -= down;
-        }
-        for (int i = 0; i < 2; ++i) {
-            const bool up = (number < 0 ? -number : number) >= kStep;
-            number = up ? number / kStep : number;
-            units += up;
-        }
-        units = zero ? 0 : units;
-        return (units >= 0) & (zero | IsNormal());
-    }
-    static constexpr double kStep = 1000.0;
+    /// CompareTo of the normalised copies, for the values OrderKeys refuses.
+    int CompareSlow(const BigNumber& other) const;
     /// Times for a product outside [1, 1000): overflow carry and normalising.
     BigNumber& TimesSlow(double factor);
 };
