@@ -146,7 +146,7 @@ def intruder(printing, vault):
                                 "m_spFill": f"{night}/DamageBar", "m_spFillTime": f"{night}/TimeBar"}],
                 "children": [dict(view("Breach", [vx - 2, 0, vz], [
                     box([0, 1, 0], [0.2, 2, 2], [0.1, 0.05, 0.05, 1])]), active=False),
-                    bar("DamageBar", 3.4, "fill_bar"), bar("TimeBar", 2.9, "fill_bar")]}
+                    bar("DamageBar", 3.9, "fill_damage"), bar("TimeBar", 2.4, "fill_time")]}
     # Two laser beams across his way from the floor point to the vault (layer
     # "Laser": his forward ray at hip height slows him where it meets one).
     # Colliders only: the print room's own tool draws its lasers.
