@@ -18,6 +18,7 @@
 #include "events/RobberyEvent.h"
 #include "platform/Camera.h"
 #include "platform/Physics.h"
+#include "platform/Pool.h"
 #include "platform/WorldDisplay.h"
 #include "popups/EventScreens.h"
 #include "popups/PopupSetting.h"
@@ -305,7 +306,8 @@ std::string DescribeGameState(int frame) {
             gm ? dynamic_cast<const mh::RobberyEvent*>(gm->m_RobberyEvent) : nullptr)
         j["robbery"] = {{"fight", robbery->m_isEvent},
                         {"robbers", robbery->m_listThief.size()},
-                        {"props", robbery->m_GroupObject && robbery->m_GroupObject->activeSelf()}};
+                        {"props", robbery->m_GroupObject && robbery->m_GroupObject->activeSelf()},
+                        {"explosions", plat::ObjectPool::SpawnedCount("FxExplosion")}};
     if (const mh::IntruderEvent* night = mh::IntruderEvent::Find()) {
         nlohmann::json bars = nlohmann::json::array();
         const plat::Camera* cam = plat::Camera::main();
