@@ -5,6 +5,8 @@
 // multiple of `js`.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <ctime>
 #include <vector>
 
 #include "core/BigNumber.h"
@@ -20,13 +22,26 @@ constexpr double kTimesJs = 140e6;
 constexpr double kTextJs = 11.8e6;
 constexpr double kGoalTimesJs = 3;
 
-/// Prints the rate of `operations` per iteration beside the library's and
-/// the goal.
-void BesideGoal(benchmark::State& state, double js, double operations = 1) {
+/// This thread's processor time in seconds, the time items_per_second is
+/// reckoned in.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+/// Runs `body` as the timed loop and prints its rate of `operations` per
+/// iteration beside the library's and the goal. The multiple is timed around
+/// the whole loop (the library's own timer is not readable from here).
+template <typename Body>
+void BesideGoal(benchmark::State& state, double js, double operations, Body body) {
+    const double start = ThreadSeconds();
+    for (auto _ : state) body();
+    const double seconds = ThreadSeconds() - start;
     state.counters["js"] = js;
     state.counters["goal"] = kGoalTimesJs * js;
-    state.counters["x_js"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * operations / js, benchmark::Counter::kIsRate);
+    const double rate = static_cast<double>(state.iterations()) * operations / seconds;
+    state.counters["x_js"] = std::round(rate / js * 100) / 100;
 }
 
 /// Amounts across the units the game reaches, in stored (partly unnormalised)
@@ -69,12 +84,11 @@ BENCHMARK(BM_Minus);
 
 void BM_Times(benchmark::State& state) {
     BigNumber price(1.5, 2);
-    for (auto _ : state) {
+    BesideGoal(state, kTimesJs, 2, [&] {
         price.Times(1.07).Times(1.0 / 1.07);
         benchmark::DoNotOptimize(price);
-    }
+    });
     state.SetItemsProcessed(state.iterations() * 2);
-    BesideGoal(state, kTimesJs, 2);
 }
 BENCHMARK(BM_Times);
 
@@ -86,12 +100,11 @@ void BM_Compare(benchmark::State& state) {
     for (size_t i = 0; i < pairs.size(); ++i)
         pairs[i] = {&amounts[i % amounts.size()], &amounts[(i * 7 + 3) % amounts.size()]};
     size_t i = 0;
-    for (auto _ : state) {
+    BesideGoal(state, kCompareJs, 1, [&] {
         const auto [a, b] = pairs[i++ & (pairs.size() - 1)];
         benchmark::DoNotOptimize((a->*Compare)(*b));
-    }
+    });
     state.SetItemsProcessed(state.iterations());
-    BesideGoal(state, kCompareJs);
 }
 BENCHMARK(BM_Compare<&BigNumber::IsBiggerThan, true>)->Name("BM_IsBiggerThan");
 BENCHMARK(BM_Compare<&BigNumber::IsBiggerAndNotEquals, true>)->Name("BM_IsBiggerAndNotEquals");
@@ -110,12 +123,11 @@ BENCHMARK(BM_Percent);
 void BM_To3LengthString(benchmark::State& state) {
     auto amounts = SampleAmounts();
     size_t i = 0;
-    for (auto _ : state) {
+    BesideGoal(state, kTextJs, 1, [&] {
         benchmark::DoNotOptimize(amounts[i % amounts.size()].To3LengthString());
         ++i;
-    }
+    });
     state.SetItemsProcessed(state.iterations());
-    BesideGoal(state, kTextJs);
 }
 BENCHMARK(BM_To3LengthString);
 

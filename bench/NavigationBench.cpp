@@ -167,8 +167,12 @@ void BM_AgentFrame(benchmark::State& state) {
         retarget();
         state.ResumeTiming();
     }
-    state.SetLabel(std::to_string(count) + (crowded ? " agents in 12 m x 12 m" : " agents"));
+    state.SetLabel(std::to_string(count) + (crowded ? " agents in 12 m x 12 m" : " agents") +
+                   (count >= 50 ? "; goal: per_agent flat from 50 to 500" : ""));
     if (count == 200) state.counters["goal_us"] = 500;  // 200 walking agents under 0.5 ms
+    // The cost of one agent's step, which should stay flat from 50 to 500.
+    state.counters["per_agent"] = benchmark::Counter(
+        count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     plat::Engine::Reset();
 }
 BENCHMARK(BM_AgentFrame)

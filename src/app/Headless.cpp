@@ -261,7 +261,8 @@ int RunHeadless(const Options& o) {
     if (o.bench)
         std::printf(
             "simulated %d game days%s in %.3f s: %.1f game days/s, %.1f us a frame "
-            "(%.0f frames/s)\n",
+            "(%.0f frames/s; goal: 365 autoplayed days of world 4 under 60 s, a developed "
+            "bank's frame under 6 us)\n",
             o.days, player ? " autoplayed" : "", seconds, o.days / seconds,
             frames > 0 ? seconds * 1e6 / static_cast<double>(frames) : 0.0, frames / seconds);
     if (o.bench)
