@@ -10,8 +10,9 @@ Christmas hat (a red cap in three tiers with a white band and bobble) and
 [1] the Heaven hat (a golden halo floating above the head). Both start
 hidden; inside an event the component shows the one of the event's scene.
 The hat parts carry the head's body role, so they sit, walk and shake as
-the head does. Everything written is removed first, so a second run
-changes nothing.
+the head does (the event scene's own staff take the same hats from
+tools/hostiles_scenes.py). Everything written is removed first, so a
+second run changes nothing.
 """
 
 import os
@@ -58,7 +59,9 @@ def head_of(doc):
     return [0, 2.1, 0], [0.45, 0.45, 0.45]
 
 
-def hats(doc):
+def hats(doc, base="."):
+    """The "EventHats" child of the character `doc`, whose objects are named
+    from `base` ("." in a template, the character's path in a scene)."""
     (x, y, z), (w, h, _) = head_of(doc)
     top = y + h / 2
     christmas = [part("Cylinder", [x, top - 0.02, z], [w * 1.08, 0.08, w * 1.08], WHITE),
@@ -74,7 +77,7 @@ def hats(doc):
                  "components": [{"type": "View", "parts": heaven}]}]
     return {"name": HATS, "components": [
         {"type": "ChooseHatEvent",
-         "m_listHatEventSkin": [f"./{HATS}/ChristmasHat", f"./{HATS}/HeavenHat"]}],
+         "m_listHatEventSkin": [f"{base}/{HATS}/ChristmasHat", f"{base}/{HATS}/HeavenHat"]}],
         "children": children}
 
 

@@ -305,6 +305,22 @@ TEST(EventHats, EachSceneDressesItsCharactersInItsOwnHatOnlyWhileAnEventIsPlayed
     }
 }
 
+TEST(EventHats, TheChristmasSceneStaffWearTheChristmasHat) {
+    test::UiTestWorld world;
+    IngameEventManager::m_Playing = true;
+    plat::Engine::Get().LoadScene(SceneIndex::FirstEvent);
+    plat::Engine::Get().Run(2);
+    IngameEventManager::m_Playing = false;
+    int dressed = 0;
+    for (const ChooseHatEvent* c : plat::Engine::Get().FindObjectsOfType<ChooseHatEvent>()) {
+        ASSERT_EQ(c->m_listHatEventSkin.size(), 2u);
+        EXPECT_TRUE(c->m_listHatEventSkin[0]->activeSelf());
+        EXPECT_FALSE(c->m_listHatEventSkin[1]->activeSelf());
+        ++dressed;
+    }
+    EXPECT_EQ(dressed, 2) << "both of the scene's employees";
+}
+
 TEST_F(HeavenScene, ThePartyGuestsWearTheHeavenHat) {
     IngameEventManager::m_Playing = true;
     plat::GameObject* guest = plat::ObjectPool::Spawn("EntertainmentCustomer", plat::Vec3());
