@@ -310,9 +310,13 @@ def point(name, position, **extra):
 
 
 def party_floor():
-    """The floor the guests (and a manager of the venue) walk on: the venue and its front."""
+    """The floor the guests (and a manager of the venue) walk on: the venue
+    and the ground in front of it down past the origin, where the scene's
+    robbers would come in (tools/hostiles_scenes.py adds no floor of its own
+    where one is)."""
     sx, _, sz = VENUE_SIZE
-    return [VENUE_AT[0], -0.1, VENUE_AT[2] - 1], [sx, 0.2, sz + 4]
+    near, far = -5, VENUE_AT[2] + sz / 2 + 1
+    return [VENUE_AT[0], -0.1, (near + far) / 2], [sx, 0.2, far - near]
 
 
 def party_floor_rect():
