@@ -20,8 +20,10 @@ void AICarCustomer::Awake() {
 namespace {
 
 std::vector<AICarCustomer*>& DrivingList() {
-    static std::vector<AICarCustomer*> cars;
-    return cars;
+    // Never destroyed: cars torn down at exit, after static objects are
+    // gone, still take themselves off it.
+    static auto* cars = new std::vector<AICarCustomer*>;
+    return *cars;
 }
 
 plat::Vec3 Flat(plat::Vec3 v) {
