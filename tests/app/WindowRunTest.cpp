@@ -333,15 +333,25 @@ void PlaysTheMainRoad(int world, float unlockNumber, int unlockUnits) {
 // The HUD's bars at 540x960: the rooms must show between them.
 constexpr int kHudTop = 90, kHudBottom = 870;
 
-void OpensWithEveryRoomInView(int world) {
+/// In a 1280x720 window the game's view is its 405x720 portrait middle, and
+/// the room boxes of a state line are in that view's pixels.
+void OpensWithEveryRoomInView(int world, bool wide = false) {
     fs::path dir = TempDir("framing" + std::to_string(world));
-    const nlohmann::json view = OpeningView(dir, world);
+    nlohmann::json view;
+    if (wide) {
+        fs::create_directories(dir);
+        auto s = Play(dir, world, "60 state\n", 61, "--size 1280x720");
+        if (!s.empty()) view = s[0];
+    } else {
+        view = OpeningView(dir, world);
+    }
     ASSERT_FALSE(view["rooms"].empty());
+    const float k = wide ? 0.75f : 1;  // 720 of 960
     for (const auto& [room, r] : view["rooms"].items()) {
         EXPECT_GE(r[0].get<int>(), 0) << room << " cut off on the left";
-        EXPECT_LE(r[2].get<int>(), 540) << room << " cut off on the right";
-        EXPECT_GE(r[1].get<int>(), kHudTop) << room << " under the top bar";
-        EXPECT_LE(r[3].get<int>(), kHudBottom) << room << " under the bottom bar";
+        EXPECT_LE(r[2].get<int>(), 540 * k) << room << " cut off on the right";
+        EXPECT_GE(r[1].get<int>(), kHudTop * k) << room << " under the top bar";
+        EXPECT_LE(r[3].get<int>(), kHudBottom * k) << room << " under the bottom bar";
     }
     fs::remove_all(dir);
 }
@@ -383,7 +393,10 @@ void EveryClosedPopupReturnsToTheOverview(int world) {
 
 TEST(WindowRun, EveryBankOpensWithEveryRoomBetweenTheHudBars) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
-    for (int world = 1; world <= 4; ++world) OpensWithEveryRoomInView(world);
+    for (int world = 1; world <= 4; ++world) {
+        OpensWithEveryRoomInView(world);
+        OpensWithEveryRoomInView(world, true);
+    }
 }
 
 TEST(WindowRun, ClosingAnyRoomOfWorldOneOrTwoBringsTheCameraBackToTheOverview) {
