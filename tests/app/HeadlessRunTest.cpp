@@ -364,4 +364,31 @@ TEST(HeadlessRun, AGameKilledAtRandomMomentsReopensSoundAndGoesOn) {
     fs::remove_all(dir);
 }
 
+// Bank 1 killed in the middle of a tutorial day and started again: the
+// restarted run plays the saved day's script (the next day's once the day
+// was written ahead) and every later one to the end of the tutorial, its
+// clock never standing still (a still clock ends a run with code 3).
+TEST(HeadlessRun, BankOneKilledDuringATutorialDayPlaysTheRestOfTheTutorialAfterTheRestart) {
+    // Frames into play: day 1 with its first teller hired, day 1 just after
+    // day 2 was written ahead, day 2's script at its start.
+    for (int frame : {310, 400, 11000}) {
+        SCOPED_TRACE("killed at frame " + std::to_string(frame));
+        auto dir = TempDir("tutorial-killed");
+        GameRun killed =
+            RunGame("--autoplay --world 1 --kill-at-frame " + std::to_string(frame), dir);
+        ASSERT_EQ(killed.exitCode, 0) << killed.out;
+        EXPECT_NE(killed.out.find("killed at frame"), std::string::npos) << killed.out;
+        GameRun again = RunGame("--autoplay --days 7", dir);
+        ASSERT_EQ(again.exitCode, 0) << again.out;
+        ASSERT_FALSE(again.report.empty());
+        const int first = again.report.front()["day"];
+        const auto& last = again.report.back()["tutorial"];
+        EXPECT_FALSE(last["on"].get<bool>()) << last.dump();
+        for (int d = first; d <= 5; ++d)
+            EXPECT_TRUE(last["scripts_ended_on_day"].contains("day_" + std::to_string(d)))
+                << "day " << d << ": " << last.dump();
+        fs::remove_all(dir);
+    }
+}
+
 }  // namespace
