@@ -163,6 +163,9 @@ class TutorialControl : public plat::Component, public ITutorial {
     plat::Routine CoPlayDay_1();
     plat::Routine CoPlayDay_2();
     plat::Routine CoPlayDay_3();
+    /// One of day 3's robberies, just started: the screen cleared, the
+    /// camera on its first robber following him in, then its end awaited.
+    plat::Routine WatchRobbery();
     plat::Routine CoPlayDay_4();
     plat::Routine CoPlayDay_5();
     plat::Routine CoOpenIntern();

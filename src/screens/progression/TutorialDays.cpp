@@ -469,30 +469,34 @@ plat::Routine TutorialControl::CoPlayDay_2() {
 
 // ---- day 3: a robbery lost, day security and its first guard, a robbery won
 
+plat::Routine TutorialControl::WatchRobbery() {
+    // The robbery started just now: its robbers are there a moment later.
+    co_await plat::WaitUntil([] { return !Robbery() || FirstRobber(); });
+    TouchOff();
+    HidePopups();
+    HideBanner();
+    HideMainMenu();
+    co_await Yielders::EndOfFrame();
+    ResetPan();
+    StopCamera();
+    AIThief* robber = FirstRobber();
+    Look(PositionOf(robber), true);
+    co_await Yielders::Get(0.5f);
+    m_checkEvent = false;
+    co_await Follow(robber ? robber->transform() : nullptr, 0,
+                    [robber] { return robber && robber->m_movingIn; });
+    co_await plat::WaitUntil([this] { return m_checkEvent || !Robbery(); });
+    co_await Yielders::EndOfFrame();
+}
+
 plat::Routine TutorialControl::CoPlayDay_3() {
     co_await Yielders::Get(0.1f);
     RestoreClock();
     co_await Yielders::Get(30);
     if (RobberyEvent* r = Robbery()) r->StartEvent();
     co_await Yielders::Get(1);
-    co_await plat::WaitUntil([] { return !Robbery() || FirstRobber(); });
-    TouchOff();
     Shop(false);
-    HidePopups();
-    HideBanner();
-    HideMainMenu();
-    co_await Yielders::EndOfFrame();
-    ResetPan();
-    {
-        AIThief* robber = FirstRobber();
-        Look(PositionOf(robber), true);
-        co_await Yielders::Get(0.5f);
-        m_checkEvent = false;
-        co_await Follow(robber ? robber->transform() : nullptr, 0,
-                        [robber] { return robber && robber->m_movingIn; });
-    }
-    co_await plat::WaitUntil([this] { return m_checkEvent || !Robbery(); });
-    co_await Yielders::EndOfFrame();
+    co_await WatchRobbery();
 
     StopClock();
     Room* security = Entry(static_cast<int>(ROOM_TYPE::DaySecurity));
@@ -543,26 +547,7 @@ plat::Routine TutorialControl::CoPlayDay_3() {
     co_await Yielders::EndOfFrame();
 
     if (RobberyEvent* r = Robbery()) r->StartEvent();
-    co_await plat::WaitUntil([] { return !Robbery() || FirstRobber(); });
-    TouchOff();
-    co_await Yielders::EndOfFrame();
-    HidePopups();
-    HideBanner();
-    HideMainMenu();
-    TouchOff();
-    ResetPan();
-    StopCamera();
-    co_await Yielders::EndOfFrame();
-    {
-        AIThief* robber = FirstRobber();
-        Look(PositionOf(robber), true);
-        co_await Yielders::Get(0.5f);
-        m_checkEvent = false;
-        co_await Follow(robber ? robber->transform() : nullptr, 0,
-                        [robber] { return robber && robber->m_movingIn; });
-    }
-    co_await plat::WaitUntil([this] { return m_checkEvent || !Robbery(); });
-    co_await Yielders::EndOfFrame();
+    co_await WatchRobbery();
 
     StopClock();
     HidePopups();
