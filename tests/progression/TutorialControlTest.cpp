@@ -7,6 +7,7 @@
 #include "../support/WorldFixture.h"
 #include "core/EventManager.h"
 #include "core/GameEvents.h"
+#include "core/IngameEventManager.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
@@ -216,8 +217,10 @@ TEST_F(Tutorial, ASideTutorialDueWhileAnotherRunsWaitsForItAndTheFlagComesBack) 
 }
 
 TEST_F(Tutorial, TheCardPieceHintRunsOncePerInstallation) {
+    // Keyed by the event chosen (none, or one an earlier test chose).
+    const std::string key = "TutCardPiece" + IngameEventManager::CurrentEventKey();
     tut->OnTutCardPiece();
-    EXPECT_EQ(plat::PlayerPrefs::GetInt("TutCardPiece", 0), 1);
+    EXPECT_EQ(plat::PlayerPrefs::GetInt(key, 0), 1);
     Step(2);
     for (int f = 0; f < 200 && tut->m_writeText; ++f) Step();
     Step();

@@ -14,6 +14,7 @@
 #include "platform/Physics.h"
 #include "platform/SceneSingleton.h"
 #include "platform/Ui.h"
+#include "popups/EventScreens.h"
 #include "popups/PopupUnlockRoom.h"
 #include "progression/TutorialHud.h"
 #include "rooms/Room.h"
@@ -104,6 +105,7 @@ void TutorialControl::Awake() {
 
 void TutorialControl::OnDestroy() {
     plat::SceneSingleton<TutorialControl>::Withdraw(this);
+    PopupIEMachine::m_OnTutCardPiece = nullptr;
 }
 
 void TutorialControl::Start() {
@@ -114,6 +116,10 @@ void TutorialControl::Start() {
     EventManager::StartListening(GameEvents::EndEventRobbery, this,
                                  [this] { m_checkEvent = true; });
     EventManager::StartListening(GameEvents::StartIntruder, this, [this] { m_checkEvent = true; });
+    // A card-piece reward of the gift machine, closed: the one-time hint.
+    PopupIEMachine::m_OnTutCardPiece = [] {
+        if (TutorialControl* t = Find()) t->OnTutCardPiece();
+    };
     UIManager* ui = UIManager::Instance();
     auto parentOf = [](plat::GameObject* badge) -> plat::GameObject* {
         plat::Transform* p = badge ? badge->transform()->parent() : nullptr;

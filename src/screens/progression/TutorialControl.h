@@ -172,6 +172,17 @@ class TutorialControl : public plat::Component, public ITutorial {
     plat::Routine CoOpenWorldMap();
     plat::Routine coTutOpenCard();
     plat::Routine coTutCardPiece();
+    plat::Routine coTutChrismassEvent();
+    plat::Routine coTutHeavenEvent();
+    /// What the two event scenes' first-visit tutorials say, and whether the
+    /// hand leads to the milestones (else they open by themselves).
+    struct EventSceneTexts {
+        const char* welcome;
+        const char* tokens;
+        const char* milestone;
+        bool handOnMilestones;
+    };
+    plat::Routine CoEventScene(EventSceneTexts texts);
 
     /// Ends a day script: the completion and its room's unlock, logged.
     void EndDay(int day, const char* room);
