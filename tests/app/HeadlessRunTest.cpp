@@ -391,4 +391,44 @@ TEST(HeadlessRun, BankOneKilledDuringATutorialDayPlaysTheRestOfTheTutorialAfterT
     }
 }
 
+// Inside each seasonal event the autoplayer takes bank 1 into the event's
+// scene once it may: the first visit plays the scene's tutorial to its end,
+// a visit from a later start does not play it again.
+TEST(HeadlessRun, EachEventScenesTutorialPlaysOnTheFirstVisitOnly) {
+    struct Event {
+        const char* date;
+        const char* script;
+    };
+    for (const Event& e : {Event{"2026-12-10T12:00", "event christmas"},
+                           Event{"2027-04-10T12:00", "event heaven"}}) {
+        SCOPED_TRACE(e.script);
+        auto dir = TempDir("event-tutorial");
+        auto visits = [&](const GameRun& r) {
+            std::vector<nlohmann::json> in;
+            for (const auto& d : r.report)
+                if (d["world"] == 101) in.push_back(d["tutorial"]);
+            return in;
+        };
+        auto played = [&](const nlohmann::json& t) {
+            for (const auto& name : t["finished"])
+                if (name == e.script) return true;
+            return false;
+        };
+        GameRun first =
+            RunGame(std::string("--autoplay --world 1 --days 10 --date ") + e.date, dir);
+        ASSERT_EQ(first.exitCode, 0) << first.out;
+        const auto firstVisit = visits(first);
+        ASSERT_FALSE(firstVisit.empty()) << "the event was joined";
+        EXPECT_TRUE(played(firstVisit.front())) << firstVisit.front().dump();
+        EXPECT_FALSE(firstVisit.front()["on"].get<bool>());
+
+        GameRun again = RunGame(std::string("--autoplay --days 2 --date ") + e.date, dir);
+        ASSERT_EQ(again.exitCode, 0) << again.out;
+        const auto later = visits(again);
+        ASSERT_FALSE(later.empty()) << "the event was entered again";
+        for (const auto& t : later) EXPECT_FALSE(played(t)) << t.dump();
+        fs::remove_all(dir);
+    }
+}
+
 }  // namespace
