@@ -13,11 +13,13 @@
 #include "core/EnumUtil.h"
 #include "core/GameManager.h"
 #include "core/PlayerInfo.h"
+#include "platform/Animator.h"
 #include "platform/Input.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
 #include "progression/TutorialControl.h"
+#include "progression/WorldMap.h"
 #include "rooms/Room.h"
 #include "rooms/TransactionOffice.h"
 #include "services/NetworkTimeClient.h"
@@ -67,6 +69,18 @@ mh::TutorialControl* Boot() {
     return mh::PlayScene::isAppear ? mh::TutorialControl::Find() : nullptr;
 }
 
+/// A fresh bank 1 booted from an empty store, between the events, with the
+/// random source seeded.
+struct FreshBank {
+    DatedBetweenEvents dated;
+    mh::test::UiTestWorld scene;
+    mh::TutorialControl* tut = nullptr;
+    FreshBank() {
+        plat::Random::InitState(1);
+        tut = Boot();
+    }
+};
+
 /// The process killed and started again: a new engine, the store as the
 /// last frame committed it.
 mh::TutorialControl* Restart() {
@@ -88,10 +102,8 @@ void Play(app::AutoPlayer& player, double days, const std::function<bool()>& don
 }
 
 TEST(TutorialRun, AFreshBankOneAutoplaysThroughAllFiveDaysAndDaySixPlaysWithoutIt) {
-    DatedBetweenEvents dated;
-    mh::test::UiTestWorld scene;
-    plat::Random::InitState(1);
-    mh::TutorialControl* tut = Boot();
+    FreshBank bank;
+    mh::TutorialControl* tut = bank.tut;
     ASSERT_TRUE(tut);
     mh::GameManager* gm = mh::GameManager::Instance();
     EXPECT_TRUE(gm->m_onTutorial);
@@ -127,11 +139,25 @@ TEST(TutorialRun, AFreshBankOneAutoplaysThroughAllFiveDaysAndDaySixPlaysWithoutI
     EXPECT_NE(gm->m_deltatime, 0);
 }
 
+TEST(TutorialRun, DayOnePulsesTheGoalBarWhileItsTextTalksAboutIt) {
+    FreshBank bank;
+    mh::TutorialControl* tut = bank.tut;
+    ASSERT_TRUE(tut);
+    const plat::Animator* bar = mh::ProgressTarget::Instance()->m_animTut;
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->GetCurrentAnimatorStateInfo().name, "Idle");
+    const std::string about = mh::tutorial::Text("Tutorial_Day1_ProgressTracker");
+    app::AutoPlayer player;
+    Play(player, 0.1, [&] { return tut->m_shownText == about; });
+    ASSERT_EQ(tut->m_shownText, about);
+    EXPECT_EQ(bar->GetCurrentAnimatorStateInfo().name, "Play");
+    Play(player, 0.1, [&] { return tut->m_shownText != about; });
+    EXPECT_NE(bar->GetCurrentAnimatorStateInfo().name, "Play") << "PlayOff, then Idle";
+}
+
 TEST(TutorialRun, ARestartAfterTheDayWasWrittenAheadPlaysTheNextDaysScript) {
-    DatedBetweenEvents dated;
-    mh::test::UiTestWorld scene;
-    plat::Random::InitState(1);
-    mh::TutorialControl* tut = Boot();
+    FreshBank bank;
+    mh::TutorialControl* tut = bank.tut;
     ASSERT_TRUE(tut);
     mh::GameManager* gm = mh::GameManager::Instance();
     {
@@ -194,10 +220,8 @@ TEST(TutorialRun, AGameKilledInTheMiddleOfADaysScriptResumesItWithTheClockAndTel
     };
     for (const KillPoint& point : points) {
         SCOPED_TRACE(point.when);
-        DatedBetweenEvents dated;
-        mh::test::UiTestWorld scene;
-        plat::Random::InitState(1);
-        ASSERT_TRUE(Boot());
+        FreshBank bank;
+        ASSERT_TRUE(bank.tut);
         {
             app::AutoPlayer player;
             Play(player, 3, point.now);
