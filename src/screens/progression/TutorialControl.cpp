@@ -204,6 +204,7 @@ void TutorialControl::Cancel() {
     m_current = {};
     m_canChooseRoom = false;
     m_writeText = false;
+    m_followed = nullptr;
     if (m_arrow) m_arrow->SetActive(false);
     for (plat::GameObject* b : {m_btnQuest, m_btnTech}) {
         if (b) b->SetActive(true);
@@ -287,6 +288,7 @@ plat::Routine TutorialControl::Follow(plat::Transform* target, int offset,
     // A follow shows the camera a walk; one whose walk never ends (a lost
     // path) must not hold the script for good.
     const double until = plat::Time::time() + kFollowSeconds;
+    m_followed = target;
     while (held->activeInHierarchy() && moving() && plat::Time::time() < until) {
         // The camera frames the target as its look-at would, shifted by the offset.
         plat::Transform* rig = cam->transform()->parent();
@@ -297,6 +299,7 @@ plat::Routine TutorialControl::Follow(plat::Transform* target, int offset,
                                                       local.z + cam->m_offset.z - m_offset.z});
         co_await plat::NextFrame();
     }
+    m_followed = nullptr;
 }
 
 plat::Routine TutorialControl::FreeUnlockOffer(const char* id) {
