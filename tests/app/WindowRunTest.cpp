@@ -688,14 +688,16 @@ TEST(WindowRun, InsideTheChristmasEventTheButtonCountsDownJoiningLoadsItsWorldAn
     fs::path dir = TempDir("event");
     const std::string date = " --date 2026-12-10";
     Play(dir, 1, "", 2, date);  // a first start writes the preferences
-    // Bank 1 has earned 200K and owns a manager of two stars.
+    // Bank 1 has earned 200K and owns a manager of two stars; the event
+    // scene's first-visit tutorial was seen (this run plays the machine itself).
     WritePrefs(dir,
                "('TotalMoneyIncome1', 1, 200), ('TotalMoneyIncomeUnit1', 0, 1), "
+               "('CheckTutEventIE_Christmas', 0, 1), "
                "('key_card_data1', 2, "
                "'{\"m_Id\":1,\"m_Level\":1,\"m_Rank\":2,\"m_Unlocked\":1,\"m_CardPiece\":0}')");
     auto s = Play(dir, 1, R"(
 150 state
-160 tap 205 912       # the HUD's event button
+160 tap 40 265        # the HUD's event button, under the settings
 220 state
 230 tap 270 715       # join
 330 state
