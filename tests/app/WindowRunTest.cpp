@@ -2,9 +2,11 @@
 // without one.
 
 #include <gtest/gtest.h>
+
 #include <sqlite3.h>
 #include <stb_image.h>
 #include <unistd.h>
+#include <cmath>
 
 #include <cstdlib>
 #include <filesystem>
@@ -624,6 +626,34 @@ TEST(WindowRun, TheTutorialTypesPointsAndFollowsInTheWindow) {
     EXPECT_EQ(s[0]["tutorial"]["hand"], "BtnBuy");
     EXPECT_LT(s[1]["money"].get<double>(), 50) << "the counter was bought: " << s[1].dump();
     EXPECT_NE(s[1]["tutorial"]["text"], s[0]["tutorial"]["text"]) << "the script went on";
+    // The teller hired through the hand (its text dismissed, the staff tab,
+    // the hire button), the camera follows the first customer to his
+    // counter: he walks on while the view keeps him where it framed him.
+    fs::remove_all(dir / "data");
+    std::string follow =
+        "210 tap 270 180\n320 tap 270 780\n440 tap " + std::to_string(x) + " " + std::to_string(y) +
+        "\n530 tap 370 830\n700 tap 270 180\n760 state\n780 tap 270 120\n840 state\n"
+        "860 tap 270 795\n";
+    for (int f = 900; f <= 1400; f += 25) follow += std::to_string(f) + " state\n";
+    s = run(follow, 1405);
+    ASSERT_GE(s.size(), 3u);
+    EXPECT_EQ(s[0]["tutorial"]["hand"], "BtnEmployee") << s[0].dump();
+    EXPECT_EQ(s[1]["tutorial"]["hand"], "BtnHire") << s[1].dump();
+    std::vector<nlohmann::json> followed;
+    for (size_t i = 2; i < s.size(); ++i)
+        if (s[i]["tutorial"].contains("follow")) followed.push_back(s[i]);
+    ASSERT_GE(followed.size(), 3u) << "the camera followed somebody for a while";
+    const auto &from = followed.front(), &to = followed.back();
+    EXPECT_EQ(from["tutorial"]["follow"]["name"], "Customer");
+    auto moved = [](const nlohmann::json& a, const nlohmann::json& b, const char* x,
+                    const char* z) {
+        return std::hypot(b[x].get<double>() - a[x].get<double>(),
+                          b[z].get<double>() - a[z].get<double>());
+    };
+    const auto &a = from["tutorial"]["follow"], &b = to["tutorial"]["follow"];
+    EXPECT_GT(moved(a, b, "x", "z"), 3) << "the customer walked";
+    EXPECT_GT(moved(from["camera"], to["camera"], "x", "z"), 3) << "the camera went with him";
+    EXPECT_LT(moved(a, b, "screenX", "screenY"), 30) << "and kept him where it framed him";
     fs::remove_all(dir);
 }
 
@@ -671,14 +701,16 @@ TEST(WindowRun, InsideTheChristmasEventJoiningLoadsItsWorldARewardFliesAndSantaC
     fs::path dir = TempDir("event");
     const std::string date = " --date 2026-12-10";
     Play(dir, 1, "", 2, date);  // a first start writes the preferences
-    // Bank 1 has earned 200K and owns a manager of two stars.
+    // Bank 1 has earned 200K and owns a manager of two stars; the event
+    // scene's first-visit tutorial was seen (this run plays the machine itself).
     WritePrefs(dir,
                "('TotalMoneyIncome1', 1, 200), ('TotalMoneyIncomeUnit1', 0, 1), "
+               "('CheckTutEventIE_Christmas', 0, 1), "
                "('key_card_data1', 2, "
                "'{\"m_Id\":1,\"m_Level\":1,\"m_Rank\":2,\"m_Unlocked\":1,\"m_CardPiece\":0}')");
     auto s = Play(dir, 1, R"(
 150 state
-160 tap 205 912       # the HUD's event button
+160 tap 40 265        # the HUD's event button, under the settings
 220 state
 230 tap 270 715       # join
 330 state
