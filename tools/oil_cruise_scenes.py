@@ -68,8 +68,10 @@ def wanderer(name, kind, position, colour, base, points, extra=None):
 
 
 def hat(name, colour):
+    # A part of the head, so the window draws it on the figure's head.
     return model(name, [0, 2.4, 0], {"shape": "Box", "offset": [0, 0, 0],
-                                     "size": [0.55, 0.2, 0.55], "color": colour})
+                                     "size": [0.55, 0.2, 0.55], "color": colour,
+                                     "role": "Head"})
 
 
 def pump(name, position, room, offshore):

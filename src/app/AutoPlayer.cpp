@@ -725,6 +725,12 @@ bool AutoPlayer::FollowTutorial() {
         unlock && ui->IsOpen(PopupName::PopupUnlockRoom) && unlock->m_freeForm &&
         unlock->m_freeButtonShown && Tap(unlock->m_btnFreeUnlock, "free unlock"))
         return true;
+    // The gift machine's reward from the roll the tutorial pointed at: collected.
+    if (mh::PopupIEMachine* machine = mh::PopupIEMachine::Instance();
+        machine && ui->IsOpen(PopupName::PopupIEMachine) && machine->m_RewardPanel &&
+        machine->m_RewardPanel->activeSelf() &&
+        Tap(machine->m_ButtonCloseReward, "collect the gift"))
+        return true;
     // The tutorial holds the game: popups that wait for an answer are still
     // answered (the loan offer it walks through), nothing else is done.
     const mh::CameraHandler* cam = mh::CameraHandler::Find();

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -210,6 +211,15 @@ int RunHeadless(const Options& o) {
     const std::int64_t frameLimit = static_cast<std::int64_t>(o.days) * 17280 * 4 + 1000;
     while (daysDone < o.days && plat::Time::frameCount() - frame0 < frameLimit) {
         engine.Step();
+        if (o.killAtFrame > 0 && plat::Time::frameCount() - frame0 >= o.killAtFrame) {
+            // Ended as a killed process ends: no quit, no close, no line for
+            // the day under way. The store keeps what each frame committed.
+            if (const auto* now = mh::GameManager::Instance(); now && now->m_PlayerInfo && !o.quiet)
+                std::printf("killed at frame %d, %s of day %d\n", o.killAtFrame,
+                            ClockText(now->m_TimeCount).c_str(), now->m_PlayerInfo->m_Day);
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
         if (!player) {
             answers.Tick();
             continue;

@@ -57,7 +57,7 @@ std::string Usage() {
            "                 [--data-dir PATH] [--data-root PATH] [--report FILE] [--bench]\n"
            "                 [--quiet] [--verbose] [--no-tutorial]\n"
            "                 [--screenshot FILE] [--frames N] [--size WxH] [--input FILE]\n"
-           "                 [--language CODE]\n"
+           "                 [--language CODE] [--kill-at-frame N]\n"
            "  --headless       run without a window, as fast as the CPU allows\n"
            "                   (also the fallback when no window can open)\n"
            "  --autoplay       a player stand-in buys, hires, unlocks and answers popups\n"
@@ -76,6 +76,8 @@ std::string Usage() {
            "  --quiet          print nothing for each day\n"
            "  --verbose        print the start-up steps and each day's schedule too\n"
            "  --no-tutorial    bank 1 starts with its tutorial set aside (no day scripts)\n"
+           "  --kill-at-frame N  headless developer flag: end the process N frames into\n"
+           "                   play as if it were killed (for restart tests)\n"
            "  --screenshot FILE  window: write a PNG of the window after --frames frames\n"
            "                   (default 300) and exit\n"
            "  --frames N       window: play N frames (one game step each), then exit\n"
@@ -188,6 +190,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 error = "--frames takes a whole number of at least 1, not '" + std::string(v) + "'";
                 return std::nullopt;
             }
+        } else if (a == "--kill-at-frame") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.killAtFrame) || o.killAtFrame < 1) {
+                error = "--kill-at-frame takes a whole number of at least 1, not '" +
+                        std::string(v) + "'";
+                return std::nullopt;
+            }
         } else if (a == "--size") {
             if (!value(v)) return std::nullopt;
             auto x = v.find('x');
@@ -221,6 +230,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         }
     }
     if (!o.screenshotPath.empty() && o.frames == 0) o.frames = kDefaultScreenshotFrames;
+    if (!o.headless && o.killAtFrame > 0) {
+        error = "--kill-at-frame is for headless runs; add --headless";
+        return std::nullopt;
+    }
     if (o.headless && (!o.screenshotPath.empty() || o.windowWidth > 0 || !o.inputPath.empty())) {
         error = "--screenshot, --size and --input need the window; leave out --headless";
         return std::nullopt;

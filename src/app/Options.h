@@ -33,6 +33,10 @@ struct Options {
     bool verbose = false;     ///< --verbose: the start-up steps and each day's schedule
     bool autoplay = false;    ///< --autoplay: the player stand-in plays (app/AutoPlayer.h)
     bool noTutorial = false;  ///< --no-tutorial: bank 1 starts with its tutorial set aside
+    /// --kill-at-frame N: headless, the process ends itself N frames into
+    /// play, as a killed one would (no line for the day under way; the store
+    /// keeps what each frame committed). 0: off.
+    int killAtFrame = 0;
     /// --screenshot FILE: a PNG of the window after `frames` frames, then exit.
     std::string screenshotPath;
     /// --frames N: frames the window plays (one step each), then exits; 0: until closed.

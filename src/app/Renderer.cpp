@@ -351,8 +351,15 @@ void Renderer::DrawWorld(const plat::Rect& view) {
     for (plat::View* v : plat::Engine::Get().FindObjectsOfType<plat::View>()) {
         if (!v->enabled() || v->parts.empty()) continue;
         const plat::Transform* tr = v->transform();
-        const plat::Mat4 world = plat::Mat4::TRS(tr->position(), tr->rotation(), tr->lossyScale());
+        plat::Mat4 world = plat::Mat4::TRS(tr->position(), tr->rotation(), tr->lossyScale());
         const std::string pose = PoseOf(*v);
+        if (plat::FigureLook::IsFigure(*v)) {
+            const plat::Transform* root = plat::FigureLook::Root(*v);
+            const plat::Mat4 rootWorld =
+                plat::Mat4::TRS(root->position(), root->rotation(), root->lossyScale());
+            world =
+                rootWorld * plat::FigureLook::InRoot(pose == "Sit") * rootWorld.Inverse() * world;
+        }
         // Each body gets its own phase, so a crowd does not walk in step; from
         // the object's serial, so the same run draws the same pictures.
         const float phase = static_cast<float>(v->gameObject()->serial() * 37 % 997) * 0.01f;

@@ -323,6 +323,16 @@ std::string DescribeGameState(int frame) {
         }
         const mh::PopupTutorial* hand = mh::PopupTutorial::Find();
         if (hand && hand->ShownHand() && hand->Target()) t["hand"] = hand->Target()->name();
+        // What the camera follows: where it stands and where the view shows it.
+        if (const plat::Transform* f = tut->m_followed; f && cam) {
+            const plat::Vec3 w = f->position();
+            const plat::Vec3 p = cam->WorldToScreenPoint(w);
+            t["follow"] = {{"name", f->gameObject()->name()},
+                           {"x", w.x},
+                           {"z", w.z},
+                           {"screenX", p.x},
+                           {"screenY", plat::Screen::height() - p.y}};
+        }
         j["tutorial"] = t;
     }
     // The incidents: the game clock, the robbery's fight and the night's

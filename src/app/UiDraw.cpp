@@ -53,6 +53,7 @@ const Named kSprites[] = {
     {"btn_shop", {S::Rounded, {0.30f, 0.70f, 0.32f, 1}, "shopping_cart"}},
     {"x2_back", {S::Rounded, {0.95f, 0.55f, 0.15f, 1}}},
     {"tutorial_hand", {S::None, {}, "touch_app"}},
+    {"tutorial_arrow", {S::None, {}, "arrow_upward", {1.00f, 0.85f, 0.10f, 1}}},
     {"spinner", {S::None, {}, "autorenew"}},
     {"progress_fill", {S::Rounded, {0.35f, 0.82f, 0.35f, 1}}},
     {"progress_back", {S::Rounded, {0.08f, 0.10f, 0.18f, 0.7f}}},

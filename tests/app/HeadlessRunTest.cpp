@@ -364,4 +364,71 @@ TEST(HeadlessRun, AGameKilledAtRandomMomentsReopensSoundAndGoesOn) {
     fs::remove_all(dir);
 }
 
+// Bank 1 killed in the middle of a tutorial day and started again: the
+// restarted run plays the saved day's script (the next day's once the day
+// was written ahead) and every later one to the end of the tutorial, its
+// clock never standing still (a still clock ends a run with code 3).
+TEST(HeadlessRun, BankOneKilledDuringATutorialDayPlaysTheRestOfTheTutorialAfterTheRestart) {
+    // Frames into play: day 1 with its first teller hired, day 1 just after
+    // day 2 was written ahead, day 2's script at its start.
+    for (int frame : {310, 400, 11000}) {
+        SCOPED_TRACE("killed at frame " + std::to_string(frame));
+        auto dir = TempDir("tutorial-killed");
+        GameRun killed =
+            RunGame("--autoplay --world 1 --kill-at-frame " + std::to_string(frame), dir);
+        ASSERT_EQ(killed.exitCode, 0) << killed.out;
+        EXPECT_NE(killed.out.find("killed at frame"), std::string::npos) << killed.out;
+        GameRun again = RunGame("--autoplay --days 7", dir);
+        ASSERT_EQ(again.exitCode, 0) << again.out;
+        ASSERT_FALSE(again.report.empty());
+        const int first = again.report.front()["day"];
+        const auto& last = again.report.back()["tutorial"];
+        EXPECT_FALSE(last["on"].get<bool>()) << last.dump();
+        for (int d = first; d <= 5; ++d)
+            EXPECT_TRUE(last["scripts_ended_on_day"].contains("day_" + std::to_string(d)))
+                << "day " << d << ": " << last.dump();
+        fs::remove_all(dir);
+    }
+}
+
+// Inside each seasonal event the autoplayer takes bank 1 into the event's
+// scene once it may: the first visit plays the scene's tutorial to its end,
+// a visit from a later start does not play it again.
+TEST(HeadlessRun, EachEventScenesTutorialPlaysOnTheFirstVisitOnly) {
+    struct Event {
+        const char* date;
+        const char* script;
+    };
+    for (const Event& e : {Event{"2026-12-10T12:00", "event christmas"},
+                           Event{"2027-04-10T12:00", "event heaven"}}) {
+        SCOPED_TRACE(e.script);
+        auto dir = TempDir("event-tutorial");
+        auto visits = [&](const GameRun& r) {
+            std::vector<nlohmann::json> in;
+            for (const auto& d : r.report)
+                if (d["world"] == 101) in.push_back(d["tutorial"]);
+            return in;
+        };
+        auto played = [&](const nlohmann::json& t) {
+            for (const auto& name : t["finished"])
+                if (name == e.script) return true;
+            return false;
+        };
+        GameRun first =
+            RunGame(std::string("--autoplay --world 1 --days 10 --date ") + e.date, dir);
+        ASSERT_EQ(first.exitCode, 0) << first.out;
+        const auto firstVisit = visits(first);
+        ASSERT_FALSE(firstVisit.empty()) << "the event was joined";
+        EXPECT_TRUE(played(firstVisit.front())) << firstVisit.front().dump();
+        EXPECT_FALSE(firstVisit.front()["on"].get<bool>());
+
+        GameRun again = RunGame(std::string("--autoplay --days 2 --date ") + e.date, dir);
+        ASSERT_EQ(again.exitCode, 0) << again.out;
+        const auto later = visits(again);
+        ASSERT_FALSE(later.empty()) << "the event was entered again";
+        for (const auto& t : later) EXPECT_FALSE(played(t)) << t.dump();
+        fs::remove_all(dir);
+    }
+}
+
 }  // namespace

@@ -29,5 +29,18 @@ TEST(LanguageFlag, TakesALanguageCodeInEitherCaseAndNamesTheCodesOtherwise) {
     EXPECT_NE(Usage().find("--language CODE"), std::string::npos);
 }
 
+TEST(KillAtFrameFlag, IsForHeadlessRunsAndTakesAFrameCountOfAtLeastOne) {
+    std::string error;
+    auto o = Parse({"--headless", "--kill-at-frame", "300"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->killAtFrame, 300);
+    EXPECT_FALSE(Parse({"--kill-at-frame", "300"}, error));
+    EXPECT_NE(error.find("add --headless"), std::string::npos) << error;
+    for (const char* bad : {"0", "-3", "soon"}) {
+        EXPECT_FALSE(Parse({"--headless", "--kill-at-frame", bad}, error)) << bad;
+        EXPECT_NE(error.find("at least 1"), std::string::npos) << error;
+    }
+}
+
 }  // namespace
 }  // namespace app

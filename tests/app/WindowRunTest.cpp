@@ -2,9 +2,11 @@
 // without one.
 
 #include <gtest/gtest.h>
+
 #include <sqlite3.h>
 #include <stb_image.h>
 #include <unistd.h>
+#include <cmath>
 
 #include <cstdlib>
 #include <filesystem>
@@ -333,15 +335,25 @@ void PlaysTheMainRoad(int world, float unlockNumber, int unlockUnits) {
 // The HUD's bars at 540x960: the rooms must show between them.
 constexpr int kHudTop = 90, kHudBottom = 870;
 
-void OpensWithEveryRoomInView(int world) {
+/// In a 1280x720 window the game's view is its 405x720 portrait middle, and
+/// the room boxes of a state line are in that view's pixels.
+void OpensWithEveryRoomInView(int world, bool wide = false) {
     fs::path dir = TempDir("framing" + std::to_string(world));
-    const nlohmann::json view = OpeningView(dir, world);
+    nlohmann::json view;
+    if (wide) {
+        fs::create_directories(dir);
+        auto s = Play(dir, world, "60 state\n", 61, "--size 1280x720");
+        if (!s.empty()) view = s[0];
+    } else {
+        view = OpeningView(dir, world);
+    }
     ASSERT_FALSE(view["rooms"].empty());
+    const float k = wide ? 0.75f : 1;  // 720 of 960
     for (const auto& [room, r] : view["rooms"].items()) {
         EXPECT_GE(r[0].get<int>(), 0) << room << " cut off on the left";
-        EXPECT_LE(r[2].get<int>(), 540) << room << " cut off on the right";
-        EXPECT_GE(r[1].get<int>(), kHudTop) << room << " under the top bar";
-        EXPECT_LE(r[3].get<int>(), kHudBottom) << room << " under the bottom bar";
+        EXPECT_LE(r[2].get<int>(), 540 * k) << room << " cut off on the right";
+        EXPECT_GE(r[1].get<int>(), kHudTop * k) << room << " under the top bar";
+        EXPECT_LE(r[3].get<int>(), kHudBottom * k) << room << " under the bottom bar";
     }
     fs::remove_all(dir);
 }
@@ -383,7 +395,10 @@ void EveryClosedPopupReturnsToTheOverview(int world) {
 
 TEST(WindowRun, EveryBankOpensWithEveryRoomBetweenTheHudBars) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
-    for (int world = 1; world <= 4; ++world) OpensWithEveryRoomInView(world);
+    for (int world = 1; world <= 4; ++world) {
+        OpensWithEveryRoomInView(world);
+        OpensWithEveryRoomInView(world, true);
+    }
 }
 
 TEST(WindowRun, ClosingAnyRoomOfWorldOneOrTwoBringsTheCameraBackToTheOverview) {
@@ -611,6 +626,34 @@ TEST(WindowRun, TheTutorialTypesPointsAndFollowsInTheWindow) {
     EXPECT_EQ(s[0]["tutorial"]["hand"], "BtnBuy");
     EXPECT_LT(s[1]["money"].get<double>(), 50) << "the counter was bought: " << s[1].dump();
     EXPECT_NE(s[1]["tutorial"]["text"], s[0]["tutorial"]["text"]) << "the script went on";
+    // The teller hired through the hand (its text dismissed, the staff tab,
+    // the hire button), the camera follows the first customer to his
+    // counter: he walks on while the view keeps him where it framed him.
+    fs::remove_all(dir / "data");
+    std::string follow =
+        "210 tap 270 180\n320 tap 270 780\n440 tap " + std::to_string(x) + " " + std::to_string(y) +
+        "\n530 tap 370 830\n700 tap 270 180\n760 state\n780 tap 270 120\n840 state\n"
+        "860 tap 270 795\n";
+    for (int f = 900; f <= 1400; f += 25) follow += std::to_string(f) + " state\n";
+    s = run(follow, 1405);
+    ASSERT_GE(s.size(), 3u);
+    EXPECT_EQ(s[0]["tutorial"]["hand"], "BtnEmployee") << s[0].dump();
+    EXPECT_EQ(s[1]["tutorial"]["hand"], "BtnHire") << s[1].dump();
+    std::vector<nlohmann::json> followed;
+    for (size_t i = 2; i < s.size(); ++i)
+        if (s[i]["tutorial"].contains("follow")) followed.push_back(s[i]);
+    ASSERT_GE(followed.size(), 3u) << "the camera followed somebody for a while";
+    const auto &from = followed.front(), &to = followed.back();
+    EXPECT_EQ(from["tutorial"]["follow"]["name"], "Customer");
+    auto moved = [](const nlohmann::json& a, const nlohmann::json& b, const char* x,
+                    const char* z) {
+        return std::hypot(b[x].get<double>() - a[x].get<double>(),
+                          b[z].get<double>() - a[z].get<double>());
+    };
+    const auto &a = from["tutorial"]["follow"], &b = to["tutorial"]["follow"];
+    EXPECT_GT(moved(a, b, "x", "z"), 3) << "the customer walked";
+    EXPECT_GT(moved(from["camera"], to["camera"], "x", "z"), 3) << "the camera went with him";
+    EXPECT_LT(moved(a, b, "screenX", "screenY"), 30) << "and kept him where it framed him";
     fs::remove_all(dir);
 }
 
@@ -658,14 +701,16 @@ TEST(WindowRun, InsideTheChristmasEventJoiningLoadsItsWorldARewardFliesAndSantaC
     fs::path dir = TempDir("event");
     const std::string date = " --date 2026-12-10";
     Play(dir, 1, "", 2, date);  // a first start writes the preferences
-    // Bank 1 has earned 200K and owns a manager of two stars.
+    // Bank 1 has earned 200K and owns a manager of two stars; the event
+    // scene's first-visit tutorial was seen (this run plays the machine itself).
     WritePrefs(dir,
                "('TotalMoneyIncome1', 1, 200), ('TotalMoneyIncomeUnit1', 0, 1), "
+               "('CheckTutEventIE_Christmas', 0, 1), "
                "('key_card_data1', 2, "
                "'{\"m_Id\":1,\"m_Level\":1,\"m_Rank\":2,\"m_Unlocked\":1,\"m_CardPiece\":0}')");
     auto s = Play(dir, 1, R"(
 150 state
-160 tap 205 912       # the HUD's event button
+160 tap 40 265        # the HUD's event button, under the settings
 220 state
 230 tap 270 715       # join
 330 state

@@ -7,12 +7,17 @@
 #include "../support/WorldFixture.h"
 #include "core/EventManager.h"
 #include "core/GameEvents.h"
+#include "core/IngameEventManager.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
 #include "platform/PlayerPrefs.h"
 #include "progression/TutorialControl.h"
 #include "progression/TutorialHud.h"
+#include "progression/WorldMap.h"
+#include "rooms/Room.h"
+#include "rooms/UpgradeObject.h"
+#include "ui/UIManager.h"
 
 namespace mh {
 namespace {
@@ -216,8 +221,10 @@ TEST_F(Tutorial, ASideTutorialDueWhileAnotherRunsWaitsForItAndTheFlagComesBack) 
 }
 
 TEST_F(Tutorial, TheCardPieceHintRunsOncePerInstallation) {
+    // Keyed by the event chosen (none, or one an earlier test chose).
+    const std::string key = "TutCardPiece" + IngameEventManager::CurrentEventKey();
     tut->OnTutCardPiece();
-    EXPECT_EQ(plat::PlayerPrefs::GetInt("TutCardPiece", 0), 1);
+    EXPECT_EQ(plat::PlayerPrefs::GetInt(key, 0), 1);
     Step(2);
     for (int f = 0; f < 200 && tut->m_writeText; ++f) Step();
     Step();
@@ -232,6 +239,38 @@ TEST_F(Tutorial, TheFreeChestHintNeedsAFreeChest) {
     ASSERT_EQ(player->GetKey(CARD_RARITY::RARE), 0);
     tut->OnTutOpenCard();
     EXPECT_EQ(tut->Running(), "");
+}
+
+TEST_F(Tutorial, TheGoalBarStartsTheWorldMapHintOnceWhenEveryLevelUpOfTheBankIsBought) {
+    ProgressTarget* bar = ProgressTarget::Instance();
+    ASSERT_TRUE(bar);
+    auto countAgain = [&] {
+        bar->GameAppear();  // the count runs half a second after the bar is set up
+        for (int f = 0; f < 60; ++f) Step();
+    };
+    // The bank's one object, with two of its levels left to buy: nothing starts.
+    auto* room = static_cast<Room*>(gm->m_listRoom.at(0));
+    UpgradeObject* object = plat::Engine::Get()
+                                .activeScene()
+                                ->CreateObject("Object", room->transform())
+                                ->AddComponent<UpgradeObject>();
+    object->m_BPrice.assign(3, BigNumber(1, 0));
+    object->m_CurLevel = 1;
+    room->m_ArrObjUpgrade = {object};
+    countAgain();
+    EXPECT_EQ(tut->Running(), "");
+    EXPECT_EQ(plat::PlayerPrefs::GetInt("CheckTutWorldMap2", 0), 0);
+    // Bought to its last level.
+    object->m_CurLevel = 3;
+    countAgain();
+    EXPECT_EQ(tut->Running(), "world map");
+    EXPECT_EQ(plat::PlayerPrefs::GetInt("CheckTutWorldMap2", 0), 1) << "written as it starts";
+    EXPECT_TRUE(UIManager::Instance()->m_NotiWorldMap->activeSelf());
+    // Its key spent, a later count starts nothing more.
+    tut->Cancel();
+    countAgain();
+    EXPECT_EQ(tut->Running(), "");
+    EXPECT_EQ(tut->Queued(), 0);
 }
 
 }  // namespace

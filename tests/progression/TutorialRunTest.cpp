@@ -9,14 +9,22 @@
 
 #include "../ui/UiTestWorld.h"
 #include "app/AutoPlayer.h"
+#include "characters/AIStaff.h"
 #include "core/EnumUtil.h"
 #include "core/GameManager.h"
 #include "core/PlayerInfo.h"
+#include "platform/Animator.h"
+#include "platform/Input.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/Pool.h"
 #include "platform/Random.h"
 #include "progression/TutorialControl.h"
+#include "progression/WorldMap.h"
+#include "rooms/Room.h"
+#include "rooms/TransactionOffice.h"
 #include "services/NetworkTimeClient.h"
 #include "ui/CameraHandler.h"
+#include "ui/GameAppearSteps.h"
 #include "ui/PlayScene.h"
 #include "ui/UIManager.h"
 
@@ -61,6 +69,30 @@ mh::TutorialControl* Boot() {
     return mh::PlayScene::isAppear ? mh::TutorialControl::Find() : nullptr;
 }
 
+/// A fresh bank 1 booted from an empty store, between the events, with the
+/// random source seeded.
+struct FreshBank {
+    DatedBetweenEvents dated;
+    mh::test::UiTestWorld scene;
+    mh::TutorialControl* tut = nullptr;
+    FreshBank() {
+        plat::Random::InitState(1);
+        tut = Boot();
+    }
+};
+
+/// The process killed and started again: a new engine, the store as the
+/// last frame committed it.
+mh::TutorialControl* Restart() {
+    plat::Engine::Reset();
+    plat::ObjectPool::Clear();
+    plat::Input::Reset();
+    mh::GameAppearSteps::ResetToDefaults();
+    mh::PlayScene::isAppear = false;
+    mh::RegisterGameScenes();
+    return Boot();
+}
+
 /// Autoplays until `done` holds or `days` game days of frames have passed.
 void Play(app::AutoPlayer& player, double days, const std::function<bool()>& done) {
     for (int f = 0; f < days * 17280 && !done(); ++f) {
@@ -70,10 +102,8 @@ void Play(app::AutoPlayer& player, double days, const std::function<bool()>& don
 }
 
 TEST(TutorialRun, AFreshBankOneAutoplaysThroughAllFiveDaysAndDaySixPlaysWithoutIt) {
-    DatedBetweenEvents dated;
-    mh::test::UiTestWorld scene;
-    plat::Random::InitState(1);
-    mh::TutorialControl* tut = Boot();
+    FreshBank bank;
+    mh::TutorialControl* tut = bank.tut;
     ASSERT_TRUE(tut);
     mh::GameManager* gm = mh::GameManager::Instance();
     EXPECT_TRUE(gm->m_onTutorial);
@@ -109,11 +139,25 @@ TEST(TutorialRun, AFreshBankOneAutoplaysThroughAllFiveDaysAndDaySixPlaysWithoutI
     EXPECT_NE(gm->m_deltatime, 0);
 }
 
+TEST(TutorialRun, DayOnePulsesTheGoalBarWhileItsTextTalksAboutIt) {
+    FreshBank bank;
+    mh::TutorialControl* tut = bank.tut;
+    ASSERT_TRUE(tut);
+    const plat::Animator* bar = mh::ProgressTarget::Instance()->m_animTut;
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->GetCurrentAnimatorStateInfo().name, "Idle");
+    const std::string about = mh::tutorial::Text("Tutorial_Day1_ProgressTracker");
+    app::AutoPlayer player;
+    Play(player, 0.1, [&] { return tut->m_shownText == about; });
+    ASSERT_EQ(tut->m_shownText, about);
+    EXPECT_EQ(bar->GetCurrentAnimatorStateInfo().name, "Play");
+    Play(player, 0.1, [&] { return tut->m_shownText != about; });
+    EXPECT_NE(bar->GetCurrentAnimatorStateInfo().name, "Play") << "PlayOff, then Idle";
+}
+
 TEST(TutorialRun, ARestartAfterTheDayWasWrittenAheadPlaysTheNextDaysScript) {
-    DatedBetweenEvents dated;
-    mh::test::UiTestWorld scene;
-    plat::Random::InitState(1);
-    mh::TutorialControl* tut = Boot();
+    FreshBank bank;
+    mh::TutorialControl* tut = bank.tut;
     ASSERT_TRUE(tut);
     mh::GameManager* gm = mh::GameManager::Instance();
     {
@@ -141,6 +185,81 @@ TEST(TutorialRun, ARestartAfterTheDayWasWrittenAheadPlaysTheNextDaysScript) {
     EXPECT_LT(longest, 17280 / 24) << "the clock stood still for an hour: " << State();
     EXPECT_TRUE(gm->m_onTutorial) << "days 3 to 5 are still to come";
     EXPECT_TRUE(tut->Running() == "day 2" || tut->m_dayEnded[2] == 2) << State();
+}
+
+// Killed in the middle of a day's script and started again from the store,
+// the game plays the saved day's script from its start (the next day's once
+// the day was written ahead), with its clock running and its tellers at work.
+TEST(TutorialRun, AGameKilledInTheMiddleOfADaysScriptResumesItWithTheClockAndTellersRunning) {
+    struct KillPoint {
+        const char* when;
+        std::function<bool()> now;
+    };
+    auto pref = [] { return plat::PlayerPrefs::GetInt("Day1", 1); };
+    auto gmNow = [] { return mh::GameManager::Instance(); };
+    auto running = [](const char* name) {
+        const mh::TutorialControl* t = mh::TutorialControl::Find();
+        return t && t->Running() == name;
+    };
+    auto firstTellerHired = [] {
+        const auto* room = mh::GameManager::Instance()->GetRoom<mh::Room>(mh::ROOM_TYPE::Customers);
+        return room && !room->m_listInfoEmployee.empty() && room->m_listInfoEmployee[0]->m_isHire;
+    };
+    const std::vector<KillPoint> points = {
+        {"day 1: the first teller hired, day 2 not written ahead yet",
+         [&] { return firstTellerHired() && pref() == 1; }},
+        {"day 1: day 2 written ahead, the tutorial's customers walking in",
+         [&] { return pref() == 2 && running("day 1"); }},
+        {"day 2: its free unlock on the screen",
+         [&] {
+             return gmNow()->m_PlayerInfo->m_Day == 2 && running("day 2") &&
+                    mh::UIManager::Instance()->IsOpen(mh::PopupName::PopupUnlockRoom);
+         }},
+        {"day 2: day 3 written ahead, the forklift's hire under the hand",
+         [&] { return pref() == 3 && running("day 2"); }},
+    };
+    for (const KillPoint& point : points) {
+        SCOPED_TRACE(point.when);
+        FreshBank bank;
+        ASSERT_TRUE(bank.tut);
+        {
+            app::AutoPlayer player;
+            Play(player, 3, point.now);
+            ASSERT_TRUE(point.now()) << State();
+        }
+        const int saved = pref();
+        mh::TutorialControl* tut = Restart();
+        ASSERT_TRUE(tut);
+        mh::GameManager* gm = mh::GameManager::Instance();
+        ASSERT_EQ(gm->m_PlayerInfo->m_Day, saved);
+        EXPECT_TRUE(gm->m_onTutorial);
+        EXPECT_EQ(tut->Running(), "day " + std::to_string(saved)) << State();
+        // Two game hours: every hired teller comes to his counter, and the
+        // clock never stands still for an hour.
+        auto* office = mh::TransactionOffice::Find();
+        ASSERT_TRUE(office);
+        app::AutoPlayer player;
+        int stoppedFor = 0, longest = 0;
+        Play(player, 2.0 / 24, [&] {
+            stoppedFor = gm->m_deltatime == 0 ? stoppedFor + 1 : 0;
+            longest = std::max(longest, stoppedFor);
+            return false;
+        });
+        const auto* room = gm->GetRoom<mh::Room>(mh::ROOM_TYPE::Customers);
+        for (size_t i = 0; i < room->m_listInfoEmployee.size() && i < office->m_listStaff.size();
+             ++i) {
+            if (room->m_listInfoEmployee[i]->m_isHire) {
+                EXPECT_TRUE(office->m_listStaff[i]->gameObject()->activeSelf())
+                    << "teller " << i << " is hired but not at work: " << State();
+            }
+        }
+        EXPECT_LT(longest, 17280 / 24) << "the clock stood still for an hour: " << State();
+        // The day's script goes on to its end: the same day, or later when
+        // the bank has to earn what its purchases cost first (the earlier
+        // day's income was lost with the kill).
+        Play(player, 4, [&] { return tut->m_dayEnded[saved] != 0; });
+        EXPECT_GE(tut->m_dayEnded[saved], saved) << State();
+    }
 }
 
 }  // namespace

@@ -197,7 +197,9 @@ TEST_F(ParkingLot, ACarParkingWhileTheTellerRoomIsShutRecordsNothingAndLeaves) {
         EXPECT_TRUE(ActiveCustomers().empty());
     }
     EXPECT_EQ(lot->m_curNumCar, 0);
-    EXPECT_EQ(Spawned("CarCustomer"), 2) << "both cars drive out again";
+    EXPECT_EQ(Spawned("CarCustomer"), 1) << "the second waits for the exit to clear";
+    EXPECT_TRUE(RunUntil([&] { return Spawned("CarCustomer") == 2; }, 5))
+        << "both cars drive out again";
 }
 
 TEST_F(ParkingLot, WalkInPlacesAreGivenBackOnlyByTheirHolders) {
@@ -448,6 +450,8 @@ TEST_F(ParkingLot,
     AICarCustomer* first = lot->m_listCarMoveIn.back();
     Step(60);
     lot->SpawnCustomerCarMoveIn();
+    // It drives up once the first has left room on the street.
+    ASSERT_TRUE(RunUntil([&] { return lot->m_listCarMoveIn.size() == 2; }, 2));
     AICarCustomer* second = lot->m_listCarMoveIn.back();
     // Behind the car taking its ticket, the second one stops ...
     ASSERT_TRUE(RunUntil([&] { return Spawned("FillSprite") == 1; }, 5));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Geometry.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 
@@ -58,6 +59,29 @@ class View : public Component {
     /// Adds a character body about `height` units tall standing on y = 0.
     View& Character(Color shirt, Color skin = {0.96f, 0.80f, 0.65f, 1},
                     Color legs = {0.20f, 0.22f, 0.30f, 1}, float height = 2.4f);
+};
+
+/// Characters are drawn larger than they are laid out, chunky in the manner
+/// of tycoon games, so a person reads at the whole-bank framing; their seats,
+/// counters, doors, paths and colliders stay as laid out. A figure piece (a
+/// view with a head or a torso: a camel's moving legs are not one) is scaled
+/// in its root's space, about the feet, or about the seat while it sits, so
+/// a seated figure stays on its chair and a rider on its mount. The root is
+/// the view's own object, whose origin is the character's feet, or, for a
+/// piece set on another figure piece (a hat on a head), that piece's root.
+struct FigureLook {
+    static constexpr float kWidth = 1.5f;    ///< across and front to back
+    static constexpr float kHeight = 1.42f;  ///< up
+    /// A seated body's bottom above its root, the point it grows about.
+    static constexpr float kSeat = 0.6f;
+
+    /// The view has a head or a torso.
+    static bool IsFigure(const View& view);
+    static const Transform* Root(const View& view);
+    /// The scale applied in the root's local space.
+    static Mat4 InRoot(bool sitting);
+    /// Where a point of the figure, in its root's local space, is drawn.
+    static Vec3 Drawn(Vec3 local, bool sitting) { return InRoot(sitting).MultiplyPoint(local); }
 };
 
 }  // namespace plat

@@ -14,6 +14,7 @@
 #include "platform/Physics.h"
 #include "platform/SceneSingleton.h"
 #include "platform/Ui.h"
+#include "popups/EventScreens.h"
 #include "popups/PopupUnlockRoom.h"
 #include "progression/TutorialHud.h"
 #include "rooms/Room.h"
@@ -104,6 +105,7 @@ void TutorialControl::Awake() {
 
 void TutorialControl::OnDestroy() {
     plat::SceneSingleton<TutorialControl>::Withdraw(this);
+    PopupIEMachine::m_OnTutCardPiece = nullptr;
 }
 
 void TutorialControl::Start() {
@@ -114,6 +116,10 @@ void TutorialControl::Start() {
     EventManager::StartListening(GameEvents::EndEventRobbery, this,
                                  [this] { m_checkEvent = true; });
     EventManager::StartListening(GameEvents::StartIntruder, this, [this] { m_checkEvent = true; });
+    // A card-piece reward of the gift machine, closed: the one-time hint.
+    PopupIEMachine::m_OnTutCardPiece = [] {
+        if (TutorialControl* t = Find()) t->OnTutCardPiece();
+    };
     UIManager* ui = UIManager::Instance();
     auto parentOf = [](plat::GameObject* badge) -> plat::GameObject* {
         plat::Transform* p = badge ? badge->transform()->parent() : nullptr;
@@ -198,6 +204,7 @@ void TutorialControl::Cancel() {
     m_current = {};
     m_canChooseRoom = false;
     m_writeText = false;
+    m_followed = nullptr;
     if (m_arrow) m_arrow->SetActive(false);
     for (plat::GameObject* b : {m_btnQuest, m_btnTech}) {
         if (b) b->SetActive(true);
@@ -281,6 +288,7 @@ plat::Routine TutorialControl::Follow(plat::Transform* target, int offset,
     // A follow shows the camera a walk; one whose walk never ends (a lost
     // path) must not hold the script for good.
     const double until = plat::Time::time() + kFollowSeconds;
+    m_followed = target;
     while (held->activeInHierarchy() && moving() && plat::Time::time() < until) {
         // The camera frames the target as its look-at would, shifted by the offset.
         plat::Transform* rig = cam->transform()->parent();
@@ -291,6 +299,7 @@ plat::Routine TutorialControl::Follow(plat::Transform* target, int offset,
                                                       local.z + cam->m_offset.z - m_offset.z});
         co_await plat::NextFrame();
     }
+    m_followed = nullptr;
 }
 
 plat::Routine TutorialControl::FreeUnlockOffer(const char* id) {

@@ -62,14 +62,15 @@ class TutorialControl : public plat::Component, public ITutorial {
     plat::Transform* m_posSpawnCustomer = nullptr;
 
     // ---- state shared by the scripts ---------------------------------------------------
-    bool m_writeText = true;       ///< a text is being typed
-    bool m_canChooseRoom = false;  ///< the arrow waits to be tapped
-    bool m_isClickButton = false;  ///< a watched button was pressed since last cleared
-    bool m_checkEvent = false;     ///< a robbery ended or an intruder started
-    bool m_isTouch = false;        ///< a tap since last cleared
-    int m_coTime = 1;              ///< characters typed per frame
-    plat::Vec3 m_offset;           ///< the camera follow's offset from the look-at framing
-    std::string m_shownText;       ///< what the typewriter shows now
+    bool m_writeText = true;                ///< a text is being typed
+    bool m_canChooseRoom = false;           ///< the arrow waits to be tapped
+    bool m_isClickButton = false;           ///< a watched button was pressed since last cleared
+    bool m_checkEvent = false;              ///< a robbery ended or an intruder started
+    bool m_isTouch = false;                 ///< a tap since last cleared
+    int m_coTime = 1;                       ///< characters typed per frame
+    plat::Vec3 m_offset;                    ///< the camera follow's offset from the look-at framing
+    plat::Transform* m_followed = nullptr;  ///< what the camera follows now, or null
+    std::string m_shownText;                ///< what the typewriter shows now
     /// The follow offsets: walking people, the forklift, the helicopter and
     /// the visitor; added to the camera's own look-at framing.
     std::array<plat::Vec3, 3> m_arrOffset{plat::Vec3{0, 0, 0}, plat::Vec3{0, 0, -1},
@@ -163,12 +164,26 @@ class TutorialControl : public plat::Component, public ITutorial {
     plat::Routine CoPlayDay_1();
     plat::Routine CoPlayDay_2();
     plat::Routine CoPlayDay_3();
+    /// One of day 3's robberies, just started: the screen cleared, the
+    /// camera on its first robber following him in, then its end awaited.
+    plat::Routine WatchRobbery();
     plat::Routine CoPlayDay_4();
     plat::Routine CoPlayDay_5();
     plat::Routine CoOpenIntern();
     plat::Routine CoOpenWorldMap();
     plat::Routine coTutOpenCard();
     plat::Routine coTutCardPiece();
+    plat::Routine coTutChrismassEvent();
+    plat::Routine coTutHeavenEvent();
+    /// What the two event scenes' first-visit tutorials say, and whether the
+    /// hand leads to the milestones (else they open by themselves).
+    struct EventSceneTexts {
+        const char* welcome;
+        const char* tokens;
+        const char* milestone;
+        bool handOnMilestones;
+    };
+    plat::Routine CoEventScene(EventSceneTexts texts);
 
     /// Ends a day script: the completion and its room's unlock, logged.
     void EndDay(int day, const char* room);

@@ -26,8 +26,10 @@
 #include "rooms/MoneyPrint.h"
 #include "rooms/Room.h"
 #include "rooms/RoomCamera.h"
+#include "rooms/RoomRecords.h"
 #include "rooms/SecurityControl.h"
 #include "rooms/TransactionOffice.h"
+#include "rooms/UpgradeObject.h"
 #include "ui/CameraHandler.h"
 #include "ui/UIManager.h"
 #include "ui/UIPopup.h"
@@ -175,24 +177,101 @@ plat::Routine TutorialControl::HireFirst(Room* room) {
     // Without a room there is nothing to wait for.
     auto hired = [slot] { return !slot() || slot()->m_isHire; };
     auto slotOpen = [slot] { return slot() && slot()->m_canHire; };
-    if (!hired() && !slotOpen()) {
-        // Its post comes first: the room's first object, on the equipment tab.
-        if (PopupUpgradeRoom* p = RoomPopup(); p && p->m_tab != 0) {
-            Hand(ObjectOf(p->m_btnEquipment), false);
-            co_await plat::WaitUntil([p] { return p->m_tab == 0; });
+    UIManager* ui = UIManager::Instance();
+    auto roomPopupOpen = [ui, room] {
+        return ui && ui->IsOpen(PopupName::PopupUpgradeRoom) && Room::Selected() == room &&
+               RoomPopup();
+    };
+    // Nothing but the banner, the hand and the menu in front of the bank.
+    auto quiet = [ui] {
+        if (!ui) return true;
+        for (PopupName id : ui->OpenPopups())
+            if (id != PopupName::PopupMainMenu && id != PopupName::PopupMessage &&
+                id != PopupName::PopupTutorial)
+                return false;
+        return true;
+    };
+    // What the next purchase costs is in the bank: the post's next level,
+    // then the hire.
+    auto affordable = [room, slot, slotOpen] {
+        if (!slotOpen()) {
+            UpgradeObject* post =
+                room->m_ArrObjUpgrade.empty() ? nullptr : room->m_ArrObjUpgrade[0];
+            return !post || post->IsCanBuy();
         }
-        if (PopupUpgradeRoom* p = RoomPopup()) p->OnClickSelect(0, false);
-        Hand(UpgradeButton(), false);
-        co_await WaitForPurchase([slotOpen, hired] { return slotOpen() || hired(); },
-                                 [] { return UpgradeButton(); });
+        return RoomRecords::Get().TotalMoney().IsBiggerThan(slot()->m_HireCost);
+    };
+    GameManager* gm = GameManager::Instance();
+    CameraHandler* cam = CameraHandler::Find();
+    const bool stopped = gm && gm->m_deltatime == 0;
+    const bool touch = !cam || cam->m_CanTouch;
+    plat::GameObject* pointed = nullptr;
+    bool pointing = false, earning = false;
+    auto point = [&](plat::GameObject* target) {
+        if (pointing && target == pointed) return;
+        Hand(target, false);
+        pointed = target;
+        pointing = true;
+    };
+    while (!hired()) {
+        if (!affordable()) {
+            // The price is above the cash: the bank earns it first, and the
+            // player plays on meanwhile (the clock running, touch on, the hand
+            // away); the hand comes back once the purchase can be paid.
+            if (!earning) {
+                earning = true;
+                pointing = false;
+                HideOverlay();
+                RestoreClock();
+                TouchOn();
+            }
+            co_await plat::NextFrame();
+            continue;
+        }
+        if (earning) {
+            // Back to the purchase: what the player opened meanwhile closes.
+            earning = false;
+            HidePopups();
+            if (stopped) StopClock();
+            if (!touch) TouchOff();
+        }
+        if (!roomPopupOpen()) {
+            // Something closed the room popup (the player while the bank
+            // earned, a new day's banner, an incident, the come-back money):
+            // it opens again once the screen is clear.
+            pointing = false;
+            if (quiet()) {
+                Select(room);
+                co_await Yielders::Get(0.5f);
+            } else {
+                co_await plat::NextFrame();
+            }
+            continue;
+        }
+        PopupUpgradeRoom* p = RoomPopup();
+        if (!slotOpen()) {
+            // Its post comes first: the room's first object, on the equipment
+            // tab (our rooms open a staff slot only with its post).
+            if (p->m_tab != 0) {
+                point(ObjectOf(p->m_btnEquipment));
+            } else {
+                if (!pointing || pointed != UpgradeButton()) p->OnClickSelect(0, false);
+                point(UpgradeButton());
+            }
+        } else if (!StaffPanelShown()) {
+            point(ObjectOf(p->m_btnEmployee));
+        } else {
+            point(HireButton());
+        }
+        co_await plat::NextFrame();
     }
-    if (!hired()) {
-        Hand(ObjectOf(RoomPopup() ? RoomPopup()->m_btnEmployee : nullptr), false);
-        co_await plat::WaitUntil([hired] { return StaffPanelShown() || hired(); });
-        co_await Yielders::EndOfFrame();
-        Hand(HireButton(), false);
-        co_await WaitForPurchase(hired, [] { return HireButton(); });
+    // Hired while the bank earned (the player did it on his own): the game
+    // goes back to the script's hold.
+    if (earning) {
+        if (stopped) StopClock();
+        if (!touch) TouchOff();
     }
+    if (stopped) StopClock();
 }
 
 // ---- day 1: the teller counter, its first teller, two customers, quests and research ----------
@@ -200,6 +279,9 @@ plat::Routine TutorialControl::HireFirst(Room* room) {
 plat::Routine TutorialControl::CoPlayDay_1() {
     UIManager* ui = UIManager::Instance();
     CameraHandler* cam = CameraHandler::Find();
+    // Played again after a restart, the day may find its teller hired
+    // before; the morning leaves him to the tutorial, so he comes in now.
+    if (TransactionOffice* office = TransactionOffice::Find()) office->BringInHiredStaff();
     Shop(false);
     SetShown(m_btnQuest, false);
     SetShown(m_btnTech, false);
@@ -387,30 +469,34 @@ plat::Routine TutorialControl::CoPlayDay_2() {
 
 // ---- day 3: a robbery lost, day security and its first guard, a robbery won
 
+plat::Routine TutorialControl::WatchRobbery() {
+    // The robbery started just now: its robbers are there a moment later.
+    co_await plat::WaitUntil([] { return !Robbery() || FirstRobber(); });
+    TouchOff();
+    HidePopups();
+    HideBanner();
+    HideMainMenu();
+    co_await Yielders::EndOfFrame();
+    ResetPan();
+    StopCamera();
+    AIThief* robber = FirstRobber();
+    Look(PositionOf(robber), true);
+    co_await Yielders::Get(0.5f);
+    m_checkEvent = false;
+    co_await Follow(robber ? robber->transform() : nullptr, 0,
+                    [robber] { return robber && robber->m_movingIn; });
+    co_await plat::WaitUntil([this] { return m_checkEvent || !Robbery(); });
+    co_await Yielders::EndOfFrame();
+}
+
 plat::Routine TutorialControl::CoPlayDay_3() {
     co_await Yielders::Get(0.1f);
     RestoreClock();
     co_await Yielders::Get(30);
     if (RobberyEvent* r = Robbery()) r->StartEvent();
     co_await Yielders::Get(1);
-    co_await plat::WaitUntil([] { return !Robbery() || FirstRobber(); });
-    TouchOff();
     Shop(false);
-    HidePopups();
-    HideBanner();
-    HideMainMenu();
-    co_await Yielders::EndOfFrame();
-    ResetPan();
-    {
-        AIThief* robber = FirstRobber();
-        Look(PositionOf(robber), true);
-        co_await Yielders::Get(0.5f);
-        m_checkEvent = false;
-        co_await Follow(robber ? robber->transform() : nullptr, 0,
-                        [robber] { return robber && robber->m_movingIn; });
-    }
-    co_await plat::WaitUntil([this] { return m_checkEvent || !Robbery(); });
-    co_await Yielders::EndOfFrame();
+    co_await WatchRobbery();
 
     StopClock();
     Room* security = Entry(static_cast<int>(ROOM_TYPE::DaySecurity));
@@ -461,26 +547,7 @@ plat::Routine TutorialControl::CoPlayDay_3() {
     co_await Yielders::EndOfFrame();
 
     if (RobberyEvent* r = Robbery()) r->StartEvent();
-    co_await plat::WaitUntil([] { return !Robbery() || FirstRobber(); });
-    TouchOff();
-    co_await Yielders::EndOfFrame();
-    HidePopups();
-    HideBanner();
-    HideMainMenu();
-    TouchOff();
-    ResetPan();
-    StopCamera();
-    co_await Yielders::EndOfFrame();
-    {
-        AIThief* robber = FirstRobber();
-        Look(PositionOf(robber), true);
-        co_await Yielders::Get(0.5f);
-        m_checkEvent = false;
-        co_await Follow(robber ? robber->transform() : nullptr, 0,
-                        [robber] { return robber && robber->m_movingIn; });
-    }
-    co_await plat::WaitUntil([this] { return m_checkEvent || !Robbery(); });
-    co_await Yielders::EndOfFrame();
+    co_await WatchRobbery();
 
     StopClock();
     HidePopups();

@@ -4,15 +4,20 @@
 // started (a hint ending after day 5's script must not leave the game in
 // tutorial mode for good).
 
+#include <algorithm>
+
 #include "core/GameManager.h"
 #include "core/GlobalConfig.h"
 #include "core/IngameEventManager.h"
 #include "core/PlayerInfo.h"
 #include "core/Yielders.h"
+#include "events/ChristmasEvent.h"
+#include "events/HeavenEvent.h"
 #include "events/IntruderEvent.h"
 #include "events/RobberyEvent.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Pool.h"
+#include "popups/EventScreens.h"
 #include "popups/PopupUpgradeRoom.h"
 #include "progression/TutorialControl.h"
 #include "progression/TutorialHud.h"
@@ -130,8 +135,17 @@ void TutorialControl::OnTutCardPiece() {
 }
 
 void TutorialControl::OnTutChrismassEvent() {
-    // The event scenes' first-visit tutorials need the gift machine's roll
-    // state; until it is there the guards are left unspent.
+    const std::string key = EventKey();
+    // Each scene's own guard: one call starts both when a scene held both.
+    auto once = [](const std::string& guard) {
+        if (plat::PlayerPrefs::GetInt(guard, 0) != 0) return false;
+        plat::PlayerPrefs::SetInt(guard, 1);
+        return true;
+    };
+    if (ChristmasEvent::Instance() && once("CheckTutEvent" + key))
+        Run("event christmas", [this] { return coTutChrismassEvent(); });
+    if (HeavenEvent::Instance() && once("CheckTutHeaven" + key))
+        Run("event heaven", [this] { return coTutHeavenEvent(); });
 }
 
 // ---- the intern room
@@ -231,7 +245,8 @@ plat::Routine TutorialControl::coTutCardPiece() {
     m_flagBefore = Flag();
     co_await QuietScreen();
     SetFlag(true);
-    HideMainMenu();
+    // The counter it points at is the HUD's: the HUD stays.
+    ShowMainMenu();
     UIManager* ui = UIManager::Instance();
     if (ui) ui->ShowPopup(PopupName::PopupMessage);
     StartCoroutine(CoWriteText(tutorial::Text("Event_Chrismas_Tutorial_CardPiece"), false, false));
@@ -247,6 +262,122 @@ plat::Routine TutorialControl::coTutCardPiece() {
     ShowMainMenu();
     TouchOn();
     SetFlag(m_flagBefore);
+}
+
+// ---- the event scenes' first visit
+
+plat::Routine TutorialControl::coTutChrismassEvent() {
+    return CoEventScene({"Event_Chrismas_Tutorial_Welcome", "Event_Chrismas_Tutorial_Cookies",
+                         "Event_Chrismas_Tutorial_Milestone", true});
+}
+
+plat::Routine TutorialControl::coTutHeavenEvent() {
+    // The gift and card-piece texts are the Christmas ones in every event.
+    return CoEventScene({"Event_Heaven_Tutorial_Welcome", "Event_Heaven_Tutorial_Beefsteak",
+                         "Event_Heaven_Tutorial_Milestone", false});
+}
+
+plat::Routine TutorialControl::CoEventScene(EventSceneTexts texts) {
+    const bool before = Flag();
+    UIManager* ui = UIManager::Instance();
+    auto* scene = dynamic_cast<EventSceneController*>(IngameEventScene::Instance());
+    CameraHandler* cam = CameraHandler::Find();
+    TopTutorial* top =
+        ui && ui->m_topTutorial ? ui->m_topTutorial->GetComponent<TopTutorial>() : nullptr;
+    auto typed = [this, ui](const char* id, bool ontop) -> plat::Routine {
+        if (ui) ui->ShowPopup(PopupName::PopupMessage);
+        StartCoroutine(CoWriteText(tutorial::Text(id), ontop, false));
+        co_await plat::WaitWhile([this] { return m_writeText; });
+        m_isTouch = false;
+        co_await plat::WaitUntil([this] { return m_isTouch; });
+    };
+    auto parkHand = [] { Hand(nullptr, false); };
+
+    // The welcome, over the whole scene.
+    SetFlag(true);
+    Shop(false);
+    if (cam) cam->ZoomOutSize();
+    TouchOff();
+    HideMainMenu();
+    StopClock();
+    co_await typed(texts.welcome, true);
+
+    // The tree, and the arrow over it.
+    HideBanner();
+    const plat::Vec3 tree = scene && scene->m_Tree ? scene->m_Tree->position() : plat::Vec3{};
+    Look(tree, false, false, 5);
+    co_await Yielders::Get(0.25f);
+    // (A scene without the arrow goes straight on to the machine.)
+    if (m_arrow) {
+        m_arrow->transform()->SetPosition(tree + plat::Vec3{-2, 5, 2});
+        m_arrow->SetActive(true);
+        m_canChooseRoom = true;
+        co_await plat::WaitWhile([this] { return m_canChooseRoom; });
+        m_arrow->SetActive(false);
+    }
+
+    // The gift machine: one roll under the hand, its reward collected.
+    HidePopups();
+    if (scene) scene->OnChooseIEMachine();
+    co_await TextStep("Event_Chrismas_Tutorial_OpenGift", true);
+    parkHand();
+    co_await Yielders::Get(0.5f);
+    PopupIEMachine* machine = PopupIEMachine::Instance();
+    Hand(machine && machine->m_ButtonRoll ? machine->m_ButtonRoll->gameObject() : nullptr, false);
+    co_await plat::WaitUntil([machine] { return !machine || machine->m_Rolling; });
+    Overlay(false);
+    co_await plat::WaitWhile([machine] { return machine && machine->m_Rolling; });
+    co_await plat::WaitWhile([machine] {
+        return machine && machine->m_RewardPanel && machine->m_RewardPanel->activeInHierarchy();
+    });
+    co_await Yielders::EndOfFrame();
+    parkHand();
+    co_await Yielders::Get(1.5f);
+    HidePopups();
+    if (scene) scene->OnClosePopup();
+
+    // Card pieces from that roll: their hint comes first, here (waiting
+    // for it behind this tutorial would wait for good). A hint already
+    // shown before leaves nothing to wait for.
+    if (machine && machine->m_typeReward == IE_RNG_REWARD_TYPE::CARD) {
+        const auto queued = std::find_if(m_queue.begin(), m_queue.end(),
+                                         [](const auto& q) { return q.first == "card pieces"; });
+        if (queued != m_queue.end()) {
+            m_queue.erase(queued);
+            co_await coTutCardPiece();
+        }
+        SetFlag(true);
+    }
+
+    // The token counter. It is the HUD's, so the HUD stays (the highlight
+    // dims the rest of the bar).
+    ShowMainMenu();
+    if (top) top->ShowCookiesTut();
+    co_await typed(texts.tokens, false);
+    HideBanner();
+    if (top) top->EndCookiesTut();
+    parkHand();
+    co_await Yielders::Get(0.5f);
+
+    // The milestones.
+    Overlay(false);
+    co_await typed(texts.milestone, true);
+    HideBanner();
+    if (texts.handOnMilestones) {
+        Hand(top ? top->m_ProgressEvent : nullptr, false);
+        co_await plat::WaitUntil([ui] {
+            return !ui || !ui->m_PopupIEMilestones || ui->IsOpen(PopupName::PopupIEMilestones);
+        });
+        Overlay(false);
+    } else {
+        HidePopups();
+        if (ui) ui->ShowPopup(PopupName::PopupIEMilestones);
+    }
+    ShowMainMenu();
+    TouchOn();
+    RestoreClock();
+    Shop(true);
+    SetFlag(before);
 }
 
 }  // namespace mh

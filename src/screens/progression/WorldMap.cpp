@@ -1,15 +1,19 @@
 #include "progression/WorldMap.h"
 
+#include <cmath>
+
 #include "core/EventManager.h"
 #include "core/GameEvents.h"
 #include "core/GameManager.h"
 #include "core/LocalizeManager.h"
 #include "core/PlayerInfo.h"
 #include "core/SaveKeys.h"
+#include "platform/Animator.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Pool.h"
 #include "platform/SceneSingleton.h"
 #include "popups/PopupTexts.h"
+#include "progression/TutorialControl.h"
 #include "rooms/Room.h"
 #include "services/Analytics.h"
 #include "services/CloudManager.h"
@@ -84,6 +88,7 @@ ProgressTarget* ProgressTarget::Instance() {
 
 void ProgressTarget::Awake() {
     plat::SceneSingleton<ProgressTarget>::Publish(this, this);
+    m_animTut = GetComponent<plat::Animator>();
     if (!m_imgFill)
         if (plat::Transform* fill = transform()->Find("Fill"))
             m_imgFill = fill->gameObject()->GetComponent<plat::Image>();
@@ -95,6 +100,15 @@ void ProgressTarget::Start() {
     EventManager::StartListening(GameEvents::UpgradeDone, this, [this] { UpgradeObject(); });
     // A bar that starts after the game was shown sets itself up at once.
     if (Player() && !m_shown && GameManager::Instance() && PlayScene::isAppear) GameAppear();
+}
+
+void ProgressTarget::Update() {
+    if (!m_animTut) return;
+    // "Play" pulses the bar; any other state leaves it at its size.
+    const plat::AnimatorStateInfo state = m_animTut->GetCurrentAnimatorStateInfo();
+    float scale = 1;
+    if (state.name == "Play") scale = 1 + 0.06f * std::sin(state.normalizedTime * 2 * 3.14159265f);
+    if (transform()->localScale().x != scale) transform()->SetLocalScale({scale, scale, 1});
 }
 
 void ProgressTarget::OnDestroy() {
@@ -158,9 +172,16 @@ void ProgressTarget::CountUpgrades() {
         m_curUngrade += room->m_curUpgrade;
         m_maxUpgrade += room->m_maxUpgrade;
     }
-    // Every level-up bought: the world-map tutorial would start here; until
-    // it exists the notice on the world button points the way.
-    if (m_maxUpgrade > 0 && m_curUngrade >= m_maxUpgrade) ShowNotice();
+    // Every level-up bought: the notice on the world button, and once per
+    // world the world-map hint (its key written first).
+    if (m_maxUpgrade > 0 && m_curUngrade >= m_maxUpgrade) {
+        ShowNotice();
+        const std::string guard = Key("CheckTutWorldMap", CurrentWorld());
+        if (WorldMapRules::NextWorldExists(CurrentWorld()) && PlayerPrefs::GetInt(guard, 0) == 0) {
+            PlayerPrefs::SetInt(guard, 1);
+            if (TutorialControl* tut = TutorialControl::Find()) tut->OnTutOpenWorldMap();
+        }
+    }
     StoreUpgrades();
 }
 

@@ -4,7 +4,9 @@
 // The goal bar (ProgressTarget, on the HUD's target bar) fills with the
 // world's lifetime income over its target, the base stat BaseTargetMoney, and
 // shows the world button's notice once the target is reached (or the last
-// level-up of the world bought) while a next bank exists. It stores per world
+// level-up of the world bought) while a next bank exists; once every level-up
+// is counted bought it starts the world-map hint, once per world
+// ("CheckTutWorldMap" + n, written first). It stores per world
 // what the map reads of it: "MaxTarget"/"MaxTargetUnit", "CurUpgrade" and
 // "MaxUpgrade" + n.
 //
@@ -27,6 +29,10 @@
 #include "platform/Object.h"
 #include "platform/Routine.h"
 #include "platform/Ui.h"
+
+namespace plat {
+class Animator;
+}
 
 namespace mh {
 
@@ -57,6 +63,9 @@ class ProgressTarget : public plat::Component {
     static ProgressTarget* Instance();
 
     plat::Image* m_imgFill = nullptr;
+    /// The bar's own animator (taken at creation): the tutorial plays "Play"
+    /// while it talks about the bar (the bar pulses) and "PlayOff" after.
+    plat::Animator* m_animTut = nullptr;
     BigNumber m_BmaxMoney;  ///< the world's target; zero until the game is shown
     int m_maxUpgrade = 0, m_curUngrade = 0;
 
@@ -70,6 +79,7 @@ class ProgressTarget : public plat::Component {
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
   private:

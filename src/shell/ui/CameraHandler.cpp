@@ -29,7 +29,7 @@ constexpr float kRoomCloseSeconds = 0.5f;
 /// (about 90 pixels of 960 each) with a little air around the rooms; of its
 /// width, the rooms leave a thin margin.
 constexpr float kOverviewFillHeight = 0.76f;
-constexpr float kOverviewFillWidth = 0.94f;
+constexpr float kOverviewFillWidth = 0.97f;
 /// A room's walls and machines rise this high above its floor (world units).
 constexpr float kRoomHeight = 3;
 

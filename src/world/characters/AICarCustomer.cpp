@@ -1,5 +1,8 @@
 #include "characters/AICarCustomer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "characters/Camels.h"
 #include "core/GameManager.h"
 #include "platform/NavigationAgent.h"
@@ -14,10 +17,125 @@ void AICarCustomer::Awake() {
     m_agent = GetComponent<plat::NavAgent>();
 }
 
+namespace {
+
+std::vector<AICarCustomer*>& DrivingList() {
+    // Never destroyed: cars torn down at exit, after static objects are
+    // gone, still take themselves off it.
+    static auto* cars = new std::vector<AICarCustomer*>;
+    return *cars;
+}
+
+plat::Vec3 Flat(plat::Vec3 v) {
+    return {v.x, 0, v.z};
+}
+
+}  // namespace
+
+const std::vector<AICarCustomer*>& AICarCustomer::Driving() {
+    return DrivingList();
+}
+
+void AICarCustomer::LeaveRoad() {
+    std::erase(DrivingList(), this);
+    // No car keeps waiting behind one that left the road.
+    for (AICarCustomer* c : DrivingList())
+        if (c->m_waitingFor == this) c->m_waitingFor = nullptr;
+}
+
+AICarCustomer::~AICarCustomer() {
+    LeaveRoad();  // a scene torn down need not disable its cars first
+}
+
+void AICarCustomer::OnDisable() {
+    LeaveRoad();
+}
+
+plat::Vec2 AICarCustomer::HalfSize() const {
+    if (const auto* box = GetComponent<plat::BoxCollider>())
+        return {box->size.z / 2, box->size.x / 2};
+    return {0.5f, 0.5f};
+}
+
+const AICarCustomer* AICarCustomer::CarAhead() const {
+    const plat::Transform* me = transform();
+    const plat::Vec2 mine = HalfSize();
+    // The gap, plus the way this car needs to brake to a standstill.
+    float keep = m_gap;
+    if (m_agent && m_agent->acceleration > 0) {
+        const float v = Flat(m_agent->velocity()).Length();
+        keep += v * v / (2 * m_agent->acceleration);
+    }
+    // Points along its way from its middle to the gap past its front bumper:
+    // along its path's corners (so a turn ahead is seen), else straight on.
+    std::vector<plat::Vec3> way;
+    if (m_agent) way = m_agent->PathCorners(4);
+    if (way.size() < 2) way = {me->position(), me->position() + me->forward()};
+    way.front() = me->position();
+    struct Sample {
+        plat::Vec3 at, heading;
+        float distance;
+    };
+    std::vector<Sample> samples;
+    const float reach = mine.x + keep, step = 0.5f;
+    float walked = 0;
+    for (size_t k = 1; k < way.size() && walked < reach; ++k) {
+        const plat::Vec3 a = Flat(way[k - 1]), b = Flat(way[k]);
+        const float length = plat::Vec3::Distance(a, b);
+        if (length < 1e-4f) continue;
+        const plat::Vec3 heading = (b - a) / length;
+        // The last leg runs on straight past its corner.
+        const float upTo = k + 1 == way.size() ? reach - walked : std::min(length, reach - walked);
+        for (float d = 0; d <= upTo; d += step)
+            samples.push_back({a + heading * d, heading, walked + d});
+        walked += length;
+    }
+    constexpr float kMargin = 0.3f;
+    const AICarCustomer* nearest = nullptr;
+    float best = 1e30f;
+    for (const AICarCustomer* other : DrivingList()) {
+        if (other == this || !other->isActiveAndEnabled()) continue;
+        // Each would wait for the other: this one goes on.
+        if (other->m_waitingFor == this) continue;
+        const plat::Transform* t = other->transform();
+        const plat::Vec3 oFwd = Flat(t->forward()).Normalized(),
+                         oSide = Flat(t->right()).Normalized();
+        const plat::Vec3 centre = Flat(t->position());
+        const plat::Vec2 theirs = other->HalfSize();
+        for (const Sample& s : samples) {
+            if (s.distance >= best) break;
+            if (plat::Vec3::Dot(oFwd, s.heading) < -0.5f) continue;  // oncoming
+            const plat::Vec3 rel = s.at - centre;
+            // Inside the other car's footprint grown by this car's half width
+            // and a margin for its corners when the two are not lined up.
+            if (std::fabs(plat::Vec3::Dot(rel, oFwd)) < theirs.x + mine.y + kMargin &&
+                std::fabs(plat::Vec3::Dot(rel, oSide)) < theirs.y + mine.y + kMargin) {
+                best = s.distance;
+                nearest = other;
+                break;
+            }
+        }
+    }
+    return nearest;
+}
+
+bool AICarCustomer::RoomAt(plat::Vec3 at) {
+    for (const AICarCustomer* c : DrivingList()) {
+        if (!c->isActiveAndEnabled()) continue;
+        const float length = 2 * c->HalfSize().x;
+        if (plat::Vec3::Distance(Flat(at), Flat(c->transform()->position())) < length + c->m_gap)
+            return false;
+    }
+    return true;
+}
+
 void AICarCustomer::OnEnable() {
+    if (std::find(DrivingList().begin(), DrivingList().end(), this) == DrivingList().end())
+        DrivingList().push_back(this);
     m_move = Move::None;
     m_canSkipCast = false;
     m_blocked = false;
+    m_waitingFor = nullptr;
     m_atQueue = false;
     m_outQueueThenStart = false;
     m_target = nullptr;
@@ -107,7 +225,7 @@ void AIHumanMoveOutSide::ArriveAtSlot() {
     ParkingLotControl::Instance()->SpawnCustomerOnWalker(this);
 }
 
-bool AICarCustomer::Blocked() const {
+bool AICarCustomer::BoxAhead() const {
     plat::Vec3 fwd = transform()->forward();
     GameManager* gm = GameManager::Instance();
     plat::Vec3 half = gm && gm->m_idScene == 4
@@ -115,12 +233,16 @@ bool AICarCustomer::Blocked() const {
                           : m_boxHalf;
     plat::Vec3 center = transform()->position() + fwd * m_boxAhead;
     const int mask = plat::LayerMask::GetMask({"Customer", "Car"});
-    return plat::Physics::CheckBox(center, half, plat::Quat::identity(), mask, gameObject());
+    // The lot's own cars are kept their distance from above, not here.
+    for (plat::Collider* c : plat::Physics::OverlapBox(center, half, plat::Quat::identity(), mask))
+        if (c->gameObject() != gameObject() && !c->GetComponent<AICarCustomer>()) return true;
+    return false;
 }
 
 void AICarCustomer::FixedUpdate() {
     if (!m_agent || m_move == Move::None || m_atQueue) return;
-    const bool blocked = m_move == Move::ToQueue && !m_canSkipCast && Blocked();
+    m_waitingFor = CarAhead();
+    const bool blocked = m_waitingFor || (m_move == Move::ToQueue && !m_canSkipCast && BoxAhead());
     if (blocked != m_blocked) PlayCamel(!blocked);
     m_blocked = blocked;
     m_agent->isStopped = m_blocked;

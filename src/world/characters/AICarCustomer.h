@@ -5,11 +5,20 @@
 // and drives back to the street. A car leaving the lot is a new car spawned
 // at the lot's exit that drives to a street point and despawns.
 //
-// Each physics step a car on its way to the barrier tests an unrotated box
-// ahead of it on the layers "Customer" and "Car" and stops while something
-// is inside; the car marked head of the queue (m_canSkipCast) skips the
-// test, and so do cars driving away (two cars testing each other head-on
-// would wait forever). The car's own collider must lie outside its box.
+// Cars keep their distance: each physics step a moving car looks for the
+// nearest car in its lane ahead, going its way, among the cars on the road
+// (Driving(), kept as cars are enabled and disabled, so no scene query), and
+// stops while its bumper is within m_gap of that car's, plus the way it needs
+// to brake. Two cars that would
+// each wait for the other (at a turn) do not: the one the other waits for
+// drives on. Oncoming cars are not waited for.
+//
+// A car on its way to the barrier also tests an unrotated box ahead of it on
+// the layers "Customer" and "Car" and stops while something other than these
+// cars is inside: a walker, or another vehicle (the robbers' car). The
+// car marked head of the queue (m_canSkipCast) skips that test, and so do
+// cars driving away (two cars testing each other head-on would wait
+// forever). The car's own collider must lie outside its box.
 //
 // The model shown follows the world (index world - 1; in world 3 model 1 on
 // 29 % of the cars; a world beyond the list shows model 0). World 4's model
@@ -40,10 +49,14 @@ class AICarCustomer : public plat::Component {
     plat::Vec3 m_boxHalf{1.0f, 1.0f, 1.0f};
     float m_boxAhead = 3.0f;
     float m_boxHalfCamel = 0.6f;
+    /// Bumper to bumper, the least distance kept to the car ahead (units).
+    float m_gap = 1.0f;
     /// The head of the queue: drives on without its blocking test.
     bool m_canSkipCast = false;
     /// Stopped by its blocking test (for tests and the window).
     bool m_blocked = false;
+    /// The car it waits behind, or null.
+    const AICarCustomer* m_waitingFor = nullptr;
     /// Where a car turned away at the barrier drives after the turn-away
     /// point; its start when null.
     plat::Transform* m_streetOut = nullptr;
@@ -73,8 +86,21 @@ class AICarCustomer : public plat::Component {
     /// Shows the world's model (m_idModel); each time the car is enabled.
     void ChooseModel();
 
+    /// The cars (and the event worlds' walkers) enabled now, in the order
+    /// they were enabled.
+    static const std::vector<AICarCustomer*>& Driving();
+    /// The nearest car in its lane ahead, going its way, whose bumper is
+    /// within m_gap (and this car's braking way) of its own; null when the
+    /// way is clear.
+    const AICarCustomer* CarAhead() const;
+    /// A car placed at `at` would stand clear of every car on the road by
+    /// at least the gap.
+    static bool RoomAt(plat::Vec3 at);
+
+    ~AICarCustomer() override;
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void FixedUpdate() override;
     void Update() override;
 
@@ -94,7 +120,11 @@ class AICarCustomer : public plat::Component {
     bool m_atQueue = false;
 
     void Go(plat::Transform* target, Move move);
-    bool Blocked() const;
+    void LeaveRoad();
+    /// Something stands in the box ahead.
+    bool BoxAhead() const;
+    /// Half its length and half its width on the ground (its collider's).
+    plat::Vec2 HalfSize() const;
     /// The camel rig, when it is the model shown, runs or idles.
     void PlayCamel(bool run);
 };

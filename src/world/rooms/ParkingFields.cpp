@@ -36,6 +36,7 @@ void RegisterParkingComponents(plat::ComponentRegistry& r) {
         .Field("m_boxHalf", &AICarCustomer::m_boxHalf)
         .Field("m_boxAhead", &AICarCustomer::m_boxAhead)
         .Field("m_boxHalfCamel", &AICarCustomer::m_boxHalfCamel)
+        .Field("m_gap", &AICarCustomer::m_gap)
         .Field("m_listModel", &AICarCustomer::m_listModel)
         .Field("m_camels", &AICarCustomer::m_camels);
     r.Register<Camels>("Camels")

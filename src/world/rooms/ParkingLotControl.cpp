@@ -104,6 +104,7 @@ plat::Transform* ParkingLotControl::Street(int index) const {
 
 void ParkingLotControl::StartGame() {
     m_listCarMoveIn.clear();
+    m_pendingCarsIn = 0;
     m_listHumanMove.clear();
     m_listCustomerInBank.clear();
     m_listCustomerOncar.clear();
@@ -137,6 +138,7 @@ void ParkingLotControl::NightTime() {
     for (plat::TextMesh* t : m_arrText)
         if (t) t->gameObject()->SetActive(false);
     m_isNight = true;
+    m_pendingCarsIn = 0;  // arrivals still waiting to drive up stay away
     if (m_isActiveEmployee && m_parkingStaff) m_parkingStaff->MoveOutbank();
     if (!IngameEventManager::m_Playing) StartCoroutine(CoTraffic(false));
     // Everything queued goes back to the street, the last first.
@@ -186,18 +188,31 @@ void ParkingLotControl::SpawnCustomerCarMoveIn() {
         m_listHumanMove.push_back(walker);
         return;
     }
-    if (static_cast<int>(m_listCarMoveIn.size()) > kMaxQueuedCars) return;
+    if (static_cast<int>(m_listCarMoveIn.size()) + m_pendingCarsIn > kMaxQueuedCars) return;
+    if (!SpawnArrivingCar()) ++m_pendingCarsIn;
+}
+
+bool ParkingLotControl::SpawnArrivingCar() {
+    const int n = static_cast<int>(m_listPosStartCustomerCar.size());
     plat::Transform* start = IsWorld4() && n > 1 ? Street(plat::Random::Range(1, n)) : Street(0);
-    if (!start) return;
-    plat::GameObject* obj =
-        plat::ObjectPool::Spawn("CarCustomer", StartPosition(start), start->rotation());
+    if (!start) return true;  // nowhere to come from: dropped
+    const plat::Vec3 at = StartPosition(start);
+    // A car that would stand on another waits for the street to clear.
+    if (!AICarCustomer::RoomAt(at)) return false;
+    plat::GameObject* obj = plat::ObjectPool::Spawn("CarCustomer", at, start->rotation());
     AICarCustomer* car = obj ? obj->GetComponent<AICarCustomer>() : nullptr;
-    if (!car) return;
+    if (!car) return true;
     car->MoveToQueue(start, m_posQueue, m_posInLot, m_posOutQueue);
     // Turned away, it drives on past the barrier to the last street point
     // rather than back against the queue.
     car->m_streetOut = Street(n - 1);
     m_listCarMoveIn.push_back(car);
+    return true;
+}
+
+void ParkingLotControl::Update() {
+    if (m_pendingCarsIn > 0 && !m_isNight && SpawnArrivingCar()) --m_pendingCarsIn;
+    if (m_pendingCarsOut > 0 && SpawnLeavingCar()) --m_pendingCarsOut;
 }
 
 plat::Vec3 ParkingLotControl::StartPosition(plat::Transform* street) const {
@@ -383,12 +398,21 @@ void ParkingLotControl::SpawnCustomerCarMoveOut() {
             walker->MoveOutSlot(m_posOutLot, Street(plat::Random::Range(0, n)));
         return;
     }
+    if (!SpawnLeavingCar()) ++m_pendingCarsOut;
+}
+
+bool ParkingLotControl::SpawnLeavingCar() {
+    const int n = static_cast<int>(m_listPosStartCustomerCar.size());
+    if (!m_posOutLot || n == 0) return true;
+    // The car leaving waits while the lot's exit is taken.
+    if (!AICarCustomer::RoomAt(m_posOutLot->position())) return false;
     int index = IsWorld4() ? plat::Random::Range(0, std::min(n, 2))
                            : (n > 1 ? plat::Random::Range(1, n) : 0);
     plat::GameObject* obj =
         plat::ObjectPool::Spawn("CarCustomer", m_posOutLot->position(), m_posOutLot->rotation());
     if (AICarCustomer* car = obj ? obj->GetComponent<AICarCustomer>() : nullptr)
         car->MoveOutSlot(m_posOutLot, Street(index));
+    return true;
 }
 
 bool ParkingLotControl::CheckCanParking(AICustomer* customer) {

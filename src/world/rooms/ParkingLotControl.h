@@ -21,6 +21,11 @@
 // Inside an in-game event world street walkers ("HumanMove") take the cars'
 // place: no ticket wait, one customer each, no day traffic.
 //
+// A car is placed only where it stands clear of the cars on the road: an
+// arrival whose street point is taken, or a car leaving while the lot's exit
+// is, waits (counted) and drives off once the place is clear; waiting
+// arrivals count towards the queue's limit and are dropped at night.
+//
 // Street traffic ("CarNight") passes between two different street points,
 // by day (outside in-game events) every 2 x m_timeSpawnCarNight seconds and
 // by night every m_timeSpawnCarNight seconds. A hired attendant walks to its
@@ -102,6 +107,11 @@ class ParkingLotControl : public plat::Component, public RoomController, public 
     /// "Customer".
     bool m_evenChangeSkin = true;
 
+    /// Cars that arrived, or left the lot, while their start was taken by
+    /// another car: each drives off once the start is clear.
+    int m_pendingCarsIn = 0;
+    int m_pendingCarsOut = 0;
+
     /// Since the scene loaded (reports): cars parked, customers released by cars.
     int m_carsParked = 0;
     int m_customersByCar = 0;
@@ -158,9 +168,14 @@ class ParkingLotControl : public plat::Component, public RoomController, public 
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
   private:
+    /// Spawns an arriving car, or false while its start is taken.
+    bool SpawnArrivingCar();
+    /// Spawns a car leaving the lot, or false while the exit is taken.
+    bool SpawnLeavingCar();
     plat::Routine CoOpenBarrier(AICarCustomer* car);
     /// Passing traffic while it is day (`day`) or night.
     plat::Routine CoTraffic(bool day);

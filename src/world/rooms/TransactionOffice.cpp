@@ -175,6 +175,24 @@ plat::Routine TransactionOffice::StartSpawnStaff() {
     }
 }
 
+void TransactionOffice::BringInHiredStaff() {
+    StartCoroutine(CoBringInHiredStaff());
+}
+
+plat::Routine TransactionOffice::CoBringInHiredStaff() {
+    // The saved hires are replayed at the end of the appearance frame.
+    for (int i = 0; i < 2; ++i) co_await plat::EndOfFrame();
+    for (int i = 0; i < static_cast<int>(m_listStaff.size()); ++i) {
+        AIStaff* staff = m_listStaff[i];
+        if (!staff || !Flag(m_arrEmployeeIsActive, i) || staff->gameObject()->activeSelf())
+            continue;
+        staff->gameObject()->SetActive(true);
+        staff->m_idStaff = i;
+        staff->OnStartMove(m_posStaffStartPoint, At(m_listSlotStaff, i), m_WcPos, false);
+        co_await plat::EndOfFrame();
+    }
+}
+
 void TransactionOffice::NightTime() {
     m_isWorking = false;
     StopAllCoroutines();

@@ -135,6 +135,11 @@ class TransactionOffice : public plat::Component, public RoomController {
     /// once the saved levels are replayed rather than waiting a whole day.
     void GameAppear();
     void StartWorking();
+    /// The hired tellers not at their counters come in now, as in the
+    /// morning. Bank 1's first tutorial morning leaves its teller to the
+    /// tutorial; a tutorial day played again after a restart brings in the
+    /// teller hired before it.
+    void BringInHiredStaff();
     void NightTime();
     void StartEventRobbery();
     void EndEventRobbery();
@@ -215,6 +220,7 @@ class TransactionOffice : public plat::Component, public RoomController {
     plat::Routine CoSpawnCustomerCar(float timeWait);
     plat::Routine CoStartIfDay();
     plat::Routine StartSpawnStaff();
+    plat::Routine CoBringInHiredStaff();
     plat::Routine CoStaffFirstIn(int id);
     void AddValue(mh::UpgradeObject* obj, int index);
     bool RoomOpen(ROOM_TYPE type) const;
