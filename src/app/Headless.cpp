@@ -231,11 +231,11 @@ int RunHeadless(const Options& o) {
             const int from = mh::GameManager::Instance()->m_idScene;
             closeDay();
             started = false;
-            const mh::GameManager* old = mh::GameManager::Instance();
+            const unsigned shownBefore = mh::GameScreen::appearCount;
             auto arrived = [&] {
                 const mh::GameManager* now = mh::GameManager::Instance();
-                return now && now != old && now->m_idScene == to && now->m_PlayerInfo &&
-                       mh::PlayScene::isAppear;
+                return now && mh::GameScreen::appearCount != shownBefore &&
+                       now->m_idScene == to && now->m_PlayerInfo && mh::PlayScene::isAppear;
             };
             for (int i = 0; i < 600 && !arrived(); ++i) engine.Step();
             if (!arrived()) {
