@@ -33,9 +33,6 @@ constexpr float kStallWander = 2;
 /// Scaled seconds a walking agent may go without headway before it stops
 /// avoiding and being pushed by the others (see WatchStalls).
 constexpr float kPassAfter = 3;
-/// Grid cells across an agent's longest query reach: smaller cells let a
-/// crowded agent's search stop at its nearest few.
-constexpr float kCellsPerReach = 2;
 /// An agent within this many seconds' walk of a neighbour samples its
 /// avoidance every step and finely; further off, every kAvoidEvery steps and
 /// coarsely, keeping the last correction in between.
@@ -86,6 +83,7 @@ class AgentGrid {
     void Build(const std::vector<const float*>& pos, float cell) {
         const int n = static_cast<int>(pos.size());
         m_inv = cell > 0 ? 1.0f / cell : 1.0f;
+        m_cell = 1.0f / m_inv;
         int buckets = 64;
         while (buckets < 2 * n) buckets *= 2;
         m_mask = buckets - 1;
@@ -103,38 +101,36 @@ class AgentGrid {
         for (int i = 0; i < n; ++i) m_items[m_fill[Bucket(m_x[i], m_z[i])]++] = i;
     }
 
-    /// The cells around (x, z) ring by ring, nearest first, out to `reach`:
-    /// fn(j) for every agent in a cell that may hold one nearer than the
-    /// square root of bound() (which fn may lower as it finds nearer
-    /// agents); stops once the rings left lie beyond it.
+    /// Calls fn(j) for every agent whose centre lies in a cell that the
+    /// square of half-width `reach` around (x, z) touches and that may hold
+    /// one nearer than the square root of bound(), which fn may lower as it
+    /// finds nearer agents: the cell of (x, z) first, then the others, each
+    /// skipped when all of it lies beyond the bound.
     template <typename Fn, typename Bound>
     void QueryNear(float x, float z, float reach, Fn&& fn, Bound&& bound) const {
-        const int cx = Cell(x), cz = Cell(z);
-        const float cell = 1.0f / m_inv;
-        const int rings = std::min(64, static_cast<int>(reach * m_inv) + 1);
-        auto beyond = [&](float d) { return d * d > bound() * 1.0001f + 1e-6f; };
-        auto visit = [&](int ix, int iz) {
-            const float x0 = static_cast<float>(ix) * cell, z0 = static_cast<float>(iz) * cell;
-            const float dx = std::max({x0 - x, 0.0f, x - (x0 + cell)});
-            const float dz = std::max({z0 - z, 0.0f, z - (z0 + cell)});
-            if (beyond(std::sqrt(dx * dx + dz * dz))) return;
-            const int b = Bucket(ix, iz);
+        auto scan = [&](int cx, int cz) {
+            const int b = Bucket(cx, cz);
             for (int k = m_start[b]; k < m_start[b + 1]; ++k) {
                 const int j = m_items[k];
-                if (m_x[j] == ix && m_z[j] == iz) fn(j);
+                if (m_x[j] == cx && m_z[j] == cz) fn(j);
             }
         };
-        visit(cx, cz);
-        for (int r = 1; r <= rings; ++r) {
-            // Every cell of ring r is at least r - 1 cells from the point.
-            if (beyond(static_cast<float>(r - 1) * cell)) return;
-            for (int ix = cx - r; ix <= cx + r; ++ix) {
-                visit(ix, cz - r);
-                visit(ix, cz + r);
-            }
-            for (int iz = cz - r + 1; iz <= cz + r - 1; ++iz) {
-                visit(cx - r, iz);
-                visit(cx + r, iz);
+        const int ox = Cell(x), oz = Cell(z);
+        scan(ox, oz);
+        const int x0 = Cell(x - reach), x1 = Cell(x + reach);
+        const int z0 = Cell(z - reach), z1 = Cell(z + reach);
+        for (int cz = z0; cz <= z1; ++cz) {
+            const float dz = cz < oz   ? z - static_cast<float>(cz + 1) * m_cell
+                             : cz > oz ? static_cast<float>(cz) * m_cell - z
+                                       : 0.0f;
+            for (int cx = x0; cx <= x1; ++cx) {
+                if (cx == ox && cz == oz) continue;
+                const float dx = cx < ox   ? x - static_cast<float>(cx + 1) * m_cell
+                                 : cx > ox ? static_cast<float>(cx) * m_cell - x
+                                           : 0.0f;
+                // A little slack, so rounding cannot skip an agent right at the bound.
+                if (dx * dx + dz * dz > bound() * 1.0001f + 1e-6f) continue;
+                scan(cx, cz);
             }
         }
     }
@@ -150,7 +146,7 @@ class AgentGrid {
             static_cast<std::uint32_t>(cx) * 73856093u ^ static_cast<std::uint32_t>(cz) * 19349663u;
         return static_cast<int>(h & static_cast<std::uint32_t>(m_mask));
     }
-    float m_inv = 1;
+    float m_inv = 1, m_cell = 1;
     int m_mask = 0;
     std::vector<int> m_x, m_z, m_start, m_fill, m_items;
 };
@@ -400,8 +396,8 @@ void NavigationSystem::FindNeighbours() {
     auto& act = in.active;
     const int n = static_cast<int>(act.size());
 
-    // The nearest agents in reach that overlap in height, in cells half as
-    // wide as the longest reach.
+    // The nearest agents in reach that overlap in height. Cells as wide as
+    // the longest reach keep every query within three by three cells.
     in.positions.resize(n);
     in.x.resize(n);
     in.y.resize(n);
@@ -417,7 +413,7 @@ void NavigationSystem::FindNeighbours() {
         in.height[i] = act[i]->height;
         cell = std::max(cell, QueryRange(*act[i]));
     }
-    in.grid.Build(in.positions, cell / kCellsPerReach);
+    in.grid.Build(in.positions, cell);
     constexpr int kMost = NavAgentState::kMaxNeighbours;
     for (int i = 0; i < n; ++i) {
         NavAgentState& st = act[i]->state();
@@ -426,9 +422,9 @@ void NavigationSystem::FindNeighbours() {
         float dist[kMost];
         int found[kMost];
         int count = 0;
-        // The search widens ring by ring until the nearest few are found and
-        // no unread cell can hold a nearer agent. A little past the reach, so
-        // rounding cannot drop an agent right at it; the distance test decides.
+        // Once the nearest few are found, a cell that cannot hold a nearer
+        // agent is not read. A little past the reach, so rounding cannot drop
+        // an agent right at it; the distance test decides.
         const float reach = range * 1.001f + 1e-3f;
         in.grid.QueryNear(
             px, pz, reach,
