@@ -171,8 +171,8 @@ void BM_AgentFrame(benchmark::State& state) {
     state.SetLabel(std::to_string(count) + (crowded ? " agents in 12 m x 12 m" : " agents"));
     if (count == 200) state.counters["goal_us"] = 500;  // 200 walking agents under 0.5 ms
     // The cost of one agent's step; the goal is that it stays flat from 50 to 500.
-    state.counters["us_per_agent"] = benchmark::Counter(
-        count * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_agent"] = benchmark::Counter(
+        count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     plat::Engine::Reset();
 }
 BENCHMARK(BM_AgentFrame)
