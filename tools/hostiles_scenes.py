@@ -21,11 +21,20 @@ and the points, and gives the assistant (Controllers/Assistant, inactive
 until owned) its agent, its body, the bank's door and two points in every
 room of the scene but the parking lot.
 
+The robbery's points also hold the fight's effect ("FightEffect", the
+explosions' centre) and its props ("FightProps", hidden until a fight).
+
 It also staffs the Christmas event scene (data/scenes/EventChristmas.json)
 with one root object "EventStaff": two event employees, each with its seat
 and its wander targets, the entrance they come in by and the scene's smoke
 (hidden until the first arrival), and, where the scene has no navigation
 floor yet, the floor they walk on ("Navigation/EventStaffFloor").
+
+and gives both event scenes (EventChristmas.json, EventHeaven.json) a
+robbery whose robbers come through a portal (root "EventRobbery", the
+controller Controllers/RobberyEvent, and a navigation floor where the scene
+has none); the game manager is pointed at it only in a scene with a
+day-security room.
 
 Everything it writes it also removes first, so running it again brings the
 scenes in line. The text is laid out as tools/room_scenes.py lays it out.
@@ -92,10 +101,38 @@ def robbery(lobby):
          "m_objShow": [f"{ROOT_NAME}/RobbersCar/Look{k}" for k in range(len(CAR_LOOKS))]},
     ]
     car["children"] = looks
+    points += fight_dressing(base, [lx, 0, lz])
     controller = {"type": "RobberyEvent", "m_CarRobbery": f"{ROOT_NAME}/RobbersCar",
                   "m_RobberyStartPoint": f"{base}/Start",
-                  "m_listPosThief": [f"{base}/Post{i}" for i in range(len(posts))]}
+                  "m_listPosThief": [f"{base}/Post{i}" for i in range(len(posts))],
+                  "m_GroupObject": f"{base}/FightProps", "m_effectEvent": f"{base}/FightEffect"}
     return car, {"name": "Robbery", "children": points}, controller
+
+
+def fight_dressing(base, middle):
+    """The fight's effect (its start and end, the explosions' centre) at the
+    middle of the fight and its props, hidden until the fight starts: two
+    knocked-over rope stands, bills on the floor and a warning light."""
+    mx, _, mz = middle
+    effect = point("FightEffect", [mx, 0.5, mz])
+    effect["components"] = [{"type": "ParticleSystem", "duration": 1.0, "loop": False,
+                             "playOnAwake": False}]
+    brass, rope = [0.8, 0.65, 0.25, 1], [0.7, 0.1, 0.15, 1]
+    bill, light = [0.45, 0.7, 0.4, 1], [0.95, 0.2, 0.15, 1]
+    stand = [{"shape": "Cylinder", "offset": [0, 0.08, 0], "size": [0.12, 0.9, 0.12],
+              "color": brass, "euler": [0, 0, 90]},
+             {"shape": "Cylinder", "offset": [0, 0.1, 0], "size": [0.35, 0.05, 0.35], "color": brass}]
+    props = [
+        view("StandLeft", [mx - 3, 0, mz + 1], stand, rotation=[0, 30, 0]),
+        view("StandRight", [mx + 3, 0, mz + 1], stand, rotation=[0, -40, 0]),
+        view("Rope", [mx, 0.05, mz + 1.2], [box([0, 0, 0], [5.0, 0.06, 0.08], rope)]),
+        view("Bills", [mx + 1, 0.02, mz - 0.5], [
+            box([0, 0, 0], [0.5, 0.02, 0.25], bill), box([0.6, 0, 0.4], [0.5, 0.02, 0.25], bill),
+            box([-0.7, 0, 0.2], [0.5, 0.02, 0.25], bill), box([0.2, 0, -0.6], [0.5, 0.02, 0.25], bill)]),
+        view("Alarm", [mx, 3, mz + 3], [{"shape": "Sphere", "offset": [0, 0, 0],
+                                         "size": [0.5, 0.5, 0.5], "color": light}]),
+    ]
+    return [effect, {"name": "FightProps", "active": False, "children": props}]
 
 
 def intruder(printing, vault):
@@ -146,7 +183,7 @@ def intruder(printing, vault):
                                 "m_spFill": f"{night}/DamageBar", "m_spFillTime": f"{night}/TimeBar"}],
                 "children": [dict(view("Breach", [vx - 2, 0, vz], [
                     box([0, 1, 0], [0.2, 2, 2], [0.1, 0.05, 0.05, 1])]), active=False),
-                    bar("DamageBar", 3.4, "fill_bar"), bar("TimeBar", 2.9, "fill_bar")]}
+                    bar("DamageBar", 3.9, "fill_damage"), bar("TimeBar", 2.4, "fill_time")]}
     # Two laser beams across his way from the floor point to the vault (layer
     # "Laser": his forward ray at hip height slows him where it meets one).
     # Colliders only: the print room's own tool draws its lasers.
@@ -245,25 +282,80 @@ def event_staff(doc):
                  active=False)
     root = {"name": EVENT_ROOT, "children": [{"name": "Points", "children": points}, smoke] + staff}
     objects[:] = [o for o in objects if o.get("name") != EVENT_ROOT]
+    nav = floor_where_none(objects, EVENT_FLOOR)
+    objects.insert(objects.index(nav) + 1, root)
+    if not nav["children"]:
+        del nav["children"]
+
+
+def floor_where_none(objects, floor):
+    """The scene's "Navigation" (made after "Rooms" when it has none), given
+    the 10 x 10 floor `floor` around the origin unless another floor is
+    already there."""
     nav = next((o for o in objects if o.get("name") == "Navigation"), None)
     if nav is None:
         nav = {"name": "Navigation", "components": [{"type": "NavMeshSurface"}], "children": []}
         at = next((i + 1 for i, o in enumerate(objects) if o.get("name") == "Rooms"), len(objects))
         objects.insert(at, nav)
-    objects.insert(objects.index(nav) + 1, root)
-    nav["children"] = [c for c in nav.get("children", []) if c.get("name") != EVENT_FLOOR]
-    others = [c for c in nav["children"] if any(x.get("type") == "NavSource"
-                                                for x in c.get("components", []))]
-    if not others:
-        nav["children"].append({"name": EVENT_FLOOR, "position": [0, -0.1, 0], "components": [
+    nav["children"] = [c for c in nav.get("children", []) if c.get("name") != floor]
+    if not any(x.get("type") == "NavSource" for c in nav["children"] for x in c.get("components", [])):
+        nav["children"].append({"name": floor, "position": [0, -0.1, 0], "components": [
             {"type": "NavSource", "size": [10.0, 0.2, 10.0]}]})
-    if not nav["children"]:
-        del nav["children"]
+    return nav
 
 
-def rewrite_event_scene(check):
-    path = os.path.join(SCENES, EVENT_SCENE)
-    text = render_scene(path, event_staff, EVENT_NOTE)
+ROBBERY_ROOT = "EventRobbery"
+ROBBERY_NOTE = "// Robbers through a portal: tools/hostiles_scenes.py."
+ROBBERY_FLOOR = "EventRobberyFloor"
+EVENT_SCENES = ["EventChristmas.json", "EventHeaven.json"]
+
+
+def event_robbery(doc):
+    """In an event scene the robbers come through a portal at the floor's
+    corner (no car): the portal (hidden until a robbery, with its effect),
+    where they step out, their posts, the fight's effect and props, and the
+    robbery controller (Controllers/RobberyEvent). The game manager starts
+    the noon robbery only in a scene with a day-security room to send guards
+    from; without one the robbery stays unscheduled."""
+    objects = doc["objects"]
+    base = ROBBERY_ROOT
+    ring = [0.45, 0.2, 0.85, 1]
+    portal = view("Portal", [-4, 0, -4], [
+        {"shape": "Cylinder", "offset": [0, 1.3, 0], "size": [2.2, 0.1, 2.2], "color": ring,
+         "euler": [90, 0, 0]},
+        {"shape": "Sphere", "offset": [0, 1.3, 0], "size": [1.6, 1.6, 0.3], "color": [0.7, 0.5, 1, 0.6]}],
+        rotation=[0, 45, 0], active=False)
+    portal["components"].append({"type": "ParticleSystem", "duration": 1.0, "loop": True,
+                                 "playOnAwake": True})
+    posts = [[-2, 0, -2.5], [0, 0, -3], [2, 0, -2.5], [-1, 0, -1.5], [1, 0, -1.5]]
+    points = [portal, point("Start", [-3.5, 0, -3.5], rotation=[0, 45, 0])]
+    points += [point(f"Post{i}", p, rotation=[0, 0, 0]) for i, p in enumerate(posts)]
+    points += fight_dressing(base, [0, 0, -2])
+    root = {"name": ROBBERY_ROOT, "children": points}
+    objects[:] = [o for o in objects if o.get("name") != ROBBERY_ROOT]
+    nav = floor_where_none(objects, ROBBERY_FLOOR)
+    at = objects.index(nav) + 1
+    while at < len(objects) and objects[at].get("name") == EVENT_ROOT:
+        at += 1
+    objects.insert(at, root)
+    controller = {"type": "RobberyEvent", "m_portal": f"{base}/Portal",
+                  "m_RobberyStartPoint": f"{base}/Start",
+                  "m_listPosThief": [f"{base}/Post{i}" for i in range(len(posts))],
+                  "m_GroupObject": f"{base}/FightProps", "m_effectEvent": f"{base}/FightEffect"}
+    controllers = find(objects, "Controllers").setdefault("children", [])
+    controllers[:] = [c for c in controllers if c.get("name") != "RobberyEvent"]
+    controllers.append({"name": "RobberyEvent", "components": [controller]})
+    rooms = find(objects, "Rooms").get("children", [])
+    manager = next(c for c in find(objects, "GameManager")["components"] if c["type"] == "GameManager")
+    if any(r.get("name") == "DaySecurity" for r in rooms):
+        manager["m_RobberyEvent"] = "Controllers/RobberyEvent"
+    else:
+        manager.pop("m_RobberyEvent", None)
+
+
+def rewrite_event_scene(name, fill, note, check):
+    path = os.path.join(SCENES, name)
+    text = render_scene(path, fill, note)
     with open(path, encoding="utf-8") as f:
         same = f.read() == text
     if same:
@@ -279,7 +371,11 @@ def rewrite_event_scene(check):
 
 def main():
     banks = rewrite_scenes(lambda path, world: render(path), "tools/hostiles_scenes.py")
-    return banks or rewrite_event_scene("--check" in sys.argv[1:])
+    check = "--check" in sys.argv[1:]
+    events = rewrite_event_scene(EVENT_SCENE, event_staff, EVENT_NOTE, check)
+    for name in EVENT_SCENES:
+        events = rewrite_event_scene(name, event_robbery, ROBBERY_NOTE, check) or events
+    return banks or events
 
 
 if __name__ == "__main__":

@@ -14,8 +14,12 @@
 #include "core/InfoEmployee.h"
 #include "core/IngameEventManager.h"
 #include "core/PlayerInfo.h"
+#include "events/IntruderEvent.h"
+#include "events/RobberyEvent.h"
 #include "platform/Camera.h"
 #include "platform/Physics.h"
+#include "platform/Pool.h"
+#include "platform/WorldDisplay.h"
 #include "popups/EventScreens.h"
 #include "popups/PopupSetting.h"
 #include "popups/PopupSyncData.h"
@@ -293,6 +297,34 @@ std::string DescribeGameState(int frame) {
         const mh::PopupTutorial* hand = mh::PopupTutorial::Find();
         if (hand && hand->ShownHand() && hand->Target()) t["hand"] = hand->Target()->name();
         j["tutorial"] = t;
+    }
+    // The incidents: the game clock, the robbery's fight and the night's
+    // break-in with its two bars over the vault (shown, filled share and
+    // where they stand on the view, window pixels from the top left).
+    if (gm) j["clock"] = gm->m_TimeCount;
+    if (const auto* robbery =
+            gm ? dynamic_cast<const mh::RobberyEvent*>(gm->m_RobberyEvent) : nullptr)
+        j["robbery"] = {{"fight", robbery->m_isEvent},
+                        {"robbers", robbery->m_listThief.size()},
+                        {"props", robbery->m_GroupObject && robbery->m_GroupObject->activeSelf()},
+                        {"explosions", plat::ObjectPool::SpawnedCount("FxExplosion")}};
+    if (const mh::IntruderEvent* night = mh::IntruderEvent::Find()) {
+        nlohmann::json bars = nlohmann::json::array();
+        const plat::Camera* cam = plat::Camera::main();
+        for (const plat::SpriteRenderer* bar : {night->m_spFill, night->m_spFillTime}) {
+            if (!bar) continue;
+            nlohmann::json b = {{"shown", bar->enabled() && bar->gameObject()->activeInHierarchy()},
+                                {"frac", bar->material.GetFloat(mh::IntruderEvent::kFrac)}};
+            if (cam) {
+                const plat::Vec3 p = cam->WorldToScreenPoint(bar->transform()->position());
+                b["x"] = std::lround(p.x);
+                b["y"] = std::lround(static_cast<float>(plat::Screen::height()) - p.y);
+            }
+            bars.push_back(b);
+        }
+        j["intruder"] = {{"breakIn", night->m_isEvent},
+                         {"breach", night->m_Portal && night->m_Portal->activeSelf()},
+                         {"bars", bars}};
     }
     // The profile as the settings show it.
     if (player) {

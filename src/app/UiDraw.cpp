@@ -93,6 +93,9 @@ const Named kSprites[] = {
     {"music_off", {S::Circle, {0.55f, 0.57f, 0.62f, 1}, "music_off"}},
     {"coin", {S::Circle, {0.98f, 0.78f, 0.22f, 1}, "paid", {0.55f, 0.38f, 0.05f, 1}}},
     {"fill_bar", {S::Rounded, {0.35f, 0.85f, 0.35f, 1}}},
+    // The night break-in's two bars over the vault: the damage and the time.
+    {"fill_damage", {S::Rounded, {0.90f, 0.28f, 0.22f, 1}}},
+    {"fill_time", {S::Rounded, {0.98f, 0.76f, 0.20f, 1}}},
     {"sad_1",
      {S::Circle, {0.98f, 0.85f, 0.30f, 1}, "sentiment_dissatisfied", {0.45f, 0.20f, 0.05f, 1}}},
     {"sad_2",

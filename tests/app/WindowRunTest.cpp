@@ -724,3 +724,97 @@ TEST(WindowRun, TheSettingsOpenFromTheHudTakeATypedNameOrRefuseItAndPickAnOwnedA
     EXPECT_EQ(s[3]["popup"], "PopupSetting");
     fs::remove_all(dir);
 }
+
+// ---- the night intruder in the window --------------------------------------------------
+
+namespace {
+
+/// Pixels of one colour family in a band around (x, y), for a bar's fill.
+int FillPixels(const Image& img, int x, int y, bool red) {
+    int n = 0;
+    for (int py = std::max(0, y - 4); py <= std::min(img.h - 1, y + 4); ++py)
+        for (int px = std::max(0, x - 60); px <= std::min(img.w - 1, x + 60); ++px) {
+            const unsigned char* p = img.At(px, py);
+            const bool isRed = p[0] > 170 && p[1] < 110 && p[2] < 100;
+            const bool isAmber = p[0] > 200 && p[1] > 150 && p[2] < 90;
+            n += red ? isRed : isAmber;
+        }
+    return n;
+}
+
+}  // namespace
+
+// A bank on the night of day 5 (the first night an intruder always comes):
+// four autoplayed days headless, then the window from 22:25 with the game
+// clock running four times as fast (a copy of the data with the scene's start
+// minute and clock step changed), so the intruder reaches the vault within
+// the window's frames while he still walks at his own speed.
+TEST(WindowRun, OnAnIntruderNightTheVaultsTwoBarsAreDrawnAndFillMinuteByMinute) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    const fs::path dir = TempDir("intruder");
+    const std::string date = " --date 2026-06-15T06:00";
+    GameRun days = RunGame("--headless --autoplay --days 4 --world 2 --quiet --data-dir '" +
+                           (dir / "data").string() + "'" + date);
+    ASSERT_EQ(days.exitCode, 0) << days.out;
+    const fs::path game = dir / "game-data";
+    fs::copy(MH_DATA_ROOT, game, fs::copy_options::recursive);
+    const fs::path scene = game / "scenes" / "World2.json";
+    std::string text;
+    {
+        std::ifstream in(scene, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    for (auto [from, to] :
+         {std::pair<std::string, std::string>{"\"m_startTime\": 410", "\"m_startTime\": 1345"},
+          {"\"m_deltatime\": 5.0", "\"m_deltatime\": 20.0"}}) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    std::ofstream(scene, std::ios::binary) << text;
+
+    std::string script;
+    for (int f = 900; f <= 1150; f += 10) script += std::to_string(f) + " state\n";
+    for (int f = 900; f <= 1150; f += 10)
+        script += std::to_string(f) + " shot " +
+                  (dir / ("n" + std::to_string(f) + ".png")).string() + "\n";
+    auto s = Play(dir, 2, script, 1151, "--data-root '" + game.string() + "'" + date);
+    ASSERT_EQ(s.size(), 26u);
+    EXPECT_EQ(s[0]["day"], 5);
+
+    // The frames of the break-in, with both bars shown.
+    std::vector<size_t> on;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const auto& night = s[i]["intruder"];
+        if (night["breakIn"] && night["bars"][0]["shown"] && night["bars"][1]["shown"])
+            on.push_back(i);
+    }
+    ASSERT_GE(on.size(), 3u) << "the intruder worked on the vault for a few game minutes";
+    const auto& first = s[on.front()];
+    const auto& last = s[on.back()];
+    EXPECT_GT(last["clock"].get<int>(), first["clock"].get<int>());
+    EXPECT_GT(last["intruder"]["bars"][0]["frac"].get<double>(),
+              first["intruder"]["bars"][0]["frac"].get<double>())
+        << "the damage grows each minute";
+    EXPECT_GT(last["intruder"]["bars"][1]["frac"].get<double>(),
+              first["intruder"]["bars"][1]["frac"].get<double>())
+        << "the time to 04:30 runs";
+
+    // On the screen: the damage bar (red) and the time bar (amber) apart,
+    // and the time bar's fill longer in the later shot.
+    auto shot = [&](size_t i) {
+        return Image(dir / ("n" + std::to_string(s[i]["frame"].get<int>()) + ".png"));
+    };
+    const Image early = shot(on.front()), late = shot(on.back());
+    ASSERT_TRUE(early.px && late.px);
+    const auto& bars = last["intruder"]["bars"];
+    const int dx = bars[0]["x"], dy = bars[0]["y"], tx = bars[1]["x"], ty = bars[1]["y"];
+    EXPECT_GE(ty - dy, 8) << "the two bars stand apart";
+    EXPECT_GT(FillPixels(late, dx, dy, true), 0) << "the damage bar's fill is drawn";
+    EXPECT_GT(FillPixels(late, tx, ty, false), FillPixels(early, tx, ty, false) + 20)
+        << "the time bar fills";
+    const Image before = shot(0);
+    EXPECT_LT(FillPixels(before, tx, ty, false) + 20, FillPixels(late, tx, ty, false))
+        << "no bar before the intruder is at the vault";
+    fs::remove_all(dir);
+}

@@ -55,6 +55,11 @@ class RobberyTest : public plat::test::NavWorldTest {
         robbery->m_CarRobbery = car;
         robbery->m_RobberyStartPoint = Point({0, 0, -6});
         robbery->m_listPosThief = {Point({-3, 0, 3}, 90), Point({3, 0, 3}, -90)};
+        robbery->m_GroupObject = plat::Engine::Get().CreateObject("Props");
+        auto* effect =
+            plat::Engine::Get().CreateObject("Effect")->AddComponent<plat::ParticleSystem>();
+        effect->playOnAwake = false;
+        robbery->m_effectEvent = effect;
         plat::Engine::Get().Step();
     }
     void TearDown() override {
@@ -144,6 +149,47 @@ TEST_F(RobberyTest, ALostRobberyActsOutArrivalFightAndRetreat) {
     EXPECT_EQ(robbery->m_forced, 0);
     ASSERT_TRUE(RunUntil([&] { return !car->m_movingOutBank; }, 10));
     EXPECT_LT(Vec3::Distance(car->transform()->position(), {-12, 0, -8}), 0.25f);
+}
+
+TEST_F(RobberyTest, ThroughAPortalTheRobbersStepOutOfItAndTheFightShowsItsPropsAndEffect) {
+    plat::GameObject* portal = plat::Engine::Get().CreateObject("Portal");
+    plat::GameObject* props = robbery->m_GroupObject;
+    robbery->m_portal = portal;
+    robbery->m_RobberyStartPoint = Point({-6, 0, 0}, 90);
+    robbery->Start();  // as at the scene's start: the portal and the props hidden
+    EXPECT_FALSE(portal->activeSelf());
+    EXPECT_FALSE(props->activeSelf());
+    EXPECT_TRUE(robbery->CheckScene().empty()) << "a portal stands in for the car";
+
+    robbery->StartEvent();
+    EXPECT_TRUE(portal->activeSelf()) << "it opens at once";
+    EXPECT_FALSE(car->m_movingInBank) << "the car stays where it is";
+    RunSeconds(0.8f);
+    EXPECT_EQ(plat::ObjectPool::SpawnedCount("Thief"), 0) << "they step out a second later";
+
+    ASSERT_TRUE(RunUntil([&] { return robbery->m_isEvent; }, 10));
+    ASSERT_EQ(robbery->m_listThief.size(), 2u);
+    for (AIThief* t : robbery->m_listThief)
+        EXPECT_LT(Vec3::Distance(t->m_PointOut, {-6, 0, 0}), 1e-4f) << "back into the portal";
+    EXPECT_TRUE(props->activeSelf());
+    EXPECT_EQ(robbery->m_effectPlays, 1);
+    test::HoldGuardsFor(robbery->m_fight, 3);
+    RunSeconds(2);
+    for (AIThief* t : robbery->m_listThief)
+        EXPECT_LT(Vec3::Distance(t->transform()->position(), t->m_PointIn), 0.25f);
+
+    ASSERT_TRUE(RunUntil([&] { return !robbery->m_isEvent; }, 20));
+    RunSeconds(0.1f);
+    EXPECT_EQ(robbery->m_effectPlays, 2) << "again at the fight's end";
+    EXPECT_FALSE(props->activeSelf());
+    EXPECT_TRUE(portal->activeSelf()) << "open until the last robber is back through";
+    ASSERT_TRUE(RunUntil([&] { return robbery->m_startEvent; }, 20));
+    EXPECT_FALSE(portal->activeSelf());
+    EXPECT_EQ(plat::ObjectPool::SpawnedCount("Thief"), 0);
+    EXPECT_EQ(robbery->m_arrival, RobberyEvent::Arrival::Portal);
+    EXPECT_EQ(robbery->m_forced, 0);
+    EXPECT_LT(Vec3::Distance(car->transform()->position(), {-12, 0, -8}), 0.25f)
+        << "the car never moved";
 }
 
 TEST_F(RobberyTest, BeatenRobbersRunAtDoubleSpeedWithoutTheirGuns) {

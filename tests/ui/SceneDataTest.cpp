@@ -6,6 +6,7 @@
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/SceneIndex.h"
+#include "events/RobberyEvent.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Physics.h"
 #include "platform/Pool.h"
@@ -53,12 +54,44 @@ TEST(SceneData, TheChristmasSceneStaffWalksToItsSeatsAndTheSmokeShows) {
     EXPECT_TRUE(world.errors.empty()) << world.errors.front();
 }
 
+TEST(SceneData, BanksGetTheirRobbersByCarAndEventScenesThroughAPortal) {
+    // The event scenes have no day-security room yet: their robbery is
+    // authored but the game manager does not start it.
+    struct Case {
+        int index;
+        bool portal, scheduled;
+    };
+    for (Case c : {Case{1, false, true}, Case{2, false, true}, Case{3, false, true},
+                   Case{4, false, true}, Case{SceneIndex::FirstEvent, true, false},
+                   Case{SceneIndex::FirstEvent + 1, true, false}}) {
+        SCOPED_TRACE("scene " + std::to_string(c.index));
+        test::UiTestWorld world;
+        plat::Engine::Get().LoadScene(c.index);
+        plat::Engine::Get().Run(2);
+        std::vector<RobberyEvent*> found = plat::Engine::Get().FindObjectsOfType<RobberyEvent>();
+        ASSERT_EQ(found.size(), 1u);
+        const RobberyEvent* robbery = found[0];
+        EXPECT_TRUE(robbery->CheckScene().empty()) << robbery->CheckScene().front();
+        EXPECT_EQ(robbery->m_portal != nullptr, c.portal);
+        EXPECT_EQ(robbery->m_CarRobbery != nullptr, !c.portal);
+        if (robbery->m_portal) {
+            EXPECT_FALSE(robbery->m_portal->activeSelf());
+        }
+        EXPECT_FALSE(robbery->m_GroupObject->activeSelf()) << "the props wait for a fight";
+        EXPECT_GE(robbery->m_listPosThief.size(), 5u);
+        const GameManager* gm = GameManager::Instance();
+        ASSERT_NE(gm, nullptr);
+        EXPECT_EQ(gm->m_RobberyEvent != nullptr, c.scheduled);
+        EXPECT_TRUE(world.errors.empty()) << world.errors.front();
+    }
+}
+
 TEST(SceneData, TheCharactersTemplatesAreDrawnInTheWindow) {
     // The window draws View parts only: a template whose body is not one is
     // invisible there.
     test::UiTestWorld world;
     plat::Engine::Get().LoadScene(1);
-    for (const char* name : {"Manager", "Thief", "DialogAnim"}) {
+    for (const char* name : {"Manager", "Thief", "DialogAnim", "FxExplosion"}) {
         SCOPED_TRACE(name);
         plat::GameObject* o = plat::ObjectPool::Spawn(name, {0, 0, 0});
         ASSERT_NE(o, nullptr);

@@ -38,7 +38,8 @@ void RegisterHostileComponents(plat::ComponentRegistry& r) {
         .Field("m_RobberyStartPoint", &RobberyEvent::m_RobberyStartPoint)
         .Field("m_listPosThief", &RobberyEvent::m_listPosThief)
         .Field("m_GroupObject", &RobberyEvent::m_GroupObject)
-        .Field("m_effectEvent", &RobberyEvent::m_effectEvent);
+        .Field("m_effectEvent", &RobberyEvent::m_effectEvent)
+        .Field("m_portal", &RobberyEvent::m_portal);
     r.Register<AICarRobbery>("AICarRobbery")
         .Field("m_posInBank", &AICarRobbery::m_posInBank)
         .Field("m_posOutBank", &AICarRobbery::m_posOutBank)

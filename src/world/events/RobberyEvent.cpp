@@ -65,14 +65,20 @@ void ShowFight(IRobberyFightView* view, double balance) {
 void RobberyEvent::Start() {
     m_startEvent = true;
     if (m_GroupObject) m_GroupObject->SetActive(false);
-    if (m_CarRobbery || m_RobberyStartPoint) LogSceneProblems(CheckScene(), *this);
+    if (m_portal) m_portal->SetActive(false);
+    if (m_CarRobbery || m_portal || m_RobberyStartPoint) LogSceneProblems(CheckScene(), *this);
 }
 
 std::vector<std::string> RobberyEvent::CheckScene() const {
     std::vector<std::string> problems;
-    if (!m_CarRobbery) problems.push_back("robbery: car missing");
+    if (!m_CarRobbery && !m_portal) problems.push_back("robbery: neither a car nor a portal");
     if (!m_RobberyStartPoint) problems.push_back("robbery: robbers' start point missing");
     if (m_listPosThief.empty()) problems.push_back("robbery: no robbers' post");
+    for (size_t i = 0; i < m_listPosThief.size(); ++i)
+        if (!m_listPosThief[i])
+            problems.push_back("robbery: post " + std::to_string(i) + " missing");
+    if (!m_GroupObject) problems.push_back("robbery: fight props missing");
+    if (!m_effectEvent) problems.push_back("robbery: fight effect missing");
     return problems;
 }
 
@@ -105,7 +111,10 @@ void RobberyEvent::StartEvent() {
     ++m_started;
     if (!m_startEvent || !isActiveAndEnabled()) return;
     m_startEvent = false;
-    StartCoroutine(CoEventRobbery());
+    if (m_portal)
+        StartCoroutine(CoEventRobberyUsePortal());
+    else
+        StartCoroutine(CoEventRobbery());
 }
 
 // ---- set-up and bookkeeping -------------------------------------------------------------------
@@ -219,16 +228,23 @@ void RobberyEvent::Update() {
 
 // ---- the incident's course --------------------------------------------------------------------
 
-AIThief* RobberyEvent::SpawnThief(int i) {
+AIThief* RobberyEvent::SpawnThief(int i, bool portal) {
     plat::Vec3 at = m_RobberyStartPoint ? m_RobberyStartPoint->position() : transform()->position();
-    if (IngameEventManager::m_Playing) at.z += 0.8f * i;
-    plat::GameObject* obj = plat::ObjectPool::Spawn("Thief", at);
+    plat::Quat facing = plat::Quat::identity();
+    if (portal) {
+        // Through the portal: out of it, facing as it faces; they go back in.
+        if (m_RobberyStartPoint) facing = m_RobberyStartPoint->rotation();
+    } else if (IngameEventManager::m_Playing) {
+        at.z += 0.8f * i;
+    }
+    plat::GameObject* obj = plat::ObjectPool::Spawn("Thief", at, facing);
     AIThief* thief = obj ? obj->GetComponent<AIThief>() : nullptr;
     if (!thief) {
         if (obj) plat::ObjectPool::Despawn(obj);
         return nullptr;
     }
     thief->m_event = this;
+    if (portal) thief->m_PointOut = at;
     m_listThief.push_back(thief);
     if (i < static_cast<int>(m_listPosThief.size()) && m_listPosThief[i]) {
         thief->m_PointIn = m_listPosThief[i]->position();
@@ -251,6 +267,7 @@ AIThief* RobberyEvent::SpawnThief(int i) {
 plat::Routine RobberyEvent::CoEventRobbery() {
     m_listThief.clear();
     m_successfullyDefend = false;
+    m_arrival = Arrival::Car;
     if (m_CarRobbery) {
         m_CarRobbery->MoveInBank();
         const double until = plat::Time::time() + kArriveLimit;
@@ -262,8 +279,31 @@ plat::Routine RobberyEvent::CoEventRobbery() {
         }
     }
     SetupEvent();
+    co_await CoFight(false);
+    co_await CoRobbersLeave();
+    if (m_CarRobbery) m_CarRobbery->MoveOutBank();
+    m_startEvent = true;
+    ++m_acted;
+}
+
+plat::Routine RobberyEvent::CoEventRobberyUsePortal() {
+    m_successfullyDefend = false;
+    m_arrival = Arrival::Portal;
+    // The portal opens (its effect plays as it shows) and the robbers step out
+    // a second later.
+    m_portal->SetActive(true);
+    co_await plat::WaitForSeconds(1);
+    SetupEvent();
+    co_await CoFight(true);
+    co_await CoRobbersLeave();
+    if (m_portal) m_portal->SetActive(false);
+    m_startEvent = true;
+    ++m_acted;
+}
+
+plat::Routine RobberyEvent::CoFight(bool portal) {
     for (int i = 0; i < m_numRobbery; ++i) {
-        SpawnThief(i);
+        SpawnThief(i, portal);
         co_await plat::EndOfFrame();
     }
     SecurityControl* security = SecurityControl::Find();
@@ -287,11 +327,11 @@ plat::Routine RobberyEvent::CoEventRobbery() {
     m_fight.on = true;
     m_isEvent = true;
     StartCoroutine(CoShowUI(true));
-    if (m_effectEvent) m_effectEvent->Play();
+    PlayEffect();
     StartCoroutine(CoExplosions());
     while (m_isEvent) co_await plat::NextFrame();
 
-    if (m_effectEvent) m_effectEvent->Play();
+    PlayEffect();
     co_await plat::EndOfFrame();
     if (m_GroupObject) m_GroupObject->SetActive(false);
     const bool won = m_successfullyDefend;
@@ -302,7 +342,9 @@ plat::Routine RobberyEvent::CoEventRobbery() {
     if (AIManager* avatar = SecurityManager()) avatar->OnSecurityEndEvent(won);
     if (SecurityControl* s = SecurityControl::Find()) s->EndEventRobbery(won);
     EventManager::TriggerEvent(GameEvents::EndEventRobbery);
+}
 
+plat::Routine RobberyEvent::CoRobbersLeave() {
     const double until = plat::Time::time() + kLeaveLimit;
     while (!m_listThief.empty() && plat::Time::time() < until) co_await plat::NextFrame();
     // Robbers that never found their way out go back to the pool.
@@ -311,9 +353,12 @@ plat::Routine RobberyEvent::CoEventRobbery() {
         ++m_forced;
     }
     m_listThief.clear();
-    if (m_CarRobbery) m_CarRobbery->MoveOutBank();
-    m_startEvent = true;
-    ++m_acted;
+}
+
+void RobberyEvent::PlayEffect() {
+    if (!m_effectEvent) return;
+    m_effectEvent->Play();
+    ++m_effectPlays;
 }
 
 plat::Routine RobberyEvent::CoExplosions() {

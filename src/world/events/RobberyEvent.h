@@ -1,6 +1,7 @@
 #pragma once
-// The daytime robbery. The robbers' car drives up, pooled robbers ("Thief")
-// get out one a frame and run to their posts, the day guards (and a security
+// The daytime robbery. The robbers' car drives up (or, in a scene with a
+// robbery portal, the portal opens), pooled robbers ("Thief") get out one a
+// frame and run to their posts, the day guards (and a security
 // manager's avatar) are sent, and the fight runs: two pools of hit points
 // that drain every step (RobberyFight, events/IncidentRules.h), which the
 // player's taps help. A tap is a press of the pointer anywhere on the screen;
@@ -56,6 +57,9 @@ class RobberyEvent : public plat::Component, public IDayIncident {
     plat::GameObject* m_GroupObject = nullptr;       ///< props shown while the fight runs
     plat::ParticleSystem* m_effectEvent =
         nullptr;  ///< the fight's start and end; explosions' centre
+    /// When set the robbers come through this portal (shown while they are
+    /// out) instead of by car.
+    plat::GameObject* m_portal = nullptr;
 
     // ---- state ----------------------------------------------------------------------
     bool m_startEvent = true;  ///< a new robbery may start
@@ -75,8 +79,11 @@ class RobberyEvent : public plat::Component, public IDayIncident {
     int m_taps = 0;           ///< taps counted in fights
     int m_tapsOnRobbers = 0;  ///< of those, taps that landed on a robber
     int m_popups = 0;         ///< fight popups shown
-    BigNumber m_rewards;      ///< rewards paid
-    BigNumber m_losses;       ///< cash the result popup took for lost robberies
+    int m_effectPlays = 0;    ///< the fight effect played (its start and its end)
+    enum class Arrival { None, Car, Portal };
+    Arrival m_arrival = Arrival::None;  ///< how the last robbers came
+    BigNumber m_rewards;                ///< rewards paid
+    BigNumber m_losses;                 ///< cash the result popup took for lost robberies
 
     void StartEvent() override;
     /// m_successfullyDefend.
@@ -107,11 +114,17 @@ class RobberyEvent : public plat::Component, public IDayIncident {
 
   private:
     plat::Routine CoEventRobbery();
+    plat::Routine CoEventRobberyUsePortal();
+    /// From the robbers' arrival to the guards standing down.
+    plat::Routine CoFight(bool portal);
+    /// Until every robber has gone (the stragglers sent back at the limit).
+    plat::Routine CoRobbersLeave();
+    void PlayEffect();
     plat::Routine CoExplosions();
     plat::Routine CoShowUI(bool isStart);
     void StartEventShowUI();
     void EndEventShowUI();
-    AIThief* SpawnThief(int i);
+    AIThief* SpawnThief(int i, bool portal);
     /// The press of the pointer that began this frame, if any, at `screen`.
     static bool PointerPressed(plat::Vec2& screen);
     /// The robber under the screen point, or null.
