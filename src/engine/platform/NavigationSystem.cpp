@@ -178,10 +178,10 @@ struct NavigationSystem::Internals {
         params.gridSize = 33;
         params.adaptiveDivs = 7;
         params.adaptiveRings = 2;
-        params.adaptiveDepth = 2;
+        params.adaptiveDepth = 3;
         coarse = params;
         coarse.adaptiveDivs = 5;
-        coarse.adaptiveDepth = 1;
+        coarse.adaptiveDepth = 2;
     }
     ~Internals() { dtFreeObstacleAvoidanceQuery(avoid); }
 };
