@@ -14,7 +14,12 @@ Each scene gains one root object "EventScene" holding its controller and props:
     in and out, and the walking Santa;
   * Heaven: the apple tree (ten looks), ten apple sets, the opened apple
     with its layers and core, the steak table with six places, and the
-    snake walking between them.
+    snake walking between them; behind the tree the party venue (the
+    cruise room in its Heaven mode, open from the start: the scene's one
+    room): its upgrade objects as tools/room_scenes.py lays them out, two
+    chair places at each bench, a food place at each food table, the DJ
+    booth with its mirror ball, the dance floor, the guests' way in and
+    out, two money emitters, and the floor the guests walk on.
 
 The gift machine keeps its collider; its own look becomes the tree's
 pedestal. The camera's zoom range is narrowed so the props read at a
@@ -26,7 +31,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from room_scenes import SCENES, render_scene  # noqa: E402  (the scenes' shared text layout)
+import balance  # noqa: E402
+from room_scenes import SCENES, fill_room, render_scene, rewrite_files  # noqa: E402
 from teller_scenes import BODY  # noqa: E402  (a character's body)
 
 ROOT = "EventScene"
@@ -287,28 +293,122 @@ def heaven(doc):
         tree, {"name": "Apples", "children": sets}, open_apple, table,
         {"name": "SteakPlaces", "children": slots}, snake, {"name": "Points", "children": points}]}
     place(doc, root)
+    venue(doc)
+
+
+# ---- the Heaven party venue -------------------------------------------------------------------
+
+VENUE_AT = [0, 0, 13]
+VENUE_SIZE = [16, 4, 12]
+PARTY_FLOOR = "PartyFloor"
+DISCO = [[0.95, 0.3, 0.6, 1], [0.3, 0.6, 0.95, 1], [0.95, 0.85, 0.25, 1], [0.4, 0.9, 0.45, 1],
+         [0.7, 0.35, 0.95, 1]]
+
+
+def point(name, position, **extra):
+    return obj(name, position, **extra)
+
+
+def party_floor():
+    """The floor the guests (and a manager of the venue) walk on: the venue
+    and the ground in front of it down past the origin, where the scene's
+    robbers would come in (tools/hostiles_scenes.py adds no floor of its own
+    where one is)."""
+    sx, _, sz = VENUE_SIZE
+    near, far = -5, VENUE_AT[2] + sz / 2 + 1
+    return [VENUE_AT[0], -0.1, (near + far) / 2], [sx, 0.2, far - near]
+
+
+def party_floor_rect():
+    (fx, _, fz), (sx, _, sz) = party_floor()
+    return fx - sx / 2, fx + sx / 2, fz - sz / 2, fz + sz / 2
+
+
+def party_venue():
+    """Rooms/Cruise: a lockless room (always open) with the party's controller."""
+    base = "Rooms/Cruise"
+    sx, _, sz = VENUE_SIZE
+    room = {"name": "Cruise", "layer": "Room", "position": vec(VENUE_AT), "components": [
+        {"type": "Room", "m_type": "Cruise"},
+        {"type": "BoxCollider", "center": [0, 2, 0], "size": VENUE_SIZE}],
+        "children": [{"name": "Lock", "layer": "Lock", "position": [0, 1.5, 0],
+                      "components": [{"type": "BoxCollider", "size": [3, 3, 3]}]}]}
+    layout = dict(balance.LAYOUTS[102])["Cruise"]
+    fill_room(room, layout, party_floor_rect())
+    # The venue is the scene's only room: it opens with the scene, no lock.
+    room_comp = room["components"][0]
+    room_comp.pop("m_lock", None)
+    lock = next(c for c in room["children"] if c["name"] == "Lock")
+    lock["active"] = False
+    objects = {c["name"]: c["position"]
+               for c in next(c for c in room["children"] if c["name"] == "Objects")["children"]}
+    party = f"{base}/Party"
+    kids, chairs, foods = [], [], []
+    for b in range(3):
+        bx, _, bz = objects[f"Bench{b}"]
+        for k, dx in enumerate((-0.45, 0.45)):
+            kids.append(point(f"Chair{2 * b + k}", [bx + dx, 0, bz - 0.1], rotation=[0, 180, 0]))
+            chairs.append(f"{party}/Chair{2 * b + k}")
+    for f in range(3):
+        fx, _, fz = objects[f"FoodTable{f}"]
+        kids.append(point(f"Food{f}", [fx, 0, fz - 1.0]))
+        foods.append(f"{party}/Food{f}")
+    # The dance floor lies round the DJ spot, the booth behind it.
+    dj = [sx / 4, 0, sz / 2 - 3.8]
+    pitch = 1.6
+    # Tiles are white; the floor's patterns colour them through their material.
+    tiles = [obj(f"Tile{r_}_{c}", [pitch * c, 0.34, -pitch * r_],
+                 [part("Box", [0, 0, 0], [pitch - 0.1, 0.04, pitch - 0.1], [1, 1, 1, 1])],
+                 components=[{"type": "MeshRenderer",
+                              "materials": [DISCO[(r_ + c) % len(DISCO)]]}])
+             for r_ in range(3) for c in range(3)]
+    kids += [
+        point("In", [0, 0, -sz / 2 + 2]), point("Out", [-sx / 2 + 1, 0, -sz / 2 - 1.5]),
+        point("Dj", dj),
+        obj("Booth", [dj[0], 0, dj[2] + 3.1], [
+            part("Box", [0, 0.5, 0], [2.4, 1.0, 1.0], [0.15, 0.15, 0.2, 1]),
+            part("Cylinder", [-0.6, 1.05, 0], [0.6, 0.1, 0.6], [0.7, 0.7, 0.75, 1]),
+            part("Cylinder", [0.6, 1.05, 0], [0.6, 0.1, 0.6], [0.7, 0.7, 0.75, 1])]),
+        obj("MirrorBall", [dj[0], 3.2, dj[2]],
+            [part("Sphere", [0, 0, 0], [0.7, 0.7, 0.7], [0.85, 0.88, 0.95, 1]),
+             part("Box", [0.2, 0, -0.3], [0.15, 0.15, 0.05], [1, 1, 1, 1])],
+            components=[{"type": "RotateDisco", "m_speed": 100}]),
+        obj("DanceFloor", [dj[0] - pitch, 0, dj[2] + pitch], children=tiles, components=[
+            {"type": "DiscoPlay", "m_listColor": DISCO, "m_numRow": 3, "m_numCol": 3,
+             "m_width": pitch}])]
+    for i, x in enumerate((-sx / 2 + 1.2, sx / 2 - 1.2)):
+        kids.append(obj(f"Money{i}", [x, 0, sz / 2 - 1.2], [
+            part("Box", [0, 0.4, 0], [1, 0.8, 0.8], [0.85, 0.7, 0.2, 1])],
+            components=[{"type": "CruiseMoney", "m_room": base}]))
+    control = {"type": "CruiseControl", "m_EntertainmentType": "Heaven",
+               "m_InPoint": f"{party}/In", "m_OutPoint": f"{party}/Out", "m_djPoint": f"{party}/Dj",
+               "m_listChairPoint": chairs, "m_listFoodPoint": foods,
+               "m_listCruiseMoney": [f"{party}/Money{i}" for i in range(2)]}
+    room["children"].insert(1, {"name": "Party", "components": [control], "children": kids})
+    return room
+
+
+def venue(doc):
+    objs = doc["objects"]
+    rooms = next(o for o in objs if o.get("name") == "Rooms")
+    rooms["children"] = [c for c in rooms.get("children", []) if c.get("name") != "Cruise"]
+    rooms["children"].append(party_venue())
+    gm = next(o for o in objs if o.get("name") == "GameManager")
+    next(c for c in gm["components"] if c.get("type") == "GameManager")["m_listRoom"] = ["Rooms/Cruise"]
+    nav = next((o for o in objs if o.get("name") == "Navigation"), None)
+    if nav is None:
+        nav = {"name": "Navigation", "components": [{"type": "NavMeshSurface"}], "children": []}
+        objs.insert(objs.index(rooms) + 1, nav)
+    nav["children"] = [c for c in nav.get("children", []) if c.get("name") != PARTY_FLOOR]
+    at, size = party_floor()
+    nav["children"].append({"name": PARTY_FLOOR, "position": at,
+                            "components": [{"type": "NavSource", "size": size}]})
 
 
 def main():
-    check = "--check" in sys.argv[1:]
-    stale = []
-    for name, fill in (("EventChristmas.json", christmas), ("EventHeaven.json", heaven)):
-        path = os.path.join(SCENES, name)
-        text = render_scene(path, fill, NOTE)
-        with open(path, encoding="utf-8") as f:
-            same = f.read() == text
-        if same:
-            continue
-        if check:
-            stale.append(path)
-            continue
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
-        print("wrote", name)
-    if stale:
-        print("out of date (run tools/event_scenes.py):", *stale, sep="\n  ")
-        return 1
-    return 0
+    jobs = [(os.path.join(SCENES, name), lambda path, fill=fill: render_scene(path, fill, NOTE))
+            for name, fill in (("EventChristmas.json", christmas), ("EventHeaven.json", heaven))]
+    return rewrite_files(jobs, "--check" in sys.argv[1:], "tools/event_scenes.py")
 
 
 if __name__ == "__main__":

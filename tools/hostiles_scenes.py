@@ -46,6 +46,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from room_scenes import SCENES, render_scene, rewrite_scenes  # noqa: E402  (the scenes' shared text layout)
 from teller_scenes import BODY  # noqa: E402  (a character's body)
+from event_hats import hats  # noqa: E402  (the event hats on a character's head)
 
 ROOT_NAME = "Incidents"
 NOTE = "// Robbers, intruder and assistant: tools/hostiles_scenes.py."
@@ -272,11 +273,13 @@ def event_staff(doc):
             points.append(point(f"Target{k}_{j}", t))
             names.append(f"{base}/Points/Target{k}_{j}")
         body = [dict(p, color=[0.2, 0.55, 0.3, 1]) if p.get("role") == "Torso" else p for p in BODY]
-        staff.append({"name": f"Employee{k}", "position": [0, 0, -4], "components": [
+        employee = {"name": f"Employee{k}", "position": [0, 0, -4], "components": [
             {"type": "NavAgent", "speed": 2, "acceleration": 8, "radius": 0.3},
             {"type": "AIEmployeeVip", "m_roomPoint": f"{base}/Points/Seat{k}",
              "m_listTargetTranform": names, "m_effectSmoke": f"{base}/Smoke"},
-            {"type": "View", "parts": body}]})
+            {"type": "View", "parts": body}]}
+        employee["children"] = [hats(employee, f"{base}/Employee{k}")]
+        staff.append(employee)
     smoke = dict(view("Smoke", [0, 2.5, 4], [{"shape": "Sphere", "offset": [0, 0, 0],
                                               "size": [1.2, 1.2, 1.2], "color": [0.9, 0.9, 0.95, 0.6]}]),
                  active=False)

@@ -399,19 +399,26 @@ def rewrite_scenes(render_world, tool):
     ap = argparse.ArgumentParser(description=f"Writes the bank scenes' content ({tool}).")
     ap.add_argument("--check", action="store_true")
     args = ap.parse_args()
+    jobs = [(os.path.join(SCENES, f"World{w}.json"), lambda path, w=w: render_world(path, w))
+            for w in BANKS]
+    return rewrite_files(jobs, args.check, tool)
+
+
+def rewrite_files(jobs, check, tool):
+    """Writes each file of `jobs` ((path, text(path)) each) as its text gives
+    it; with `check` only reports the files that are out of date (exit 1)."""
     stale = []
-    for w in BANKS:
-        path = os.path.join(SCENES, f"World{w}.json")
-        text = render_world(path, w)
+    for path, text_of in jobs:
+        text = text_of(path)
         with open(path, encoding="utf-8") as f:
-            same = f.read() == text
-        if args.check:
-            if not same:
-                stale.append(path)
-        elif not same:
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(text)
-            print("wrote", os.path.relpath(path, ROOT))
+            if f.read() == text:
+                continue
+        if check:
+            stale.append(path)
+            continue
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        print("wrote", os.path.relpath(path, ROOT))
     if stale:
         print(f"out of date (run {tool}):", *stale, sep="\n  ")
         return 1

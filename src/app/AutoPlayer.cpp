@@ -842,9 +842,9 @@ bool AutoPlayer::PlayInsideEvent() {
         return ClosePopup(PopupName::PopupBuyIEToken);
     }
     if (ui->IsOpen(PopupName::PopupShop)) {
-        mh::IngameEventHud* hud = mh::IngameEventHud::Instance();
-        plat::Transform* free = hud && hud->m_TokenOffers
-                                    ? hud->m_TokenOffers->transform()->Find("BtnToken0")
+        mh::PopupShop* shop = mh::PopupShop::Instance();
+        plat::Transform* free = shop && !shop->m_GroupEventBtns.empty()
+                                    ? shop->m_GroupEventBtns[0]->transform()->Find("BtnToken0")
                                     : nullptr;
         if (free && p.m_IngameEvent.m_FreeTokenAvailable > 0) {
             mh::IngameEventManager* m = mh::IngameEventManager::Instance();

@@ -146,7 +146,8 @@ json CardsSoFar() {
 /// rolls and their rewards, the machine's level and the milestones reached.
 /// Null while no event is current.
 /// The event world's scene figures since it loaded: boxes opened, candies
-/// and Santa's visits, or apples picked and steaks eaten; null elsewhere.
+/// and Santa's visits, or apples picked, steaks eaten and the party's guests
+/// and opened places; null elsewhere.
 json EventSceneSoFar() {
     if (const mh::ChristmasEvent* c = mh::ChristmasEvent::Instance())
         return {{"tree_rank", c->curLv},
@@ -154,11 +155,20 @@ json EventSceneSoFar() {
                 {"candies", c->m_candiesSpawned},
                 {"candies_collected", c->m_candiesCollected},
                 {"santa_visits", c->m_santaVisits}};
-    if (const mh::HeavenEvent* h = mh::HeavenEvent::Instance())
-        return {{"tree_rank", h->curLv},
-                {"apples_picked", h->m_applesPicked},
-                {"steaks", h->m_steaksSpawned},
-                {"steaks_eaten", h->SteaksEaten()}};
+    if (const mh::HeavenEvent* h = mh::HeavenEvent::Instance()) {
+        json j = {{"tree_rank", h->curLv},
+                  {"apples_picked", h->m_applesPicked},
+                  {"steaks", h->m_steaksSpawned},
+                  {"steaks_eaten", h->SteaksEaten()}};
+        // The party venue: guests come, chair and food places opened by purchases.
+        if (const mh::CruiseControl* party = mh::CruiseControl::Find(); party && party->IsHeaven())
+            j["party"] = {{"guests", party->m_visitors},
+                          {"chairs_open", std::count(party->m_arrChairIsActive.begin(),
+                                                     party->m_arrChairIsActive.end(), true)},
+                          {"food_places_open", std::count(party->m_arrFoodIsActive.begin(),
+                                                          party->m_arrFoodIsActive.end(), true)}};
+        return j;
+    }
     return nullptr;
 }
 

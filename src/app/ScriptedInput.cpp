@@ -16,6 +16,7 @@
 #include "core/InfoEmployee.h"
 #include "core/IngameEventManager.h"
 #include "core/PlayerInfo.h"
+#include "events/ChristmasEvent.h"
 #include "events/IntruderEvent.h"
 #include "events/RobberyEvent.h"
 #include "platform/Camera.h"
@@ -205,6 +206,29 @@ nlohmann::ordered_json LockPoints(const mh::GameManager& gm) {
     return locks;
 }
 
+/// Where an object shows on the view (pixels of the game view from its
+/// top-left corner), or null while it is hidden or off the view.
+nlohmann::ordered_json OnView(const plat::Component* c) {
+    const plat::Camera* cam = plat::Camera::main();
+    if (!cam || !c || !c->gameObject()->activeInHierarchy()) return nullptr;
+    const plat::Vec3 sp = cam->WorldToScreenPoint(c->transform()->position());
+    const float w = static_cast<float>(plat::Screen::width());
+    const float h = static_cast<float>(plat::Screen::height());
+    if (sp.z <= 0 || sp.x < 0 || sp.x > w || sp.y < 0 || sp.y > h) return nullptr;
+    return {std::lround(sp.x), std::lround(h - sp.y)};
+}
+
+/// The Christmas scene's night visit as the view shows it: night or day,
+/// and where the sleigh and the walking Santa are (null: not seen).
+nlohmann::ordered_json ChristmasNight(const mh::GameManager& gm) {
+    const mh::ChristmasEvent* xmas = mh::ChristmasEvent::Instance();
+    if (!xmas) return nullptr;
+    return {{"night", !gm.m_isDay},
+            {"sleigh", OnView(xmas->m_christmasSleigh)},
+            {"santa", OnView(xmas->m_santaClaus)},
+            {"visits", xmas->m_santaVisits}};
+}
+
 std::string DescribeGameState(int frame) {
     nlohmann::ordered_json j;
     j["frame"] = frame;
@@ -234,6 +258,9 @@ std::string DescribeGameState(int frame) {
                       {"tokens", player ? player->m_IngameEvent.m_Token : 0},
                       {"machineLevel", player ? player->m_IngameEvent.m_RNGMachineLevel : 0},
                       {"flyersLanded", mh::CollectGiftBox::s_Landed}};
+        if (gm)
+            if (nlohmann::ordered_json night = ChristmasNight(*gm); !night.is_null())
+                j["event"]["christmas"] = night;
     }
     const mh::SimulatedAdService* ads = AdStandIn();
     j["adVideo"] = ads && ads->Playing().has_value();

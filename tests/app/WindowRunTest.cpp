@@ -653,7 +653,7 @@ TEST(WindowRun, TheResearchAndStatisticsPopupsWorkFromTheHudThroughInputEvents) 
 
 // ---- the seasonal event ------------------------------------------------------------------
 
-TEST(WindowRun, InsideTheChristmasEventTheButtonCountsDownJoiningLoadsItsWorldAndARewardFlies) {
+TEST(WindowRun, InsideTheChristmasEventJoiningLoadsItsWorldARewardFliesAndSantaComesAtNight) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
     fs::path dir = TempDir("event");
     const std::string date = " --date 2026-12-10";
@@ -675,9 +675,12 @@ TEST(WindowRun, InsideTheChristmasEventTheButtonCountsDownJoiningLoadsItsWorldAn
 410 state
 580 tap 270 655       # collect, once shown
 720 state
+730 tap 480 184       # close the machine: the camera goes back to the tree
+9900 state            # past 22:30: the sleigh flies in
+10300 state           # Santa on his way down the chimney
 )",
-                  725, date);
-    ASSERT_EQ(s.size(), 6u);
+                  10310, date);
+    ASSERT_EQ(s.size(), 8u);
     ASSERT_TRUE(s[0].contains("event")) << s[0].dump();
     EXPECT_EQ(s[0]["event"]["key"], "IE_Christmas");
     EXPECT_EQ(s[0]["event"]["button"], "22d 23h") << "the end countdown from 10 December";
@@ -688,6 +691,12 @@ TEST(WindowRun, InsideTheChristmasEventTheButtonCountsDownJoiningLoadsItsWorldAn
     EXPECT_EQ(s[3]["popup"], "PopupIEMachine");
     EXPECT_EQ(s[4]["event"]["tokens"], 25) << "a roll costs five tokens";
     EXPECT_GT(s[5]["event"]["flyersLanded"].get<int>(), 0) << "the reward flew to its counter";
+    // The night visit, as the view shows it.
+    const nlohmann::json& night = s[6]["event"]["christmas"];
+    EXPECT_TRUE(night["night"]);
+    EXPECT_TRUE(night["sleigh"].is_array()) << "the sleigh is on the view: " << night.dump();
+    EXPECT_TRUE(s[7]["event"]["christmas"]["santa"].is_array())
+        << "Santa is on the view: " << s[7]["event"]["christmas"].dump();
     fs::remove_all(dir);
 }
 

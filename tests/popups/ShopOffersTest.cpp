@@ -12,6 +12,7 @@
 #include "core/ShopOffers.h"
 #include "core/TimeControl.h"
 #include "platform/Dispatcher.h"
+#include "popups/EventScreens.h"
 #include "popups/PopupShop.h"
 #include "popups/TimedOffers.h"
 #include "rooms/RoomRecords.h"
@@ -162,6 +163,30 @@ TEST_F(ShopWorld, ADiamondPackBoughtFromTheShopGrantsItsDiamondsOnTheNextFrame) 
     EXPECT_EQ(player->m_TotalDiamond, before);  // the store answers next frame
     Step();
     EXPECT_EQ(player->m_TotalDiamond, before + 600);
+}
+
+TEST_F(ShopWorld, InsideAnEventTheTokenOffersTakeTheChestsPlaceAndOpenTheTokenPopup) {
+    PopupShop* shop = PopupShop::Instance();
+    ASSERT_TRUE(shop);
+    IngameEventConfig christmas;
+    christmas.m_EventName = "Christmas";
+    IngameEventManager::m_CurrentEventConfig = christmas;
+    IngameEventManager::m_Playing = true;
+    GameScreen::Get().ShowPopup(PopupName::PopupShop);
+    Step();
+    ASSERT_EQ(shop->m_GroupEventBtns.size(), 1u) << "one event group, in the chests' place";
+    EXPECT_TRUE(shop->m_GroupEventBtns[0]->activeSelf());
+    EXPECT_FALSE(shop->m_GroupBtns[0]->activeSelf());
+    EXPECT_TRUE(shop->m_GroupBtns[1]->activeSelf()) << "the time warps stay";
+    EXPECT_EQ(shop->m_TokenTitlePack.size(), 3u);
+    plat::Transform* pack = shop->m_GroupEventBtns[0]->transform()->Find("BtnToken1");
+    ASSERT_TRUE(pack);
+    ASSERT_TRUE(pack->gameObject()->GetComponent<ButtonBuyToken>());
+    pack->gameObject()->GetComponent<plat::Button>()->Click();
+    EXPECT_TRUE(UIManager::Instance()->IsOpen(PopupName::PopupBuyIEToken))
+        << "a token offer opens the token popup";
+    IngameEventManager::m_Playing = false;
+    IngameEventManager::m_CurrentEventConfig.reset();
 }
 
 TEST_F(ShopWorld, ASlotWhoseOfferDoesNotRunIsRefusedAndGrantsNothing) {

@@ -166,25 +166,6 @@ void IngameEventHud::Awake() {
         m_TextEventName = widgets::Label(b, "Name", {0, 46}, {150, 36}, "", 22);
         m_TextCountTime = widgets::Label(b, "Count", {0, -48}, {150, 36}, "", 24);
     }
-    // The shop's token offers: the free claim and the two diamond packs,
-    // shown while the event is played.
-    if (ui && ui->m_popupShop) {
-        plat::Transform* shop = PanelOf(ui->m_popupShop);
-        m_TokenOffers = widgets::Rect(shop, "TokenOffers", {0, -520}, {900, 200})->gameObject();
-        const char* labels[] = {"Free", "x30", "x300"};
-        for (int id = 0; id < 3; ++id) {
-            plat::Button* b = widgets::Button(
-                m_TokenOffers->transform(), "BtnToken" + std::to_string(id),
-                {-300.0f + 300.0f * id, 0}, {270, 170}, labels[id], {0.35f, 0.55f, 0.85f, 1});
-            auto* offer = b->gameObject()->AddComponent<ButtonBuyToken>();
-            offer->m_Id = id;
-            offer->m_btn = b;
-            offer->m_TextPrice = widgets::TitleOf(b);
-            offer->m_TextCount =
-                widgets::Label(b->transform(), "Count", {0, 55}, {250, 40}, "", 26);
-        }
-        m_TokenOffers->SetActive(false);
-    }
 }
 
 void IngameEventHud::OnLeaveEvent() {
@@ -201,7 +182,6 @@ void IngameEventHud::Update() {
     const bool inside = IngameEventManager::m_Playing;
     ShowWidget(ui->m_BtnLeaderboard, inside);
     ShowWidget(ui->m_ButtonLeaveEvent, inside);
-    ShowWidget(m_TokenOffers, inside && config);
     if (inside) {
         if (ui->m_btnWorld && ui->m_btnWorld->activeSelf()) {
             ui->m_btnWorld->SetActive(false);

@@ -2,8 +2,7 @@
 // The seasonal event's screens, each a component on its object of the play
 // canvas that builds its widgets in code under the popup's "Panel":
 //   - IngameEventHud (the canvas): the HUD's bank and event modes, the event
-//     button's icon, name and countdown, the shop's three token offers, and
-//     the leave (IIngameEvents);
+//     button's icon, name and countdown, and the leave (IIngameEvents);
 //   - PopupIngameEvent (62): the event's name, description, countdown,
 //     milestone rewards and champion prize, the join requirements, Join / Go;
 //   - PopupLeaveIE (63) and PopupIEEnded (68): the leave confirmation;
@@ -58,8 +57,6 @@ class IngameEventHud : public plat::Component, public IIngameEvents {
     static IngameEventHud* Instance();
     plat::Text *m_TextEventName = nullptr, *m_TextCountTime = nullptr;
     plat::Image* m_AvatarEvent = nullptr;
-    /// The shop's token offers (free claim, small pack, large pack).
-    plat::GameObject* m_TokenOffers = nullptr;
 
     bool IsEventEnded() const override { return IngameEventManager::IsEventEnded(); }
     /// Shows the loading cover and leaves through the manager.

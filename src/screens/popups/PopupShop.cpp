@@ -18,6 +18,7 @@
 #include "platform/SceneSingleton.h"
 #include "popups/CardScreens.h"
 #include "popups/CardWidgets.h"
+#include "popups/EventScreens.h"
 #include "popups/PopupBoosts.h"
 #include "popups/PopupTexts.h"
 #include "services/Store.h"
@@ -140,6 +141,26 @@ void PopupShop::Build() {
         m_ChestButtons.push_back(b);
     }
 
+    // 0, inside an event: the token offers, the free claim and two packs.
+    plat::RectTransform* tokens =
+        widgets::Rect(c, "GroupEvent0", {0, SectionY(0, 90 + 250)}, {900, 500});
+    m_GroupEventBtns.push_back(tokens->gameObject());
+    m_TokenTitlePack.clear();
+    const char* tokenLabels[3] = {"Free", "x30", "x300"};
+    for (int id = 0; id < 3; ++id) {
+        plat::Button* b = entry(widgets::Button(
+            tokens->transform(), "BtnToken" + std::to_string(id), {-290.0f + 290.0f * id, 0},
+            {260, 420}, tokenLabels[id], {0.35f, 0.55f, 0.85f, 1}));
+        auto* offer = b->gameObject()->AddComponent<ButtonBuyToken>();
+        offer->m_Id = id;
+        offer->m_btn = b;
+        offer->m_TextPrice = widgets::TitleOf(b);
+        offer->m_TextCount = widgets::Label(b->transform(), "Count", {0, -120}, {250, 40}, "", 26);
+        m_TokenTitlePack.push_back(
+            widgets::Label(b->transform(), "Name", {0, 130}, {250, 80}, "", 30));
+    }
+    tokens->gameObject()->SetActive(false);
+
     // 1: the time warps.
     m_TabTittles.clear();
     header(1, "Time warp");
@@ -235,16 +256,20 @@ void PopupShop::OnEnable() {
     m_curId = 0;
     OnSelectBtn(0);
     std::string first = TextOr("UI_Tab_Manager", "Managers");
-    if (IngameEventManager::m_Playing && IngameEventManager::m_CurrentEventConfig)
-        first = LocalizeManager::Text(
-            "Event_" + IngameEventManager::m_CurrentEventConfig->m_EventName + "_TokenName");
+    if (IngameEventManager::m_Playing && IngameEventManager::m_CurrentEventConfig) {
+        const std::string name = "Event_" + IngameEventManager::m_CurrentEventConfig->m_EventName;
+        first = LocalizeManager::Text(name + "_TokenName");
+        const char* packs[3] = {"_Shop_Free", "_Shop_Few", "_Shop_Many"};
+        for (size_t i = 0; i < m_TokenTitlePack.size() && i < 3; ++i)
+            SetWidgetText(m_TokenTitlePack[i], TextOr(name + packs[i], ""));
+    }
     const std::string titles[2] = {Upper(first),
                                    Upper(TextOr("UI_Shop_TimeWarp_Title", "Time warp"))};
     for (int i = 0; i < 2 && i < static_cast<int>(m_TabTittles.size()); ++i)
         SetWidgetText(m_TabTittles[i], titles[i]);
-    // Inside an event its groups take the first two places (none is built
-    // until the event's token packs are sold).
-    const bool event = IngameEventManager::m_Playing;
+    // Inside an event its groups take the first places (the token offers
+    // the chests').
+    const bool event = IngameEventManager::m_Playing && IngameEventManager::m_CurrentEventConfig;
     for (size_t i = 0; i < m_GroupEventBtns.size() && i < m_GroupBtns.size(); ++i) {
         m_GroupEventBtns[i]->SetActive(event);
         if (event) m_GroupBtns[i]->SetActive(false);

@@ -16,8 +16,9 @@
 // running. "NotEnoughDiamond" plays the diamond alert and scrolls to 3;
 // "ShopRefresh" relabels the owned store items.
 //
-// The event's token packs have no seller yet: without a current event the
-// normal groups stay (the event group is built only when one is played).
+// The event group (the free token claim and the two diamond token packs,
+// each a ButtonBuyToken, titled by the event's own texts) is shown in place
+// of the chests while an event is played; elsewhere the normal groups stay.
 
 #include <string>
 #include <vector>
@@ -50,6 +51,7 @@ class PopupShop : public plat::Component, public IShopPopup {
     std::vector<plat::Button*> m_DiamondPacks;  ///< slots 0 to 3
     plat::Image* m_DiamondArlert = nullptr;
     std::vector<plat::GameObject*> m_GroupBtns, m_GroupEventBtns;
+    std::vector<plat::Text*> m_TokenTitlePack;  ///< the free, small and large token packs' titles
 
     int m_curId = 0;
     float m_alertTime = 0;  ///< seconds the diamond alert still shows

@@ -4,7 +4,9 @@
 
 #include "core/GameManager.h"
 #include "core/GameScreen.h"
+#include "core/IngameEventManager.h"
 #include "core/PlayerInfo.h"
+#include "events/EventSceneController.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/SceneSingleton.h"
@@ -38,6 +40,13 @@ void PopupWatchAds::OnEnable() {
         if (!m_valueAds.IsBiggerThan(BigNumber(1, 1)))
             m_valueAds = BigNumber(plat::Random::Range(1.0f, 1.2f), 1);
         m_valueAds.Times(1 + TechnologyControl::GetValueTech(RESEARCH_NAME::Increase_MoneyAds));
+        // Inside an event the scene's machine-style money roll stands in
+        // when it is the larger amount.
+        if (IngameEventManager::m_Playing)
+            if (auto* scene = dynamic_cast<EventSceneController*>(IngameEventScene::Instance())) {
+                BigNumber roll = scene->GetMoneyRoll();
+                if (roll.IsBiggerAndNotEquals(m_valueAds)) m_valueAds = roll;
+            }
     } else {
         m_valueAds = BigNumber(n % 12 == 0 ? 15 : 5, 0);
     }

@@ -3,9 +3,10 @@
 // button offers a reward for a rewarded video. Each opening rolls the offer:
 // money from yesterday's income, or diamonds on every fourth showing of the
 // daily button (GameManager::m_countAds a multiple of 4: 5, or 15 on a
-// multiple of 12). Its watch button asks for a MONEY video; the ad
-// controller pays through RewardMoney. So far without the event worlds'
-// money rolls and the reward particles.
+// multiple of 12). Inside an event a money offer is the event scene's money
+// roll (the gift machine's weighted multiplier on its level) when that is
+// larger. Its watch button asks for a MONEY video; the ad controller pays
+// through RewardMoney. So far without the reward particles.
 
 #include <vector>
 

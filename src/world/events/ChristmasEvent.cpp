@@ -10,6 +10,7 @@
 #include "core/IngameEventManager.h"
 #include "core/IngameEventRules.h"
 #include "core/PlayerInfo.h"
+#include "events/HeavenEvent.h"
 #include "events/IEMachine.h"
 #include "platform/Pool.h"
 #include "platform/SceneSingleton.h"
@@ -99,7 +100,8 @@ void ChooseHatEvent::Start() {
     for (plat::GameObject* h : m_listHatEventSkin) ShowObject(h, false);
     const bool inEvent = IngameEventManager::m_Playing;
     if (inEvent) {
-        const size_t k = IngameEventScene::Instance() && !ChristmasEvent::Instance() ? 1 : 0;
+        // The Heaven hat in the Heaven scene, else the Christmas hat.
+        const size_t k = HeavenEvent::Instance() ? 1 : 0;
         if (k < m_listHatEventSkin.size()) ShowObject(m_listHatEventSkin[k], true);
     }
     ShowObject(m_skin, inEvent);

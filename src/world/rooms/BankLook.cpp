@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/View.h"
+#include "rooms/CruiseControl.h"
 #include "rooms/DayNightDecor.h"
 #include "rooms/LockRoom.h"
 #include "rooms/ParkingLotControl.h"
@@ -351,7 +352,9 @@ void BankLook::DressRoom(Room& room, bool night, int bays) {
     v->Add(ViewShape::Box, c + Vec3{0, 0.45f, -d / 2 + 0.15f}, {w, 0.3f, 0.3f}, wall);  // kerb
     // A closed room shows its furniture dimmed, so it is recognisable.
     const size_t bare = v->parts.size();
-    Furnish(*v, room.m_type, c, w, d, bays);
+    // The party venue of an event scene carries its own furniture, not a ship.
+    const CruiseControl* party = room.m_type == ROOM_TYPE::Cruise ? CruiseControl::Find() : nullptr;
+    if (!party || !party->IsHeaven()) Furnish(*v, room.m_type, c, w, d, bays);
     v->contentLight = (open ? 1.f : 0.6f) * dusk;
     for (size_t i = bare; i < v->parts.size(); ++i)
         v->parts[i].color = Dim(v->parts[i].color, v->contentLight);
