@@ -1,6 +1,7 @@
 // Navigation: mesh build time per world, path queries per second
 // (items_per_second), and the cost of one frame of agent movement at 5 to 500
-// agents across a bank, and at 50 and 200 crowded into one room.
+// agents across a bank, and at 50, 200 and 500 crowded into one room, with
+// the cost per agent beside each.
 //
 // The worlds are stand-in bank layouts of each world's size (rooms behind
 // walls with doors, counters and desks, a street of road area in front)
@@ -170,7 +171,7 @@ void BM_AgentFrame(benchmark::State& state) {
     state.SetLabel(std::to_string(count) + (crowded ? " agents in 12 m x 12 m" : " agents") +
                    (count >= 50 ? "; goal: per_agent flat from 50 to 500" : ""));
     if (count == 200) state.counters["goal_us"] = 500;  // 200 walking agents under 0.5 ms
-    // The cost of one agent's step, which should stay flat from 50 to 500.
+    // The cost of one agent's step; the goal is that it stays flat from 50 to 500.
     state.counters["per_agent"] = benchmark::Counter(
         count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     plat::Engine::Reset();
@@ -184,6 +185,7 @@ BENCHMARK(BM_AgentFrame)
     ->Args({500, 0})
     ->Args({50, 1})
     ->Args({200, 1})
+    ->Args({500, 1})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -175,11 +175,9 @@ COMMON_BASE_STATS = {
     "BaseRobberStrength": 1,
     "BaseSecurityNight_HealthVault": 5000,
     "BaseSecurityNight_ArmorVault": 5,
-    # The intruder meets a vault of 5000 whose bought armour (about 180)
-    # leaves him 15 % of his strength a minute: he starts far below the ~25 a
-    # minute that breaks it before 04:30 and grows by each night it holds.
-    "BaseThiefStrength": 90,
-    "ThiefStrengthIncrease": 40,
+    # The intruder's start and growth are per bank (BANK_HOSTILES below).
+    "BaseThiefStrength": None,
+    "ThiefStrengthIncrease": None,
     "MaxThiefStrength": 400,
     "BaseRateSpecialItem": 30,
     "BaseRateSuccessObject": 55,
@@ -194,23 +192,54 @@ COMMON_BASE_STATS = {
     "BaseSafeBoxActive": SCENE_SAFE_BOXES,
     "BaseTimeOilPump": 10,
     "Robber_MaxLevel": 50,
-    # One robber against one fully equipped guard (about 240 attack, 2600
-    # hit points): level 0 is far weaker, and each won robbery adds a level;
-    # three robbers against three such guards win near level 3 unless taps
-    # help and from level 4 whatever the taps (a fourth robber, after the
-    # second win, a level sooner; later banks' robbers start stronger).
-    "Robber_BaseAtk": 80,
-    "Robber_BaseHp": 800,
-    "Robber_IncreaseAtk": 40,
-    "Robber_IncreaseHp": 400,
+    # The robbers' start and growth are per bank (BANK_HOSTILES below).
+    "Robber_BaseAtk": None,
+    "Robber_BaseHp": None,
+    "Robber_IncreaseAtk": None,
+    "Robber_IncreaseHp": None,
     "DaySecurity_BaseHp": 100,
     "DaySecurity_BaseAtk": 10,
     "BaseTimeCruiseCollectMoney": 12,
 }
-# Later banks send stronger robbers and intruders: these stats grow by this
-# share per world after the first.
+# Later banks' intruders may grow further: this stat grows by this share per
+# world after the first.
 SECURITY_GROWTH_PER_WORLD = 0.25
-SECURITY_GROWING = ["Robber_BaseAtk", "Robber_BaseHp", "BaseThiefStrength", "MaxThiefStrength"]
+SECURITY_GROWING = ["MaxThiefStrength"]
+
+# The robbers and the night intruder, per bank (0: the event banks): (robber attack at level 0, attack added a level, intruder strength on
+# the first night, strength added by each night the vault holds). A robber's
+# hit points are ROBBER_HP_PER_ATK times his attack, at every level.
+#
+# Both only grow: a robbery won adds a robber level, a night held adds
+# strength, and nothing takes them back. So once the robbers beat fully
+# equipped guards, or the intruder breaks a fully armoured vault, every later
+# one does too; the numbers choose how many wins come first in each bank.
+#
+# The robbery: the same count of robbers as guards (four, with the security
+# manager) fight fully equipped guards (about 250-275 attack and 2700-3000
+# hit points each), and the player's taps make the guards strike up to 1.5
+# times as hard. The robbers win once ROBBER_HP_PER_ATK x attack^2 passes
+# about 1.5 x a guard's attack x hit points, that is near an attack of
+# 310-350. Each bank's level steps straddle that band: a level-attack
+# below 305 loses, one above 355 wins, whatever the guards' card bonuses.
+# Banks 2 and 3 are short stays (three robberies or so), bank 4 the long
+# last one (nine in a month), so the first loss comes at level 2 in bank 2,
+# level 1 in bank 3 and level 6 in bank 4 (bank 1 has one robbery after the
+# tutorial: the robbers lose it).
+#
+# The night: the break-in starts near 01:45 and the vault of 5000 with its
+# bought armour (about 180) takes at least 15 % of the intruder's strength a
+# minute until 04:30, which breaks it from a strength of about 200 (sooner
+# with less armour). The first break comes on the fourth night in bank 1, the
+# third in bank 2, the second in bank 3 and the seventh in bank 4.
+ROBBER_HP_PER_ATK = 10
+BANK_HOSTILES = {
+    0: (80, 40, 90, 40),
+    1: (80, 40, 100, 40),
+    2: (240, 60, 140, 40),
+    3: (280, 80, 180, 40),
+    4: (65, 48, 90, 20),
+}
 STARTING_MONEY = 50  # world-1 money
 
 # Research: (column, name, value per level %, max level, base cost, cost
@@ -655,7 +684,13 @@ def base_stats(w, objects):
             continue
         stats[stat] = big(income * m)
     step = max(0, (1 if w in EVENT_WORLDS else w) - 1)
+    robber_atk, robber_step, thief, thief_step = BANK_HOSTILES[0 if w in EVENT_WORLDS else w]
+    hostiles = {"BaseThiefStrength": thief, "ThiefStrengthIncrease": thief_step,
+                "Robber_BaseAtk": robber_atk, "Robber_BaseHp": robber_atk * ROBBER_HP_PER_ATK,
+                "Robber_IncreaseAtk": robber_step,
+                "Robber_IncreaseHp": robber_step * ROBBER_HP_PER_ATK}
     for name, value in COMMON_BASE_STATS.items():
+        value = hostiles.get(name, value)
         if name in SECURITY_GROWING:
             value = round(value * (1 + SECURITY_GROWTH_PER_WORLD * step))
         if w in EVENT_WORLDS and name == "BaseSecurityNight_ArmorVault":

@@ -19,6 +19,7 @@
 #include "core/PlayerInfo.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/NavigationSystem.h"
 #include "platform/PlayerPrefs.h"
 #include "progression/TutorialControl.h"
 #include "services/CloudDatabase.h"
@@ -231,11 +232,11 @@ int RunHeadless(const Options& o) {
             const int from = mh::GameManager::Instance()->m_idScene;
             closeDay();
             started = false;
-            const mh::GameManager* old = mh::GameManager::Instance();
+            const unsigned shownBefore = mh::GameScreen::appearCount;
             auto arrived = [&] {
                 const mh::GameManager* now = mh::GameManager::Instance();
-                return now && now != old && now->m_idScene == to && now->m_PlayerInfo &&
-                       mh::PlayScene::isAppear;
+                return now && mh::GameScreen::appearCount != shownBefore && now->m_idScene == to &&
+                       now->m_PlayerInfo && mh::PlayScene::isAppear;
             };
             for (int i = 0; i < 600 && !arrived(); ++i) engine.Step();
             if (!arrived()) {
@@ -256,6 +257,16 @@ int RunHeadless(const Options& o) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const std::int64_t frames = plat::Time::frameCount() - frame0;
     const std::string stillField = daysDone < o.days ? StillClockField() : std::string();
+
+    // The stalls are read before the engine's objects go.
+    std::vector<plat::NavStall> stalls;
+    int stallCount = 0;
+    float stallSeconds = 0;
+    if (const plat::NavigationSystem* nav = plat::NavigationSystem::Find()) {
+        stalls = nav->stalls();
+        stallCount = nav->stallCount();
+        stallSeconds = nav->stallSeconds;
+    }
 
     mh::EventManager::SetTriggerObserver(nullptr);
     engine.Quit();
@@ -280,6 +291,17 @@ int RunHeadless(const Options& o) {
             "start to the first frame of play: %.3f s (goal under 0.2 s with the "
             "navigation mesh cache warm)\n",
             startSeconds);
+    if (o.stuckCheck) {
+        std::printf("characters stuck more than %.0f s short of their target: %d\n", stallSeconds,
+                    stallCount);
+        for (const plat::NavStall& s : stalls)
+            std::printf("  %s at (%.2f, %.2f, %.2f) going to (%.2f, %.2f, %.2f) for %.1f s\n",
+                        s.agent.c_str(), s.position.x, s.position.y, s.position.z, s.target.x,
+                        s.target.y, s.target.z, s.seconds);
+        if (stallCount > static_cast<int>(stalls.size()))
+            std::printf("  (and %d more)\n", stallCount - static_cast<int>(stalls.size()));
+        if (stallCount > 0) return 4;
+    }
     return 0;
 }
 

@@ -57,7 +57,7 @@ std::string Usage() {
            "                 [--data-dir PATH] [--data-root PATH] [--report FILE] [--bench]\n"
            "                 [--quiet] [--verbose] [--no-tutorial]\n"
            "                 [--screenshot FILE] [--frames N] [--size WxH] [--input FILE]\n"
-           "                 [--language CODE] [--kill-at-frame N]\n"
+           "                 [--language CODE] [--kill-at-frame N] [--stuck-check]\n"
            "  --headless       run without a window, as fast as the CPU allows\n"
            "                   (also the fallback when no window can open)\n"
            "  --autoplay       a player stand-in buys, hires, unlocks and answers popups\n"
@@ -85,7 +85,10 @@ std::string Usage() {
            "  --input FILE     window: play the timed taps, drags, wheel turns and keys of FILE\n"
            "  --language CODE  developer: play in this language instead of the system one\n"
            "                   (" +
-           LanguageList() + ")\n";
+           LanguageList() +
+           ")\n"
+           "  --stuck-check    headless: at the end list the walking characters that stood\n"
+           "                   more than 10 s short of their target; exit 4 if any did\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -128,6 +131,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.verbose = true;
         } else if (a == "--no-tutorial") {
             o.noTutorial = true;
+        } else if (a == "--stuck-check") {
+            o.stuckCheck = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--days") {

@@ -48,6 +48,9 @@ struct Options {
     /// --language CODE: the game's language instead of the system one
     /// (core/LocalizeManager.h names the codes); empty: the system language.
     std::string language;
+    /// --stuck-check: headless, list the navigation stalls at the end and
+    /// exit 4 when there were any (platform/NavigationSystem.h).
+    bool stuckCheck = false;
 };
 
 /// "YYYY-MM-DD" or "YYYY-MM-DDTHH:MM" as UTC ms; nothing for any other text

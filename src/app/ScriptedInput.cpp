@@ -9,6 +9,8 @@
 #include "app/AdStandIn.h"
 #include "characters/AIAppraiser.h"
 #include "characters/AIIntern.h"
+#include "characters/AISecurity.h"
+#include "characters/AIThief.h"
 #include "core/EnumUtil.h"
 #include "core/GameManager.h"
 #include "core/InfoEmployee.h"
@@ -33,6 +35,7 @@
 #include "rooms/InternControl.h"
 #include "rooms/LockRoom.h"
 #include "rooms/Room.h"
+#include "rooms/SecurityControl.h"
 #include "rooms/TechnologyControl.h"
 #include "rooms/VaultControl.h"
 #include "ui/CameraHandler.h"
@@ -340,11 +343,39 @@ std::string DescribeGameState(int frame) {
     // where they stand on the view, window pixels from the top left).
     if (gm) j["clock"] = gm->m_TimeCount;
     if (const auto* robbery =
-            gm ? dynamic_cast<const mh::RobberyEvent*>(gm->m_RobberyEvent) : nullptr)
+            gm ? dynamic_cast<const mh::RobberyEvent*>(gm->m_RobberyEvent) : nullptr) {
         j["robbery"] = {{"fight", robbery->m_isEvent},
                         {"robbers", robbery->m_listThief.size()},
                         {"props", robbery->m_GroupObject && robbery->m_GroupObject->activeSelf()},
                         {"explosions", plat::ObjectPool::SpawnedCount("FxExplosion")}};
+        // Where a tap lands on each robber (his collider's middle) and each
+        // guard at his post, the guards' share of the fight, and its taps.
+        const plat::Camera* cam = plat::Camera::main();
+        auto onView = [&](const plat::Component* c) {
+            const auto* box = c->GetComponentInChildren<plat::Collider>();
+            const plat::Vec3 at = box ? box->bounds().center : c->transform()->position();
+            const plat::Vec3 sp = cam->WorldToScreenPoint(at);
+            return nlohmann::json::array(
+                {std::lround(sp.x),
+                 std::lround(static_cast<float>(plat::Screen::height()) - sp.y)});
+        };
+        nlohmann::json robbers = nlohmann::json::array(), guards = nlohmann::json::array();
+        if (cam) {
+            for (const mh::AIThief* t : robbery->m_listThief)
+                if (t && t->gameObject()->activeInHierarchy()) robbers.push_back(onView(t));
+            if (const mh::SecurityControl* sc = mh::SecurityControl::Find())
+                for (const mh::AISecurity* g : sc->m_listSecurity)
+                    if (g && g->m_isFighting) guards.push_back(onView(g));
+        }
+        auto& r = j["robbery"];
+        r["robberAt"] = robbers;
+        r["guardsFighting"] = guards;
+        r["balance"] = robbery->m_fight.Balance();
+        r["taps"] = robbery->m_taps;
+        r["tapsOnRobbers"] = robbery->m_tapsOnRobbers;
+        r["won"] = robbery->m_won;
+        r["lost"] = robbery->m_lost;
+    }
     if (const mh::IntruderEvent* night = mh::IntruderEvent::Find()) {
         nlohmann::json bars = nlohmann::json::array();
         const plat::Camera* cam = plat::Camera::main();

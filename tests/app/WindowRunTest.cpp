@@ -796,6 +796,34 @@ int FillPixels(const Image& img, int x, int y, bool red) {
     return n;
 }
 
+/// Autoplays `days` days of world 2 headless into `dir`/data, then copies the
+/// game's data to `dir`/game-data with each of `edits` made once in the
+/// world's scene (a later start, a faster clock); the copy, or empty (with
+/// a failure) when the run fails or an edit finds nothing to change.
+fs::path AutoplayedWorld2(const fs::path& dir, int days, const std::string& date,
+                          const std::vector<std::pair<std::string, std::string>>& edits) {
+    GameRun run = RunGame("--headless --autoplay --days " + std::to_string(days) +
+                          " --world 2 --quiet --data-dir '" + (dir / "data").string() + "'" + date);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    if (run.exitCode != 0) return {};
+    const fs::path game = dir / "game-data";
+    fs::copy(MH_DATA_ROOT, game, fs::copy_options::recursive);
+    const fs::path scene = game / "scenes" / "World2.json";
+    std::string text;
+    {
+        std::ifstream in(scene, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    for (const auto& [from, to] : edits) {
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at == std::string::npos) return {};
+        text.replace(at, from.size(), to);
+    }
+    std::ofstream(scene, std::ios::binary) << text;
+    return game;
+}
+
 }  // namespace
 
 // A bank on the night of day 5 (the first night an intruder always comes):
@@ -807,25 +835,10 @@ TEST(WindowRun, OnAnIntruderNightTheVaultsTwoBarsAreDrawnAndFillMinuteByMinute) 
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
     const fs::path dir = TempDir("intruder");
     const std::string date = " --date 2026-06-15T06:00";
-    GameRun days = RunGame("--headless --autoplay --days 4 --world 2 --quiet --data-dir '" +
-                           (dir / "data").string() + "'" + date);
-    ASSERT_EQ(days.exitCode, 0) << days.out;
-    const fs::path game = dir / "game-data";
-    fs::copy(MH_DATA_ROOT, game, fs::copy_options::recursive);
-    const fs::path scene = game / "scenes" / "World2.json";
-    std::string text;
-    {
-        std::ifstream in(scene, std::ios::binary);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    for (auto [from, to] :
-         {std::pair<std::string, std::string>{"\"m_startTime\": 410", "\"m_startTime\": 1345"},
-          {"\"m_deltatime\": 5.0", "\"m_deltatime\": 20.0"}}) {
-        const size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
-    }
-    std::ofstream(scene, std::ios::binary) << text;
+    const fs::path game = AutoplayedWorld2(dir, 4, date,
+                                           {{"\"m_startTime\": 410", "\"m_startTime\": 1345"},
+                                            {"\"m_deltatime\": 5.0", "\"m_deltatime\": 20.0"}});
+    ASSERT_FALSE(game.empty());
 
     std::string script;
     for (int f = 900; f <= 1150; f += 10) script += std::to_string(f) + " state\n";
@@ -870,5 +883,105 @@ TEST(WindowRun, OnAnIntruderNightTheVaultsTwoBarsAreDrawnAndFillMinuteByMinute) 
     const Image before = shot(0);
     EXPECT_LT(FillPixels(before, tx, ty, false) + 20, FillPixels(late, tx, ty, false))
         << "no bar before the intruder is at the vault";
+    fs::remove_all(dir);
+}
+
+namespace {
+
+/// Pixels in the fight popup's bar band (rows y0 to y1) in the guards' green.
+int GuardsShare(const Image& img, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = 0; x < img.w; ++x) {
+            const unsigned char* p = img.At(x, y);
+            n += p[1] > p[0] + 40 && p[1] > p[2];
+        }
+    return n;
+}
+
+/// Dark pixels (a robber's suit) within `r` pixels of (x, y).
+int DarkAround(const Image& img, int x, int y, int r) {
+    int n = 0;
+    for (int py = std::max(0, y - r); py <= std::min(img.h - 1, y + r); ++py)
+        for (int px = std::max(0, x - r); px <= std::min(img.w - 1, x + r); ++px) {
+            const unsigned char* p = img.At(px, py);
+            n += p[0] < 60 && p[1] < 60 && p[2] < 60;
+        }
+    return n;
+}
+
+}  // namespace
+
+// The noon robbery of day 4 (an even day, not a third: the day's incident is
+// the robbery): three autoplayed days headless, then the window from 11:52.
+// A first look finds the robbers at their posts from its state lines; the
+// same day played again taps them there while the guards fight, and the
+// result popup follows.
+TEST(WindowRun, AtNoonTheGuardsFightTheRobbersTheTapsLandOnThemAndTheResultShows) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    const fs::path dir = TempDir("robbery");
+    const std::string date = " --date 2026-06-15T06:00";
+    const fs::path game =
+        AutoplayedWorld2(dir, 3, date, {{"\"m_startTime\": 410", "\"m_startTime\": 712"}});
+    ASSERT_FALSE(game.empty());
+    const fs::path again = dir / "again";
+    fs::create_directories(again);
+    fs::copy(dir / "data", again / "data", fs::copy_options::recursive);
+    const std::string flags = "--data-root '" + game.string() + "'" + date;
+
+    // The first look: where the robbers stand once the fight is on.
+    std::string look;
+    for (int f = 400; f <= 580; f += 20) look += std::to_string(f) + " state\n";
+    auto first = Play(dir, 2, look, 581, flags);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first[0]["day"], 4);
+    nlohmann::json posts;
+    for (const auto& s : first)
+        if (s["robbery"]["fight"] && !s["robbery"]["robberAt"].empty())
+            posts = s["robbery"]["robberAt"];
+    ASSERT_FALSE(posts.is_null()) << "the fight is on by 12:15 with the robbers at their posts";
+
+    // The day again, tapping the robbers five times a second.
+    std::string script;
+    for (int f = 590, i = 0; f <= 860; f += 12, ++i) {
+        const auto& p = posts[i % posts.size()];
+        script += std::to_string(f) + " tap " + std::to_string(p[0].get<int>()) + " " +
+                  std::to_string(p[1].get<int>()) + "\n";
+    }
+    for (int f = 560; f <= 1000; f += 20) script += std::to_string(f) + " state\n";
+    for (int f : {580, 760, 960})
+        script += std::to_string(f) + " shot " +
+                  (dir / ("r" + std::to_string(f) + ".png")).string() + "\n";
+    auto s = Play(again, 2, script, 1001, flags);
+    ASSERT_EQ(s.size(), 23u);
+    auto state = [&](int frame) { return s[(frame - 560) / 20]["robbery"]; };
+
+    // The fight: guards at their posts, the popup's bar, taps that land.
+    const auto before = state(580), during = state(760);
+    ASSERT_TRUE(before["fight"] && during["fight"]) << "the fight lasts the taps' few seconds";
+    EXPECT_EQ(s[1]["popup"], "PopupRobberyEvent");
+    EXPECT_FALSE(during["guardsFighting"].empty()) << "the guards stand at their posts";
+    EXPECT_EQ(before["robberAt"], posts) << "the second play is the first one's day";
+    EXPECT_GE(during["taps"].get<int>(), 10);
+    EXPECT_EQ(during["tapsOnRobbers"], during["taps"]) << "every tap was aimed at a robber";
+    EXPECT_GT(during["balance"].get<double>(), before["balance"].get<double>() + 0.1)
+        << "the guards gain on the robbers";
+
+    // The end: one robbery booked and its result popup shown.
+    const auto& end = s.back()["robbery"];
+    EXPECT_FALSE(end["fight"]);
+    EXPECT_EQ(end["won"].get<int>() + end["lost"].get<int>(), 1);
+    bool result = false;
+    for (const auto& line : s) result = result || line["popup"] == "PopupResultEvent";
+    EXPECT_TRUE(result) << "the result popup follows the fight";
+
+    // On the screen: the robbers drawn where the taps went, the bar's green
+    // share longer later in the fight, and the result popup over the bank.
+    const Image early(dir / "r580.png"), late(dir / "r760.png"), shown(dir / "r960.png");
+    ASSERT_TRUE(early.px && late.px && shown.px);
+    for (const auto& p : posts)
+        EXPECT_GT(DarkAround(late, p[0], p[1], 12), 20) << "a robber at " << p.dump();
+    EXPECT_GT(GuardsShare(late, 120, 170), GuardsShare(early, 120, 170) + 500);
+    EXPECT_EQ(s[20]["popup"], "PopupResultEvent");
     fs::remove_all(dir);
 }

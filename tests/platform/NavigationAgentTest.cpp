@@ -320,5 +320,51 @@ TEST_F(NavigationCrowd, WayPointsAreSnappedAndStrayOnesReported) {
     EXPECT_NE(all.find("Points/Roof"), std::string::npos);
 }
 
+TEST_F(NavigationCrowd, AWalkerHeldUpByOthersPassesThroughThemAfterAWhile) {
+    // A more important agent as wide as the corridor stands in the way.
+    NavAgent* block = SpawnAgent("Block", {0, 0, 0}, 2, 1.2f);
+    block->avoidancePriority = 0;
+    NavAgent* walker = SpawnAgent("Walker", {-6, 0, 0}, 2, 0.4f);
+    ASSERT_TRUE(walker->SetDestination({6, 0, 0}));
+    RunSeconds(4);  // walked up and held
+    EXPECT_LT(walker->nextPosition().x, -1);
+    EXPECT_TRUE(RunUntil([&] { return !walker->hasPath(); }, 15));
+    ExpectNear(walker->transform()->position(), {6, 0, 0}, 0.15f);
+    ExpectNear(block->transform()->position(), {0, 0, 0});
+    EXPECT_EQ(NavigationSystem::Get().stallCount(), 0);
+}
+
+TEST_F(NavigationCrowd, AWalkerStandingShortOfItsTargetIsReportedOnceWithWhereItStoodAndWent) {
+    NavAgent* walker = SpawnAgent("Walker", {-10, 0, 0}, 2, 0.4f);
+    walker->acceleration = 0;  // cannot get going
+    ASSERT_TRUE(walker->SetDestination({10, 0, 0}));
+    // Told to wait: not a stall, however long.
+    NavAgent* waiter = SpawnAgent("Waiter", {8, 0, 0}, 2, 0.4f);
+    ASSERT_TRUE(waiter->SetDestination({11, 0, 0}));
+    waiter->isStopped = true;
+
+    NavigationSystem& nav = NavigationSystem::Get();
+    RunSeconds(9.5f);
+    EXPECT_EQ(nav.stallCount(), 0);
+    RunSeconds(1);
+    ASSERT_EQ(nav.stallCount(), 1);
+    ASSERT_EQ(nav.stalls().size(), 1u);
+    const NavStall& stall = nav.stalls()[0];
+    EXPECT_EQ(stall.agent, "Walker");
+    ExpectNear(stall.position, {-10, 0, 0});
+    ExpectNear(stall.target, {10, 0, 0});
+    const float first = stall.seconds;
+    EXPECT_GT(first, nav.stallSeconds);
+    RunSeconds(2);
+    EXPECT_EQ(nav.stallCount(), 1);  // the same stall, lasting longer
+    EXPECT_GT(nav.stalls()[0].seconds, first + 1.5f);
+
+    // Once it can move it walks on and arrives; nothing new is reported.
+    walker->acceleration = 12;
+    EXPECT_TRUE(RunUntil([&] { return !walker->hasPath(); }, 15));
+    ExpectNear(walker->transform()->position(), {10, 0, 0}, 0.15f);
+    EXPECT_EQ(nav.stallCount(), 1);
+}
+
 }  // namespace
 }  // namespace plat::test

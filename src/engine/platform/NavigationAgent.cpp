@@ -114,6 +114,7 @@ void NavAgent::Follow(const NavPath& path) {
     std::vector<dtPolyRef> polys(path.polys.begin(), path.polys.end());
     float end[3] = {path.end().x, path.end().y, path.end().z};
     st.corridor.setCorridor(end, polys.data(), static_cast<int>(polys.size()));
+    st.PathChanged();
     st.hasTarget = true;
     st.status = path.status;
 }
@@ -123,6 +124,7 @@ void NavAgent::ResetPath() {
     st.hasTarget = false;
     st.status = NavPathStatus::Invalid;
     if (st.mesh) st.corridor.reset(st.corridor.getFirstPoly(), st.corridor.getPos());
+    st.PathChanged();
 }
 
 bool NavAgent::Warp(const Vec3& position) {
@@ -161,6 +163,13 @@ bool NavAgent::Place(const Vec3& p) {
     st.mesh = std::move(mesh);
     st.corridor.reset(ref, pt);
     st.boundary.reset();
+    st.PathChanged();
+    dtVcopy(st.watchFrom, pt);
+    dtVcopy(st.watchTarget, pt);
+    st.watchDistance = 0;
+    st.stillFor = 0;
+    st.stallEntry = -1;
+    st.passing = false;
     st.hasTarget = false;
     st.status = NavPathStatus::Invalid;
     dtVset(st.vel, 0, 0, 0);
@@ -179,6 +188,7 @@ void NavAgent::TakeOff() {
     st.hasTarget = false;
     st.status = NavPathStatus::Invalid;
     st.boundary.reset();
+    st.PathChanged();
     dtVset(st.vel, 0, 0, 0);
 }
 

@@ -63,6 +63,8 @@ struct NavMesh::Impl {
 /// The moving state of one agent, stepped by the navigation system.
 struct NavAgentState {
     static constexpr int kMaxNeighbours = 8;
+    /// Corners of the path looked at when steering.
+    static constexpr int kSteerCorners = 4;
 
     NavAgentState() { corridor.init(nav::kMaxPathPolys); }
 
@@ -84,6 +86,40 @@ struct NavAgentState {
     bool turned = false;  ///< the facing changed this frame
     int neighbours[kMaxNeighbours];
     int neighbourCount = 0;
+
+    // The corners ahead, found from cornersFrom and kept while the
+    // corridor's first polygon and length stay what they were and the agent
+    // keeps to its line to the first of them (cornersValid false: find them
+    // again).
+    float corners[kSteerCorners * 3];
+    float cornersFrom[3] = {0, 0, 0};
+    unsigned char cornerFlags[kSteerCorners];
+    int cornerCount = 0;
+    bool cornersValid = false;
+    dtPolyRef cornersFirstPoly = 0;
+    int cornersPathCount = 0;
+
+    // Avoidance between samples: the steps left before the next one and the
+    // change the last one made to the wanted velocity.
+    int avoidWait = 0;
+    float avoidDelta[3] = {0, 0, 0};
+
+    // The stall watch: where the agent last made headway, its target and
+    // its distance to it then, the scaled seconds since, and its entry in
+    // the stall list (-1: not stalled, -2: stalled but the list was full).
+    float watchFrom[3] = {0, 0, 0};
+    float watchTarget[3] = {0, 0, 0};
+    float watchDistance = 0;
+    float stillFor = 0;
+    int stallEntry = -1;
+    /// Held up too long: neither avoids nor is pushed until it makes headway.
+    bool passing = false;
+
+    /// Forgets what was worked out for the old path or position.
+    void PathChanged() {
+        cornersValid = false;
+        avoidWait = 0;
+    }
 };
 
 }  // namespace plat

@@ -24,7 +24,20 @@ constexpr float kDeg2Rad = 3.14159265358979323846f / 180.0f;
 /// Closer than this to its target an agent has arrived.
 constexpr float kArriveDistance = 0.01f;
 /// Corners looked at when steering.
-constexpr int kSteerCorners = 4;
+constexpr int kSteerCorners = NavAgentState::kSteerCorners;
+/// How far an agent may stray from its line to the corner ahead before the
+/// corners are found again.
+constexpr float kCornerLine = 0.02f;
+/// Moving this far from where the stall watch began is headway too.
+constexpr float kStallWander = 2;
+/// Scaled seconds a walking agent may go without headway before it stops
+/// avoiding and being pushed by the others (see WatchStalls).
+constexpr float kPassAfter = 3;
+/// An agent within this many seconds' walk of a neighbour samples its
+/// avoidance every step and finely; further off, every kAvoidEvery steps and
+/// coarsely, keeping the last correction in between.
+constexpr float kAvoidNearSeconds = 0.3f;
+constexpr int kAvoidEvery = 3;
 /// Rounds of pushing overlapping agents apart per step.
 constexpr int kSeparationRounds = 4;
 float Length2D(const float* v) {
@@ -70,6 +83,7 @@ class AgentGrid {
     void Build(const std::vector<const float*>& pos, float cell) {
         const int n = static_cast<int>(pos.size());
         m_inv = cell > 0 ? 1.0f / cell : 1.0f;
+        m_cell = 1.0f / m_inv;
         int buckets = 64;
         while (buckets < 2 * n) buckets *= 2;
         m_mask = buckets - 1;
@@ -88,19 +102,37 @@ class AgentGrid {
     }
 
     /// Calls fn(j) for every agent whose centre lies in a cell that the
-    /// square of half-width `reach` around (x, z) touches.
-    template <typename Fn>
-    void Query(float x, float z, float reach, Fn&& fn) const {
+    /// square of half-width `reach` around (x, z) touches and that may hold
+    /// one nearer than the square root of bound(), which fn may lower as it
+    /// finds nearer agents: the cell of (x, z) first, then the others, each
+    /// skipped when all of it lies beyond the bound.
+    template <typename Fn, typename Bound>
+    void QueryNear(float x, float z, float reach, Fn&& fn, Bound&& bound) const {
+        auto scan = [&](int cx, int cz) {
+            const int b = Bucket(cx, cz);
+            for (int k = m_start[b]; k < m_start[b + 1]; ++k) {
+                const int j = m_items[k];
+                if (m_x[j] == cx && m_z[j] == cz) fn(j);
+            }
+        };
+        const int ox = Cell(x), oz = Cell(z);
+        scan(ox, oz);
         const int x0 = Cell(x - reach), x1 = Cell(x + reach);
         const int z0 = Cell(z - reach), z1 = Cell(z + reach);
-        for (int cz = z0; cz <= z1; ++cz)
+        for (int cz = z0; cz <= z1; ++cz) {
+            const float dz = cz < oz   ? z - static_cast<float>(cz + 1) * m_cell
+                             : cz > oz ? static_cast<float>(cz) * m_cell - z
+                                       : 0.0f;
             for (int cx = x0; cx <= x1; ++cx) {
-                const int b = Bucket(cx, cz);
-                for (int k = m_start[b]; k < m_start[b + 1]; ++k) {
-                    const int j = m_items[k];
-                    if (m_x[j] == cx && m_z[j] == cz) fn(j);
-                }
+                if (cx == ox && cz == oz) continue;
+                const float dx = cx < ox   ? x - static_cast<float>(cx + 1) * m_cell
+                                 : cx > ox ? static_cast<float>(cx) * m_cell - x
+                                           : 0.0f;
+                // A little slack, so rounding cannot skip an agent right at the bound.
+                if (dx * dx + dz * dz > bound() * 1.0001f + 1e-6f) continue;
+                scan(cx, cz);
             }
+        }
     }
 
   private:
@@ -114,7 +146,7 @@ class AgentGrid {
             static_cast<std::uint32_t>(cx) * 73856093u ^ static_cast<std::uint32_t>(cz) * 19349663u;
         return static_cast<int>(h & static_cast<std::uint32_t>(m_mask));
     }
-    float m_inv = 1;
+    float m_inv = 1, m_cell = 1;
     int m_mask = 0;
     std::vector<int> m_x, m_z, m_start, m_fill, m_items;
 };
@@ -127,6 +159,8 @@ struct NavigationSystem::Internals {
     std::vector<float> x, y, z, height;
     dtObstacleAvoidanceQuery* avoid = nullptr;
     dtObstacleAvoidanceParams params{};
+    /// The pattern for agents whose neighbours are not close.
+    dtObstacleAvoidanceParams coarse{};
     std::vector<NavAgent*> active;
     /// Each active agent's query filter, made once a frame (its areas and the
     /// mesh's costs do not change within one).
@@ -145,6 +179,9 @@ struct NavigationSystem::Internals {
         params.adaptiveDivs = 7;
         params.adaptiveRings = 2;
         params.adaptiveDepth = 3;
+        coarse = params;
+        coarse.adaptiveDivs = 5;
+        coarse.adaptiveDepth = 2;
     }
     ~Internals() { dtFreeObstacleAvoidanceQuery(avoid); }
 };
@@ -283,12 +320,65 @@ void NavigationSystem::Simulate(float dt) {
     int steps = std::max(1, static_cast<int>(std::ceil(dt / kMaxStep - 1e-4f)));
     for (int i = 0; i < steps; ++i) Step(dt / steps);
 
+    WatchStalls(dt);
     for (NavAgent* a : in.active) {
         NavAgentState& st = a->state();
         Transform* t = a->transform();
         t->SetPosition(nav::ToVec(st.corridor.getPos()));
         if (st.turned) t->SetRotation(Quat::Euler(0, st.yaw, 0));
         st.objectVersion = t->version();
+    }
+}
+
+void NavigationSystem::WatchStalls(float dt) {
+    const auto& act = m_internals->active;
+    auto overlapped = [&](const NavAgent& a) {
+        const NavAgentState& st = a.state();
+        for (int k = 0; k < st.neighbourCount; ++k) {
+            const NavAgent& b = *act[st.neighbours[k]];
+            const float rr = Radius(a) + Radius(b);
+            if (dtVdist2DSqr(st.corridor.getPos(), b.state().corridor.getPos()) < rr * rr)
+                return true;
+        }
+        return false;
+    };
+    for (NavAgent* a : act) {
+        NavAgentState& st = a->state();
+        const float* p = st.corridor.getPos();
+        const float* target = st.corridor.getTarget();
+        const bool walking = st.hasTarget && !a->isStopped && Speed(*a) > 0;
+        const float toTarget = dtVdist2D(p, target);
+        // Headway: half a metre nearer the target than when the watch began,
+        // or well away from where it began (on a detour); a new target
+        // starts the watch again, a new path to the same one does not.
+        if (!walking || toTarget < st.watchDistance - kStallDistance ||
+            dtVdist2DSqr(p, st.watchFrom) > kStallWander * kStallWander ||
+            dtVdist2DSqr(target, st.watchTarget) > kStallDistance * kStallDistance) {
+            dtVcopy(st.watchFrom, p);
+            dtVcopy(st.watchTarget, target);
+            st.watchDistance = toTarget;
+            st.stillFor = 0;
+            st.stallEntry = -1;
+            // One passing through others goes on until it is clear of them.
+            if (st.passing) st.passing = walking && overlapped(*a);
+            continue;
+        }
+        st.stillFor += dt;
+        // Held up by others (two cars nose to nose in a lane, a walker
+        // behind one standing in a door): it passes through them until it
+        // has made headway again.
+        if (st.stillFor > kPassAfter) st.passing = true;
+        if (!(st.stillFor > stallSeconds)) continue;
+        if (st.stallEntry == -1) {
+            ++m_stallCount;
+            st.stallEntry = -2;  // counted, not kept
+            if (static_cast<int>(m_stalls.size()) < kMaxStalls) {
+                st.stallEntry = static_cast<int>(m_stalls.size());
+                m_stalls.push_back({a->gameObject() ? a->gameObject()->Path() : std::string(),
+                                    nav::ToVec(p), nav::ToVec(target), 0});
+            }
+        }
+        if (st.stallEntry >= 0) m_stalls[st.stallEntry].seconds = st.stillFor;
     }
 }
 
@@ -332,27 +422,33 @@ void NavigationSystem::FindNeighbours() {
         float dist[kMost];
         int found[kMost];
         int count = 0;
-        // A little past the reach, so rounding cannot drop an agent right at it;
-        // the distance test below decides.
-        in.grid.Query(px, pz, range * 1.001f + 1e-3f, [&](int j) {
-            if (j == i) return;
-            const float dx = in.x[j] - px, dz = in.z[j] - pz;
-            const float d2 = dx * dx + dz * dz;
-            if (d2 > range * range) return;
-            if (std::fabs(py - in.y[j]) >= (ph + in.height[j]) * 0.5f) return;
-            // Keep the nearest few, ordered by distance and then by index, so
-            // the order the cells are read in does not matter.
-            int at = count;
-            while (at > 0 && (dist[at - 1] > d2 || (dist[at - 1] == d2 && found[at - 1] > j))) --at;
-            if (at >= kMost) return;
-            for (int m = std::min(count, kMost - 1); m > at; --m) {
-                dist[m] = dist[m - 1];
-                found[m] = found[m - 1];
-            }
-            dist[at] = d2;
-            found[at] = j;
-            count = std::min(count + 1, kMost);
-        });
+        // Once the nearest few are found, a cell that cannot hold a nearer
+        // agent is not read. A little past the reach, so rounding cannot drop
+        // an agent right at it; the distance test decides.
+        const float reach = range * 1.001f + 1e-3f;
+        in.grid.QueryNear(
+            px, pz, reach,
+            [&](int j) {
+                if (j == i) return;
+                const float dx = in.x[j] - px, dz = in.z[j] - pz;
+                const float d2 = dx * dx + dz * dz;
+                if (d2 > range * range) return;
+                if (std::fabs(py - in.y[j]) >= (ph + in.height[j]) * 0.5f) return;
+                // Keep the nearest few, ordered by distance and then by index, so
+                // the order the cells are read in does not matter.
+                int at = count;
+                while (at > 0 && (dist[at - 1] > d2 || (dist[at - 1] == d2 && found[at - 1] > j)))
+                    --at;
+                if (at >= kMost) return;
+                for (int m = std::min(count, kMost - 1); m > at; --m) {
+                    dist[m] = dist[m - 1];
+                    found[m] = found[m - 1];
+                }
+                dist[at] = d2;
+                found[at] = j;
+                count = std::min(count + 1, kMost);
+            },
+            [&] { return count == kMost ? dist[kMost - 1] : reach * reach; });
         st.neighbourCount = count;
         std::copy(found, found + count, st.neighbours);
     }
@@ -363,25 +459,43 @@ void NavigationSystem::SteerAlongPaths(float dt) {
     const auto& filters = m_internals->filters;
     const int n = static_cast<int>(act.size());
 
-    // Towards the next corner, braking to stop on the target.
+    // Towards the next corner, braking to stop on the target. From any point
+    // of the straight line to the first corner the corners ahead are the
+    // same, so they are found again only when the corridor changed, the
+    // agent left that line (pushed aside, or past the corner) or came
+    // within a step's walk of the corner.
     for (int i = 0; i < n; ++i) {
         NavAgent& a = *act[i];
         NavAgentState& st = a.state();
         dtVset(st.dvel, 0, 0, 0);
         if (!st.hasTarget) continue;
-        float corners[kSteerCorners * 3];
-        unsigned char flags[kSteerCorners];
-        dtPolyRef refs[kSteerCorners];
-        int nc = st.corridor.findCorners(corners, flags, refs, kSteerCorners, st.mesh->impl().query,
-                                         &filters[i]);
         const float* p = st.corridor.getPos();
+        const float reach = std::max(kCornerLine, Speed(a) * dt * 1.5f);
+        float along = 0;
+        if (!st.cornersValid || st.cornerCount == 0 ||
+            st.corridor.getFirstPoly() != st.cornersFirstPoly ||
+            st.corridor.getPathCount() != st.cornersPathCount ||
+            dtVdist2DSqr(p, st.corners) <= reach * reach ||
+            dtDistancePtSegSqr2D(p, st.cornersFrom, st.corners, along) >
+                kCornerLine * kCornerLine) {
+            dtPolyRef refs[kSteerCorners];
+            st.cornerCount =
+                st.corridor.findCorners(st.corners, st.cornerFlags, refs, kSteerCorners,
+                                        st.mesh->impl().query, &filters[i]);
+            st.cornersValid = true;
+            dtVcopy(st.cornersFrom, p);
+            st.cornersFirstPoly = st.corridor.getFirstPoly();
+            st.cornersPathCount = st.corridor.getPathCount();
+        }
+        const int nc = st.cornerCount;
+        const float* corners = st.corners;
         const float* target = st.corridor.getTarget();
         if (nc == 0 || dtVdist(p, target) < kArriveDistance) {
             st.hasTarget = false;
             continue;
         }
         float toEnd = 1e30f;
-        if (flags[nc - 1] & DT_STRAIGHTPATH_END) {
+        if (st.cornerFlags[nc - 1] & DT_STRAIGHTPATH_END) {
             toEnd = dtVdist2D(p, corners);
             for (int k = 1; k < nc; ++k) toEnd += dtVdist2D(&corners[(k - 1) * 3], &corners[k * 3]);
         }
@@ -406,25 +520,54 @@ void NavigationSystem::AvoidOthersAndWalls() {
     const int n = static_cast<int>(act.size());
 
     // Each agent steers around the walls near it and around the neighbours
-    // that are at least as important as itself.
+    // that are at least as important as itself. One with such a neighbour
+    // close samples every step with the fine pattern; with them all further
+    // off, every few steps with a coarse one, keeping the last correction
+    // to its wanted velocity in between.
     for (int i = 0; i < n; ++i) {
         NavAgent& a = *act[i];
         NavAgentState& st = a.state();
         dtVcopy(st.nvel, st.dvel);
         float want = Length2D(st.dvel);
-        if (!a.obstacleAvoidance || want < 1e-4f) continue;
+        if (!a.obstacleAvoidance || st.passing || want < 1e-4f || st.neighbourCount == 0) {
+            st.avoidWait = 0;
+            continue;
+        }
         const float* p = st.corridor.getPos();
-        const dtQueryFilter& filter = in.filters[i];
-        in.avoid->reset();
         const int prio = Priority(a);
+        bool any = false, close = false;
+        for (int k = 0; k < st.neighbourCount; ++k) {
+            const NavAgent& b = *act[st.neighbours[k]];
+            if (Priority(b) > prio) continue;
+            any = true;
+            const float gap = dtVdist2D(p, b.state().corridor.getPos()) - Radius(a) - Radius(b);
+            if (gap < (want + Length2D(b.state().vel)) * kAvoidNearSeconds) {
+                close = true;
+                break;
+            }
+        }
+        // Alone, the path itself keeps the agent on the floor.
+        if (!any) {
+            st.avoidWait = 0;
+            continue;
+        }
+        if (!close && st.avoidWait > 0) {
+            --st.avoidWait;
+            dtVadd(st.nvel, st.dvel, st.avoidDelta);
+            st.nvel[1] = 0;
+            const float len = Length2D(st.nvel);
+            if (len > want) dtVscale(st.nvel, st.nvel, want / len);
+            continue;
+        }
+        st.avoidWait = close ? 0 : kAvoidEvery - 1;
+        in.avoid->reset();
         for (int k = 0; k < st.neighbourCount; ++k) {
             const NavAgent& b = *act[st.neighbours[k]];
             if (Priority(b) > prio) continue;
             in.avoid->addCircle(b.state().corridor.getPos(), Radius(b), b.state().vel,
                                 b.state().dvel);
         }
-        // Alone, the path itself keeps the agent on the floor.
-        if (in.avoid->getObstacleCircleCount() == 0) continue;
+        const dtQueryFilter& filter = in.filters[i];
         float range = QueryRange(a);
         if (dtVdist2DSqr(p, st.boundary.getCenter()) > (range * 0.25f) * (range * 0.25f) ||
             !st.boundary.isValid(st.mesh->impl().query, &filter))
@@ -440,7 +583,9 @@ void NavigationSystem::AvoidOthersAndWalls() {
             if (dtDistancePtSegSqr2D(target, s, s + 3, t) < 0.05f * 0.05f) continue;
             in.avoid->addSegment(s, s + 3);
         }
-        in.avoid->sampleVelocityAdaptive(p, Radius(a), want, st.vel, st.dvel, st.nvel, &in.params);
+        in.avoid->sampleVelocityAdaptive(p, Radius(a), want, st.vel, st.dvel, st.nvel,
+                                         close ? &in.params : &in.coarse);
+        dtVsub(st.avoidDelta, st.nvel, st.dvel);
     }
 }
 
@@ -473,7 +618,8 @@ void NavigationSystem::SeparateOverlaps() {
             NavAgent& a = *act[i];
             NavAgentState& st = a.state();
             dtVset(st.disp, 0, 0, 0);
-            if (!a.obstacleAvoidance) continue;  // it neither avoids nor makes way
+            // It neither avoids nor makes way.
+            if (!a.obstacleAvoidance || st.passing) continue;
             const int prio = Priority(a);
             for (int k = 0; k < st.neighbourCount; ++k) {
                 int j = st.neighbours[k];
@@ -525,7 +671,12 @@ void NavigationSystem::SettleOnMesh(float dt) {
         NavAgent& a = *act[i];
         NavAgentState& st = a.state();
         const dtQueryFilter& filter = m_internals->filters[i];
-        st.corridor.movePosition(st.npos, st.mesh->impl().query, &filter);
+        // An agent that did not move stays where it stands.
+        if (!dtVequal(st.npos, st.corridor.getPos())) {
+            st.corridor.movePosition(st.npos, st.mesh->impl().query, &filter);
+            // Held back by a wall: the way to the corner ahead may have changed.
+            if (dtVdist2DSqr(st.npos, st.corridor.getPos()) > 1e-6f) st.cornersValid = false;
+        }
         if (st.hasTarget &&
             dtVdist(st.corridor.getPos(), st.corridor.getTarget()) < kArriveDistance) {
             st.corridor.movePosition(st.corridor.getTarget(), st.mesh->impl().query, &filter);

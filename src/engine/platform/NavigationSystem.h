@@ -25,6 +25,15 @@ namespace plat {
 
 class NavAgent;
 
+/// An agent that held a target for a while without reaching it or making
+/// headway: where it stood and where it was going when it was noticed, and
+/// how long the stall has lasted (scaled seconds, while it lasts).
+struct NavStall {
+    std::string agent;  ///< its object's path
+    Vec3 position, target;
+    float seconds = 0;
+};
+
 class NavigationSystem : public Component {
   public:
     static NavigationSystem& Get();
@@ -62,6 +71,20 @@ class NavigationSystem : public Component {
     /// and writes their objects. The engine calls it every frame.
     void Simulate(float dt);
 
+    // ---- stalls ----------------------------------------------------------------------
+    /// Coming less than this much nearer its target (and not wandering off
+    /// on a detour) counts as no headway.
+    static constexpr float kStallDistance = 0.5f;
+    /// The stalls kept; later ones are only counted.
+    static constexpr int kMaxStalls = 64;
+    /// Scaled seconds an agent that is walking (a target, not stopped, a
+    /// speed) may go without headway before it counts as stalled.
+    float stallSeconds = 10;
+    /// The stalls since the system was made, in the order they began.
+    const std::vector<NavStall>& stalls() const { return m_stalls; }
+    /// Every stall, kept or not.
+    int stallCount() const { return m_stallCount; }
+
     void OnDestroy() override;
 
     struct Internals;
@@ -85,6 +108,8 @@ class NavigationSystem : public Component {
     void SeparateOverlaps();
     /// 6. Moves each agent along the mesh to its new position, ends arrivals and turns it.
     void SettleOnMesh(float dt);
+    /// After the steps: how long each walking agent has gone without headway.
+    void WatchStalls(float dt);
 
     struct MeshEntry {
         std::shared_ptr<NavMesh> mesh;
@@ -93,6 +118,8 @@ class NavigationSystem : public Component {
     std::vector<MeshEntry> m_meshes;
     std::vector<NavAgent*> m_agents;
     std::shared_ptr<Internals> m_internals;
+    std::vector<NavStall> m_stalls;
+    int m_stallCount = 0;
     Engine::SystemId m_system = 0;
 };
 

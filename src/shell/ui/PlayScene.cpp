@@ -64,6 +64,7 @@ void PlayScene::GameAppear() {
     GameAppearSteps::RunAll();
     EventManager::TriggerEvent(GameEvents::GameAppear);
     isAppear = true;
+    ++GameScreen::appearCount;
     StartupTrace::Add("world shown");
 }
 

@@ -22,6 +22,10 @@ class GameScreen {
     /// The world is shown and plays: set when the start of play ran, cleared
     /// when a new play scene starts (PlayScene::isAppear is this flag).
     static inline bool isAppear = false;
+    /// How many times a world has been shown since the process started: a
+    /// world change is over when this moves (a new world's objects can sit
+    /// at the addresses the old world's had).
+    static inline unsigned appearCount = 0;
 
     /// The installed screen, or one that does nothing.
     static GameScreen& Get();
