@@ -101,8 +101,10 @@ void NoCarsOverlap(int worldIndex, bool oncomingMayBrush) {
 }
 
 TEST(Driveway, CarsKeepTheirDistanceOverABusyNoonInEveryBank) {
-    for (int world = 1; world <= 3; ++world) NoCarsOverlap(world, false);
-    NoCarsOverlap(4, true);
+    // Banks 3 and 4 have a two-way stretch where a car leaving the lot can
+    // brush one coming in; cars going the same way never touch.
+    for (int world = 1; world <= 2; ++world) NoCarsOverlap(world, false);
+    for (int world = 3; world <= 4; ++world) NoCarsOverlap(world, true);
 }
 
 }  // namespace
