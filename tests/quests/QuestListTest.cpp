@@ -63,7 +63,51 @@ TEST_F(QuestList, TheBadgeShowsWhileAQuestWaitsAndTheListShowsProgressAndReward)
     EXPECT_TRUE(serve->m_claimShown) << "completion equal to the target can be claimed";
     EXPECT_TRUE(serve->m_btnClaim->gameObject()->activeSelf());
     EXPECT_TRUE(ui->m_NotiQuest->activeSelf());
+    EXPECT_EQ(ui->QuestNotices(), 0) << "the notice waits behind the open list";
+    ui->HidePopup(PopupName::PopupQuest, true);
+    Step(2);
     EXPECT_EQ(ui->QuestNotices(), 1);
+}
+
+TEST_F(QuestList, ACompletionNoticeNeverCoversAnOpenPopupAndShowsInFullOnceItCloses) {
+    // The spawned notice under the HUD, or null.
+    const auto notice = [this]() -> plat::GameObject* {
+        plat::Transform* hud = ui->transform();
+        for (int i = 0; i < hud->childCount(); ++i) {
+            plat::GameObject* go = hud->GetChild(i)->gameObject();
+            if (go->name().find("NotiQuestComplete") != std::string::npos &&
+                plat::ObjectPool::IsSpawned(go))
+                return go;
+        }
+        return nullptr;
+    };
+    ui->ShowPopup(PopupName::PopupResultEvent);
+    Step(10);
+    ASSERT_FALSE(ui->IsIdle());
+    Serve(10);
+    Step(180);  // longer than the notice is shown
+    EXPECT_EQ(ui->QuestNotices(), 0) << "raised under an open popup, it waits";
+    EXPECT_EQ(notice(), nullptr);
+
+    ui->HidePopup(PopupName::PopupResultEvent, true);
+    Step(2);
+    ASSERT_NE(notice(), nullptr) << "shown once the stack is clear";
+    EXPECT_TRUE(notice()->activeSelf());
+    EXPECT_EQ(ui->QuestNotices(), 1);
+
+    // A popup opening while it shows puts it aside with its time held.
+    Step(60);
+    ui->ShowPopup(PopupName::PopupResultEvent);
+    Step(180);
+    ASSERT_NE(notice(), nullptr) << "held, not lost";
+    EXPECT_FALSE(notice()->activeSelf());
+    ui->HidePopup(PopupName::PopupResultEvent, true);
+    Step(2);
+    ASSERT_NE(notice(), nullptr);
+    EXPECT_TRUE(notice()->activeSelf()) << "back for the rest of its time";
+    Step(70);
+    EXPECT_EQ(notice(), nullptr) << "back to its pool after its full 2 s";
+    EXPECT_EQ(ui->QuestNotices(), 1) << "one completion, one notice";
 }
 
 TEST_F(QuestList, AClaimPaysOnceAtOnceFliesOneIconPerUnitAndASecondTapPaysNothing) {

@@ -192,6 +192,11 @@ void UIManager::InstallQuestHooks() {
 }
 
 plat::Routine UIManager::CoNoticeQuest(std::string text) {
+    // The notice hangs under this object, which draws above the popups, so it
+    // only shows while no popup is open: it waits for the stack to clear, and
+    // steps aside (its time held) whenever a popup opens during its 2 s.
+    const auto clear = [this] { return !m_CurrentCanvas || IsIdle(); };
+    co_await plat::WaitUntil(clear);
     const plat::Vec3 at = m_PointSpawnNotiQuest ? m_PointSpawnNotiQuest->position() : plat::Vec3();
     plat::Ref<plat::GameObject> notice = plat::ObjectPool::Spawn("NotiQuestComplete", at);
     if (!notice) co_return;
@@ -201,8 +206,15 @@ plat::Routine UIManager::CoNoticeQuest(std::string text) {
     if (auto* label = notice->GetComponentInChildren<plat::Text>(true)) label->text = text;
     if (auto* anim = notice->GetComponent<plat::Animator>()) anim->Play("Play");
     ++m_questNotices;
-    co_await plat::WaitForSeconds(2);
-    if (!notice) co_return;
+    constexpr float kShownSeconds = 2;
+    float shown = 0;
+    while (shown < kShownSeconds) {
+        co_await plat::NextFrame();
+        if (!notice) co_return;
+        const bool show = clear();
+        if (notice->activeSelf() != show) notice->SetActive(show);
+        if (show) shown += plat::Time::deltaTime();
+    }
     notice->transform()->SetParent(nullptr);
     plat::ObjectPool::Despawn(notice.get());
 }
