@@ -21,7 +21,12 @@ Each scene gains one root object "EventScene" holding its controller and props:
     booth with its mirror ball, the dance floor, the guests' way in and
     out, two money emitters, and the floor the guests walk on.
 
-The gift machine keeps its collider; its own look becomes the tree's
+The props darken with the night as the banks' surroundings do: each
+prop's look carries a white material that a ChangeMatDayNight on the
+"EventScene" root (and one on the gift machine) tints at 18:00 and clears at
+05:30; the Christmas world stands on a snow field that darkens with them.
+The characters (Santa, the sleigh, the snake) keep their colours. The gift
+machine keeps its collider; its own look becomes the tree's
 pedestal. The camera's zoom range is narrowed so the props read at a
 glance. Everything written is removed first, so a second run changes
 nothing.
@@ -65,12 +70,30 @@ def obj(name, position, parts=None, children=None, components=None, **extra):
     return o
 
 
+NIGHT = {"type": "ChangeMatDayNight"}
+WHITE = {"type": "MeshRenderer", "materials": [[1, 1, 1, 1]]}
+
+
+def night_lit(o):
+    """A white material on every look in `o`, so a ChangeMatDayNight above it tints it."""
+    comps = o.get("components", [])
+    if any(c.get("type") == "View" for c in comps) and not any(
+            c.get("type") == "MeshRenderer" for c in comps):
+        comps.append(dict(WHITE))
+    for child in o.get("children", []):
+        night_lit(child)
+    return o
+
+
 def pedestal(doc, color):
     """The gift machine's own look becomes a flat pedestal under the tree."""
     machine = next(o for o in doc["objects"] if o.get("name") == "GiftMachine")
+    machine["components"] = [c for c in machine["components"]
+                             if c.get("type") not in ("MeshRenderer", "ChangeMatDayNight")]
     for c in machine["components"]:
         if c.get("type") == "View":
             c["parts"] = [part("Cylinder", [0, 0.05, 0], [4.6, 0.1, 4.6], color)]
+    machine["components"] += [dict(WHITE), dict(NIGHT)]
 
 
 ZOOM = [5, 14]  # the camera's zoom range: the props read at a glance at the widest
@@ -156,20 +179,23 @@ def christmas(doc):
     pedestal(doc, [0.95, 0.97, 1, 1])
     base = ROOT
     tx, ty, tz = TREE_AT
-    tree = obj("Tree", TREE_AT, children=[christmas_tree_look(k) for k in range(1, 11)])
-    fences = obj("Fence", TREE_AT, children=[fence(k) for k in range(6)])
-    boxes = [gift_box(f"Box{i}", [tx + p[0], 0, tz + p[2]], 0.55 + 0.05 * (i % 3),
-                      f"{base}/GiftBoxes/Box{i}") for i, p in enumerate(BOX_PLACES)]
-    display = dict(gift_box("DisplayBox", [0, 0, 0], 0.6, f"{base}/DisplayBox"), active=False)
-    table = obj("CandyTable", [4, 0, -1.5], [part("Box", [0, 0.4, 0], [2.2, 0.8, 1.4],
-                                                   [0.55, 0.35, 0.2, 1])])
+    tree = night_lit(obj("Tree", TREE_AT, children=[christmas_tree_look(k) for k in range(1, 11)]))
+    fences = night_lit(obj("Fence", TREE_AT, children=[fence(k) for k in range(6)]))
+    boxes = [night_lit(gift_box(f"Box{i}", [tx + p[0], 0, tz + p[2]], 0.55 + 0.05 * (i % 3),
+                                f"{base}/GiftBoxes/Box{i}")) for i, p in enumerate(BOX_PLACES)]
+    display = night_lit(dict(gift_box("DisplayBox", [0, 0, 0], 0.6, f"{base}/DisplayBox"),
+                             active=False))
+    table = night_lit(obj("CandyTable", [4, 0, -1.5], [part("Box", [0, 0.4, 0], [2.2, 0.8, 1.4],
+                                                             [0.55, 0.35, 0.2, 1])]))
+    snow = night_lit(obj("Snow", [0, 0, 0], [part("Box", [0, -0.3, 0], [400, 0.5, 400],
+                                                   [0.9, 0.93, 0.97, 1])]))
     slots = [obj(f"Slot{i}", [4 + x, 0.9, -1.5 + z], None)
              for i, (x, z) in enumerate([(-0.6, -0.3), (0.6, -0.3), (-0.6, 0.35), (0.6, 0.35)])]
-    house = obj("House", [-4, 0, 5.5], [
+    house = night_lit(obj("House", [-4, 0, 5.5], [
         part("Box", [0, 1.4, 0], [3.2, 2.8, 2.2], [0.7, 0.3, 0.25, 1]),
         part("Box", [0, 2.95, 0], [3.4, 0.3, 2.4], [0.95, 0.95, 1, 1]),
         part("Box", [0.4, 3.5, -0.4], [0.6, 1.0, 0.6], [0.6, 0.25, 0.2, 1]),
-        part("Box", [0, 0.6, -1.12], [1.0, 1.2, 0.05], [0.15, 0.1, 0.08, 1])])
+        part("Box", [0, 0.6, -1.12], [1.0, 1.2, 0.05], [0.15, 0.1, 0.08, 1])]))
     chimney = [obj("ChimneyTop", [-3.6, 3.1, 5.1], None), obj("ChimneyHalf", [-3.6, 1.6, 5.1], None),
                obj("Fireplace", [-4, 0, 4.1], None)]
     points = [obj("SantaStart", [-2.9, 3.1, 5.6], None), obj("BoxPoint", [-1.2, 0, 0.9], None),
@@ -215,8 +241,8 @@ def christmas(doc):
         "m_listGiftBox": [f"{base}/GiftBoxes/Box{i}" for i in range(len(BOX_PLACES))],
         "m_CurrrentgiftBox": f"{base}/DisplayBox", "m_candySpawn": f"{pts}/CandySpawn",
         "m_startPosCandy": [f"{base}/CandySlots/Slot{i}" for i in range(4)], "maxcandy": 6}
-    root = {"name": ROOT, "components": [controller], "children": [
-        tree, fences, {"name": "GiftBoxes", "children": boxes}, display, table,
+    root = {"name": ROOT, "components": [controller, dict(NIGHT)], "children": [
+        snow, tree, fences, {"name": "GiftBoxes", "children": boxes}, display, table,
         {"name": "CandySlots", "children": slots}, house, {"name": "Points", "children": points},
         {"name": "Ways", "children": ways}, sleigh, santa]}
     place(doc, root)
@@ -261,10 +287,10 @@ def apple(name, position):
 def heaven(doc):
     pedestal(doc, [0.85, 0.95, 0.75, 1])
     base = ROOT
-    tree = obj("Tree", TREE_AT, children=[apple_tree_look(k) for k in range(1, 11)])
-    sets = [obj(f"Apples_Lv{k}", [0, 0, 0], children=[
+    tree = night_lit(obj("Tree", TREE_AT, children=[apple_tree_look(k) for k in range(1, 11)]))
+    sets = [night_lit(obj(f"Apples_Lv{k}", [0, 0, 0], children=[
         apple(f"Apple{i}", [p[0], p[1], p[2]]) for i, p in enumerate(apple_positions(k))],
-        active=k == 1) for k in range(1, 11)]
+        active=k == 1)) for k in range(1, 11)]
     layers = [obj("Layer0", [0, 0, 0], [part("Sphere", [0, 0, 0], [1, 1, 1], [0.9, 0.15, 0.15, 1])]),
               obj("Layer1", [0, 0, 0], [part("Sphere", [0, 0, 0], [0.85, 0.85, 0.85], [0.95, 0.9, 0.7, 1])]),
               obj("Layer2", [0, 0, 0], [part("Sphere", [0, 0, 0], [0.7, 0.7, 0.7], [0.98, 0.95, 0.8, 1])]),
@@ -272,7 +298,8 @@ def heaven(doc):
     open_apple = obj("OpenApple", [0, 4, -3], children=layers, components=[
         {"type": "AppleHeaven", "m_listObjShow": [f"{base}/OpenApple/{l['name']}" for l in layers]}],
         active=False)
-    table = obj("SteakTable", [4, 0, -1], [part("Box", [0, 0.4, 0], [3.0, 0.8, 2.2], [0.95, 0.95, 0.9, 1])])
+    table = night_lit(obj("SteakTable", [4, 0, -1],
+                          [part("Box", [0, 0.4, 0], [3.0, 0.8, 2.2], [0.95, 0.95, 0.9, 1])]))
     places = [(-1.1, -0.6), (0, -0.6), (1.1, -0.6), (-1.1, 0.6), (0, 0.6), (1.1, 0.6)]
     slots = [obj(f"Place{i}", [4 + x, 0.9, -1 + z]) for i, (x, z) in enumerate(places)]
     snake_parts = [part("Sphere", [0, 0.12, 0.25 * k], [0.28 - 0.02 * k, 0.24 - 0.02 * k, 0.3],
@@ -289,7 +316,7 @@ def heaven(doc):
         "m_candySpawn": f"{base}/Points/SteakSpawn",
         "m_startPosCandy": [f"{base}/SteakPlaces/Place{i}" for i in range(len(places))],
         "m_snake": f"{base}/Snake"}
-    root = {"name": ROOT, "components": [controller], "children": [
+    root = {"name": ROOT, "components": [controller, dict(NIGHT)], "children": [
         tree, {"name": "Apples", "children": sets}, open_apple, table,
         {"name": "SteakPlaces", "children": slots}, snake, {"name": "Points", "children": points}]}
     place(doc, root)

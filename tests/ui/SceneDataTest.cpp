@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "UiTestWorld.h"
 #include "characters/AIEmployeeVip.h"
 #include "characters/AIManager.h"
@@ -11,6 +13,7 @@
 #include "platform/Physics.h"
 #include "platform/Pool.h"
 #include "platform/View.h"
+#include "rooms/DayNightDecor.h"
 #include "rooms/Room.h"
 #include "ui/UIManager.h"
 
@@ -82,6 +85,45 @@ TEST(SceneData, BanksGetTheirRobbersByCarAndEventScenesThroughAPortal) {
         const GameManager* gm = GameManager::Instance();
         ASSERT_NE(gm, nullptr);
         EXPECT_EQ(gm->m_RobberyEvent != nullptr, c.scheduled);
+        EXPECT_TRUE(world.errors.empty()) << world.errors.front();
+    }
+}
+
+TEST(SceneData, BanksAndEventWorldsDarkenTheirPropsAtNightAndClearThemAtDay) {
+    struct Case {
+        int index;
+        std::vector<std::string> props;  // objects whose look takes the night tint
+    };
+    for (const Case& c :
+         {Case{1, {"Ground"}},
+          Case{SceneIndex::FirstEvent,
+               {"Snow", "Tree_Lv1", "Fence0", "House", "CandyTable", "GiftMachine"}},
+          Case{SceneIndex::FirstEvent + 1, {"Ground", "Tree_Lv1", "SteakTable", "GiftMachine"}}}) {
+        SCOPED_TRACE("scene " + std::to_string(c.index));
+        test::UiTestWorld world;
+        plat::Engine::Get().LoadScene(c.index);
+        plat::Engine::Get().Run(2);
+        struct Tinted {
+            MaterialRef mat;
+            plat::Color day, night;
+        };
+        std::vector<Tinted> tinted;
+        std::set<std::string> names;
+        for (const ChangeMatDayNight* d :
+             plat::Engine::Get().FindObjectsOfType<ChangeMatDayNight>())
+            for (const MaterialRef& m : d->m_listMat) {
+                tinted.push_back({m, m.get()->color, d->m_colorNight});
+                names.insert(m.renderer->gameObject()->name());
+            }
+        for (const std::string& prop : c.props) EXPECT_TRUE(names.count(prop)) << prop;
+        EventManager::TriggerEvent(GameEvents::NightTime);
+        plat::Engine::Get().Run(900);
+        for (const Tinted& t : tinted)
+            EXPECT_EQ(t.mat.get()->color, t.night) << t.mat.renderer->gameObject()->name();
+        EventManager::TriggerEvent(GameEvents::DayTime);
+        plat::Engine::Get().Run(900);
+        for (const Tinted& t : tinted)
+            EXPECT_EQ(t.mat.get()->color, t.day) << t.mat.renderer->gameObject()->name();
         EXPECT_TRUE(world.errors.empty()) << world.errors.front();
     }
 }
