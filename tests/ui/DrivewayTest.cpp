@@ -101,8 +101,9 @@ void NoCarsOverlap(int worldIndex, bool oncomingMayBrush) {
 }
 
 TEST(Driveway, CarsKeepTheirDistanceOverABusyNoonInEveryBank) {
-    // Banks 3 and 4 have a two-way stretch where a car leaving the lot can
-    // brush one coming in; cars going the same way never touch.
+    // In banks 3 and 4 a car leaving the lot can still brush one coming in
+    // (oncoming cars do not wait for each other); cars going the same way
+    // never touch.
     for (int world = 1; world <= 2; ++world) NoCarsOverlap(world, false);
     for (int world = 3; world <= 4; ++world) NoCarsOverlap(world, true);
 }
