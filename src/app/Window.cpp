@@ -40,6 +40,26 @@ namespace {
 
 /// Most fixed steps one drawn frame may catch up on.
 constexpr int kMaxStepsPerFrame = 4;
+
+/// The pointer id an input script's mouse events carry, apart from the
+/// desktop's mouse (0) and touch (SDL_TOUCH_MOUSEID).
+constexpr Uint32 kScriptedPointer = 0x5C21;
+
+bool IsPointerEvent(const SDL_Event& e) {
+    return e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN ||
+           e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEWHEEL;
+}
+
+Uint32 PointerId(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+            return e.motion.which;
+        case SDL_MOUSEWHEEL:
+            return e.wheel.which;
+        default:
+            return e.button.which;
+    }
+}
 constexpr int kScreenshotWidth = 540;
 constexpr int kScreenshotHeight = 960;
 
@@ -219,6 +239,11 @@ bool Front::VideoTakes(const SDL_Event& e) {
 
 void Front::HandleEvent(const SDL_Event& e) {
     auto& engine = plat::Engine::Get();
+    // A recording takes the pointer from its script alone: the desktop's own
+    // pointer (a window of another run mapped under it moves it, as the
+    // window tests do on a shared display) would turn a scripted tap into a
+    // drag or move it off its button.
+    if (m_o.frames > 0 && IsPointerEvent(e) && PointerId(e) != kScriptedPointer) return;
     // A playing ad video is modal: the game gets no input while it plays.
     if (VideoTakes(e)) return;
     switch (e.type) {
@@ -342,6 +367,7 @@ void Front::PushScripted(int frame) {
             case K::Up:
                 e.type = s.kind == K::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
                 e.button.windowID = window;
+                e.button.which = kScriptedPointer;
                 e.button.button = SDL_BUTTON_LEFT;
                 e.button.state = s.kind == K::Down ? SDL_PRESSED : SDL_RELEASED;
                 e.button.clicks = 1;
@@ -351,6 +377,7 @@ void Front::PushScripted(int frame) {
             case K::Move:
                 e.type = SDL_MOUSEMOTION;
                 e.motion.windowID = window;
+                e.motion.which = kScriptedPointer;
                 e.motion.state = SDL_BUTTON_LMASK;
                 e.motion.x = static_cast<int>(s.x);
                 e.motion.y = static_cast<int>(s.y);
@@ -358,6 +385,7 @@ void Front::PushScripted(int frame) {
             case K::Wheel:
                 e.type = SDL_MOUSEWHEEL;
                 e.wheel.windowID = window;
+                e.wheel.which = kScriptedPointer;
                 e.wheel.y = static_cast<int>(s.y);
                 e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
                 break;
