@@ -808,12 +808,13 @@ bool AutoPlayer::PlayEvent() {
 namespace {
 
 /// The shop's free token claim can be had now: one of today's claims is
-/// left and the claim is ready, or a video is ready to skip its wait.
-bool FreeTokensOnOffer(const mh::PlayerInfo& p) {
+/// left and the claim is ready, or (`byVideo`) a video is ready to skip its
+/// wait.
+bool FreeTokensOnOffer(const mh::PlayerInfo& p, bool byVideo) {
     const mh::IngameEventManager* m = mh::IngameEventManager::Instance();
     const mh::AdsController* ads = mh::AdsController::Instance();
     return m && p.m_IngameEvent.m_FreeTokenAvailable > 0 &&
-           (m->GetFreeToken() > 0 || (ads && ads->IsRewardVideoLoaded()));
+           (m->GetFreeToken() > 0 || (byVideo && ads && ads->IsRewardVideoLoaded()));
 }
 
 }  // namespace
@@ -855,14 +856,21 @@ bool AutoPlayer::PlayInsideEvent() {
         return ClosePopup(PopupName::PopupIEMachine);
     }
     const int minute = p.m_Day * 1440 + gm->m_TimeCount;
+    // The claim's video once a game day: today's claims then last a few days.
+    const bool videoToday = m_tokenVideoDay != p.m_Day;
     if (ui->IsOpen(PopupName::PopupBuyIEToken)) {
         // One tap a showing: a claim that paid closes the popup itself.
         mh::PopupBuyIEToken* tokens = mh::PopupBuyIEToken::Instance();
-        if (!m_tokenAsked && tokens &&
-            (Tap(tokens->m_ButtonFree, "free tokens") ||
-             Tap(tokens->m_ButtonWatch, "free tokens by video"))) {
+        if (!m_tokenAsked && tokens && Tap(tokens->m_ButtonFree, "free tokens")) {
             m_tokenAsked = true;
             m_tokensBefore = p.m_IngameEvent.m_Token;
+            return true;
+        }
+        if (!m_tokenAsked && tokens && m_tokenVideoDay != p.m_Day &&
+            Tap(tokens->m_ButtonWatch, "free tokens by video")) {
+            m_tokenAsked = true;
+            m_tokensBefore = p.m_IngameEvent.m_Token;
+            m_tokenVideoDay = p.m_Day;
             return true;
         }
         // Nothing to tap, or a tap that paid nothing (no video played):
@@ -877,7 +885,7 @@ bool AutoPlayer::PlayInsideEvent() {
         plat::Transform* free = shop && !shop->m_GroupEventBtns.empty()
                                     ? shop->m_GroupEventBtns[0]->transform()->Find("BtnToken0")
                                     : nullptr;
-        if (free && minute >= m_tokenRetryAt && FreeTokensOnOffer(p) &&
+        if (free && minute >= m_tokenRetryAt && FreeTokensOnOffer(p, videoToday) &&
             Tap(free->gameObject(), "free tokens offer"))
             return true;
         return ClosePopup(PopupName::PopupShop);
@@ -888,7 +896,8 @@ bool AutoPlayer::PlayInsideEvent() {
     if ((m_joinedFromBank && p.m_Day - m_eventDay0 >= kEventDays) ||
         mh::IngameEventManager::IsEventEnded())
         return Tap(ui->m_ButtonLeaveEvent, "leave the event");
-    if (minute >= m_tokenRetryAt && FreeTokensOnOffer(p) && Tap(ui->m_btnShop, "shop")) return true;
+    if (minute >= m_tokenRetryAt && FreeTokensOnOffer(p, videoToday) && Tap(ui->m_btnShop, "shop"))
+        return true;
     const bool canRoll = p.m_IngameEvent.m_Token >= mh::GlobalConfig::IE_MACHINE_ROLL_PRICE;
     const bool canLevel =
         p.m_IngameEvent.m_RNGMachineLevel < mh::GlobalConfig::IE_MAX_MACHINE_LEVEL &&
