@@ -205,11 +205,9 @@ json EventSoFar() {
     return e;
 }
 
-/// Inside an event world, the counts a day's `event_day` takes the
-/// difference of: the machine's rolls, tokens and levels bought, and the
-/// scene's figures. Null elsewhere.
+/// The counts a day's `event_day` takes the difference of: the machine's
+/// rolls, tokens and levels bought, and the event scene's figures.
 json EventCounts() {
-    if (!mh::IngameEventManager::m_Playing) return nullptr;
     const mh::EventScreenStats& s = mh::EventScreenStats::Get();
     json c = {{"rolls", s.rolls},
               {"tokens_gained", s.tokensGained},
@@ -462,7 +460,7 @@ void DayReport::Begin(int day, int world) {
     m_actions.clear();
     m_travelledFrom = 0;
     m_questsCompleted0 = mh::QuestControl::s_completed;
-    m_event0 = EventCounts();
+    m_event0 = mh::IngameEventManager::m_Playing ? EventCounts() : json();
 }
 
 void DayReport::AddEvent(std::string name, int minute) {
@@ -641,8 +639,9 @@ json DayReport::Close(const std::string& incident) {
         events.push_back({{"name", name}, {"minute", minute}, {"time", ClockText(minute)}});
     line["events"] = events;
     if (auto e = EventSoFar(); !e.is_null()) line["event_so_far"] = e;
-    if (json counts = EventCounts(); !counts.is_null())
-        line["event_day"] = Difference(counts, m_event0);
+    // A day begun in the event world that left it (the event ended) has one too.
+    if (mh::IngameEventManager::m_Playing || !m_event0.is_null())
+        line["event_day"] = Difference(EventCounts(), m_event0);
     line["checksum"] = StateChecksum();
 
     Begin(m_day + 1, m_world);

@@ -483,6 +483,25 @@ TEST(HeadlessRun, ARunStartedInsideEachEventWorldStaysThereAndReportsItsRollsAnd
         for (const char* count : e.counts) EXPECT_GT(DaySum(r.report, Ptr(count)), 0) << count;
         fs::remove_all(dir);
     }
+    // Twenty minutes before Christmas ends: the run stays to its end, then
+    // goes back to the bank and plays on there.
+    {
+        auto dir = TempDir("event-end");
+        GameRun r = RunGame("--autoplay --world event --days 8 --date 2027-01-01T23:40", dir);
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        ASSERT_EQ(r.report.size(), 8u) << r.out;
+        size_t left = 0;
+        while (left < r.report.size() && !r.report[left].contains("travel")) ++left;
+        ASSERT_LT(left, r.report.size()) << "the event's end took the run back";
+        EXPECT_GE(left, 4u) << "not before the event ended";
+        EXPECT_EQ(r.report[left]["travel"]["to"], 1);
+        EXPECT_TRUE(r.report[left].contains("event_day")) << "its last event day is reported";
+        for (size_t i = left + 1; i < r.report.size(); ++i) {
+            EXPECT_EQ(r.report[i]["world"], 1);
+            EXPECT_FALSE(r.report[i].contains("event_day"));
+        }
+        fs::remove_all(dir);
+    }
     // Outside every event there is nothing to join: a message, no play.
     GameRun none = RunGame("--autoplay --world event --days 1", TempDir("no-event"));
     EXPECT_EQ(none.exitCode, 2);
