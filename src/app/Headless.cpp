@@ -22,6 +22,7 @@
 #include "platform/Log.h"
 #include "platform/NavigationSystem.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/WallClock.h"
 #include "progression/TutorialControl.h"
 #include "services/CloudDatabase.h"
 #include "ui/HudTargets.h"
@@ -136,6 +137,9 @@ int RunHeadless(const Options& o) {
     }
 
     InstallAdStandIn(false, true);
+    // A headless run steps as fast as it can: its wall clock follows the
+    // frames from the start instant, so the run is the same on any machine.
+    plat::WallClock::FollowFrames(o.date.value_or(plat::WallClock::UtcNowMs()));
     if (!BootSceneFiles(o)) return 2;
 
     DayReport day;

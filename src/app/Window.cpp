@@ -34,6 +34,7 @@
 #include "platform/Input.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Ui.h"
+#include "platform/WallClock.h"
 #include "services/CloudDatabase.h"
 #include "services/Store.h"
 #include "ui/PlayScene.h"
@@ -479,6 +480,9 @@ int Front::Run() {
     // confirmation that says no payment is taken; the autoplayer's are
     // confirmed at once.
     mh::Store::Install(std::make_shared<mh::SimulatedStore>(m_o.autoplay));
+    // A recording's wall clock follows its frames, as a headless run's does.
+    if (m_o.frames > 0)
+        plat::WallClock::FollowFrames(m_o.date.value_or(plat::WallClock::UtcNowMs()));
     if (!BootSceneFiles(m_o)) return 2;
     // --autoplay: the player stand-in plays in the window too (demos).
     std::optional<AutoPlayer> player;

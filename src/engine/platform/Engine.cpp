@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/SceneLayout.h"
 #include "platform/Ui.h"
+#include "platform/WallClock.h"
 
 namespace plat {
 namespace {
@@ -76,6 +77,7 @@ void Engine::Step() {
     ++m_frameCount;
     m_time += kFrameSeconds * m_timeScale;
     m_unscaledTime += kFrameSeconds;
+    WallClock::FrameStepped(kFrameSeconds);
 
     Input::BeginFrame();
     EventSystem::FollowTouches();

@@ -9,6 +9,10 @@ namespace {
 std::atomic<bool> g_fixed{false};
 std::atomic<std::int64_t> g_fixedMs{0};
 std::atomic<int> g_fixedOffset{0};
+std::atomic<bool> g_followFrames{false};
+// Touched only by the thread that steps the engine.
+std::int64_t g_followStart = 0;
+double g_followSeconds = 0;
 }  // namespace
 
 std::int64_t WallClock::UtcNowMs() {
@@ -26,6 +30,7 @@ int WallClock::LocalOffsetMinutes(std::int64_t utcMs) {
 }
 
 void WallClock::SetFixed(std::int64_t utcMs, int localOffsetMinutes) {
+    g_followFrames = false;
     g_fixedMs = utcMs;
     g_fixedOffset = localOffsetMinutes;
     g_fixed = true;
@@ -35,7 +40,22 @@ void WallClock::Advance(std::int64_t ms) {
     if (g_fixed) g_fixedMs += ms;
 }
 
+void WallClock::FollowFrames(std::int64_t utcMs) {
+    const int offset = LocalOffsetMinutes(utcMs);
+    SetFixed(utcMs, offset);
+    g_followStart = utcMs;
+    g_followSeconds = 0;
+    g_followFrames = true;
+}
+
+void WallClock::FrameStepped(double seconds) {
+    if (!g_followFrames) return;
+    g_followSeconds += seconds;
+    g_fixedMs = g_followStart + static_cast<std::int64_t>(g_followSeconds * 1000.0);
+}
+
 void WallClock::UseSystem() {
+    g_followFrames = false;
     g_fixed = false;
 }
 bool WallClock::IsFixed() {

@@ -21,6 +21,15 @@ struct WallClock {
     /// Tests: freeze the clock at `utcMs` with a fixed local offset.
     static void SetFixed(std::int64_t utcMs, int localOffsetMinutes = 0);
     static void Advance(std::int64_t ms);
+    /// A run that steps frames as fast as it can (headless, a recording):
+    /// the clock starts at `utcMs` and moves on by each frame's time
+    /// (`FrameStepped`), so what the wall clock decides (research, daily
+    /// resets, timed offers) falls where a player playing without a pause
+    /// would see it, whatever the machine's speed or load.
+    static void FollowFrames(std::int64_t utcMs);
+    /// Called by the engine after each step; moves only a clock that follows
+    /// frames.
+    static void FrameStepped(double seconds);
     /// Back to the real clock.
     static void UseSystem();
     static bool IsFixed();
