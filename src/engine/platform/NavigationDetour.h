@@ -2,13 +2,14 @@
 // Inside the navigation layer: the Detour objects behind a NavMesh. Only the
 // navigation sources include this; game code sees NavigationMesh.h.
 
-#include <DetourLocalBoundary.h>
+#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 #include <DetourPathCorridor.h>
 #include <memory>
 
 #include "platform/NavigationMesh.h"
+#include "platform/NavigationWalls.h"
 
 namespace plat {
 
@@ -72,8 +73,8 @@ struct NavAgentState {
     bool registered = false;        ///< enabled and active (on a mesh or waiting for one)
     bool hasTarget = false;
     NavPathStatus status = NavPathStatus::Invalid;
-    dtPathCorridor corridor;  ///< its polygon, position and, with a target, the path
-    dtLocalBoundary boundary;
+    dtPathCorridor corridor;          ///< its polygon, position and, with a target, the path
+    NavWalls walls;                   ///< the walls near it, for avoidance
     std::uint64_t objectVersion = 0;  ///< the object's transform version last written or read
 
     // Per step.
@@ -102,6 +103,7 @@ struct NavAgentState {
     // Avoidance between samples: the steps left before the next one and the
     // change the last one made to the wanted velocity.
     int avoidWait = 0;
+    bool avoidClose = false;  ///< the last sample was for a close neighbour
     float avoidDelta[3] = {0, 0, 0};
 
     // The stall watch: where the agent last made headway, its target and
@@ -114,6 +116,26 @@ struct NavAgentState {
     int stallEntry = -1;
     /// Held up too long: neither avoids nor is pushed until it makes headway.
     bool passing = false;
+
+    /// How far an agent may stray from its line to the corner ahead before
+    /// the corners are found again.
+    static constexpr float kCornerLine = 0.02f;
+    /// Whether the corners found last are still the corners ahead: the
+    /// corridor was only walked on since (cornersPathCount, cornersFirstPoly:
+    /// as it was at the last step) and the agent keeps to its line to the
+    /// first corner (from any point of it the corners ahead are the same).
+    bool CornersHold() const {
+        if (!cornersValid || cornerCount == 0) return false;
+        // A shorter corridor is one walked on (its first polygons left
+        // behind); one as long or longer with another first polygon took a
+        // detour.
+        if (corridor.getPathCount() >= cornersPathCount &&
+            corridor.getFirstPoly() != cornersFirstPoly)
+            return false;
+        float along = 0;
+        return dtDistancePtSegSqr2D(corridor.getPos(), cornersFrom, corners, along) <=
+               kCornerLine * kCornerLine;
+    }
 
     /// Forgets what was worked out for the old path or position.
     void PathChanged() {
