@@ -2,6 +2,7 @@
 
 #include <DetourCommon.h>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Log.h"
 #include "platform/NavigationDetour.h"
@@ -62,7 +63,10 @@ std::vector<Vec3> NavAgent::PathCorners(int maxCorners) const {
     out.push_back(nav::ToVec(st.corridor.getPos()));
     // The few corners the last step steered by are still those ahead while
     // the agent keeps to its line (a car looks at them every frame).
-    if (maxCorners <= NavAgentState::kSteerCorners && st.CornersHold()) {
+    const float speed = std::isfinite(this->speed) ? std::max(this->speed, 0.0f) : 0.0f;
+    const float reach =
+        std::max(NavAgentState::kCornerLine, speed * NavigationSystem::kMaxStep * 1.5f);
+    if (maxCorners <= NavAgentState::kSteerCorners && st.CornersHold(reach)) {
         for (int i = 0; i < std::min(maxCorners, st.cornerCount); ++i)
             out.push_back(nav::ToVec(&st.corners[i * 3]));
         return out;

@@ -432,7 +432,7 @@ void NavigationSystem::Simulate(float dt) {
         NavAgentState& st = a->state();
         Transform* t = a->transform();
         t->SetPosition(nav::ToVec(st.corridor.getPos()));
-        if (st.turned) t->SetRotation(Quat::Euler(0, st.yaw, 0));
+        if (st.turned) t->SetRotation(Quat::AngleAxis(st.yaw, Vec3::up()));
         st.objectVersion = t->version();
     }
 }
@@ -576,7 +576,7 @@ void NavigationSystem::SteerAlongPaths(float dt) {
         if (!st.hasTarget) continue;
         const float* p = st.corridor.getPos();
         const float reach = std::max(kCornerLine, Speed(a) * dt * 1.5f);
-        if (!st.CornersHold() || dtVdist2DSqr(p, st.corners) <= reach * reach) {
+        if (!st.CornersHold(reach)) {
             dtPolyRef refs[kSteerCorners];
             st.cornerCount =
                 st.corridor.findCorners(st.corners, st.cornerFlags, refs, kSteerCorners,
