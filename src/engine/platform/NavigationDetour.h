@@ -102,7 +102,6 @@ struct NavAgentState {
     // Avoidance between samples: the steps left before the next one and the
     // change the last one made to the wanted velocity.
     int avoidWait = 0;
-    bool avoidClose = false;  ///< the last sample was for a close neighbour
     float avoidDelta[3] = {0, 0, 0};
 
     // The stall watch: where the agent last made headway, its target and

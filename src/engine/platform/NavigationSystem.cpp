@@ -33,11 +33,10 @@ constexpr float kStallWander = 2;
 /// avoiding and being pushed by the others (see WatchStalls).
 constexpr float kPassAfter = 3;
 /// An agent within this many seconds' walk of a neighbour samples its
-/// avoidance every kAvoidCloseEvery steps and finely; further off, every
-/// kAvoidEvery steps and coarsely, keeping the last correction in between.
+/// avoidance every step and finely; further off, every kAvoidEvery steps and
+/// coarsely, keeping the last correction in between.
 constexpr float kAvoidNearSeconds = 0.3f;
-constexpr int kAvoidCloseEvery = 2;
-constexpr int kAvoidEvery = 4;
+constexpr int kAvoidEvery = 3;
 /// Rounds of pushing overlapping agents apart per step.
 constexpr int kSeparationRounds = 4;
 float Length2D(const float* v) {
@@ -282,10 +281,10 @@ struct NavigationSystem::Internals {
         params.gridSize = 33;
         params.adaptiveDivs = 7;
         params.adaptiveRings = 2;
-        params.adaptiveDepth = 2;
+        params.adaptiveDepth = 3;
         coarse = params;
         coarse.adaptiveDivs = 5;
-        coarse.adaptiveDepth = 1;
+        coarse.adaptiveDepth = 2;
     }
     ~Internals() { dtFreeObstacleAvoidanceQuery(avoid); }
 };
@@ -509,7 +508,7 @@ void NavigationSystem::FindNeighbours() {
     in.y.resize(n);
     in.z.resize(n);
     in.height.resize(n);
-    float reachMost = 0;
+    float reachLeast = 1e30f, reachMost = 0;
     float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
     for (int i = 0; i < n; ++i) {
         const float* q = act[i]->state().corridor.getPos();
@@ -518,18 +517,21 @@ void NavigationSystem::FindNeighbours() {
         in.y[i] = q[1];
         in.z[i] = q[2];
         in.height[i] = act[i]->height;
+        reachLeast = std::min(reachLeast, QueryRange(*act[i]));
         reachMost = std::max(reachMost, QueryRange(*act[i]));
         lo[0] = std::min(lo[0], q[0]);
         lo[1] = std::min(lo[1], q[2]);
         hi[0] = std::max(hi[0], q[0]);
         hi[1] = std::max(hi[1], q[2]);
     }
-    // Cells of about two agents each where they stand: as wide as the reach
-    // when they are spread out (three by three cells), down to a quarter of
-    // it in a crowd, so the cells and agents read stay few either way.
+    // Cells of about two agents each where they stand, between a quarter of
+    // the shortest reach and the longest: in a crowd the nearest few lie in
+    // the first ring or two; spread out (a bank's floor), few and wide cells
+    // keep the cells visited, most of them empty, from costing more than
+    // the agents read. The neighbours found do not depend on the size.
     const float area = std::max(0.0f, hi[0] - lo[0]) * std::max(0.0f, hi[1] - lo[1]);
     const float cell = std::isfinite(area) ? std::clamp(std::sqrt(2 * area / static_cast<float>(n)),
-                                                        reachMost * 0.25f, reachMost)
+                                                        reachLeast * 0.25f, reachMost)
                                            : reachMost;
     in.grid.Build(in.positions, cell);
     constexpr int kMost = NavAgentState::kMaxNeighbours;
@@ -620,9 +622,9 @@ void NavigationSystem::AvoidOthersAndWalls() {
 
     // Each agent steers around the walls near it and around the neighbours
     // that are at least as important as itself. One with such a neighbour
-    // close samples every other step with the fine pattern; with them all
-    // further off, every few steps with a coarse one, keeping the last
-    // correction to its wanted velocity in between.
+    // close samples every step with the fine pattern; with them all further
+    // off, every few steps with a coarse one, keeping the last correction
+    // to its wanted velocity in between.
     for (int i = 0; i < n; ++i) {
         NavAgent& a = *act[i];
         NavAgentState& st = a.state();
@@ -650,8 +652,7 @@ void NavigationSystem::AvoidOthersAndWalls() {
             st.avoidWait = 0;
             continue;
         }
-        // One that has just come close samples at once.
-        if (st.avoidWait > 0 && (st.avoidClose || !close)) {
+        if (!close && st.avoidWait > 0) {
             --st.avoidWait;
             dtVadd(st.nvel, st.dvel, st.avoidDelta);
             st.nvel[1] = 0;
@@ -659,8 +660,7 @@ void NavigationSystem::AvoidOthersAndWalls() {
             if (len > want) dtVscale(st.nvel, st.nvel, want / len);
             continue;
         }
-        st.avoidWait = (close ? kAvoidCloseEvery : kAvoidEvery) - 1;
-        st.avoidClose = close;
+        st.avoidWait = close ? 0 : kAvoidEvery - 1;
         const float range = QueryRange(a);
         if (!st.walls.valid || dtVdist2DSqr(p, st.walls.center) > (range * 0.25f) * (range * 0.25f))
             in.WallsOf(*st.mesh, a.areaMask, in.filters[i])
