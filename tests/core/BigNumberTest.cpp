@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "core/BigNumber.h"
+#include "core/NumberFormat.h"
 
 namespace mh {
 namespace {
@@ -248,6 +251,75 @@ TEST(BigNumber, StoredFormsCompareAsTheirNormalisedCopies) {
                 ADD_FAILURE() << a.number << " units " << a.units << " vs " << b.number << " units "
                               << b.units << ": want " << want;
         }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(BigNumber, AmountsWithinRoundingOfEachOtherCompareAsTheirNormalisedCopies) {
+    // Amounts a few roundings apart, and a little further, each written in
+    // several stored forms (a step up or down, or two down, whose own
+    // rounding moves the value): every pair orders as the normalised copies
+    // do, whichever way the comparison takes.
+    std::mt19937_64 random(50);
+    std::uniform_real_distribution<double> mantissa(1.0, 1000.0);
+    std::uniform_int_distribution<int> unit(0, 101);
+    const double apart[] = {-0x1p-36, -0x1p-40, -0x1p-41, -0x1p-46, 0,
+                            0x1p-46,  0x1p-41,  0x1p-40,  0x1p-36};
+    int wrong = 0;
+    for (int round = 0; round < 300; ++round) {
+        const double m = (round % 4 == 3 ? -1 : 1) * mantissa(random);
+        const int u = unit(random);
+        std::vector<double> values = {std::nextafter(m, 0.0), std::nextafter(m, 2000.0)};
+        for (double share : apart) values.push_back(m * (1 + share));
+        std::vector<BigNumber> forms;
+        for (double v : values) {
+            forms.emplace_back(v, u);
+            forms.emplace_back(v / 1000, u + 1);
+            if (u >= 1) forms.emplace_back(v * 1000, u - 1);
+            if (u >= 2) forms.emplace_back(v * 1000 * 1000, u - 2);
+        }
+        for (const BigNumber& a : forms)
+            for (const BigNumber& b : forms) {
+                const int want = ReferenceOrder(a, b);
+                if (a.CompareTo(b) != want && ++wrong <= 5)
+                    ADD_FAILURE() << std::setprecision(17) << a.number << " units " << a.units
+                                  << " vs " << b.number << " units " << b.units << ": want "
+                                  << want;
+            }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(BigNumber, RelativeComparisonOfNearbyAmountsRoundsTheNormalisedMantissas) {
+    // Amounts around the distances where rounding to 2 decimals starts to
+    // tell them apart, at units 0 (also below 1) and above, in stored forms.
+    const auto reference = [](const BigNumber& x, const BigNumber& y) {
+        const BigNumber a = x.Normalized(), b = y.Normalized();
+        if (a.units != b.units) return ReferenceOrder(x, y) > 0;
+        return NumberFormat::RoundHalfEven(a.number, 2) > NumberFormat::RoundHalfEven(b.number, 2);
+    };
+    std::mt19937_64 random(64);
+    std::uniform_real_distribution<double> share(0.0, 1.0);
+    const double offsets[] = {0, 0.003, 0.005, 0.0101, 0.0125, 0.016, 0.03};
+    int wrong = 0;
+    for (int round = 0; round < 300; ++round) {
+        const int u = round % 4;
+        // Mantissas from 0.001 to 1000 at units 0, from 1 at the others.
+        const double low = u == 0 ? -3 : 0;
+        const double m =
+            (round % 5 == 4 ? -1 : 1) * std::pow(10.0, low + (3 - low) * share(random));
+        std::vector<BigNumber> forms;
+        for (double offset : offsets)
+            for (double v : {m + offset, m - offset, m * (1 + offset / 0.64)}) {
+                forms.emplace_back(v, u);
+                forms.emplace_back(v / 1000, u + 1);
+                if (u >= 1) forms.emplace_back(v * 1000, u - 1);
+            }
+        for (const BigNumber& a : forms)
+            for (const BigNumber& b : forms)
+                if (a.IsBiggerAndNotEqualsRelative(b) != reference(a, b) && ++wrong <= 5)
+                    ADD_FAILURE() << std::setprecision(17) << a.number << " units " << a.units
+                                  << " vs " << b.number << " units " << b.units;
+    }
     EXPECT_EQ(wrong, 0);
 }
 

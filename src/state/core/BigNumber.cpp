@@ -78,7 +78,7 @@ int BigNumber::CompareSlow(const BigNumber& other) const {
     return CompareNormal(Normalized(), other.Normalized());
 }
 
-bool BigNumber::IsBiggerAndNotEqualsRelative(const BigNumber& other) const {
+bool BigNumber::RelativeSlow(const BigNumber& other) const {
     const bool normal = IsNormal() && other.IsNormal();
     const BigNumber a = normal ? *this : Normalized(), b = normal ? other : other.Normalized();
     if (a.units != b.units) return CompareNormal(a, b) > 0;

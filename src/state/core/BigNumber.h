@@ -11,14 +11,11 @@
 // expects. A holder that must follow another holder's amount keeps its own
 // copy refreshed by its owner, or a getter; it never aliases.
 
-#include <bit>
+#include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstdint>
+#include <limits>
 #include <string>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "core/EnumUtil.h"
 
@@ -49,13 +46,21 @@ class BigNumber {
 
     /// Three-way comparison by value of the fully normalised operands: -1 when
     /// this is smaller, 0 when equal, 1 when bigger. Does not change either.
-    /// Both operands are brought to normal form in registers, a step or two
-    /// without branches, and compared by order keys; only values out of that
-    /// reach (see OrderKeys) take the out-of-line way through Normalized().
+    /// Nearly every pair of amounts differs by far more than rounding can
+    /// move a value, and is ordered by the plain values (see Scaled) with a
+    /// margin; only pairs within the margin of each other, and values out of
+    /// Scaled's reach, take the out-of-line way through Normalized(), so the
+    /// result is always that of the normalised copies.
     int CompareTo(const BigNumber& other) const {
-        std::int64_t a, b;
-        if (OrderKeys(*this, other, a, b)) [[likely]]
-            return (a > b) - (a < b);
+        // (number - number) is NaN for an infinite mantissa (a corrupt amount,
+        // which counts as 0) and 0 otherwise; an infinite `other` makes the
+        // margin infinite and both tests false.
+        const double a = Scaled(*this) + (number - number), b = Scaled(other);
+        const double margin = std::fabs(b) * kCloseRatio;
+        // Two branches, each taken in one direction: a single combined one
+        // would be mispredicted on every change of direction.
+        if (a > b + margin) return 1;
+        if (a < b - margin) return -1;
         return CompareSlow(other);
     }
 
@@ -66,8 +71,18 @@ class BigNumber {
     /// this > other, by value (the same sign rules).
     bool IsBiggerAndNotEquals(const BigNumber& other) const { return CompareTo(other) > 0; }
     /// this > other, with mantissas rounded to 2 decimals (ties to even) when
-    /// the units are equal. Orders leaderboard scores.
-    bool IsBiggerAndNotEqualsRelative(const BigNumber& other) const;
+    /// the units are equal. Orders leaderboard scores. As CompareTo, by the
+    /// plain values where they are far enough apart to settle it.
+    bool IsBiggerAndNotEqualsRelative(const BigNumber& other) const {
+        const double a = Scaled(*this) + (number - number), b = Scaled(other);
+        // Smaller by value is never bigger once rounded: rounding keeps the order.
+        if (a < b - std::fabs(b) * kCloseRatio) return false;
+        // Bigger by more than a share of 1/64 and 1/64 more: then at equal
+        // units the mantissas (1 or more, or at units 0 the values
+        // themselves) are over 0.01 apart and round to different numbers.
+        if (a > b + (std::fabs(b) + 1) * kRoundedApart) return true;
+        return RelativeSlow(other);
+    }
 
     /// this += other, at the larger of the two units; normalises up only, so
     /// a spend (adding a negative amount) may leave a mantissa below 1 or 0.
@@ -131,79 +146,36 @@ class BigNumber {
     }
 
   private:
-    /// The highest units whose order key fits in 63 bits.
-    static constexpr int kKeyedUnits = 100;
     static constexpr double kStep = 1000.0;
-
-    /// Order keys of `a` and `b` as Normalized() would leave them, the two
-    /// operands worked as the lanes of one vector, without branches (amounts
-    /// come in every shape, so any branch on them would be mispredicted).
-    /// In normal form |number| lies in [1, 1000) at units above 0 and in
-    /// [0, 1000) at units 0, and the bits of a non-negative double grow with
-    /// its value, so the magnitude's bits plus the units times the width of
-    /// [1, 1000) in bits lay the units end to end; the sign then negates the
-    /// key, and integer order is the order of the values.
-    /// The stored forms reached are those at most two steps down or one step
-    /// up from normal form (a zero at any unit, a mantissa below 1 at a high
-    /// unit, one of 1000 or more), by the same products and quotient in the
-    /// same order as Normalized(), so the keys are those of the normalised
-    /// copies bit for bit. False when either is out of that reach (negative
-    /// units, further steps, past kKeyedUnits, NaN, infinite), and on targets
-    /// without SSE2; the keys are then meaningless.
-    static bool OrderKeys(const BigNumber& a, const BigNumber& b, std::int64_t& keyA,
-                          std::int64_t& keyB) {
-#if defined(__SSE2__)
-        // The width is 0x9F4 << 44, and the units times 0x9F4 fit in 32 bits
-        // within reach: one 32-bit multiply and a shift.
-        static_assert(std::bit_cast<std::int64_t>(kStep) - std::bit_cast<std::int64_t>(1.0) ==
-                      std::int64_t{0x9F4} << 44);
-        const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1.0), step = _mm_set1_pd(kStep);
-        const __m128d sign = _mm_set1_pd(-0.0);
-        const auto pick = [](__m128d when, __m128d x, __m128d y) {
-            return _mm_or_pd(_mm_and_pd(when, x), _mm_andnot_pd(when, y));
-        };
-        const __m128d m = _mm_set_pd(b.number, a.number);
-        const __m128d units = _mm_cvtepi32_pd(_mm_set_epi32(0, 0, b.units, a.units));
-        const __m128d once = _mm_mul_pd(m, step), twice = _mm_mul_pd(once, step);
-        const __m128d above = _mm_div_pd(m, step);
-        const __m128d magnitude = _mm_andnot_pd(sign, m);
-        const __m128d isZero = _mm_cmpeq_pd(magnitude, zero);
-        // A mantissa below 1 at a unit above 0 steps down, a second time if
-        // still below 1 with a unit left; it never started at 1000 or more,
-        // so no step up follows. NaN "steps up" and is refused with it.
-        const __m128d down = _mm_andnot_pd(
-            isZero, _mm_and_pd(_mm_cmplt_pd(magnitude, one), _mm_cmplt_pd(zero, units)));
-        const __m128d again = _mm_and_pd(
-            down,
-            _mm_and_pd(_mm_cmplt_pd(_mm_andnot_pd(sign, once), one), _mm_cmplt_pd(one, units)));
-        const __m128d up = _mm_cmpnlt_pd(magnitude, step);
-        const __m128d mantissa = pick(down, pick(again, twice, once), pick(up, above, m));
-        const __m128d outMagnitude = _mm_andnot_pd(sign, mantissa);
-        const __m128d outUnits =
-            _mm_sub_pd(_mm_add_pd(units, _mm_and_pd(up, one)),
-                       _mm_add_pd(_mm_and_pd(down, one), _mm_and_pd(again, one)));
-        const __m128d inRange =
-            _mm_and_pd(_mm_cmplt_pd(outMagnitude, step),
-                       _mm_or_pd(_mm_cmple_pd(one, outMagnitude), _mm_cmpeq_pd(outUnits, zero)));
-        const __m128d unitsInReach = _mm_and_pd(_mm_cmple_pd(zero, outUnits),
-                                                _mm_cmple_pd(outUnits, _mm_set1_pd(kKeyedUnits)));
-        const __m128d reached = _mm_or_pd(isZero, _mm_and_pd(inRange, unitsInReach));
-        // A zero is 0 units 0 at any unit. The units are whole numbers, so
-        // the conversion is exact within reach.
-        const __m128i wholeUnits = _mm_unpacklo_epi32(
-            _mm_cvttpd_epi32(_mm_andnot_pd(isZero, outUnits)), _mm_setzero_si128());
-        const __m128i k =
-            _mm_add_epi64(_mm_castpd_si128(outMagnitude),
-                          _mm_slli_epi64(_mm_mul_epu32(wholeUnits, _mm_set1_epi32(0x9F4)), 44));
-        const __m128i negative = _mm_castpd_si128(_mm_cmplt_pd(m, zero));
-        const __m128i key = _mm_sub_epi64(_mm_xor_si128(k, negative), negative);
-        keyA = _mm_cvtsi128_si64(key);
-        keyB = _mm_cvtsi128_si64(_mm_unpackhi_epi64(key, key));
-        return _mm_movemask_pd(reached) == 3;
-#else
-        (void)a, (void)b, (void)keyA, (void)keyB;
-        return false;
-#endif
+    /// The highest units Scaled reaches: 1000^100 times a mantissa below
+    /// 1000 stays below the largest double.
+    static constexpr int kScaledUnits = 100;
+    /// Two plain values closer than this share of the second one are
+    /// ordered the long way. Scaled is within 2^-46 of the exact value
+    /// (the powers below carry at most 100 roundings, the product one) and
+    /// so is the normalised copy (at most about 100 steps, one rounding
+    /// each), so values further apart than 2^-40 order as their normalised
+    /// copies do.
+    static constexpr double kCloseRatio = 0x1p-40;
+    /// See IsBiggerAndNotEqualsRelative: well over the 0.01 of rounding to 2
+    /// decimals, and over the rounding of the plain values.
+    static constexpr double kRoundedApart = 1.0 / 64;
+    /// 1000^units for units 0 to kScaledUnits, then NaN for every other.
+    static constexpr std::array<double, kScaledUnits + 2> kScale = [] {
+        std::array<double, kScaledUnits + 2> powers{};
+        double power = 1.0;
+        for (int u = 0; u <= kScaledUnits; ++u, power *= kStep) powers[u] = power;
+        powers[kScaledUnits + 1] = std::numeric_limits<double>::quiet_NaN();
+        return powers;
+    }();
+    /// number x 1000^units in one double, for units 0 to kScaledUnits; NaN
+    /// for other units or a NaN mantissa, and infinite for an infinite one
+    /// (or a product past the largest double). A zero stays zero and the
+    /// sign is the mantissa's, whatever the rounding.
+    static double Scaled(const BigNumber& b) {
+        // Negative units wrap to large unsigned ones and get the NaN.
+        return b.number *
+               kScale[std::min(static_cast<unsigned>(b.units), unsigned{kScaledUnits + 1})];
     }
     /// Orders two values in normal form: then a higher unit always means a
     /// larger magnitude, so the sign and the units decide before the
@@ -217,8 +189,10 @@ class BigNumber {
         const int r = 4 * bySign + 2 * byUnits + byMantissa;
         return (r > 0) - (r < 0);
     }
-    /// CompareTo of the normalised copies, for the values OrderKeys refuses.
+    /// CompareTo of the normalised copies, for the pairs Scaled cannot order.
     int CompareSlow(const BigNumber& other) const;
+    /// IsBiggerAndNotEqualsRelative on the normalised copies.
+    bool RelativeSlow(const BigNumber& other) const;
     /// Times for a product outside [1, 1000): overflow carry and normalising.
     BigNumber& TimesSlow(double factor);
 };
