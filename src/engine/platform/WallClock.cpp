@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 
 namespace plat {
@@ -51,7 +52,7 @@ void WallClock::FollowFrames(std::int64_t utcMs) {
 void WallClock::FrameStepped(double seconds) {
     if (!g_followFrames) return;
     g_followSeconds += seconds;
-    g_fixedMs = g_followStart + static_cast<std::int64_t>(g_followSeconds * 1000.0);
+    g_fixedMs = g_followStart + std::llround(g_followSeconds * 1000.0);
 }
 
 void WallClock::UseSystem() {
