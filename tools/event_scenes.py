@@ -14,12 +14,16 @@ Each scene gains one root object "EventScene" holding its controller and props:
     in and out, and the walking Santa;
   * Heaven: the apple tree (ten looks), ten apple sets, the opened apple
     with its layers and core, the steak table with six places, and the
-    snake walking between them; behind the tree the party venue (the
-    cruise room in its Heaven mode, open from the start: the scene's one
-    room): its upgrade objects as tools/room_scenes.py lays them out, two
-    chair places at each bench, a food place at each food table, the DJ
-    booth with its mirror ball, the dance floor, the guests' way in and
-    out, two money emitters, and the floor the guests walk on.
+    snake walking between them; and the party of the cruise room (the
+    party venue, in its Heaven mode): two chair places at each bench, a
+    food place at each food table, the DJ booth with its mirror ball, the
+    dance floor, the guests' way in and out and two money emitters.
+
+Each event world is a bank too: the tool lays out the rooms its world
+folder's tables name round the props (PLANS: a collider on layer Room and
+a "Lock" child each, kept with what the room tools wrote into them), lists
+them in GameManager.m_listRoom and frames the camera over them; the bank
+scene tools then fill those rooms as they fill a bank's.
 
 The props darken with the night as the banks' surroundings do: each
 prop's look carries a white material that a ChangeMatDayNight on the
@@ -27,8 +31,7 @@ prop's look carries a white material that a ChangeMatDayNight on the
 05:30; the Christmas world stands on a snow field that darkens with them.
 The characters (Santa, the sleigh, the snake) keep their colours. The gift
 machine keeps its collider; its own look becomes the tree's
-pedestal. The camera's zoom range is narrowed so the props read at a
-glance. Everything written is removed first, so a second run changes
+pedestal. Everything written is removed first, so a second run changes
 nothing.
 """
 
@@ -451,9 +454,6 @@ def venue(doc):
     at = next(i + 1 for i, c in enumerate(children) if c.get("name") == "Lock")
     children.insert(at, party(box["size"]))
     room["children"] = children
-    nav = next((o for o in doc["objects"] if o.get("name") == "Navigation"), None)
-    if nav is not None:  # the bank's floor (tools/teller_scenes.py) is the guests' too
-        nav["children"] = [c for c in nav.get("children", []) if c.get("name") != "PartyFloor"]
 
 
 def main():
