@@ -348,6 +348,7 @@ void Renderer::DrawWorld(const plat::Rect& view) {
     };
     std::vector<Item> opaque, clear;
     const float t = static_cast<float>(plat::Time::time());
+    const float grow = plat::FigureLook::Grow(cam->orthographic ? cam->orthographicSize : 0.f);
     for (plat::View* v : plat::Engine::Get().FindObjectsOfType<plat::View>()) {
         if (!v->enabled() || v->parts.empty()) continue;
         const plat::Transform* tr = v->transform();
@@ -357,8 +358,8 @@ void Renderer::DrawWorld(const plat::Rect& view) {
             const plat::Transform* root = plat::FigureLook::Root(*v);
             const plat::Mat4 rootWorld =
                 plat::Mat4::TRS(root->position(), root->rotation(), root->lossyScale());
-            world =
-                rootWorld * plat::FigureLook::InRoot(pose == "Sit") * rootWorld.Inverse() * world;
+            world = rootWorld * plat::FigureLook::InRoot(pose == "Sit", grow) *
+                    rootWorld.Inverse() * world;
         }
         // Each body gets its own phase, so a crowd does not walk in step; from
         // the object's serial, so the same run draws the same pictures.

@@ -42,9 +42,13 @@ const Transform* FigureLook::Root(const View& view) {
     return root;
 }
 
-Mat4 FigureLook::InRoot(bool sitting) {
+float FigureLook::Grow(float orthographicSize) {
+    return orthographicSize > kFullSize ? orthographicSize / kFullSize : 1.f;
+}
+
+Mat4 FigureLook::InRoot(bool sitting, float grow) {
     const Vec3 pivot{0, sitting ? kSeat : 0, 0};
-    return Mat4::Translate(pivot) * Mat4::Scale({kWidth, kHeight, kWidth}) *
+    return Mat4::Translate(pivot) * Mat4::Scale(Vec3{kWidth, kHeight, kWidth} * grow) *
            Mat4::Translate(-pivot);
 }
 

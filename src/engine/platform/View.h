@@ -69,19 +69,32 @@ class View : public Component {
 /// a seated figure stays on its chair and a rider on its mount. The root is
 /// the view's own object, whose origin is the character's feet, or, for a
 /// piece set on another figure piece (a hat on a head), that piece's root.
+///
+/// Seen from further out than kFullSize (an orthographic half height), a
+/// figure grows further with the camera's size (`Grow`), so it keeps the
+/// height on screen it has at kFullSize: the wide banks open on a framing
+/// that would otherwise leave a person too small to read, and zoomed in,
+/// where seats and counters are looked at, every bank draws its people alike.
 struct FigureLook {
     static constexpr float kWidth = 1.5f;    ///< across and front to back
     static constexpr float kHeight = 1.42f;  ///< up
     /// A seated body's bottom above its root, the point it grows about.
     static constexpr float kSeat = 0.6f;
+    /// The widest camera size at which figures draw at kWidth by kHeight.
+    static constexpr float kFullSize = 52;
 
     /// The view has a head or a torso.
     static bool IsFigure(const View& view);
     static const Transform* Root(const View& view);
-    /// The scale applied in the root's local space.
-    static Mat4 InRoot(bool sitting);
+    /// How much further figures grow seen by an orthographic camera of that
+    /// size (1 up to kFullSize); 1 for a perspective camera (size <= 0).
+    static float Grow(float orthographicSize);
+    /// The scale applied in the root's local space, `grow` times the base.
+    static Mat4 InRoot(bool sitting, float grow = 1);
     /// Where a point of the figure, in its root's local space, is drawn.
-    static Vec3 Drawn(Vec3 local, bool sitting) { return InRoot(sitting).MultiplyPoint(local); }
+    static Vec3 Drawn(Vec3 local, bool sitting, float grow = 1) {
+        return InRoot(sitting, grow).MultiplyPoint(local);
+    }
 };
 
 }  // namespace plat
