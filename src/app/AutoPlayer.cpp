@@ -785,6 +785,7 @@ bool AutoPlayer::PlayEvent() {
             Record(std::move(a));
             m_travelledTo = mh::GlobalConfig::IE_SCENE_ID;
             m_eventDay0 = -1;
+            m_joinedFromBank = true;
             return true;
         }
         m_eventLooked = gm->m_PlayerInfo->m_Day;
@@ -803,6 +804,20 @@ bool AutoPlayer::PlayEvent() {
         return false;
     return Tap(ui->m_ButtonShowIngameEvent, "event");
 }
+
+namespace {
+
+/// The shop's free token claim can be had now: one of today's claims is
+/// left and the claim is ready, or (`byVideo`) a video is ready to skip its
+/// wait.
+bool FreeTokensOnOffer(const mh::PlayerInfo& p, bool byVideo) {
+    const mh::IngameEventManager* m = mh::IngameEventManager::Instance();
+    const mh::AdsController* ads = mh::AdsController::Instance();
+    return m && p.m_IngameEvent.m_FreeTokenAvailable > 0 &&
+           (m->GetFreeToken() > 0 || (byVideo && ads && ads->IsRewardVideoLoaded()));
+}
+
+}  // namespace
 
 bool AutoPlayer::PlayInsideEvent() {
     mh::UIManager* ui = mh::UIManager::Instance();
@@ -840,31 +855,48 @@ bool AutoPlayer::PlayInsideEvent() {
         if (Tap(machine->m_ButtonLevelUp, "level up the gift machine")) return true;
         return ClosePopup(PopupName::PopupIEMachine);
     }
+    const int minute = p.m_Day * 1440 + gm->m_TimeCount;
+    // The claim's video once a game day: today's claims then last a few days.
+    const bool videoToday = m_tokenVideoDay != p.m_Day;
     if (ui->IsOpen(PopupName::PopupBuyIEToken)) {
+        // One tap a showing: a claim that paid closes the popup itself.
         mh::PopupBuyIEToken* tokens = mh::PopupBuyIEToken::Instance();
-        if (tokens && (Tap(tokens->m_ButtonFree, "free tokens") ||
-                       Tap(tokens->m_ButtonWatch, "free tokens by video")))
+        if (!m_tokenAsked && tokens && Tap(tokens->m_ButtonFree, "free tokens")) {
+            m_tokenAsked = true;
+            m_tokensBefore = p.m_IngameEvent.m_Token;
             return true;
+        }
+        if (!m_tokenAsked && tokens && m_tokenVideoDay != p.m_Day &&
+            Tap(tokens->m_ButtonWatch, "free tokens by video")) {
+            m_tokenAsked = true;
+            m_tokensBefore = p.m_IngameEvent.m_Token;
+            m_tokenVideoDay = p.m_Day;
+            return true;
+        }
+        // Nothing to tap, or a tap that paid nothing (no video played):
+        // the offer is looked at again an hour later.
+        if (!m_tokenAsked || p.m_IngameEvent.m_Token == m_tokensBefore)
+            m_tokenRetryAt = minute + 60;
         return ClosePopup(PopupName::PopupBuyIEToken);
     }
+    m_tokenAsked = false;
     if (ui->IsOpen(PopupName::PopupShop)) {
         mh::PopupShop* shop = mh::PopupShop::Instance();
         plat::Transform* free = shop && !shop->m_GroupEventBtns.empty()
                                     ? shop->m_GroupEventBtns[0]->transform()->Find("BtnToken0")
                                     : nullptr;
-        if (free && p.m_IngameEvent.m_FreeTokenAvailable > 0) {
-            mh::IngameEventManager* m = mh::IngameEventManager::Instance();
-            if (m && m->GetFreeToken() > 0 && Tap(free->gameObject(), "free tokens offer"))
-                return true;
-        }
+        if (free && minute >= m_tokenRetryAt && FreeTokensOnOffer(p, videoToday) &&
+            Tap(free->gameObject(), "free tokens offer"))
+            return true;
         return ClosePopup(PopupName::PopupShop);
     }
     if (!ui->IsIdle()) return false;
-    if (p.m_Day - m_eventDay0 >= kEventDays || mh::IngameEventManager::IsEventEnded())
+    // A visit it made from a bank is short; a run that began inside the
+    // event stays until the event ends.
+    if ((m_joinedFromBank && p.m_Day - m_eventDay0 >= kEventDays) ||
+        mh::IngameEventManager::IsEventEnded())
         return Tap(ui->m_ButtonLeaveEvent, "leave the event");
-    mh::IngameEventManager* m = mh::IngameEventManager::Instance();
-    if (m && m->GetFreeToken() > 0 && p.m_IngameEvent.m_FreeTokenAvailable > 0 &&
-        Tap(ui->m_btnShop, "shop"))
+    if (minute >= m_tokenRetryAt && FreeTokensOnOffer(p, videoToday) && Tap(ui->m_btnShop, "shop"))
         return true;
     const bool canRoll = p.m_IngameEvent.m_Token >= mh::GlobalConfig::IE_MACHINE_ROLL_PRICE;
     const bool canLevel =

@@ -88,8 +88,11 @@
 //     take it into the event world (once a run); there it taps the gift
 //     machine and rolls it while it has the tokens (closing each reward),
 //     levels it up with the event's cash, claims the free tokens from the
-//     shop when they are ready, and after kEventDays days leaves through the
-//     HUD's leave button and the confirmation (or the end notice's button).
+//     shop when they are ready (and once a game day by the claim's video
+//     while today's claims last), and after kEventDays days leaves through the
+//     HUD's leave button and the confirmation (or the end notice's button);
+//     a run that began inside the event world (--world event) stays there
+//     until the event ends, playing its rooms as a bank's.
 
 #include <functional>
 #include <string>
@@ -199,9 +202,18 @@ class AutoPlayer {
     bool PlayEvent();
     bool PlayInsideEvent();
     bool m_eventDone = false;  ///< joined and left once this run
-    int m_eventDay0 = -1;      ///< the event world's day on arrival
-    int m_eventLooked = -1;    ///< the bank day the join popup was last closed unjoined
-    int m_mapLooked = -1;      ///< bank * 10000 + day of the last look that found no bank
+    /// It joined the event from a bank (and leaves after kEventDays); a run
+    /// that began inside the event (--world event) plays it to its end.
+    bool m_joinedFromBank = false;
+    bool m_tokenAsked = false;  ///< the token popup's claim was tapped while it shows
+    int m_tokensBefore = 0;     ///< the event tokens before that tap
+    int m_tokenVideoDay = -1;   ///< the day the free token claim was last had by video
+    /// Day * 1440 + minute from which the free token claim is tried again
+    /// after one that paid nothing (no video played).
+    int m_tokenRetryAt = 0;
+    int m_eventDay0 = -1;    ///< the event world's day on arrival
+    int m_eventLooked = -1;  ///< the bank day the join popup was last closed unjoined
+    int m_mapLooked = -1;    ///< bank * 10000 + day of the last look that found no bank
     bool CollectLoans();
     bool OpenFreeMoney();
     /// From day 2, opens the double-earnings popup from the HUD while the

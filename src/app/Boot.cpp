@@ -7,17 +7,21 @@
 
 #include "app/SceneRegistry.h"
 #include "core/FileManagers.h"
+#include "core/IngameEventManager.h"
 #include "core/LocalizeManager.h"
 #include "core/SaveKeys.h"
 #include "core/TimeControl.h"
 #include "platform/Application.h"
+#include "platform/DateText.h"
 #include "platform/Engine.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
+#include "popups/EventScreens.h"
 #include "progression/TutorialControl.h"
 #include "services/Analytics.h"
 #include "services/CloudManager.h"
 #include "services/NetworkTimeClient.h"
+#include "ui/PlayScene.h"
 
 namespace app {
 
@@ -83,6 +87,42 @@ bool BootSceneFiles(const Options& o) {
 int ChooseWorld(const Options& o) {
     int world = o.world.value_or(plat::PlayerPrefs::GetInt("CurrentIdScene", 1));
     return world < 1 || world > 4 ? 1 : world;
+}
+
+namespace {
+
+std::string DayText(std::int64_t ms) {
+    const plat::DateText::Civil c = plat::DateText::ToCivil(ms);
+    char out[32];
+    std::snprintf(out, sizeof out, "%04d-%02d-%02d", c.year, c.month, c.day);
+    return out;
+}
+
+}  // namespace
+
+EventStart::State EventStart::Tick() {
+    if (m_state != State::Waiting) return m_state;
+    mh::IngameEventManager* m = mh::IngameEventManager::Instance();
+    if (!mh::PlayScene::isAppear || !m || m->m_Selections == 0) return m_state;
+    const auto now = mh::IngameEventManager::Now();
+    if (mh::IngameEventManager::CurrentEvent() && mh::IngameEventManager::IsEventStarted() &&
+        !mh::IngameEventManager::IsEventEnded()) {
+        ++mh::EventScreenStats::Get().joins;
+        if (mh::PlayScene* ps = mh::PlayScene::Instance(); ps && ps->m_Loading)
+            ps->m_Loading->SetActive(true);
+        m->JoinEvent();
+        return m_state = State::Joined;
+    }
+    m_message = "--world event: no seasonal event can be joined on " +
+                (now ? DayText(*now) : std::string("this date")) + "; the events run";
+    const char* sep = " ";
+    for (const mh::IngameEventConfig& c : mh::IngameEventManager::m_Configs) {
+        m_message += sep + c.m_EventName + " from " + DayText(c.m_JoinDate.DayStart()) + " to " +
+                     DayText(c.m_EndDate.DayStart() - 1);
+        sep = ", ";
+    }
+    m_message += " (pass a --date inside one)";
+    return m_state = State::NoEvent;
 }
 
 }  // namespace app

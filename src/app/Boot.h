@@ -33,4 +33,20 @@ int ChooseWorld(const Options& options);
 /// ago.
 void SetAway(int world, int minutes, std::optional<std::int64_t> now = std::nullopt);
 
+/// --world event: once the bank is shown and the event calendar has chosen,
+/// joins the current seasonal event (the join popup's Go, without the
+/// join's requirements). Call after every step until it is no longer
+/// Waiting; the event world is shown a little later (the join loads it).
+class EventStart {
+  public:
+    enum class State { Waiting, Joined, NoEvent };
+    State Tick();
+    /// Why there was nothing to join: the date and the events' dates.
+    const std::string& message() const { return m_message; }
+
+  private:
+    State m_state = State::Waiting;
+    std::string m_message;
+};
+
 }  // namespace app

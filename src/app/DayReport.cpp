@@ -205,6 +205,39 @@ json EventSoFar() {
     return e;
 }
 
+/// The counts a day's `event_day` takes the difference of: the machine's
+/// rolls, tokens and levels bought, and the event scene's figures.
+json EventCounts() {
+    const mh::EventScreenStats& s = mh::EventScreenStats::Get();
+    json c = {{"rolls", s.rolls},
+              {"tokens_gained", s.tokensGained},
+              {"tokens_spent", s.tokensSpent},
+              {"levels_bought", s.machineLevelUps}};
+    if (json scene = EventSceneSoFar(); !scene.is_null()) c["scene"] = scene;
+    return c;
+}
+
+/// `now` less `start`, field by field, into nested objects. A count missing
+/// at the start, or smaller now (the scene loaded again), counts from 0; the
+/// figures that stand rather than count (the tree's rank, the party's open
+/// places) are given as they are.
+json Difference(const json& now, const json& start) {
+    json out = json::object();
+    for (const auto& [key, value] : now.items()) {
+        const json* was = start.is_object() && start.contains(key) ? &start[key] : nullptr;
+        if (value.is_object()) {
+            out[key] = Difference(value, was ? *was : json());
+        } else if (!value.is_number_integer() || key == "tree_rank" || key.ends_with("_open") ||
+                   !was || !was->is_number_integer()) {
+            out[key] = value;
+        } else {
+            const long long d = value.get<long long>() - was->get<long long>();
+            out[key] = d < 0 ? value.get<long long>() : d;
+        }
+    }
+    return out;
+}
+
 /// The incidents acted out and the assistant's strolls, counted since the
 /// world loaded.
 json Hostiles() {
@@ -427,6 +460,7 @@ void DayReport::Begin(int day, int world) {
     m_actions.clear();
     m_travelledFrom = 0;
     m_questsCompleted0 = mh::QuestControl::s_completed;
+    m_event0 = mh::IngameEventManager::m_Playing ? EventCounts() : json();
 }
 
 void DayReport::AddEvent(std::string name, int minute) {
@@ -605,6 +639,9 @@ json DayReport::Close(const std::string& incident) {
         events.push_back({{"name", name}, {"minute", minute}, {"time", ClockText(minute)}});
     line["events"] = events;
     if (auto e = EventSoFar(); !e.is_null()) line["event_so_far"] = e;
+    // A day begun in the event world that left it (the event ended) has one too.
+    if (mh::IngameEventManager::m_Playing || !m_event0.is_null())
+        line["event_day"] = Difference(EventCounts(), m_event0);
     line["checksum"] = StateChecksum();
 
     Begin(m_day + 1, m_world);
@@ -665,7 +702,16 @@ std::string DayReport::ConsoleLine(const json& d) {
                ")";
     if (d.contains("event_so_far") && d["event_so_far"]["inside"].get<bool>()) {
         const json& e = d["event_so_far"];
-        out += ", in the event " + e["key"].get<std::string>() + " (" +
+        std::string today;
+        if (d.contains("event_day")) {
+            const json& t = d["event_day"];
+            today = Counted(t["rolls"].get<int>(), "roll", "rolls") + " today, ";
+            if (t.contains("scene"))
+                for (const auto& [name, n] : t["scene"].items())
+                    if (n.is_number_integer() && name != "tree_rank")
+                        today += name + " " + std::to_string(n.get<long long>()) + ", ";
+        }
+        out += ", in the event " + e["key"].get<std::string>() + " (" + today +
                Counted(e["rolls"].get<int>(), "roll", "rolls") + " so far, machine level " +
                std::to_string(e["machine_level"].get<int>()) + ", " +
                Counted(e["milestones_reached"].get<int>(), "milestone", "milestones") + ")";

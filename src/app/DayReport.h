@@ -65,6 +65,16 @@
 //   travel                     {to, time} when the autoplayer took the world
 //                              map's next bank that day (the day's line ends
 //                              there); travelled_from on the next bank's first line
+//   event_so_far               the current seasonal event since the run began (joins,
+//                              tokens, rolls and rewards, the machine's level, the
+//                              score and milestones; inside an event world `scene`,
+//                              its scene's figures since it loaded)
+//   event_day                  inside an event world: that day's rolls, tokens gained
+//                              and spent, machine levels bought, and `scene`, the
+//                              scene's counts that day (boxes opened, candies and
+//                              Santa's visits, or apples picked, steaks, steaks eaten
+//                              and the party's guests) beside its tree rank and open
+//                              places as they stand
 //   incident, events           the noon incident and the schedule's events
 //   checksum                   StateChecksum() at the day's end
 // An amount is {number, units, text, value}: the mantissa and power of a
@@ -138,6 +148,7 @@ class DayReport {
     mh::BigNumber m_offlineMoney0, m_warpMoney0;
     std::vector<std::pair<std::string, int>> m_events;
     std::vector<AutoAction> m_actions;
+    nlohmann::json m_event0;  ///< the event's counts at the day's start; null outside one
 };
 
 /// FNV-1a over the state a day ends in: day, clock, frame count, money,

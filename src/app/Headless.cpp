@@ -16,6 +16,7 @@
 #include "app/DayReport.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "core/GlobalConfig.h"
 #include "core/PlayerInfo.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -39,6 +40,14 @@ std::string StillClockField() {
     if (gm->m_deltatime == 0) return "GameManager m_deltatime is 0" + at;
     if (plat::Time::timeScale() == 0) return "the engine time scale is 0" + at;
     return "GameManager m_TimeCount stayed" + at;
+}
+
+// World `world` is shown, loaded after the count of shown worlds was
+// `shownBefore` (the next world's objects can sit at the old one's addresses).
+bool Shown(int world, unsigned shownBefore) {
+    const mh::GameManager* now = mh::GameManager::Instance();
+    return now && mh::GameScreen::appearCount != shownBefore && now->m_idScene == world &&
+           now->m_PlayerInfo && mh::PlayScene::isAppear;
 }
 
 const char* IncidentName(mh::GameManager::DayIncident i) {
@@ -184,6 +193,29 @@ int RunHeadless(const Options& o) {
         return 2;
     }
     engine.Step();  // the start of play finishes at the end of its first frame
+    if (o.eventWorld) {
+        // --world event: the bank shown first joins the event, whose world
+        // the run then plays from its first line.
+        EventStart join;
+        for (int i = 0; i < 600 && join.Tick() == EventStart::State::Waiting; ++i) engine.Step();
+        const unsigned shownBefore = mh::GameScreen::appearCount;
+        auto arrived = [&] { return Shown(mh::GlobalConfig::IE_SCENE_ID, shownBefore); };
+        if (join.Tick() == EventStart::State::Joined)
+            for (int i = 0; i < 600 && !arrived(); ++i) engine.Step();
+        if (join.Tick() != EventStart::State::Joined || !arrived()) {
+            std::fprintf(stderr, "moneyhall: %s\n",
+                         join.Tick() == EventStart::State::NoEvent
+                             ? join.message().c_str()
+                             : "--world event: the event world did not come up");
+            mh::EventManager::SetTriggerObserver(nullptr);
+            engine.Quit();
+            mh::CloudDatabase::InstallBackend(nullptr);
+            plat::PlayerPrefs::Close();
+            return 2;
+        }
+        engine.Step();
+        gm = mh::GameManager::Instance();
+    }
     const double startSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count();
     {
@@ -233,11 +265,7 @@ int RunHeadless(const Options& o) {
             closeDay();
             started = false;
             const unsigned shownBefore = mh::GameScreen::appearCount;
-            auto arrived = [&] {
-                const mh::GameManager* now = mh::GameManager::Instance();
-                return now && mh::GameScreen::appearCount != shownBefore && now->m_idScene == to &&
-                       now->m_PlayerInfo && mh::PlayScene::isAppear;
-            };
+            auto arrived = [&] { return Shown(to, shownBefore); };
             for (int i = 0; i < 600 && !arrived(); ++i) engine.Step();
             if (!arrived()) {
                 std::fprintf(stderr, "moneyhall: bank %d did not come up after the map\n", to);

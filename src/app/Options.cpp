@@ -52,7 +52,7 @@ std::optional<std::int64_t> ParseDateFlag(std::string_view text) {
 }
 
 std::string Usage() {
-    return "usage: moneyhall [--headless] [--autoplay] [--days N] [--world N] [--seed N]\n"
+    return "usage: moneyhall [--headless] [--autoplay] [--days N] [--world N|event] [--seed N]\n"
            "                 [--away MINUTES] [--date YYYY-MM-DD[THH:MM]]\n"
            "                 [--data-dir PATH] [--data-root PATH] [--report FILE] [--bench]\n"
            "                 [--quiet] [--verbose] [--no-tutorial]\n"
@@ -64,7 +64,9 @@ std::string Usage() {
            "                   (one action a game minute at most; headless or in the window)\n"
            "  --days N         game days to run headless, then exit (default 3)\n"
            "  --world N        developer shortcut: play bank N (1 to 4) instead of the saved\n"
-           "                   one, skipping the world map's locks (a player travels by the map)\n"
+           "                   one, skipping the world map's locks (a player travels by the map);\n"
+           "                   --world event joins the seasonal event of the start's date\n"
+           "                   (--date) without its requirements and plays inside it\n"
            "  --seed N         seed of the random source (default 1)\n"
            "  --away MINUTES   start as if away that long (headless: every night too)\n"
            "  --date YYYY-MM-DD[THH:MM]  developer flag: start as if network time (UTC)\n"
@@ -144,11 +146,17 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         } else if (a == "--world") {
             int w = 0;
             if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, w) || w < 1 || w > 4) {
-                error = "--world takes a bank number from 1 to 4, not '" + std::string(v) + "'";
+            if (v == "event") {
+                o.eventWorld = true;
+                o.world.reset();
+            } else if (!ParseNumber(v, w) || w < 1 || w > 4) {
+                error = "--world takes a bank number from 1 to 4 or 'event', not '" +
+                        std::string(v) + "'";
                 return std::nullopt;
+            } else {
+                o.world = w;
+                o.eventWorld = false;
             }
-            o.world = w;
         } else if (a == "--date") {
             if (!value(v)) return std::nullopt;
             o.date = ParseDateFlag(v);

@@ -19,6 +19,10 @@ struct Options {
     bool bench = false;           ///< print simulation speed at the end
     int days = 3;                 ///< game days to run headless
     std::optional<int> world;     ///< world to load instead of the saved one
+    /// --world event: the run joins the seasonal event current at its start
+    /// (see --date) as soon as the bank is shown, without the join's
+    /// requirements, and plays inside it.
+    bool eventWorld = false;
     std::uint64_t seed = 1;
     /// --away MINUTES: the start is as if the player had been away that
     /// long (the world's saved quit time moved back); headless, each night

@@ -25,6 +25,8 @@
 #include "app/ScriptedInput.h"
 #include "app/SdlAudio.h"
 #include "app/UiDraw.h"
+#include "core/GameManager.h"
+#include "core/GlobalConfig.h"
 #include "core/LocalizeManager.h"
 #include "platform/Application.h"
 #include "platform/Camera.h"
@@ -34,6 +36,7 @@
 #include "platform/Ui.h"
 #include "services/CloudDatabase.h"
 #include "services/Store.h"
+#include "ui/PlayScene.h"
 
 namespace app {
 namespace {
@@ -480,8 +483,26 @@ int Front::Run() {
     // --autoplay: the player stand-in plays in the window too (demos).
     std::optional<AutoPlayer> player;
     if (m_o.autoplay) player.emplace();
+    // --world event: the bank shown first joins the event; the stand-in
+    // waits for the event world.
+    std::optional<EventStart> join;
+    if (m_o.eventWorld) join.emplace();
+    int exitCode = 0;
     auto step = [&] {
         engine.Step();
+        if (join) {
+            const EventStart::State state = join->Tick();
+            if (state == EventStart::State::NoEvent) {
+                std::fprintf(stderr, "moneyhall: %s\n", join->message().c_str());
+                exitCode = 2;
+                m_quit = true;
+            }
+            const mh::GameManager* gm = mh::GameManager::Instance();
+            if (state != EventStart::State::Joined || !gm ||
+                gm->m_idScene != mh::GlobalConfig::IE_SCENE_ID || !mh::PlayScene::isAppear)
+                return;
+            join.reset();
+        }
         if (player) player->Tick();
     };
 
@@ -490,7 +511,6 @@ int Front::Run() {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double pending = 0;
-    int exitCode = 0;
     while (!m_quit && !engine.quitRequested()) {
         const int drawn = static_cast<int>(engine.frameCount() - frame0);
         PushScripted(drawn);

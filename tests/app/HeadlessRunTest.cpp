@@ -432,3 +432,82 @@ TEST(HeadlessRun, EachEventScenesTutorialPlaysOnTheFirstVisitOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+/// The sum of one count of the days' `event_day`, at `path` inside it.
+int DaySum(const std::vector<nlohmann::json>& days, const nlohmann::json::json_pointer& path) {
+    int n = 0;
+    for (const auto& d : days)
+        if (d.contains("event_day") && d["event_day"].contains(path))
+            n += d["event_day"][path].get<int>();
+    return n;
+}
+
+}  // namespace
+
+TEST(HeadlessRun, ARunStartedInsideEachEventWorldStaysThereAndReportsItsRollsAndSceneDaily) {
+    using Ptr = nlohmann::json::json_pointer;
+    struct Event {
+        const char* date;
+        const char* key;
+        std::vector<const char*> counts;  ///< the scene's counts that must move
+    };
+    for (const Event& e : {Event{"2026-12-27T06:00",
+                                 "IE_Christmas",
+                                 {"/scene/boxes_opened", "/scene/candies",
+                                  "/scene/candies_collected", "/scene/santa_visits"}},
+                           Event{"2027-04-10T06:00",
+                                 "IE_Heaven",
+                                 {"/scene/apples_picked", "/scene/steaks", "/scene/steaks_eaten",
+                                  "/scene/party/guests"}}}) {
+        SCOPED_TRACE(e.key);
+        auto dir = TempDir("event-world");
+        GameRun r = RunGame(std::string("--autoplay --world event --days 3 --date ") + e.date, dir);
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        ASSERT_EQ(r.report.size(), 3u) << r.out;
+        for (const auto& d : r.report) {
+            EXPECT_EQ(d["world"], 101) << "every day is played in the event world";
+            EXPECT_FALSE(d.contains("travel")) << d["day"];
+            EXPECT_EQ(d["event_so_far"]["key"], e.key);
+            EXPECT_TRUE(d["event_so_far"]["inside"].get<bool>());
+            ASSERT_TRUE(d.contains("event_day")) << d["day"];
+        }
+        const auto& last = r.report.back()["event_so_far"];
+        EXPECT_EQ(last["joins"], 1);
+        EXPECT_EQ(last["leaves"], 0) << "a run begun inside stays past the three-day visit";
+        const int rolls = DaySum(r.report, Ptr("/rolls"));
+        EXPECT_GT(rolls, 6) << "the free tokens, by video too, roll past the first 30 tokens";
+        EXPECT_EQ(rolls, last["rolls"].get<int>()) << "the days' rolls add up to the run's";
+        EXPECT_EQ(DaySum(r.report, Ptr(e.counts[0])), rolls) << "one box or apple a roll";
+        for (const char* count : e.counts) EXPECT_GT(DaySum(r.report, Ptr(count)), 0) << count;
+        fs::remove_all(dir);
+    }
+    // Twenty minutes before Christmas ends: the run stays to its end, then
+    // goes back to the bank and plays on there.
+    {
+        auto dir = TempDir("event-end");
+        GameRun r = RunGame("--autoplay --world event --days 8 --date 2027-01-01T23:40", dir);
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        ASSERT_EQ(r.report.size(), 8u) << r.out;
+        size_t left = 0;
+        while (left < r.report.size() && !r.report[left].contains("travel")) ++left;
+        ASSERT_LT(left, r.report.size()) << "the event's end took the run back";
+        EXPECT_GE(left, 4u) << "not before the event ended";
+        EXPECT_EQ(r.report[left]["travel"]["to"], 1);
+        EXPECT_TRUE(r.report[left].contains("event_day")) << "its last event day is reported";
+        for (size_t i = left + 1; i < r.report.size(); ++i) {
+            EXPECT_EQ(r.report[i]["world"], 1);
+            EXPECT_FALSE(r.report[i].contains("event_day"));
+        }
+        fs::remove_all(dir);
+    }
+    // Outside every event there is nothing to join: a message, no play.
+    GameRun none = RunGame("--autoplay --world event --days 1", TempDir("no-event"));
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_NE(none.out.find("no seasonal event can be joined on 2026-06-15"), std::string::npos)
+        << none.out;
+    EXPECT_NE(none.out.find("Christmas from 2026-12-01 to 2027-01-01"), std::string::npos)
+        << none.out;
+    EXPECT_TRUE(none.report.empty());
+}

@@ -42,5 +42,21 @@ TEST(KillAtFrameFlag, IsForHeadlessRunsAndTakesAFrameCountOfAtLeastOne) {
     }
 }
 
+TEST(WorldFlag, TakesABankFromOneToFourOrTheEventWorld) {
+    std::string error;
+    auto bank = Parse({"--world", "3"}, error);
+    ASSERT_TRUE(bank) << error;
+    EXPECT_EQ(bank->world, 3);
+    EXPECT_FALSE(bank->eventWorld);
+    auto event = Parse({"--world", "event"}, error);
+    ASSERT_TRUE(event) << error;
+    EXPECT_TRUE(event->eventWorld);
+    EXPECT_FALSE(event->world) << "the bank stays the saved one, to come back to";
+    for (const char* bad : {"0", "5", "Event", "101"}) {
+        EXPECT_FALSE(Parse({"--world", bad}, error)) << bad;
+        EXPECT_NE(error.find("from 1 to 4 or 'event'"), std::string::npos) << error;
+    }
+}
+
 }  // namespace
 }  // namespace app

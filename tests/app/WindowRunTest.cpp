@@ -812,6 +812,18 @@ TEST(WindowRun, InsideTheChristmasEventJoiningLoadsItsWorldARewardFliesAndSantaC
     fs::remove_all(dir);
 }
 
+TEST(WindowRun, WithWorldEventTheWindowOpensInTheEventWorldWhereTheStandInRolls) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    fs::path dir = TempDir("event-world");
+    auto s = Play(dir, 1, "300 state\n", 310, " --world event --autoplay --date 2027-04-10T06:00");
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0]["world"], 101);
+    EXPECT_EQ(s[0]["event"]["key"], "IE_Heaven");
+    EXPECT_TRUE(s[0]["event"]["playing"]);
+    EXPECT_LT(s[0]["event"]["tokens"].get<int>(), 30) << "the stand-in rolled the machine";
+    fs::remove_all(dir);
+}
+
 TEST(WindowRun, TheSettingsOpenFromTheHudTakeATypedNameOrRefuseItAndPickAnOwnedAvatar) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
     const fs::path dir = TempDir("settings");
