@@ -115,6 +115,24 @@ TEST_F(AnimatorTest, BoolsSpeedAndPlayByName) {
     EXPECT_FLOAT_EQ(anim->GetClipLength("PopupHide"), 0.5f);
 }
 
+TEST_F(AnimatorTest, AStatesOwnTransitionGoesBeforeOneFromAnyAndAnyNeverReentersItsTarget) {
+    // "Any" is listed first, yet Open's own transition to Work wins.
+    anim->Play("Open");
+    anim->SetBool("Busy", true);
+    anim->SetTrigger("Show");
+    anim->Step(0.05f);
+    EXPECT_EQ(State(), "Work");
+    EXPECT_TRUE(anim->IsTriggerSet("Show")) << "left for the next step";
+    anim->Step(0.05f);
+    EXPECT_EQ(State(), "Show");
+    // In Show, a Show trigger does not start Show again: its time runs on.
+    anim->Step(0.1f);
+    anim->SetTrigger("Show");
+    anim->Step(0.05f);
+    EXPECT_EQ(State(), "Show");
+    EXPECT_NEAR(anim->GetCurrentAnimatorStateInfo().normalizedTime, 0.6f, 1e-4);
+}
+
 TEST_F(AnimatorTest, ReactivationRestartsAtTheDefaultStateWithParametersCleared) {
     anim->Play("End");
     anim->SetBool("Busy", true);

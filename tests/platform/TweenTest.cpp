@@ -257,6 +257,21 @@ TEST_F(TweenTest, APathMovesAtAnEvenSpeedThroughItsPoints) {
     ExpectNear(tr()->position(), {1, 0, 3});
 }
 
+TEST_F(TweenTest, AnUprightPathTurnsOnlyAboutTheVerticalWhileItClimbs) {
+    // A ramp up along +x, then a leg straight up: the object faces +x level,
+    // and the vertical leg keeps that turn rather than tipping over.
+    plat::PathOptions upright;
+    upright.orientToPath = true;
+    upright.upright = true;
+    Tweens::Path(tr(), {{2, 2, 0}, {2, 4, 0}}, 1, upright).SetEase(Ease::Linear);
+    Engine::Get().Run(20);
+    ExpectNear(tr()->forward(), {1, 0, 0});
+    ExpectNear(tr()->up(), {0, 1, 0});
+    Engine::Get().Run(30);
+    EXPECT_GT(tr()->position().y, 2.5f) << "on the vertical leg";
+    ExpectNear(tr()->forward(), {1, 0, 0});
+}
+
 TEST_F(TweenTest, ASplineWithEndControlsRunsBetweenTheInnerPoints) {
     std::vector<Vec3> pts{{-1, 0, 0}, {0, 0, 0}, {2, 2, 0}, {4, 0, 0}, {5, 0, 0}};
     tr()->SetPosition({50, 50, 50});

@@ -174,6 +174,14 @@ void Animator::Restart() {
 void Animator::Enter(const AnimatorController::State* s, float normalizedTime) {
     m_state = s;
     m_time = normalizedTime;
+    m_leaving.clear();
+    m_clipLength = 0;
+    if (!s || !m_ctrl) return;
+    for (const auto& t : m_ctrl->transitions)
+        if (t.from != "Any" && t.from == s->name) m_leaving.push_back(&t);
+    for (const auto& t : m_ctrl->transitions)
+        if (t.from == "Any" && t.to != s->name) m_leaving.push_back(&t);
+    m_clipLength = m_ctrl->ClipLength(s->clip);
 }
 
 void Animator::Warn(std::string_view what, std::string_view name) const {
@@ -243,24 +251,19 @@ bool Animator::Conditions(const AnimatorController::Transition& t) const {
 
 void Animator::Step(float dt) {
     if (!m_ctrl || !m_state) return;
+    // The state's own transitions first, then those from "Any".
     const AnimatorController::Transition* fire = nullptr;
-    for (int pass = 0; pass < 2 && !fire; ++pass)
-        for (const auto& t : m_ctrl->transitions) {
-            const bool fromAny = t.from == "Any";
-            if ((pass == 0) != fromAny) continue;
-            if (!fromAny && t.from != m_state->name) continue;
-            if (fromAny && t.to == m_state->name) continue;
-            if (Conditions(t)) {
-                fire = &t;
-                break;
-            }
+    for (const AnimatorController::Transition* t : m_leaving)
+        if (Conditions(*t)) {
+            fire = t;
+            break;
         }
     if (fire) {
         if (!fire->trigger.empty()) m_triggers.erase(fire->trigger);
         Enter(m_ctrl->FindState(fire->to));
         return;
     }
-    const float length = m_ctrl->ClipLength(m_state->clip);
+    const float length = m_clipLength;
     if (length <= 0)
         m_time = std::max(m_time, 1.0f);
     else

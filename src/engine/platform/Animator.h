@@ -134,6 +134,11 @@ class Animator : public Component {
     std::shared_ptr<const AnimatorController> m_ctrl;
     const AnimatorController::State* m_state = nullptr;
     float m_time = 0;
+    /// Taken on entering a state: the transitions that can leave it, in the
+    /// controller's order (those from it first, then those from "Any" that
+    /// lead elsewhere), and its clip's length, so a step compares no names.
+    std::vector<const AnimatorController::Transition*> m_leaving;
+    float m_clipLength = 0;
     std::map<std::string, bool, std::less<>> m_triggers;
     std::map<std::string, bool, std::less<>> m_bools;
 };

@@ -1,6 +1,8 @@
 #include "platform/NavigationAgent.h"
 
 #include <DetourCommon.h>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/Log.h"
 #include "platform/NavigationDetour.h"
@@ -59,6 +61,16 @@ std::vector<Vec3> NavAgent::PathCorners(int maxCorners) const {
     if (!hasPath() || maxCorners < 1) return out;
     NavAgentState& st = *m_state;
     out.push_back(nav::ToVec(st.corridor.getPos()));
+    // The few corners the last step steered by are still those ahead while
+    // the agent keeps to its line (a car looks at them every frame).
+    const float speed = std::isfinite(this->speed) ? std::max(this->speed, 0.0f) : 0.0f;
+    const float reach =
+        std::max(NavAgentState::kCornerLine, speed * NavigationSystem::kMaxStep * 1.5f);
+    if (maxCorners <= NavAgentState::kSteerCorners && st.CornersHold(reach)) {
+        for (int i = 0; i < std::min(maxCorners, st.cornerCount); ++i)
+            out.push_back(nav::ToVec(&st.corners[i * 3]));
+        return out;
+    }
     std::vector<float> verts(static_cast<size_t>(maxCorners) * 3);
     std::vector<unsigned char> flags(maxCorners);
     std::vector<dtPolyRef> refs(maxCorners);
@@ -162,7 +174,7 @@ bool NavAgent::Place(const Vec3& p) {
     if (dtVdistSqr(pt, nav::Ptr(p)) < 1e-8f) dtVcopy(pt, nav::Ptr(p));
     st.mesh = std::move(mesh);
     st.corridor.reset(ref, pt);
-    st.boundary.reset();
+    st.walls.reset();
     st.PathChanged();
     dtVcopy(st.watchFrom, pt);
     dtVcopy(st.watchTarget, pt);
@@ -187,7 +199,7 @@ void NavAgent::TakeOff() {
     st.mesh.reset();
     st.hasTarget = false;
     st.status = NavPathStatus::Invalid;
-    st.boundary.reset();
+    st.walls.reset();
     st.PathChanged();
     dtVset(st.vel, 0, 0, 0);
 }

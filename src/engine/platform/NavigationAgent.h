@@ -67,7 +67,9 @@ class NavAgent : public Component {
     /// The agent's own position on the mesh.
     Vec3 nextPosition() const;
     const NavMesh* mesh() const;
-    /// The corners still ahead, starting at the agent (for a debug draw).
+    /// The corners still ahead, starting at the agent (a debug draw, a car's
+    /// look-ahead). Up to four come from what its last step steered by while
+    /// it keeps to its line, without a search.
     std::vector<Vec3> PathCorners(int maxCorners = 32) const;
 
     // ---- orders -------------------------------------------------------------

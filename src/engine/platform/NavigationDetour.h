@@ -2,13 +2,14 @@
 // Inside the navigation layer: the Detour objects behind a NavMesh. Only the
 // navigation sources include this; game code sees NavigationMesh.h.
 
-#include <DetourLocalBoundary.h>
+#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
-#include <DetourPathCorridor.h>
 #include <memory>
 
+#include "platform/NavigationCorridor.h"
 #include "platform/NavigationMesh.h"
+#include "platform/NavigationWalls.h"
 
 namespace plat {
 
@@ -66,14 +67,13 @@ struct NavAgentState {
     /// Corners of the path looked at when steering.
     static constexpr int kSteerCorners = 4;
 
-    NavAgentState() { corridor.init(nav::kMaxPathPolys); }
-
     std::shared_ptr<NavMesh> mesh;  ///< the mesh it stands on; null = off the mesh
     bool registered = false;        ///< enabled and active (on a mesh or waiting for one)
     bool hasTarget = false;
     NavPathStatus status = NavPathStatus::Invalid;
-    dtPathCorridor corridor;  ///< its polygon, position and, with a target, the path
-    dtLocalBoundary boundary;
+    NavCorridor corridor{
+        nav::kMaxPathPolys};          ///< its polygon, position and, with a target, the path
+    NavWalls walls;                   ///< the walls near it, for avoidance
     std::uint64_t objectVersion = 0;  ///< the object's transform version last written or read
 
     // Per step.
@@ -114,6 +114,31 @@ struct NavAgentState {
     int stallEntry = -1;
     /// Held up too long: neither avoids nor is pushed until it makes headway.
     bool passing = false;
+
+    /// How far an agent may stray from its line to the corner ahead before
+    /// the corners are found again.
+    static constexpr float kCornerLine = 0.1f;
+    /// Whether the corners found last are still the corners ahead: the
+    /// corridor was only walked on since (cornersPathCount, cornersFirstPoly:
+    /// as it was at the last step) and the agent keeps to its line to the
+    /// first corner (from any point of it the corners ahead are the same),
+    /// not within `reach` of that corner.
+    bool CornersHold(float reach) const {
+        if (!cornersValid || cornerCount == 0) return false;
+        // Within reach of the first corner the next leg is about to begin.
+        if (dtVdist2DSqr(corridor.getPos(), corners) <= reach * reach) return false;
+        // A shorter corridor is one walked on (its first polygons left
+        // behind); one as long or longer with another first polygon took a
+        // detour.
+        if (corridor.getPathCount() >= cornersPathCount &&
+            corridor.getFirstPoly() != cornersFirstPoly)
+            return false;
+        // On the line and not yet at its end (past the corner it has turned).
+        float along = 0;
+        return dtDistancePtSegSqr2D(corridor.getPos(), cornersFrom, corners, along) <=
+                   kCornerLine * kCornerLine &&
+               along < 1;
+    }
 
     /// Forgets what was worked out for the old path or position.
     void PathChanged() {

@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/NavigationAgent.h"
 #include "platform/NavigationDetour.h"
+#include "platform/NavigationWalls.h"
 
 namespace plat {
 
@@ -25,9 +26,7 @@ constexpr float kDeg2Rad = 3.14159265358979323846f / 180.0f;
 constexpr float kArriveDistance = 0.01f;
 /// Corners looked at when steering.
 constexpr int kSteerCorners = NavAgentState::kSteerCorners;
-/// How far an agent may stray from its line to the corner ahead before the
-/// corners are found again.
-constexpr float kCornerLine = 0.02f;
+constexpr float kCornerLine = NavAgentState::kCornerLine;
 /// Moving this far from where the stall watch began is headway too.
 constexpr float kStallWander = 2;
 /// Scaled seconds a walking agent may go without headway before it stops
@@ -71,6 +70,75 @@ float Radius(const NavAgent& a) {
     return std::isfinite(a.radius) && a.radius > 0 ? a.radius : 0.01f;
 }
 
+/// How far above or below itself an agent's walls may lie: further off they
+/// belong to another floor.
+float WallClimb(const NavAgent& a) {
+    return std::isfinite(a.height) ? std::max(a.height, 0.5f) : 2.0f;
+}
+
+/// What one agent avoids: its neighbours that count and the walls it faces.
+struct AvoidScene {
+    struct Circle {
+        const float* pos;
+        float radius;
+        const float *vel, *dvel;
+    };
+    Circle circles[NavAgentState::kMaxNeighbours];
+    int circleCount = 0;
+    const float* segments[NavWalls::kMost];
+    int segmentCount = 0;
+};
+
+/// Whether walking at `dvel` (current velocity `vel`) meets none of the
+/// scene within `horizon` seconds, judged as the avoidance sampling judges a
+/// candidate: a neighbour by the velocity relative to it when both share the
+/// turning aside, a wall by the centre's way over half the horizon (at most
+/// a second), a wall it touches by whether it walks into it.
+bool WayIsClear(const AvoidScene& scene, const float* p, float radius, const float* vel,
+                const float* dvel, float horizon) {
+    for (int k = 0; k < scene.circleCount; ++k) {
+        const AvoidScene::Circle& c = scene.circles[k];
+        float v[3];
+        dtVscale(v, dvel, 2);
+        dtVsub(v, v, vel);
+        dtVsub(v, v, c.vel);
+        float d[3];
+        dtVsub(d, c.pos, p);
+        const float r = radius + c.radius;
+        const float cc = dtVdot2D(d, d) - r * r;
+        if (cc < 0) return false;  // overlapping already
+        const float aa = dtVdot2D(v, v);
+        if (aa < 1e-6f) continue;  // not closing in
+        const float bb = dtVdot2D(v, d);
+        const float disc = bb * bb - aa * cc;
+        if (disc < 0) continue;  // passes by
+        const float rd = std::sqrt(disc);
+        const float tmin = (bb - rd) / aa, tmax = (bb + rd) / aa;
+        if (tmax > 0 && tmin < horizon) return false;
+    }
+    const float reach = std::min(1.0f, horizon * 0.5f);
+    for (int k = 0; k < scene.segmentCount; ++k) {
+        const float* s = scene.segments[k];
+        float t;
+        if (dtDistancePtSegSqr2D(p, s, s + 3, t) < 0.01f * 0.01f) {
+            // Touching it: clear only when walking away from its side.
+            const float nx = -(s[5] - s[2]), nz = s[3] - s[0];
+            if (nx * dvel[0] + nz * dvel[2] >= 0) return false;
+            continue;
+        }
+        // Does the centre's way p + dvel * t, t in [0, reach], cross it?
+        const float ux = dvel[0] * reach, uz = dvel[2] * reach;
+        const float vx = s[3] - s[0], vz = s[5] - s[2];
+        const float wx = p[0] - s[0], wz = p[2] - s[2];
+        const float den = uz * vx - ux * vz;
+        if (std::fabs(den) < 1e-6f) continue;
+        const float along = (vz * wx - vx * wz) / den;
+        const float on = (uz * wx - ux * wz) / den;
+        if (along >= 0 && along <= 1 && on >= 0 && on <= 1) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 /// The agents bucketed by the cell of their centre, rebuilt every step by a
@@ -104,8 +172,11 @@ class AgentGrid {
     /// Calls fn(j) for every agent whose centre lies in a cell that the
     /// square of half-width `reach` around (x, z) touches and that may hold
     /// one nearer than the square root of bound(), which fn may lower as it
-    /// finds nearer agents: the cell of (x, z) first, then the others, each
-    /// skipped when all of it lies beyond the bound.
+    /// finds nearer agents: the cell of (x, z) first, then the rings of
+    /// cells around it outwards, each cell skipped when all of it lies
+    /// beyond the bound, and the rest when a whole ring does. In a crowd the
+    /// nearest few are found in the first rings, so the cells read do not
+    /// grow with the crowd.
     template <typename Fn, typename Bound>
     void QueryNear(float x, float z, float reach, Fn&& fn, Bound&& bound) const {
         auto scan = [&](int cx, int cz) {
@@ -115,22 +186,34 @@ class AgentGrid {
                 if (m_x[j] == cx && m_z[j] == cz) fn(j);
             }
         };
+        // A little slack, so rounding cannot skip an agent right at the bound.
+        auto beyond = [&](float d2) { return d2 > bound() * 1.0001f + 1e-6f; };
         const int ox = Cell(x), oz = Cell(z);
         scan(ox, oz);
         const int x0 = Cell(x - reach), x1 = Cell(x + reach);
         const int z0 = Cell(z - reach), z1 = Cell(z + reach);
-        for (int cz = z0; cz <= z1; ++cz) {
+        const int rings = std::max(std::max(ox - x0, x1 - ox), std::max(oz - z0, z1 - oz));
+        auto visit = [&](int cx, int cz) {
+            if (cx < x0 || cx > x1 || cz < z0 || cz > z1) return;
+            const float dx = cx < ox   ? x - static_cast<float>(cx + 1) * m_cell
+                             : cx > ox ? static_cast<float>(cx) * m_cell - x
+                                       : 0.0f;
             const float dz = cz < oz   ? z - static_cast<float>(cz + 1) * m_cell
                              : cz > oz ? static_cast<float>(cz) * m_cell - z
                                        : 0.0f;
-            for (int cx = x0; cx <= x1; ++cx) {
-                if (cx == ox && cz == oz) continue;
-                const float dx = cx < ox   ? x - static_cast<float>(cx + 1) * m_cell
-                                 : cx > ox ? static_cast<float>(cx) * m_cell - x
-                                           : 0.0f;
-                // A little slack, so rounding cannot skip an agent right at the bound.
-                if (dx * dx + dz * dz > bound() * 1.0001f + 1e-6f) continue;
-                scan(cx, cz);
+            if (!beyond(dx * dx + dz * dz)) scan(cx, cz);
+        };
+        for (int r = 1; r <= rings; ++r) {
+            // Every cell of ring r lies at least r - 1 whole cells away along one axis.
+            const float near = static_cast<float>(r - 1) * m_cell;
+            if (beyond(near * near)) break;
+            for (int cx = ox - r; cx <= ox + r; ++cx) {
+                visit(cx, oz - r);
+                visit(cx, oz + r);
+            }
+            for (int cz = oz - r + 1; cz <= oz + r - 1; ++cz) {
+                visit(ox - r, cz);
+                visit(ox + r, cz);
             }
         }
     }
@@ -165,6 +248,26 @@ struct NavigationSystem::Internals {
     /// Each active agent's query filter, made once a frame (its areas and the
     /// mesh's costs do not change within one).
     std::vector<dtQueryFilter> filters;
+    /// The walls of each mesh as each set of areas sees them, made when an
+    /// agent first needs them.
+    struct Walls {
+        std::uint64_t meshSerial;
+        std::uint32_t areaMask;
+        NavWallGrid grid;
+    };
+    std::vector<std::unique_ptr<Walls>> walls;
+
+    const NavWallGrid& WallsOf(const NavMesh& mesh, std::uint32_t areaMask,
+                               const dtQueryFilter& filter) {
+        for (const auto& w : walls)
+            if (w->meshSerial == mesh.serial() && w->areaMask == areaMask) return w->grid;
+        auto w = std::make_unique<Walls>();
+        w->meshSerial = mesh.serial();
+        w->areaMask = areaMask;
+        w->grid.Build(*mesh.impl().nav, *mesh.impl().query, filter);
+        walls.push_back(std::move(w));
+        return walls.back()->grid;
+    }
 
     Internals() {
         avoid = dtAllocObstacleAvoidanceQuery();
@@ -225,6 +328,9 @@ void NavigationSystem::AddMesh(std::shared_ptr<NavMesh> mesh, int agentTypeID) {
 void NavigationSystem::RemoveMesh(const NavMesh* mesh) {
     if (!mesh) return;
     std::erase_if(m_meshes, [&](const MeshEntry& e) { return e.mesh.get() == mesh; });
+    if (m_internals)
+        std::erase_if(m_internals->walls,
+                      [&](const auto& w) { return w->meshSerial == mesh->serial(); });
     for (NavAgent* a : m_agents)
         if (a->state().mesh.get() == mesh) {
             a->TakeOff();
@@ -325,7 +431,7 @@ void NavigationSystem::Simulate(float dt) {
         NavAgentState& st = a->state();
         Transform* t = a->transform();
         t->SetPosition(nav::ToVec(st.corridor.getPos()));
-        if (st.turned) t->SetRotation(Quat::Euler(0, st.yaw, 0));
+        if (st.turned) t->SetRotation(Quat::AngleAxis(st.yaw, Vec3::up()));
         st.objectVersion = t->version();
     }
 }
@@ -396,14 +502,14 @@ void NavigationSystem::FindNeighbours() {
     auto& act = in.active;
     const int n = static_cast<int>(act.size());
 
-    // The nearest agents in reach that overlap in height. Cells as wide as
-    // the longest reach keep every query within three by three cells.
+    // The nearest agents in reach that overlap in height.
     in.positions.resize(n);
     in.x.resize(n);
     in.y.resize(n);
     in.z.resize(n);
     in.height.resize(n);
-    float cell = 0;
+    float reachLeast = 1e30f, reachMost = 0;
+    float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
     for (int i = 0; i < n; ++i) {
         const float* q = act[i]->state().corridor.getPos();
         in.positions[i] = q;
@@ -411,17 +517,29 @@ void NavigationSystem::FindNeighbours() {
         in.y[i] = q[1];
         in.z[i] = q[2];
         in.height[i] = act[i]->height;
-        cell = std::max(cell, QueryRange(*act[i]));
+        reachLeast = std::min(reachLeast, QueryRange(*act[i]));
+        reachMost = std::max(reachMost, QueryRange(*act[i]));
+        lo[0] = std::min(lo[0], q[0]);
+        lo[1] = std::min(lo[1], q[2]);
+        hi[0] = std::max(hi[0], q[0]);
+        hi[1] = std::max(hi[1], q[2]);
     }
+    // Cells of about two agents each where they stand, between a quarter of
+    // the shortest reach and the longest: in a crowd the nearest few lie in
+    // the first ring or two; spread out (a bank's floor), few and wide cells
+    // keep the cells visited, most of them empty, from costing more than
+    // the agents read. The neighbours found do not depend on the size.
+    const float area = std::max(0.0f, hi[0] - lo[0]) * std::max(0.0f, hi[1] - lo[1]);
+    const float cell = std::isfinite(area) ? std::clamp(std::sqrt(2 * area / static_cast<float>(n)),
+                                                        reachLeast * 0.25f, reachMost)
+                                           : reachMost;
     in.grid.Build(in.positions, cell);
     constexpr int kMost = NavAgentState::kMaxNeighbours;
     for (int i = 0; i < n; ++i) {
         NavAgentState& st = act[i]->state();
         const float px = in.x[i], py = in.y[i], pz = in.z[i], ph = in.height[i];
         const float range = QueryRange(*act[i]);
-        float dist[kMost];
-        int found[kMost];
-        int count = 0;
+        NavNearest<kMost> near;
         // Once the nearest few are found, a cell that cannot hold a nearer
         // agent is not read. A little past the reach, so rounding cannot drop
         // an agent right at it; the distance test decides.
@@ -434,23 +552,11 @@ void NavigationSystem::FindNeighbours() {
                 const float d2 = dx * dx + dz * dz;
                 if (d2 > range * range) return;
                 if (std::fabs(py - in.y[j]) >= (ph + in.height[j]) * 0.5f) return;
-                // Keep the nearest few, ordered by distance and then by index, so
-                // the order the cells are read in does not matter.
-                int at = count;
-                while (at > 0 && (dist[at - 1] > d2 || (dist[at - 1] == d2 && found[at - 1] > j)))
-                    --at;
-                if (at >= kMost) return;
-                for (int m = std::min(count, kMost - 1); m > at; --m) {
-                    dist[m] = dist[m - 1];
-                    found[m] = found[m - 1];
-                }
-                dist[at] = d2;
-                found[at] = j;
-                count = std::min(count + 1, kMost);
+                near.Offer(d2, j);
             },
-            [&] { return count == kMost ? dist[kMost - 1] : reach * reach; });
-        st.neighbourCount = count;
-        std::copy(found, found + count, st.neighbours);
+            [&] { return near.Bound(reach * reach); });
+        st.neighbourCount = near.count;
+        std::copy(near.index, near.index + near.count, st.neighbours);
     }
 }
 
@@ -461,7 +567,8 @@ void NavigationSystem::SteerAlongPaths(float dt) {
 
     // Towards the next corner, braking to stop on the target. From any point
     // of the straight line to the first corner the corners ahead are the
-    // same, so they are found again only when the corridor changed, the
+    // same, so they are found again only when the corridor changed (other
+    // than by being walked on: a new path, a detour), the
     // agent left that line (pushed aside, or past the corner) or came
     // within a step's walk of the corner.
     for (int i = 0; i < n; ++i) {
@@ -471,22 +578,16 @@ void NavigationSystem::SteerAlongPaths(float dt) {
         if (!st.hasTarget) continue;
         const float* p = st.corridor.getPos();
         const float reach = std::max(kCornerLine, Speed(a) * dt * 1.5f);
-        float along = 0;
-        if (!st.cornersValid || st.cornerCount == 0 ||
-            st.corridor.getFirstPoly() != st.cornersFirstPoly ||
-            st.corridor.getPathCount() != st.cornersPathCount ||
-            dtVdist2DSqr(p, st.corners) <= reach * reach ||
-            dtDistancePtSegSqr2D(p, st.cornersFrom, st.corners, along) >
-                kCornerLine * kCornerLine) {
+        if (!st.CornersHold(reach)) {
             dtPolyRef refs[kSteerCorners];
             st.cornerCount =
                 st.corridor.findCorners(st.corners, st.cornerFlags, refs, kSteerCorners,
                                         st.mesh->impl().query, &filters[i]);
             st.cornersValid = true;
             dtVcopy(st.cornersFrom, p);
-            st.cornersFirstPoly = st.corridor.getFirstPoly();
-            st.cornersPathCount = st.corridor.getPathCount();
         }
+        st.cornersFirstPoly = st.corridor.getFirstPoly();
+        st.cornersPathCount = st.corridor.getPathCount();
         const int nc = st.cornerCount;
         const float* corners = st.corners;
         const float* target = st.corridor.getTarget();
@@ -560,29 +661,40 @@ void NavigationSystem::AvoidOthersAndWalls() {
             continue;
         }
         st.avoidWait = close ? 0 : kAvoidEvery - 1;
-        in.avoid->reset();
+        const float range = QueryRange(a);
+        if (!st.walls.valid || dtVdist2DSqr(p, st.walls.center) > (range * 0.25f) * (range * 0.25f))
+            in.WallsOf(*st.mesh, a.areaMask, in.filters[i])
+                .Nearest(p, range, WallClimb(a), st.walls);
+        AvoidScene scene;
         for (int k = 0; k < st.neighbourCount; ++k) {
             const NavAgent& b = *act[st.neighbours[k]];
             if (Priority(b) > prio) continue;
-            in.avoid->addCircle(b.state().corridor.getPos(), Radius(b), b.state().vel,
-                                b.state().dvel);
+            scene.circles[scene.circleCount++] = {b.state().corridor.getPos(), Radius(b),
+                                                  b.state().vel, b.state().dvel};
         }
-        const dtQueryFilter& filter = in.filters[i];
-        float range = QueryRange(a);
-        if (dtVdist2DSqr(p, st.boundary.getCenter()) > (range * 0.25f) * (range * 0.25f) ||
-            !st.boundary.isValid(st.mesh->impl().query, &filter))
-            st.boundary.update(st.corridor.getFirstPoly(), p, range, st.mesh->impl().query,
-                               &filter);
         const float* target = st.corridor.getTarget();
-        for (int k = 0; k < st.boundary.getSegmentCount(); ++k) {
-            const float* s = st.boundary.getSegment(k);
+        for (int k = 0; k < st.walls.count; ++k) {
+            const float* s = st.walls.segment(k);
             // Walls the agent stands behind do not matter, nor the edge its
             // target lies on (a partial path ends on one).
             if (dtTriArea2D(p, s, s + 3) < 0) continue;
             float t;
             if (dtDistancePtSegSqr2D(target, s, s + 3, t) < 0.05f * 0.05f) continue;
-            in.avoid->addSegment(s, s + 3);
+            scene.segments[scene.segmentCount++] = s;
         }
+        // Nothing in the way of the velocity it wants: it keeps that, and
+        // the sampling, which would mostly pick it too, is not needed.
+        if (WayIsClear(scene, p, Radius(a), st.vel, st.dvel, in.params.horizTime)) {
+            dtVset(st.avoidDelta, 0, 0, 0);
+            continue;
+        }
+        in.avoid->reset();
+        for (int k = 0; k < scene.circleCount; ++k) {
+            const AvoidScene::Circle& c = scene.circles[k];
+            in.avoid->addCircle(c.pos, c.radius, c.vel, c.dvel);
+        }
+        for (int k = 0; k < scene.segmentCount; ++k)
+            in.avoid->addSegment(scene.segments[k], scene.segments[k] + 3);
         in.avoid->sampleVelocityAdaptive(p, Radius(a), want, st.vel, st.dvel, st.nvel,
                                          close ? &in.params : &in.coarse);
         dtVsub(st.avoidDelta, st.nvel, st.dvel);

@@ -199,6 +199,9 @@ class Component {
     int RunningCoroutines() const;
 
     std::shared_ptr<Liveness> LivenessToken() const { return m_live; }
+    /// A physics collider (set by the colliders' base class): the physics
+    /// broad phase lists them without a cast of every component.
+    bool isCollider() const { return m_isCollider; }
 
     // Lifecycle, overridden by behaviours.
     virtual void Awake() {}
@@ -216,6 +219,9 @@ class Component {
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
+
+  protected:
+    bool m_isCollider = false;
 
   private:
     friend class GameObject;

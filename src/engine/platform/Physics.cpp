@@ -332,7 +332,16 @@ class BroadPhase {
         m_version = SceneLayoutVersion();
         m_entries.clear();
         for (auto& list : m_byLayer) list.clear();
-        for (Collider* c : Engine::Get().FindObjectsOfType<Collider>(true)) {
+        // Every collider of the loaded scenes, as FindObjectsOfType lists
+        // them, found by the colliders' flag rather than a cast per component.
+        std::vector<Collider*> found;
+        const Engine& engine = Engine::Get();
+        for (const Scene* scene : {engine.activeScene(), engine.persistentScene()})
+            if (scene)
+                scene->ForEachComponent(true, [&found](Component& c) {
+                    if (c.isCollider()) found.push_back(static_cast<Collider*>(&c));
+                });
+        for (Collider* c : found) {
             Entry e;
             e.collider = c;
             e.kind = dynamic_cast<BoxCollider*>(c)       ? Kind::Box

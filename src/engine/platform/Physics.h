@@ -56,6 +56,7 @@ struct Bounds {
 /// Base of every collider shape.
 class Collider : public Component {
   public:
+    Collider() { m_isCollider = true; }
     /// A trigger takes part in overlap tests but blocks nothing.
     bool isTrigger = false;
     /// The shape's world-space bounding box.

@@ -47,6 +47,17 @@ class Scene {
         return out;
     }
 
+    /// Calls fn(component) for the components FindObjectsOfType<Component>
+    /// would list, in its order, without making the list.
+    template <typename Fn>
+    void ForEachComponent(bool includeInactive, Fn&& fn) const {
+        for (auto& o : m_objects) {
+            if (o->m_destroyPending || (!includeInactive && !o->activeInHierarchy())) continue;
+            for (auto& c : o->m_components)
+                if (!c->m_destroyPending) fn(*c);
+        }
+    }
+
   private:
     friend class Engine;
     friend class GameObject;

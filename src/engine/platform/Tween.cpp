@@ -592,12 +592,14 @@ Tween Tweens::Path(Transform* t, std::vector<Vec3> points, float duration, PathO
     return Tween(OnTransform(t, duration, [t, points = std::move(points), options] {
         if (points.empty()) return std::function<void(float)>();
         auto line = std::make_shared<Polyline>(BuildPath(t->position(), points, options));
-        bool orient = options.orientToPath;
-        return std::function<void(float)>([t, line, orient](float p) {
+        const bool orient = options.orientToPath, upright = options.upright;
+        return std::function<void(float)>([t, line, orient, upright](float p) {
             Vec3 pos, dir;
             line->At(p, pos, dir);
             t->SetPosition(pos);
-            if (orient && dir.Length() > 1e-6f) t->SetRotation(Quat::LookRotation(dir));
+            if (!orient) return;
+            if (upright) dir.y = 0;
+            if (dir.Length() > 1e-6f) t->SetRotation(Quat::LookRotation(dir));
         });
     }));
 }

@@ -91,6 +91,9 @@ struct PathOptions {
     /// object's position. Needs CatmullRom and at least 4 points; otherwise
     /// the path starts at the object's position and runs through every point.
     bool endControls = false;
+    /// With orientToPath: turn only about the vertical axis, the object kept
+    /// upright whatever the path's climb (a path straight up keeps the turn).
+    bool upright = false;
 };
 
 /// How a rotation tween turns. Shortest: the shortest way to the target

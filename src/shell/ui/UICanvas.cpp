@@ -23,9 +23,28 @@ void UICanvas::Prune() {
     std::erase_if(m_ListPopupOpening, [](const plat::Ref<UIPopup>& r) { return !r; });
 }
 
+void UICanvas::Reindex() const {
+    m_indexById.clear();
+    for (size_t i = 0; i < m_ListUIPopup.size(); ++i)
+        if (const auto& p = m_ListUIPopup[i])
+            m_indexById.try_emplace(static_cast<int>(p->m_PopUpName), static_cast<int>(i));
+    m_indexedData = m_ListUIPopup.data();
+    m_indexedSize = m_ListUIPopup.size();
+}
+
 UIPopup* UICanvas::GetPopup(PopupName id) const {
-    for (const auto& p : m_ListUIPopup)
+    if (m_indexedData != m_ListUIPopup.data() || m_indexedSize != m_ListUIPopup.size()) Reindex();
+    if (const auto it = m_indexById.find(static_cast<int>(id)); it != m_indexById.end()) {
+        const auto& p = m_ListUIPopup[static_cast<size_t>(it->second)];
         if (p && p->m_PopUpName == id) return p.get();
+    }
+    // Not where the index says (gone, or the list changed in place): the
+    // list itself answers, and the index is made again from it.
+    for (const auto& p : m_ListUIPopup)
+        if (p && p->m_PopUpName == id) {
+            Reindex();
+            return p.get();
+        }
     return nullptr;
 }
 

@@ -6,6 +6,7 @@
 // always-open base popup (PopupMessage) sits at its bottom, so "idle" (no
 // popup in front of the game) is exactly that one entry.
 
+#include <unordered_map>
 #include <vector>
 
 #include "core/UiEnums.h"
@@ -52,6 +53,13 @@ class UICanvas : public plat::Component {
 
   private:
     void Prune();
+    /// Where each id's first live popup stands in m_ListUIPopup: the open
+    /// checks look ids up every frame. Made again when the list is another
+    /// or an entry it names went away.
+    void Reindex() const;
+    mutable std::unordered_map<int, int> m_indexById;
+    mutable const void* m_indexedData = nullptr;
+    mutable size_t m_indexedSize = ~size_t{0};
 };
 
 }  // namespace mh

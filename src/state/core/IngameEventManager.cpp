@@ -251,8 +251,19 @@ void IngameEventManager::Update() {
     const IngameEventConfig* config = CurrentEvent();
     const auto now = Now();
     if (!config || !now) return;
-    m_TimeEndEvent = ierules::EndCountdown(config->m_EndDate.DayStart() - *now);
-    m_TimeStartEvent = ierules::Countdown(config->m_JoinDate.DayStart() - *now);
+    // The texts show whole seconds: made again only when those change.
+    const std::int64_t toEnd = config->m_EndDate.DayStart() - *now;
+    const std::int64_t toStart = config->m_JoinDate.DayStart() - *now;
+    const std::int64_t endSeconds = toEnd > 0 ? toEnd / 1000 : 0;
+    const std::int64_t startSeconds = toStart > 0 ? toStart / 1000 : 0;
+    if (endSeconds != m_endShownSeconds || m_TimeEndEvent.empty()) {
+        m_TimeEndEvent = ierules::EndCountdown(toEnd);
+        m_endShownSeconds = endSeconds;
+    }
+    if (startSeconds != m_startShownSeconds || m_TimeStartEvent.empty()) {
+        m_TimeStartEvent = ierules::Countdown(toStart);
+        m_startShownSeconds = startSeconds;
+    }
 }
 
 const IngameEventConfig* IngameEventManager::CurrentEvent() {

@@ -122,7 +122,8 @@ class IngameEventManager : public plat::Component {
     /// stored, saved under "refill_free_token".
     TimeRefillUnit m_RefillFreeToken{10800, 1, 1, "refill_free_token"};
     /// Countdown to the end day ("Ended" once over) and to the join day,
-    /// rebuilt every frame while an event is current.
+    /// kept current every frame while an event is current (written again
+    /// only when the whole seconds they show change).
     std::string m_TimeEndEvent, m_TimeStartEvent;
     /// Told when a join or leave has loaded its scene (the music restarts).
     static inline std::function<void()> m_OnSceneSwitched;
@@ -196,6 +197,8 @@ class IngameEventManager : public plat::Component {
     void OnDestroy() override;
 
   private:
+    /// The whole seconds the countdown texts were made from (-1: none yet).
+    std::int64_t m_endShownSeconds = -1, m_startShownSeconds = -1;
     plat::Routine CoSelect();
     plat::Routine CoJoin();
     plat::Routine CoLeave();

@@ -9,10 +9,8 @@ namespace mh {
 
 void CruiseCustomer::OnEnable() {
     Show(m_fxSwim, false);
-}
-
-void CruiseCustomer::LateUpdate() {
-    // Only the turn about the vertical axis: the path may pitch the guest.
+    // Placed by the pool with its spawn point's rotation: only that turn
+    // about the vertical axis is kept. From here the walks keep it upright.
     transform()->SetLocalEulerAngles(plat::Vec3(0, transform()->localEulerAngles().y, 0));
 }
 
@@ -39,8 +37,11 @@ void CruiseCustomer::Walk(plat::Transform* route, float seconds, std::function<v
         return;
     }
     points.push_back(points.back());
-    m_tween = plat::Tweens::Path(transform(), std::move(points), seconds,
-                                 {plat::PathType::CatmullRom, true})
+    plat::PathOptions along;
+    along.type = plat::PathType::CatmullRom;
+    along.orientToPath = true;
+    along.upright = true;  // the path may climb and fall: the guest stays upright
+    m_tween = plat::Tweens::Path(transform(), std::move(points), seconds, along)
                   .SetEase(plat::Ease::Linear)
                   .OnComplete(std::move(done));
 }

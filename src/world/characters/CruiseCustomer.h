@@ -45,7 +45,6 @@ class CruiseCustomer : public plat::Component {
     void OnMoveInSmallCruise();
 
     void OnEnable() override;
-    void LateUpdate() override;
 
   private:
     /// Walks the route's points over `seconds`, then calls `done`.

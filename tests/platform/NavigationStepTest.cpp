@@ -1,0 +1,141 @@
+// What a movement step works out for each agent, checked against a plain
+// search: its nearest neighbours, the walls it avoids and the corners ahead.
+#include <gtest/gtest.h>
+
+#include <DetourCommon.h>
+#include <DetourLocalBoundary.h>
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/NavigationDetour.h"
+#include "platform/NavigationFixture.h"
+
+namespace plat::test {
+namespace {
+
+class NavigationStep : public NavWorldTest {};
+
+TEST_F(NavigationStep, TheNeighboursFoundAreTheNearestEightAScanOfEveryAgentFinds) {
+    BuildSurface({Floor(0, 0, 40, 40)});
+    // A dense crowd in one corner and agents strewn beside it, at two
+    // heights of agent; none touch, so standing still nobody is pushed.
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> u(0, 1);
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < 360; ++i) {
+        const bool crowd = i < 240;
+        const int k = i - 240;  // the others on a 3 m grid beside the crowd, a little off it
+        const float x = crowd ? -18 + (i % 20) * 0.3f + u(rng) * 0.05f : -8 + (k % 10) * 3 + u(rng);
+        const float z =
+            crowd ? -18 + (i / 20) * 0.3f + u(rng) * 0.05f : -17 + (k / 10) * 3 + u(rng);
+        NavAgent* a = SpawnAgent("A" + std::to_string(i), {x, 0, z}, 0, 0.05f);
+        a->height = i % 7 == 0 ? 0.2f : 2;
+        agents.push_back(a);
+    }
+    Engine::Get().Step();
+    const auto& all = NavigationSystem::Get().agents();
+    ASSERT_EQ(all.size(), agents.size());
+    int full = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+        const NavAgentState& st = all[i]->state();
+        const float* p = st.corridor.getPos();
+        const float range = std::max(2.5f, all[i]->radius * 8);
+        std::vector<std::pair<float, int>> want;
+        for (size_t j = 0; j < all.size(); ++j) {
+            const float* q = all[j]->state().corridor.getPos();
+            const float d2 = dtVdist2DSqr(p, q);
+            if (j == i || d2 > range * range) continue;
+            if (std::fabs(p[1] - q[1]) >= (all[i]->height + all[j]->height) * 0.5f) continue;
+            want.push_back({d2, static_cast<int>(j)});
+        }
+        std::sort(want.begin(), want.end());
+        want.resize(std::min<size_t>(want.size(), NavAgentState::kMaxNeighbours));
+        std::vector<int> got(st.neighbours, st.neighbours + st.neighbourCount), expected;
+        for (const auto& w : want) expected.push_back(w.second);
+        EXPECT_EQ(got, expected) << "agent " << i;
+        full += st.neighbourCount == NavAgentState::kMaxNeighbours;
+    }
+    EXPECT_GT(full, 200);  // the crowd's agents each had more than eight in reach
+}
+
+TEST_F(NavigationStep, TheWallsNearAPointAreTheNearestTheMeshsOwnLocalSearchFinds) {
+    // A room with a pillar and a counter, and a gallery 3 m above part of it
+    // whose edges must not count for those below.
+    auto* surface = BuildSurface({Floor(0, 0, 12, 8), Block(2, 1, 1, 1, 2.5f),
+                                  Block(-3, -2, 3, 0.6f, 1), Floor(-2, 2, 6, 3, 3)});
+    const NavMesh::Impl& mesh = surface->mesh()->impl();
+    dtQueryFilter filter;
+    mesh.MakeFilter(kNavAllAreas, filter);
+    NavWallGrid grid;
+    grid.Build(*mesh.nav, *mesh.query, filter);
+    ASSERT_GT(grid.segmentCount(), 8);
+    int compared = 0;
+    for (float x = -5.5f; x <= 5.5f; x += 0.7f)
+        for (float z = -3.5f; z <= 3.5f; z += 0.7f) {
+            const float at[3] = {x, 0, z}, ext[3] = {0.2f, 0.5f, 0.2f};
+            float p[3];
+            const dtPolyRef ref = mesh.Nearest(at, ext, filter, p);
+            if (!ref) continue;  // inside an obstacle
+            for (const float range : {1.0f, 2.5f}) {
+                dtLocalBoundary local;
+                local.update(ref, p, range, mesh.query, &filter);
+                NavWalls walls;
+                grid.Nearest(p, range, 2, walls);
+                ASSERT_EQ(walls.count, local.getSegmentCount()) << x << ", " << z;
+                for (int k = 0; k < walls.count; ++k) {
+                    float t;
+                    const float* w = walls.segment(k);
+                    const float* s = local.getSegment(k);
+                    EXPECT_NEAR(dtDistancePtSegSqr2D(p, w, w + 3, t),
+                                dtDistancePtSegSqr2D(p, s, s + 3, t), 1e-5f)
+                        << x << ", " << z << " wall " << k;
+                }
+                ++compared;
+            }
+        }
+    EXPECT_GT(compared, 100);
+}
+
+TEST_F(NavigationStep, TheCornersKeptForAWalkerLieOnTheWayAFreshSearchFinds) {
+    // An L: along a hall, round a block at its end and up a side corridor,
+    // with a second walker coming the other way to push it off its line.
+    BuildSurface({Floor(0, 0, 20, 4), Floor(8, 6, 4, 10), Block(4, 1, 1, 2)});
+    NavAgent* walker = SpawnAgent("Walker", {-9, 0, 0}, 3);
+    NavAgent* other = SpawnAgent("Other", {8, 0, 10}, 3);
+    ASSERT_TRUE(walker->SetDestination({8, 0, 10}));
+    ASSERT_TRUE(other->SetDestination({-9, 0, 0}));
+    int frames = 0;
+    while (walker->hasPath() && frames < 60 * 20) {
+        Engine::Get().Step();
+        ++frames;
+        if (!walker->hasPath()) break;
+        // The kept corners lie on the way a fresh search gives (a corner in
+        // line with the next may be kept where a search from here drops it),
+        // none behind the walker or further to one side than it may stray.
+        const std::vector<Vec3> kept = walker->PathCorners(4);
+        const std::vector<Vec3> fresh = walker->PathCorners(32);
+        ASSERT_GE(fresh.size(), 2u);
+        ASSERT_GE(kept.size(), 2u);
+        const Vec3 p = kept[0], ahead = kept[1] - p, way = fresh[1] - p;
+        EXPECT_GE(ahead.x * way.x + ahead.z * way.z, 0)
+            << "frame " << frames << ": a corner behind";
+        for (size_t k = 1; k < kept.size(); ++k) {
+            float nearest = 1e9f;
+            for (size_t f = 1; f < fresh.size(); ++f) {
+                float t;
+                const float a[3] = {fresh[f - 1].x, 0, fresh[f - 1].z},
+                            b[3] = {fresh[f].x, 0, fresh[f].z}, q[3] = {kept[k].x, 0, kept[k].z};
+                nearest = std::min(nearest, std::sqrt(dtDistancePtSegSqr2D(q, a, b, t)));
+            }
+            EXPECT_LT(nearest, NavAgentState::kCornerLine) << "frame " << frames << " corner " << k;
+        }
+    }
+    EXPECT_FALSE(walker->hasPath());
+    ExpectNear(walker->transform()->position(), {8, 0, 10}, 0.05f);
+}
+
+}  // namespace
+}  // namespace plat::test
