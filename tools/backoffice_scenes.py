@@ -305,7 +305,7 @@ def render(path, world):
 
 
 def main():
-    return rewrite_scenes(render, "tools/backoffice_scenes.py")
+    return rewrite_scenes(render, "tools/backoffice_scenes.py", events=True)
 
 
 if __name__ == "__main__":

@@ -14,12 +14,16 @@ Each scene gains one root object "EventScene" holding its controller and props:
     in and out, and the walking Santa;
   * Heaven: the apple tree (ten looks), ten apple sets, the opened apple
     with its layers and core, the steak table with six places, and the
-    snake walking between them; behind the tree the party venue (the
-    cruise room in its Heaven mode, open from the start: the scene's one
-    room): its upgrade objects as tools/room_scenes.py lays them out, two
-    chair places at each bench, a food place at each food table, the DJ
-    booth with its mirror ball, the dance floor, the guests' way in and
-    out, two money emitters, and the floor the guests walk on.
+    snake walking between them; and the party of the cruise room (the
+    party venue, in its Heaven mode): two chair places at each bench, a
+    food place at each food table, the DJ booth with its mirror ball, the
+    dance floor, the guests' way in and out and two money emitters.
+
+Each event world is a bank too: the tool lays out the rooms its world
+folder's tables name round the props (PLANS: a collider on layer Room and
+a "Lock" child each, kept with what the room tools wrote into them), lists
+them in GameManager.m_listRoom and frames the camera over them; the bank
+scene tools then fill those rooms as they fill a bank's.
 
 The props darken with the night as the banks' surroundings do: each
 prop's look carries a white material that a ChangeMatDayNight on the
@@ -27,8 +31,7 @@ prop's look carries a white material that a ChangeMatDayNight on the
 05:30; the Christmas world stands on a snow field that darkens with them.
 The characters (Santa, the sleigh, the snake) keep their colours. The gift
 machine keeps its collider; its own look becomes the tree's
-pedestal. The camera's zoom range is narrowed so the props read at a
-glance. Everything written is removed first, so a second run changes
+pedestal. Everything written is removed first, so a second run changes
 nothing.
 """
 
@@ -37,7 +40,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import balance  # noqa: E402
-from room_scenes import SCENES, fill_room, render_scene, rewrite_files  # noqa: E402
+from room_scenes import SCENES, render_scene, rewrite_files, room_objects  # noqa: E402
 from teller_scenes import BODY  # noqa: E402  (a character's body)
 
 ROOT = "EventScene"
@@ -96,18 +99,72 @@ def pedestal(doc, color):
     machine["components"] += [dict(WHITE), dict(NIGHT)]
 
 
-ZOOM = [5, 14]  # the camera's zoom range: the props read at a glance at the widest
+# The event bank's floor plan (x, z of each room's centre; its width and depth),
+# in room-kind order as GameManager.m_listRoom lists them. The rooms stand
+# as a bank's do, round the props in front on the right (x -6..6, z -6..10),
+# the teller counters and the lot along the street side.
+PLANS = {
+    101: [("MoneyPrint", [-19, 32], [14, 14]), ("DaySecurity", [-21, 18], [10, 12]),
+          ("Customers", [-16, 2], [20, 16]), ("Intern", [-11, 18], [10, 12]),
+          ("Vault", [-14, 46], [16, 12]), ("FileAssessment", [0, 18], [12, 12]),
+          ("ObjectEvaluation", [-6, 32], [12, 14]), ("ParkingLot", [-38, 2], [24, 16]),
+          ("MoneyLaundry", [-38, 26], [24, 20])],
+    102: [("MoneyPrint", [-19, 32], [14, 14]), ("DaySecurity", [-21, 18], [10, 12]),
+          ("Customers", [-16, 2], [20, 16]), ("Intern", [-11, 18], [10, 12]),
+          ("FileAssessment", [0, 18], [12, 12]), ("ObjectEvaluation", [-6, 32], [12, 14]),
+          ("ParkingLot", [-38, 2], [24, 16]), ("Cruise", [-14, 46], [16, 12])],
+}
+# The opening overview over the whole plan (a bank's tilt and reach), the
+# camera's pan bounds round it and its zoom range: in to the props at a
+# glance, out to the whole bank.
+CAMERA = {"position": [-20, 60, -61.69], "rotation": [35, 0, 0], "size": 63,
+          "BoundsX": [-40, 0], "BoundsZ": [-83.69, -39.69], "ZoomBounds": [5, 63],
+          "m_offset": [0, 0, -85.69]}
 
 
 def frame(doc):
     rig = next(o for o in doc["objects"] if o.get("name") == "CameraRig")
-    for c in rig["children"][0]["components"]:
+    cam = rig["children"][0]
+    cam["position"], cam["rotation"] = CAMERA["position"], CAMERA["rotation"]
+    for c in cam["components"]:
+        if c.get("type") == "Camera":
+            c["orthographicSize"] = CAMERA["size"]
         if c.get("type") == "CameraHandler":
-            c["ZoomBounds"] = ZOOM
+            for k in ("BoundsX", "BoundsZ", "ZoomBounds", "m_offset"):
+                c[k] = CAMERA[k]
 
 
-def place(doc, root):
+def floor_plan(doc, world):
+    """The event bank's room objects as a bank scene holds them (a collider on
+    layer Room, a "Lock" child on layer Lock), kept with what the room tools
+    wrote into them, and GameManager.m_listRoom listing them."""
+    objs = doc["objects"]
+    rooms = next(o for o in objs if o.get("name") == "Rooms")
+    old = {c.get("name"): c for c in rooms.get("children", [])}
+    plan = []
+    for kind, (x, z), (sx, sz) in PLANS[world]:
+        room = old.get(kind) or {"name": kind, "children": []}
+        room["layer"] = "Room"
+        room["position"] = [x, 0, z]
+        comps = room.setdefault("components", [])
+        if not any(c.get("type") == "Room" for c in comps):
+            comps.insert(0, {"type": "Room", "m_type": kind})
+        comps[:] = [c for c in comps if c.get("type") != "BoxCollider"]
+        comps.append({"type": "BoxCollider", "center": [0, 2, 0], "size": [sx, 4, sz]})
+        children = room.setdefault("children", [])
+        if not any(c.get("name") == "Lock" for c in children):
+            children.insert(0, {"name": "Lock", "layer": "Lock", "position": [0, 1.5, 0],
+                                "components": [{"type": "BoxCollider", "size": [3, 3, 3]}]})
+        plan.append(room)
+    rooms["children"] = plan
+    gm = next(o for o in objs if o.get("name") == "GameManager")
+    manager = next(c for c in gm["components"] if c.get("type") == "GameManager")
+    manager["m_listRoom"] = [f"Rooms/{kind}" for kind, _, _ in PLANS[world]]
+
+
+def place(doc, root, world):
     frame(doc)
+    floor_plan(doc, world)
     objs = doc["objects"]
     objs[:] = [o for o in objs if o.get("name") != ROOT]
     at = next((i for i, o in enumerate(objs) if o.get("name") == "CameraRig"), len(objs))
@@ -187,7 +244,8 @@ def christmas(doc):
                              active=False))
     table = night_lit(obj("CandyTable", [4, 0, -1.5], [part("Box", [0, 0.4, 0], [2.2, 0.8, 1.4],
                                                              [0.55, 0.35, 0.2, 1])]))
-    snow = night_lit(obj("Snow", [0, 0, 0], [part("Box", [0, -0.3, 0], [400, 0.5, 400],
+    # Just above the lawn the bank is drawn on (its top at -0.05), under the floor.
+    snow = night_lit(obj("Snow", [0, 0, 0], [part("Box", [0, -0.28, 0], [400, 0.5, 400],
                                                    [0.9, 0.93, 0.97, 1])]))
     slots = [obj(f"Slot{i}", [4 + x, 0.9, -1.5 + z], None)
              for i, (x, z) in enumerate([(-0.6, -0.3), (0.6, -0.3), (-0.6, 0.35), (0.6, 0.35)])]
@@ -245,7 +303,7 @@ def christmas(doc):
         snow, tree, fences, {"name": "GiftBoxes", "children": boxes}, display, table,
         {"name": "CandySlots", "children": slots}, house, {"name": "Points", "children": points},
         {"name": "Ways", "children": ways}, sleigh, santa]}
-    place(doc, root)
+    place(doc, root, 101)
 
 
 # ---- Heaven ----------------------------------------------------------------------------------
@@ -319,15 +377,12 @@ def heaven(doc):
     root = {"name": ROOT, "components": [controller, dict(NIGHT)], "children": [
         tree, {"name": "Apples", "children": sets}, open_apple, table,
         {"name": "SteakPlaces", "children": slots}, snake, {"name": "Points", "children": points}]}
-    place(doc, root)
+    place(doc, root, 102)
     venue(doc)
 
 
 # ---- the Heaven party venue -------------------------------------------------------------------
 
-VENUE_AT = [0, 0, 13]
-VENUE_SIZE = [16, 4, 12]
-PARTY_FLOOR = "PartyFloor"
 DISCO = [[0.95, 0.3, 0.6, 1], [0.3, 0.6, 0.95, 1], [0.95, 0.85, 0.25, 1], [0.4, 0.9, 0.45, 1],
          [0.7, 0.35, 0.95, 1]]
 
@@ -336,39 +391,15 @@ def point(name, position, **extra):
     return obj(name, position, **extra)
 
 
-def party_floor():
-    """The floor the guests (and a manager of the venue) walk on: the venue
-    and the ground in front of it down past the origin, where the scene's
-    robbers would come in (tools/hostiles_scenes.py adds no floor of its own
-    where one is)."""
-    sx, _, sz = VENUE_SIZE
-    near, far = -5, VENUE_AT[2] + sz / 2 + 1
-    return [VENUE_AT[0], -0.1, (near + far) / 2], [sx, 0.2, far - near]
-
-
-def party_floor_rect():
-    (fx, _, fz), (sx, _, sz) = party_floor()
-    return fx - sx / 2, fx + sx / 2, fz - sz / 2, fz + sz / 2
-
-
-def party_venue():
-    """Rooms/Cruise: a lockless room (always open) with the party's controller."""
+def party(size):
+    """The party of Rooms/Cruise (the room's objects and lock are
+    tools/room_scenes.py's): two chair places at each bench, a food place at
+    each food table, the DJ booth with its mirror ball and dance floor, the
+    guests' way in and out and two money emitters."""
     base = "Rooms/Cruise"
-    sx, _, sz = VENUE_SIZE
-    room = {"name": "Cruise", "layer": "Room", "position": vec(VENUE_AT), "components": [
-        {"type": "Room", "m_type": "Cruise"},
-        {"type": "BoxCollider", "center": [0, 2, 0], "size": VENUE_SIZE}],
-        "children": [{"name": "Lock", "layer": "Lock", "position": [0, 1.5, 0],
-                      "components": [{"type": "BoxCollider", "size": [3, 3, 3]}]}]}
+    sx, _, sz = size
     layout = dict(balance.LAYOUTS[102])["Cruise"]
-    fill_room(room, layout, party_floor_rect())
-    # The venue is the scene's only room: it opens with the scene, no lock.
-    room_comp = room["components"][0]
-    room_comp.pop("m_lock", None)
-    lock = next(c for c in room["children"] if c["name"] == "Lock")
-    lock["active"] = False
-    objects = {c["name"]: c["position"]
-               for c in next(c for c in room["children"] if c["name"] == "Objects")["children"]}
+    objects = {c["name"]: c["position"] for c in room_objects("Cruise", layout, size)["children"]}
     party = f"{base}/Party"
     kids, chairs, foods = [], [], []
     for b in range(3):
@@ -411,25 +442,18 @@ def party_venue():
                "m_InPoint": f"{party}/In", "m_OutPoint": f"{party}/Out", "m_djPoint": f"{party}/Dj",
                "m_listChairPoint": chairs, "m_listFoodPoint": foods,
                "m_listCruiseMoney": [f"{party}/Money{i}" for i in range(2)]}
-    room["children"].insert(1, {"name": "Party", "components": [control], "children": kids})
-    return room
+    return {"name": "Party", "components": [control], "children": kids}
 
 
 def venue(doc):
-    objs = doc["objects"]
-    rooms = next(o for o in objs if o.get("name") == "Rooms")
-    rooms["children"] = [c for c in rooms.get("children", []) if c.get("name") != "Cruise"]
-    rooms["children"].append(party_venue())
-    gm = next(o for o in objs if o.get("name") == "GameManager")
-    next(c for c in gm["components"] if c.get("type") == "GameManager")["m_listRoom"] = ["Rooms/Cruise"]
-    nav = next((o for o in objs if o.get("name") == "Navigation"), None)
-    if nav is None:
-        nav = {"name": "Navigation", "components": [{"type": "NavMeshSurface"}], "children": []}
-        objs.insert(objs.index(rooms) + 1, nav)
-    nav["children"] = [c for c in nav.get("children", []) if c.get("name") != PARTY_FLOOR]
-    at, size = party_floor()
-    nav["children"].append({"name": PARTY_FLOOR, "position": at,
-                            "components": [{"type": "NavSource", "size": size}]})
+    """The cruise room of the Heaven plan runs the party: its Party child, after its lock."""
+    rooms = next(o for o in doc["objects"] if o.get("name") == "Rooms")
+    room = next(c for c in rooms["children"] if c.get("name") == "Cruise")
+    box = next(c for c in room["components"] if c.get("type") == "BoxCollider")
+    children = [c for c in room["children"] if c.get("name") != "Party"]
+    at = next(i + 1 for i, c in enumerate(children) if c.get("name") == "Lock")
+    children.insert(at, party(box["size"]))
+    room["children"] = children
 
 
 def main():

@@ -346,8 +346,12 @@ def event_robbery(doc):
                   "m_listPosThief": [f"{base}/Post{i}" for i in range(len(posts))],
                   "m_GroupObject": f"{base}/FightProps", "m_effectEvent": f"{base}/FightEffect"}
     controllers = find(objects, "Controllers").setdefault("children", [])
-    controllers[:] = [c for c in controllers if c.get("name") != "RobberyEvent"]
-    controllers.append({"name": "RobberyEvent", "components": [controller]})
+    robbery = {"name": "RobberyEvent", "components": [controller]}
+    at = next((i for i, c in enumerate(controllers) if c.get("name") == "RobberyEvent"), None)
+    if at is None:
+        controllers.append(robbery)
+    else:  # in place, so the other tools' controllers keep their order
+        controllers[at] = robbery
     rooms = find(objects, "Rooms").get("children", [])
     manager = next(c for c in find(objects, "GameManager")["components"] if c["type"] == "GameManager")
     if any(r.get("name") == "DaySecurity" for r in rooms):

@@ -286,7 +286,7 @@ def render(path):
 
 
 def main():
-    return rewrite_scenes(lambda path, world: render(path), "tools/laundry_scenes.py")
+    return rewrite_scenes(lambda path, world: render(path), "tools/laundry_scenes.py", events=True)
 
 
 if __name__ == "__main__":

@@ -214,7 +214,7 @@ def render(path, world):
 
 
 def main():
-    return rewrite_scenes(render, "tools/parking_scenes.py")
+    return rewrite_scenes(render, "tools/parking_scenes.py", events=True)
 
 
 if __name__ == "__main__":

@@ -21,10 +21,12 @@ import json
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from room_scenes import EVENT_SCENES  # noqa: E402  (the event worlds' scene files)
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATA = os.path.join(ROOT, "data")
 BANKS = [1, 2, 3, 4]
-EVENTS = [101, 102]
 LINEAR_KINDS = {"UPGRADE", "UNLOCK", "OPEN_CV", "COMPLETE_TARGET", "UPGRADE_TREE", "OPEN_GIFT",
                 "ELVOVE_TREE", "UPGRADE_MANAGER"}
 EVENT_KINDS = {"UPGRADE_TREE", "OPEN_GIFT", "ELVOVE_TREE"}
@@ -178,9 +180,10 @@ def check_all():
         folder = os.path.join(DATA, f"World_{w}")
         rooms = scene_rooms(os.path.join(DATA, "scenes", f"World{w}.json"), folder)
         faults += check_table(os.path.join(folder, "LinearQuest.csv"), rooms, False)
-    for w in EVENTS:
+    for w, name in EVENT_SCENES.items():
         folder = os.path.join(DATA, f"World_{w}")
-        faults += check_table(os.path.join(folder, "LinearQuest.csv"), folder_rooms(folder), True)
+        rooms = scene_rooms(os.path.join(DATA, "scenes", name), folder)
+        faults += check_table(os.path.join(folder, "LinearQuest.csv"), rooms, True)
     return faults
 
 

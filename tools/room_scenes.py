@@ -48,6 +48,8 @@ import balance  # noqa: E402
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENES = os.path.join(ROOT, "data", "scenes")
 BANKS = [1, 2, 3, 4]
+# The event worlds' scenes, by world: their rooms' floor plan is tools/event_scenes.py's.
+EVENT_SCENES = {101: "EventChristmas.json", 102: "EventHeaven.json"}
 WIDTH = 100
 
 # Rooms bought through their lock (the others are always open).
@@ -393,14 +395,22 @@ def render(path, world):
                         "// Rooms' objects, locks and level models: tools/room_scenes.py.")
 
 
-def rewrite_scenes(render_world, tool):
-    """Writes every bank scene as render_world(path, world) gives it; with
-    --check only reports the scenes that are out of date (exit 1)."""
+def scene_paths(events=False):
+    """(world, scene file) of every bank, and of both event worlds when `events`."""
+    paths = [(w, os.path.join(SCENES, f"World{w}.json")) for w in BANKS]
+    if events:
+        paths += [(w, os.path.join(SCENES, name)) for w, name in EVENT_SCENES.items()]
+    return paths
+
+
+def rewrite_scenes(render_world, tool, events=False):
+    """Writes every bank scene (and with `events` both event worlds' scenes,
+    whose rooms the same tools fill) as render_world(path, world) gives it;
+    with --check only reports the scenes that are out of date (exit 1)."""
     ap = argparse.ArgumentParser(description=f"Writes the bank scenes' content ({tool}).")
     ap.add_argument("--check", action="store_true")
     args = ap.parse_args()
-    jobs = [(os.path.join(SCENES, f"World{w}.json"), lambda path, w=w: render_world(path, w))
-            for w in BANKS]
+    jobs = [(path, lambda path, w=w: render_world(path, w)) for w, path in scene_paths(events)]
     return rewrite_files(jobs, args.check, tool)
 
 
@@ -426,7 +436,7 @@ def rewrite_files(jobs, check, tool):
 
 
 def main():
-    return rewrite_scenes(render, "tools/room_scenes.py")
+    return rewrite_scenes(render, "tools/room_scenes.py", events=True)
 
 
 if __name__ == "__main__":

@@ -136,9 +136,12 @@ def gate(hx, z):
 
 def print_room(room, vault_room, forklifts, guards):
     (px, _, pz), (w, _, d) = room_box(room)
-    (vx, _, vz), _ = room_box(vault_room)
     hx, hz = w / 2, d / 2
-    vault = [vx - px, 0, vz - pz]  # the night-security room's centre, in room space
+    if vault_room is None:
+        vault = [hx + 4, 0, 0]
+    else:
+        (vx, _, vz), _ = room_box(vault_room)
+        vault = [vx - px, 0, vz - pz]  # the night-security room's centre, in room space
     start = [-hx + 1.5, 0, -hz + 1]
     children = [
         point("Start", start),
@@ -245,7 +248,11 @@ def place(room, obj):
 def fill_scene(doc):
     rooms = find(doc["objects"], "Rooms")["children"]
     printing = find(rooms, "MoneyPrint")
-    place(printing, print_room(printing, find(rooms, "NightSecurity"),
+    # The forklifts carry the money towards the night-security room, in an
+    # event bank (which has none) towards its vault or else the room's far side.
+    by_name = {o.get("name"): o for o in rooms}
+    vault = by_name.get("NightSecurity") or by_name.get("Vault")
+    place(printing, print_room(printing, vault,
                                slot_objects(printing, "FolkLift"),
                                slot_objects(printing, "MachineMonitor")))
     security = find(rooms, "DaySecurity")
@@ -257,7 +264,7 @@ def render(path):
 
 
 def main():
-    return rewrite_scenes(lambda path, world: render(path), "tools/security_scenes.py")
+    return rewrite_scenes(lambda path, world: render(path), "tools/security_scenes.py", events=True)
 
 
 if __name__ == "__main__":

@@ -175,7 +175,7 @@ def render(path):
 
 
 def main():
-    return rewrite_scenes(lambda path, world: render(path), "tools/teller_scenes.py")
+    return rewrite_scenes(lambda path, world: render(path), "tools/teller_scenes.py", events=True)
 
 
 if __name__ == "__main__":

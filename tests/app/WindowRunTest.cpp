@@ -335,6 +335,18 @@ void PlaysTheMainRoad(int world, float unlockNumber, int unlockUnits) {
 // The HUD's bars at 540x960: the rooms must show between them.
 constexpr int kHudTop = 90, kHudBottom = 870;
 
+/// Every room box of a state line inside the view and between the HUD's
+/// bars, the view's pixels `k` times a 540x960 one's.
+void ExpectEveryRoomBetweenTheBars(const nlohmann::json& view, float k) {
+    ASSERT_FALSE(view["rooms"].empty());
+    for (const auto& [room, r] : view["rooms"].items()) {
+        EXPECT_GE(r[0].get<int>(), 0) << room << " cut off on the left";
+        EXPECT_LE(r[2].get<int>(), 540 * k) << room << " cut off on the right";
+        EXPECT_GE(r[1].get<int>(), kHudTop * k) << room << " under the top bar";
+        EXPECT_LE(r[3].get<int>(), kHudBottom * k) << room << " under the bottom bar";
+    }
+}
+
 /// In a 1280x720 window the game's view is its 405x720 portrait middle, and
 /// the room boxes of a state line are in that view's pixels.
 void OpensWithEveryRoomInView(int world, bool wide = false) {
@@ -347,26 +359,17 @@ void OpensWithEveryRoomInView(int world, bool wide = false) {
     } else {
         view = OpeningView(dir, world);
     }
-    ASSERT_FALSE(view["rooms"].empty());
-    const float k = wide ? 0.75f : 1;  // 720 of 960
-    for (const auto& [room, r] : view["rooms"].items()) {
-        EXPECT_GE(r[0].get<int>(), 0) << room << " cut off on the left";
-        EXPECT_LE(r[2].get<int>(), 540 * k) << room << " cut off on the right";
-        EXPECT_GE(r[1].get<int>(), kHudTop * k) << room << " under the top bar";
-        EXPECT_LE(r[3].get<int>(), kHudBottom * k) << room << " under the bottom bar";
-    }
+    ExpectEveryRoomBetweenTheBars(view, wide ? 0.75f : 1);  // 720 of 960
     fs::remove_all(dir);
 }
 
-/// Taps every room of the opening view (its popup, or its lock's offer),
-/// closes what opened with the back key, and finds the camera back at the
-/// opening framing each time, with touch given back.
-void EveryClosedPopupReturnsToTheOverview(int world) {
-    fs::path dir = TempDir("overview" + std::to_string(world));
-    const nlohmann::json view = OpeningView(dir, world);
+/// The input that taps every room of `view` from `frame` on (its popup, or
+/// its lock's offer) and closes what opened with the back key, and the rooms
+/// in tap order.
+std::pair<std::string, std::vector<std::string>> TapEveryRoomAndClose(const nlohmann::json& view,
+                                                                      int& frame) {
     std::string script;
     std::vector<std::string> rooms;
-    int frame = 60;
     for (const auto& [room, r] : view["rooms"].items()) {
         const auto [x, y] = TapSpot(view, room);
         script += std::to_string(frame) + " tap " + std::to_string(x) + " " + std::to_string(y) +
@@ -375,7 +378,14 @@ void EveryClosedPopupReturnsToTheOverview(int world) {
         rooms.push_back(room);
         frame += 85;
     }
-    auto s = Play(dir, world, script, frame);
+    return {script, rooms};
+}
+
+/// Each room's popup (or lock's offer) opened in s[2i] and closed back to the
+/// view's framing, with touch given back, in s[2i + 1].
+void ExpectEachRoomClosedToTheOverview(const nlohmann::json& view,
+                                       const std::vector<std::string>& rooms,
+                                       const std::vector<nlohmann::json>& s) {
     ASSERT_EQ(s.size(), 2 * rooms.size());
     const auto& home = view["camera"];
     for (size_t i = 0; i < rooms.size(); ++i) {
@@ -390,6 +400,16 @@ void EveryClosedPopupReturnsToTheOverview(int world) {
             << rooms[i];
         EXPECT_TRUE(closed["canTouch"]) << rooms[i];
     }
+}
+
+/// Taps every room of the opening view, closes what opened, and finds the
+/// camera back at the opening framing each time, with touch given back.
+void EveryClosedPopupReturnsToTheOverview(int world) {
+    fs::path dir = TempDir("overview" + std::to_string(world));
+    const nlohmann::json view = OpeningView(dir, world);
+    int frame = 60;
+    const auto [script, rooms] = TapEveryRoomAndClose(view, frame);
+    ExpectEachRoomClosedToTheOverview(view, rooms, Play(dir, world, script, frame));
     fs::remove_all(dir);
 }
 
@@ -405,6 +425,48 @@ TEST(WindowRun, ClosingAnyRoomOfWorldOneOrTwoBringsTheCameraBackToTheOverview) {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
     EveryClosedPopupReturnsToTheOverview(1);
     EveryClosedPopupReturnsToTheOverview(2);
+}
+
+/// A bank 1 that meets a seasonal event's requirements (200K earned, a manager
+/// of two stars) and has seen the event scene's first-visit tutorial, its
+/// preferences written by a first start at `date`.
+void ReadyToJoin(const fs::path& dir, const std::string& date, const std::string& tutorialGuard) {
+    fs::create_directories(dir);
+    Play(dir, 1, "", 2, date);
+    WritePrefs(
+        dir, "('TotalMoneyIncome1', 1, 200), ('TotalMoneyIncomeUnit1', 0, 1), ('" + tutorialGuard +
+                 "', 0, 1), ('key_card_data1', 2, "
+                 "'{\"m_Id\":1,\"m_Level\":1,\"m_Rank\":2,\"m_Unlocked\":1,\"m_CardPiece\":0}')");
+}
+
+// The HUD's event button, then the offer's join button: the event world from frame 330 on.
+constexpr const char* kJoinTheEvent = "160 tap 40 265\n230 tap 270 715\n";
+
+TEST(WindowRun, EachEventWorldOpensOnItsWholeBankAndClosingAnyRoomComesBackToIt) {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display";
+    struct Case {
+        const char* date;
+        const char* guard;
+        const char* venue;  // a room of its own
+    };
+    for (const Case& c : {Case{" --date 2026-12-27T10:00", "CheckTutEventIE_Christmas", "Vault"},
+                          Case{" --date 2027-04-10T10:00", "CheckTutHeavenIE_Heaven", "Cruise"}}) {
+        SCOPED_TRACE(c.date);
+        fs::path dir = TempDir("eventbank");
+        ReadyToJoin(dir, c.date, c.guard);
+        auto opening = Play(dir, 1, std::string(kJoinTheEvent) + "400 state\n", 401, c.date);
+        ASSERT_EQ(opening.size(), 1u);
+        const nlohmann::json view = opening[0];
+        ASSERT_EQ(view["world"], 101);
+        EXPECT_TRUE(view["rooms"].contains(c.venue)) << view["rooms"].dump();
+        EXPECT_EQ(view["rooms"].size(), 9u - (c.venue == std::string("Cruise")));
+        ExpectEveryRoomBetweenTheBars(view, 1);
+        int frame = 400;
+        const auto [script, rooms] = TapEveryRoomAndClose(view, frame);
+        ExpectEachRoomClosedToTheOverview(
+            view, rooms, Play(dir, 1, std::string(kJoinTheEvent) + script, frame, c.date));
+        fs::remove_all(dir);
+    }
 }
 
 TEST(WindowRun, ClosingAnyRoomOfWorldThreeBringsTheCameraBackToTheOverview) {
@@ -708,24 +770,26 @@ TEST(WindowRun, InsideTheChristmasEventJoiningLoadsItsWorldARewardFliesAndSantaC
                "('CheckTutEventIE_Christmas', 0, 1), "
                "('key_card_data1', 2, "
                "'{\"m_Id\":1,\"m_Level\":1,\"m_Rank\":2,\"m_Unlocked\":1,\"m_CardPiece\":0}')");
+    // From 22:30 on, every 100 frames: the sleigh flies in, Santa goes down
+    // the chimney.
+    std::string night;
+    for (int f = 8500; f <= 10300; f += 100) night += std::to_string(f) + " state\n";
     auto s = Play(dir, 1, R"(
 150 state
 160 tap 40 265        # the HUD's event button, under the settings
 220 state
 230 tap 270 715       # join
 330 state
-340 tap 270 610       # the gift machine
+340 tap 476 600       # the gift machine, by the teller counters
 380 state
 400 tap 370 580       # roll
 410 state
 580 tap 270 655       # collect, once shown
 720 state
-730 tap 480 184       # close the machine: the camera goes back to the tree
-9900 state            # past 22:30: the sleigh flies in
-10300 state           # Santa on his way down the chimney
-)",
+730 tap 480 184       # close the machine: the camera goes back to the overview
+)" + night,
                   10310, date);
-    ASSERT_EQ(s.size(), 8u);
+    ASSERT_EQ(s.size(), 6u + 19u);
     ASSERT_TRUE(s[0].contains("event")) << s[0].dump();
     EXPECT_EQ(s[0]["event"]["key"], "IE_Christmas");
     EXPECT_EQ(s[0]["event"]["button"], "22d 23h") << "the end countdown from 10 December";
@@ -737,11 +801,14 @@ TEST(WindowRun, InsideTheChristmasEventJoiningLoadsItsWorldARewardFliesAndSantaC
     EXPECT_EQ(s[4]["event"]["tokens"], 25) << "a roll costs five tokens";
     EXPECT_GT(s[5]["event"]["flyersLanded"].get<int>(), 0) << "the reward flew to its counter";
     // The night visit, as the view shows it.
-    const nlohmann::json& night = s[6]["event"]["christmas"];
-    EXPECT_TRUE(night["night"]);
-    EXPECT_TRUE(night["sleigh"].is_array()) << "the sleigh is on the view: " << night.dump();
-    EXPECT_TRUE(s[7]["event"]["christmas"]["santa"].is_array())
-        << "Santa is on the view: " << s[7]["event"]["christmas"].dump();
+    bool sleigh = false, santa = false;
+    for (size_t i = 6; i < s.size(); ++i) {
+        const nlohmann::json& c = s[i]["event"]["christmas"];
+        sleigh |= c["night"] && c["sleigh"].is_array();
+        santa |= c["night"] && c["santa"].is_array();
+    }
+    EXPECT_TRUE(sleigh) << "the sleigh showed on the view: " << s.back()["event"].dump();
+    EXPECT_TRUE(santa) << "Santa showed on the view: " << s.back()["event"].dump();
     fs::remove_all(dir);
 }
 

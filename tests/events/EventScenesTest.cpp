@@ -232,14 +232,17 @@ TEST_F(HeavenScene, FiveSteaksLandOnFiveDistinctPlacesAndTheSnakeEatsTheNearOnes
     EXPECT_TRUE(world.errors.empty()) << world.errors.front();
 }
 
-TEST_F(HeavenScene, ThePartyVenueOpensWithTheSceneAndItsGuestsSitEatAndDanceAtItsPlaces) {
+TEST_F(HeavenScene, ThePartyVenueOpensThroughItsLockAndItsGuestsSitEatAndDanceAtItsPlaces) {
     CruiseControl* party = CruiseControl::Find();
     ASSERT_NE(party, nullptr);
     EXPECT_TRUE(party->IsHeaven());
     EXPECT_EQ(party->CheckScene(), std::vector<std::string>{});
     Room* venue = GameManager::Instance()->GetRoom<Room>(ROOM_TYPE::Cruise);
     ASSERT_NE(venue, nullptr);
-    EXPECT_TRUE(venue->m_isOpen) << "the scene's one room opens without a lock";
+    EXPECT_FALSE(venue->m_isOpen) << "the venue is the last room the event bank buys";
+    ASSERT_NE(venue->m_lock, nullptr);
+    venue->SetCanSelect(true);  // as buying it through its lock does
+    ASSERT_TRUE(venue->m_isOpen);
     ASSERT_EQ(party->m_listChairPoint.size(), 6u);
     ASSERT_EQ(party->m_listFoodPoint.size(), 3u);
     // One bench level and one food table level bought: two chairs, one food place.

@@ -81,10 +81,13 @@ TEST(EventTutorial, EachEventScenesFirstVisitPlaysItsTutorialToTheEndAndALaterVi
         ASSERT_EQ(mh::IngameEventManager::CurrentEventKey(), c.key);
         std::vector<mh::IE_RNG_RATE> rates =
             mh::IngameEventManager::m_CurrentEventConfig->m_MachineRNGRate;
-        if (c.cardsFirst)
-            for (mh::IE_RNG_RATE& r :
-                 mh::IngameEventManager::m_CurrentEventConfig->m_MachineRNGRate)
+        // Rolls pay card pieces always, or never: the event bank's rooms earn
+        // tokens for more rolls while the tutorial runs.
+        for (mh::IE_RNG_RATE& r : mh::IngameEventManager::m_CurrentEventConfig->m_MachineRNGRate)
+            if (c.cardsFirst)
                 r.m_Rate = r.m_Reward == mh::IE_RNG_REWARD_TYPE::CARD ? 1 : 0;
+            else if (r.m_Reward == mh::IE_RNG_REWARD_TYPE::CARD)
+                r.m_Rate = 0;
         mh::IngameEventManager::Instance()->JoinEvent();
         mh::TutorialControl* tut = ArriveInEvent();
         ASSERT_TRUE(tut);

@@ -58,15 +58,15 @@ TEST(SceneData, TheChristmasSceneStaffWalksToItsSeatsAndTheSmokeShows) {
 }
 
 TEST(SceneData, BanksGetTheirRobbersByCarAndEventScenesThroughAPortal) {
-    // The event scenes have no day-security room yet: their robbery is
-    // authored but the game manager does not start it.
+    // Every scene has a day-security room to send guards from, so the game
+    // manager starts each one's robbery on its schedule.
     struct Case {
         int index;
         bool portal, scheduled;
     };
-    for (Case c : {Case{1, false, true}, Case{2, false, true}, Case{3, false, true},
-                   Case{4, false, true}, Case{SceneIndex::FirstEvent, true, false},
-                   Case{SceneIndex::FirstEvent + 1, true, false}}) {
+    for (Case c :
+         {Case{1, false, true}, Case{2, false, true}, Case{3, false, true}, Case{4, false, true},
+          Case{SceneIndex::FirstEvent, true, true}, Case{SceneIndex::FirstEvent + 1, true, true}}) {
         SCOPED_TRACE("scene " + std::to_string(c.index));
         test::UiTestWorld world;
         plat::Engine::Get().LoadScene(c.index);

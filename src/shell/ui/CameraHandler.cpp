@@ -128,18 +128,19 @@ void CameraHandler::Start() {
     }
     m_posStart = transform()->localPosition();
 
-    if (IngameEventManager::m_Playing) {
-        IngameEventScene* scene = IngameEventScene::Instance();
+    // The bank (an event world's too) opens framed whole: centred on its rooms
+    // rather than on the teller room, which sits off the middle in the larger
+    // banks, and the widest zoom and the pan bounds widened to take that
+    // framing in. An event scene without rooms opens on its tree.
+    plat::Vec3 target;
+    float size = 0;
+    if (!Overview(target, size)) {
+        IngameEventScene* scene =
+            IngameEventManager::m_Playing ? IngameEventScene::Instance() : nullptr;
         if (scene && scene->m_Tree)
             LookAtTarget(scene->m_Tree->position(), ZoomBounds[1], false, false, 5, 1);
         return;
     }
-    // The bank opens framed whole: centred on its rooms rather than on the
-    // teller room, which sits off the middle in the larger banks, and the
-    // widest zoom and the pan bounds widened to take that framing in.
-    plat::Vec3 target;
-    float size = 0;
-    if (!Overview(target, size)) return;
     ZoomBounds[1] = std::max(ZoomBounds[1], size);
     plat::Transform* parent = transform()->parent();
     const plat::Vec3 local = parent ? parent->InverseTransformPoint(target) : target;

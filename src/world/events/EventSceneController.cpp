@@ -54,8 +54,7 @@ void EventSceneController::OnChooseIEMachine() {
         IngameEventManager::m_IEMachine = plat::Engine::Get().FindObjectOfType<IEMachine>();
     CameraHandler* cam = CameraHandler::Instance();
     if (cam && m_Tree)
-        cam->LookAtTarget(m_Tree->position(), (cam->ZoomBounds[0] + cam->ZoomBounds[1]) / 2.5f,
-                          false, false, 8, 1);
+        cam->LookAtTarget(m_Tree->position(), cam->ZoomBounds[0] * 1.5f, false, false, 8, 1);
     if (UIManager* ui = UIManager::Instance()) {
         ui->HideAll(PopupName::PopupMainMenu);
         ui->HidePopup(PopupName::PopupMainMenu, true);
@@ -64,9 +63,8 @@ void EventSceneController::OnChooseIEMachine() {
 }
 
 void EventSceneController::OnClosePopup() {
-    CameraHandler* cam = CameraHandler::Instance();
-    if (cam && m_Tree)
-        cam->LookAtTarget(m_Tree->position(), cam->ZoomBounds[1], false, false, 5, 0.5f);
+    // Back to the event bank's overview, as closing a room's popup does.
+    if (CameraHandler* cam = CameraHandler::Instance()) cam->ShowOverview();
     if (UIManager* ui = UIManager::Instance()) ui->ShowPopup(PopupName::PopupMainMenu);
     OnCloseBox();
 }
