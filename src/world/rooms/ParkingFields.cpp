@@ -45,7 +45,10 @@ void RegisterParkingComponents(plat::ComponentRegistry& r) {
         .Field("m_listSkin", &Camels::m_listSkin)
         .Field("m_torch", &Camels::m_torch)
         .Field("m_effectTorch", &Camels::m_effectTorch);
+    // A street walker is a car customer on foot: its box is a person's.
     r.Register<AIHumanMoveOutSide>("AIHumanMoveOutSide")
+        .Field("m_boxHalf", &AIHumanMoveOutSide::m_boxHalf)
+        .Field("m_boxAhead", &AIHumanMoveOutSide::m_boxAhead)
         .Field("m_lamp", &AIHumanMoveOutSide::m_lamp);
     r.Register<AICarMoveNight>("AICarMoveNight");
     r.Register<AIParkingStaff>("AIParkingStaff")
