@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "UiTestWorld.h"
@@ -12,6 +13,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Physics.h"
 #include "platform/Pool.h"
+#include "platform/SceneFile.h"
 #include "platform/View.h"
 #include "rooms/DayNightDecor.h"
 #include "rooms/Room.h"
@@ -39,6 +41,26 @@ TEST(SceneData, EverySceneFileLoadsWithoutProblems) {
         plat::LoadReport r = plat::SceneFile::Load(plat::SceneFile::ScenePath(name), scene);
         EXPECT_TRUE(r.ok()) << r.errors.front();
     }
+}
+
+TEST(SceneData, EveryTemplateFileInstantiatesWithoutProblems) {
+    // A template's unknown field (a base class's field its type does not
+    // register, say) is only logged when the template is first used.
+    const std::filesystem::path dir =
+        std::filesystem::path(plat::PrefabLibrary::PathOf("Any")).parent_path();
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name);
+        test::UiTestWorld world;
+        plat::Scene scene("Templates", 1);
+        plat::LoadReport r;
+        EXPECT_NE(plat::SceneFile::Instantiate(name, scene, &r), nullptr);
+        EXPECT_TRUE(r.ok()) << r.errors.front();
+        ++seen;
+    }
+    EXPECT_GT(seen, 0) << "no template files in " << dir;
 }
 
 TEST(SceneData, TheChristmasSceneStaffWalksToItsSeatsAndTheSmokeShows) {
