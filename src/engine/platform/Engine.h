@@ -146,19 +146,20 @@ class Engine {
     ~Engine();
     friend struct std::default_delete<Engine>;
 
-    struct RoutineEntry {
-        std::uint64_t id;
-        Component* owner;
-        // Shared, so the flag is a plain read: the owner clears it when destroyed.
-        std::shared_ptr<Liveness> ownerLive;
-        Routine root;
-        std::unique_ptr<RoutineState> state;
-        bool stopped = false;
-    };
+    using RoutineEntry = detail::RoutineEntry;
 
     /// Resumes the routines whose wait ends in this phase of the frame.
     void ResumeRoutines(WaitKind phase);
     bool Resume(RoutineEntry& e);
+    /// Marks a routine stopped; it leaves the list after the phase's walk.
+    void MarkStopped(RoutineEntry& e) {
+        e.stopped = true;
+        m_routinesStopped = true;
+    }
+    /// Keeps the count of routines per kind of wait up to date after `e` ran.
+    void NoteWait(RoutineEntry& e);
+    /// Drops the stopped routines, keeping the others in start order.
+    void EraseStoppedRoutines();
     void RunStarts();
     void RunSystems(SystemPhase p);
     void ProcessDestroys();
@@ -226,8 +227,14 @@ class Engine {
     int m_batchDepth = 0;
     std::uint64_t m_nextOrder = 1;
 
+    // Every routine, in start order (the order they resume in); each owner
+    // also lists its own, so stopping or counting them walks only those.
     std::vector<std::unique_ptr<RoutineEntry>> m_routines;
     std::uint64_t m_nextRoutineId = 1;
+    bool m_routinesStopped = false;
+    // Routines listed per kind of wait they were last left in: a phase whose
+    // kind no routine waits for is not walked.
+    int m_waits[static_cast<int>(WaitKind::Until) + 1] = {};
 
     struct SystemEntry {
         SystemId id;
