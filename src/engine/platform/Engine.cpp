@@ -32,16 +32,19 @@ std::int64_t WaitAwaiter::FrameNow() {
 }
 }  // namespace detail
 
-Engine& Engine::Get() {
+Engine& Engine::Create() {
     auto& s = Slot();
     if (!s) s.reset(new Engine());
+    s_current = s.get();
     return *s;
 }
 
 void Engine::Reset() {
     auto& s = Slot();
+    s_current = nullptr;
     s.reset();
     s.reset(new Engine());
+    s_current = s.get();
     MainThreadDispatcher::Clear();
     Input::Reset();
     EventSystem::Reset();
@@ -64,6 +67,7 @@ Engine::~Engine() {
     // Tear down without calling back into a half-destroyed engine: only mark
     // everything dead and drop the routines first.
     m_tearingDown = true;
+    if (s_current == this) s_current = nullptr;
     for (auto& e : m_routines)
         if (e->ownerLive->alive) e->owner->m_routineEntries.clear();
     m_routines.clear();

@@ -34,7 +34,7 @@ enum class SystemPhase { Physics, Agents, Late, EndOfFrame };
 
 class Engine {
   public:
-    static Engine& Get();
+    static Engine& Get() { return s_current ? *s_current : Create(); }
     /// The engine, or null when there is none or it is being torn down.
     static Engine* Current();
     /// Destroys every scene and object and starts a fresh engine.
@@ -144,6 +144,11 @@ class Engine {
   private:
     Engine();
     ~Engine();
+    /// Makes the engine when there is none (Get's slow path).
+    static Engine& Create();
+    // The engine Get returns, kept beside the owning slot so that the frame's
+    // many calls read one pointer.
+    static inline Engine* s_current = nullptr;
     friend struct std::default_delete<Engine>;
 
     using RoutineEntry = detail::RoutineEntry;
