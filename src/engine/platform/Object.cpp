@@ -1,7 +1,7 @@
 #include "platform/Object.h"
 
-#include <cmath>
-#include <limits>
+#include <bit>
+#include <cstdint>
 
 #include "platform/Engine.h"
 #include "platform/Scene.h"
@@ -95,10 +95,12 @@ namespace {
 /// by one multiplies by one, so both leave it exactly as it was: a plain
 /// level can skip them and give the same bits.
 bool Regular(const Vec3& v) {
+    // On the bits without the sign, zero wraps round to the top and infinity
+    // and NaN lie above the largest finite value; no branch per axis.
     auto ok = [](float a) {
-        return a != 0 && std::fabs(a) < std::numeric_limits<float>::infinity();
+        return (std::bit_cast<std::uint32_t>(a) & 0x7fffffffu) - 1u < 0x7f7fffffu;
     };
-    return ok(v.x) && ok(v.y) && ok(v.z);
+    return ok(v.x) & ok(v.y) & ok(v.z);
 }
 }  // namespace
 
