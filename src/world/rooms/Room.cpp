@@ -262,6 +262,9 @@ void Room::OnSelected() {
         ui->HidePopup(PopupName::PopupMainMenu);
         ui->ShowPopup(PopupName::PopupUpgradeRoom);
     }
+    // A popup still open (or closing) for another room is not enabled
+    // again: it would keep that room's tabs, objects and staff.
+    if (IRoomPopup* popup = IRoomPopup::Find()) popup->FollowSelection();
     PlayEffectChooseRoom();
 }
 
