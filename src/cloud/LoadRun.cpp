@@ -25,11 +25,16 @@ namespace {
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
+// A request counts as failed when it gets no answer or an answer other than
+// success, never for being slow: the proxy answers 503 itself when the
+// service takes longer than its read timeout (10 s), so the client waits
+// longer than that, and its own timeouts only end a hang. How slow the
+// answers were shows in the latency figures.
 std::unique_ptr<httplib::Client> Connect(const std::string& host, int port) {
     auto client = std::make_unique<httplib::Client>(host, port);
-    client->set_connection_timeout(std::chrono::seconds(2));
-    client->set_read_timeout(std::chrono::seconds(5));
-    client->set_write_timeout(std::chrono::seconds(5));
+    client->set_connection_timeout(std::chrono::seconds(10));
+    client->set_read_timeout(std::chrono::seconds(30));
+    client->set_write_timeout(std::chrono::seconds(30));
     client->set_keep_alive(true);
     client->set_tcp_nodelay(true);
     return client;

@@ -44,13 +44,16 @@ std::string ValueKey(int k) {
     }
 }
 
-// Reads reported frames until `until`; returns the last one.
-int DrainUntil(int in, std::chrono::steady_clock::time_point until, int last) {
+// Reads reported frames until `until` (or, with `oneMore`, until a frame
+// past `last` came); returns the last one.
+int DrainUntil(int in, std::chrono::steady_clock::time_point until, int last,
+               bool oneMore = false) {
+    const int before = last;
     for (;;) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                         until - std::chrono::steady_clock::now())
                         .count();
-        if (left <= 0) return last;
+        if (left <= 0 || (oneMore && last != before)) return last;
         pollfd p{in, POLLIN, 0};
         if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
         int buf[256];
@@ -76,8 +79,17 @@ TEST(PrefsCrash, AStoreKilledMidFrameReopensWithEveryFinishedFrame) {
             WriteForever(dir.path(), fds[1]);
         }
         close(fds[1]);
+        // Even rounds are killed at a random moment from the start, often
+        // while the store opens; odd ones at a random moment after the
+        // child's first finished frame (however slow the machine), so some
+        // rounds always kill in the middle of the frames.
+        int reported = lastSeen;
+        if (round % 2 == 1)
+            reported =
+                DrainUntil(fds[0], std::chrono::steady_clock::now() + std::chrono::seconds(60),
+                           reported, true);
         auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs(rng));
-        int reported = DrainUntil(fds[0], until, lastSeen);
+        reported = DrainUntil(fds[0], until, reported);
         kill(child, SIGKILL);
         // Frames reported after the deadline but before the kill count too.
         reported = DrainUntil(fds[0], std::chrono::steady_clock::now() + std::chrono::seconds(5),

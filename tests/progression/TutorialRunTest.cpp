@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 
@@ -18,6 +19,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Pool.h"
 #include "platform/Random.h"
+#include "platform/WallClock.h"
 #include "progression/TutorialControl.h"
 #include "progression/WorldMap.h"
 #include "rooms/Room.h"
@@ -52,12 +54,19 @@ std::string State() {
 
 /// Network time between the seasonal events while a test plays: inside one
 /// the autoplayer would take bank 1 into the event world once it can, so the
-/// run would follow today's date (and how fast the machine was).
+/// run would follow today's date. The wall clock starts there too and follows
+/// the frames, as a headless run's does: research, refills and daily resets
+/// then fall on the same frames however fast the machine steps them.
 struct DatedBetweenEvents {
+    static constexpr std::int64_t kDate = 1'781'481'600'000;  // 2026-06-15
     DatedBetweenEvents() {
-        mh::NetworkTimeClient::SetStartOverride(1'781'481'600'000);
-    }  // 2026-06-15
-    ~DatedBetweenEvents() { mh::NetworkTimeClient::SetStartOverride(std::nullopt); }
+        mh::NetworkTimeClient::SetStartOverride(kDate);
+        plat::WallClock::FollowFrames(kDate);
+    }
+    ~DatedBetweenEvents() {
+        mh::NetworkTimeClient::SetStartOverride(std::nullopt);
+        plat::WallClock::UseSystem();
+    }
 };
 
 /// Boots bank 1 from the store as it stands (a fresh one the first time).

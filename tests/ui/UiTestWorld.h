@@ -1,9 +1,13 @@
 #pragma once
 // A fresh engine with the game's types registered, an in-memory store, a
 // temporary data folder for the device id, and quiet logs: the set-up of the
-// scene and popup tests.
+// scene and popup tests. As in a headless run, the wall clock follows the
+// frames from the moment the world is made, and the ad service delivers
+// each report before the frame that caused it ends: what the clock and the
+// ads decide falls on the same frame however busy the machine is.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/SceneRegistry.h"
@@ -15,6 +19,8 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Pool.h"
 #include "platform/SceneFile.h"
+#include "platform/WallClock.h"
+#include "services/SimulatedAdService.h"
 #include "support/EndTutorial.h"
 #include "support/TempDir.h"
 #include "support/TimedOffersOff.h"
@@ -41,6 +47,10 @@ class UiTestWorld {
         IngameEventManager::m_Playing = false;
         PlayScene::isAppear = false;
         RegisterGameScenes();
+        plat::WallClock::FollowFrames(plat::WallClock::UtcNowMs());
+        SimulatedAdSettings ads;
+        ads.waitForDelivery = true;
+        IAdService::Install(std::make_shared<SimulatedAdService>(std::move(ads)));
     }
     ~UiTestWorld() {
         plat::Log::SetSink(m_sink);
@@ -48,6 +58,8 @@ class UiTestWorld {
         IngameEventManager::m_Playing = false;
         plat::ObjectPool::Clear();
         plat::Engine::Reset();
+        IAdService::Install(nullptr);
+        plat::WallClock::UseSystem();
         plat::PlayerPrefs::DeleteAll();
     }
     static void RunSeconds(float s) { plat::Engine::Get().Run(static_cast<int>(s * 60 + 0.5f)); }
