@@ -57,6 +57,17 @@ plat::Vec2 AICarCustomer::HalfSize() const {
     return {0.5f, 0.5f};
 }
 
+bool AICarCustomer::WaitsOn(const AICarCustomer* other) const {
+    // Follows who waits for whom; a chain longer than the cars on the road
+    // has gone round a ring that does not hold this car.
+    const std::size_t most = DrivingList().size();
+    for (std::size_t hops = 0; other && hops <= most; ++hops) {
+        if (other->m_waitingFor == this) return true;
+        other = other->m_waitingFor;
+    }
+    return false;
+}
+
 const AICarCustomer* AICarCustomer::CarAhead() const {
     const plat::Transform* me = transform();
     const plat::Vec2 mine = HalfSize();
@@ -95,8 +106,9 @@ const AICarCustomer* AICarCustomer::CarAhead() const {
     float best = 1e30f;
     for (const AICarCustomer* other : DrivingList()) {
         if (other == this || !other->isActiveAndEnabled()) continue;
-        // Each would wait for the other: this one goes on.
-        if (other->m_waitingFor == this) continue;
+        // Each would wait for the other, or a ring of cars for each other:
+        // this one goes on.
+        if (WaitsOn(other)) continue;
         const plat::Transform* t = other->transform();
         const plat::Vec3 oFwd = Flat(t->forward()).Normalized(),
                          oSide = Flat(t->right()).Normalized();
