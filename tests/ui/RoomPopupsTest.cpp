@@ -459,6 +459,24 @@ TEST_F(RoomPopups, TheFreeFormTypesItsTextAndAPressMakesItFaster) {
     EXPECT_TRUE(popup->m_freeButtonShown);
 }
 
+TEST_F(RoomPopups, ARoomChosenWhileAnotherRoomsPopupClosesFillsThePopupForItself) {
+    Show(2);
+    PopupUpgradeRoom* popup = Open(ROOM_TYPE::Customers);
+    ASSERT_TRUE(popup->IsShowing());
+    ASSERT_TRUE(popup->m_staffTabShown);
+    // The popup starts its closing animation and another room (one without
+    // staff) is chosen before it ends: the popup opens again, for that room.
+    Room* other = RoomOf(ROOM_TYPE::MoneyPrint);
+    ASSERT_TRUE(other);
+    other->m_listInfoEmployee.clear();
+    UIManager::Instance()->HidePopup(PopupName::PopupUpgradeRoom, false);
+    Step();
+    other->OnSelected();
+    Step(2);
+    EXPECT_TRUE(popup->IsShowing());
+    EXPECT_FALSE(popup->m_staffTabShown) << "the staff tab of the room shown before";
+}
+
 TEST_F(RoomPopups, ClosingAPopupGivesTouchBackAndFliesBackToTheWholeBank) {
     Show(2);
     CameraHandler* cam = CameraHandler::Find();

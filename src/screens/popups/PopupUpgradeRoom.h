@@ -265,7 +265,7 @@ class PopupUpgradeRoom : public plat::Component, public IRoomPopup {
 
     // ---- equipment tab ----
     /// Rebuilds everything from the selected room (each showing).
-    void OnOpenRoom();
+    void OnOpenRoom() override;
     /// Refreshes every object button of the selected room.
     void OnUpdateButton();
     /// Moves the bar towards `value`: it grows at kFillPerSecond and drops

@@ -34,6 +34,8 @@ class IRoomPopup {
     virtual void OnShowNoti(bool canShow) = 0;
     /// Shows object `id` of the selected room in the panel.
     virtual void OnClickSelect(int id, bool isAuto) = 0;
+    /// Fills the popup for the selected room, as its enabling does.
+    virtual void OnOpenRoom() = 0;
 };
 
 /// The unlock offer of a locked room.
