@@ -26,6 +26,7 @@
 #include "platform/WallClock.h"
 #include "progression/TutorialControl.h"
 #include "services/CloudDatabase.h"
+#include "services/CloudManager.h"
 #include "ui/HudTargets.h"
 #include "ui/PlayScene.h"
 #include "ui/StartupTrace.h"
@@ -320,7 +321,9 @@ int RunHeadless(const Options& o) {
 
     mh::EventManager::SetTriggerObserver(nullptr);
     engine.Quit();
-    // Finishes the cloud writes still in flight before the process ends.
+    // Finishes the cloud writes still in flight, and the newer copy waiting
+    // behind them, before the process ends.
+    mh::CloudManager::FinishSaves();
     mh::CloudDatabase::InstallBackend(nullptr);
     plat::PlayerPrefs::Close();
 

@@ -36,6 +36,7 @@
 #include "platform/Ui.h"
 #include "platform/WallClock.h"
 #include "services/CloudDatabase.h"
+#include "services/CloudManager.h"
 #include "services/Store.h"
 #include "ui/PlayScene.h"
 
@@ -560,7 +561,9 @@ int Front::Run() {
     // The ad service's last reports reach the queue while everything lives.
     if (mh::SimulatedAdService* ads = AdStandIn()) ads->Flush();
     engine.Quit();
-    // Finishes the cloud writes still in flight before the process ends.
+    // Finishes the cloud writes still in flight, and the newer copy waiting
+    // behind them, before the process ends.
+    mh::CloudManager::FinishSaves();
     mh::CloudDatabase::InstallBackend(nullptr);
     plat::PlayerPrefs::Close();
     return exitCode;

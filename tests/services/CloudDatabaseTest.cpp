@@ -2,6 +2,8 @@
 // completes, as cancelled, and a late answer changes nothing.
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <vector>
 
@@ -144,6 +146,29 @@ TEST(CloudDatabaseWrites, AFailingCopyWriteIsLoggedOnceUntilAWriteSucceedsAgain)
     EXPECT_NE(log[0].second.find("cannot be written"), std::string::npos) << log[0].second;
     EXPECT_EQ(log[1].first, plat::LogLevel::Info);
     EXPECT_NE(log[1].second.find("written again"), std::string::npos) << log[1].second;
+}
+
+TEST(CloudDatabaseWrites, FinishingSavesWritesTheNewestCopyWaitingBehindAWriteInFlight) {
+    plat::Engine::Reset();
+    plat::MainThreadDispatcher::Clear();
+    TempDir dir;
+    const std::string file = dir.path() + "/db.json";
+    CloudDatabase::InstallBackend(std::make_shared<EmbeddedCloudBackend>(file));
+    {
+        CloudDatabase db;
+        db.InitializeDatabase();
+        // A run that ends at once: the first write is in flight, the newer
+        // pushes wait for its answer on the main thread's queue.
+        for (int n = 1; n <= 3; ++n)
+            db.SaveUserDataToCloud("dev-1", "{\"push\":" + std::to_string(n) + "}");
+        EXPECT_TRUE(db.FinishSaves(10));
+        EXPECT_FALSE(db.savingData());
+    }
+    CloudDatabase::InstallBackend(nullptr);
+    plat::MainThreadDispatcher::Clear();
+    std::ifstream in(file);
+    const std::string stored((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(stored.find("push\\\":3"), std::string::npos) << stored;
 }
 
 }  // namespace mh::test

@@ -313,6 +313,19 @@ bool CloudDatabase::savingData() const {
     return m_state->savingData;
 }
 
+bool CloudDatabase::FinishSaves(double seconds) {
+    // The newer copy starts from the write's answer, which comes through
+    // the main thread's queue; a run that ends first would keep only the
+    // older copy in the cloud.
+    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                          std::chrono::duration<double>(seconds));
+    while (m_state->savingData && Clock::now() < until) {
+        plat::MainThreadDispatcher::Drain();
+        if (m_state->savingData) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return !m_state->savingData;
+}
+
 std::shared_ptr<CloudBackend> CloudDatabase::Backend() {
     FlushAtExit();
     BackendSlot& slot = Slot();

@@ -101,6 +101,10 @@ class CloudDatabase {
     std::atomic<bool> IsInitializeCloud{false};
     /// A document write is in flight (a newer one may be waiting).
     bool savingData() const;
+    /// On the main thread, before the process ends: runs the main thread's
+    /// queue until the write in flight and the newer copy waiting behind it
+    /// are written, or `seconds` pass. False when one was still unwritten.
+    bool FinishSaves(double seconds);
 
     // ---- the player's document ---------------------------------------------------------
     /// Reads the document of `id` (RQ_GETUSER receivers); ends offline.

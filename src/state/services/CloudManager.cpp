@@ -1,9 +1,11 @@
 #include "services/CloudManager.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "core/DebugLog.h"
 #include "platform/Dispatcher.h"
+#include "platform/Log.h"
 #include "platform/SceneSingleton.h"
 #include "services/Analytics.h"
 
@@ -42,6 +44,19 @@ void CloudManager::SetInternetReachable(bool reachable) {
 
 CloudManager* CloudManager::Instance() {
     return plat::SceneSingleton<CloudManager>::GetOrCreate("CloudManager");
+}
+
+namespace {
+/// How long the end of a run waits for the copy's writes: a hung service
+/// does not hold the exit for a request's whole timeout.
+constexpr double kFinishSeconds = 5;
+}  // namespace
+
+void CloudManager::FinishSaves() {
+    if (CloudManager* m = plat::SceneSingleton<CloudManager>::Get())
+        if (!m->cloudDatabase.FinishSaves(
+                std::min(CloudDatabase::RequestTimeout(), kFinishSeconds)))
+            plat::Log::Warning("cloud: the newest copy was not written before the end");
 }
 
 bool CloudManager::IsStartupDone() {

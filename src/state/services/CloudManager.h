@@ -57,6 +57,9 @@ class CloudManager : public plat::Component {
     /// The scene's manager has finished its start-up (false with none; makes
     /// none). The analytics gate asks this.
     static bool IsStartupDone();
+    /// Before the process ends (main thread): the scene's manager, if any,
+    /// writes the player's copy still waiting behind a write in flight.
+    static void FinishSaves();
 
     /// The start-up finished with the services available.
     std::atomic<bool> IsInitializeCloud{false};
