@@ -229,4 +229,38 @@ TEST_F(Research, BonusesShowFlooredInTheLightPanelAndToOneDecimalInTheDiamondPan
 }
 
 }  // namespace
+TEST_F(Research, TheTreeIsLaidOutOnceEachOpeningAndItsLayoutGroupsThenRest) {
+    LoadTree(1, {ROOM_TYPE::Vault});
+    PopupTechnology* popup = MakePopup(3);
+    auto& engine = plat::Engine::Get();
+    plat::GameObject* content = engine.CreateObject("Content", popup->transform());
+    content->AddComponent<plat::RectTransform>();
+    popup->m_horizontalLayout = content->AddComponent<plat::LayoutGroup>();
+    popup->m_horizontalLayout->kind = "Horizontal";
+    std::vector<plat::LayoutGroup*> groups{popup->m_horizontalLayout};
+    for (plat::Transform* column : popup->m_arrContent) {
+        column->SetParent(content->transform(), false);
+        column->gameObject()->AddComponent<plat::RectTransform>()->sizeDelta = {100, 400};
+        groups.push_back(column->gameObject()->AddComponent<plat::LayoutGroup>());
+    }
+    auto nodeRect = [&](int i) {
+        return popup->m_itemButtonUpgradeTeches[i]->GetComponent<plat::RectTransform>();
+    };
+    popup->gameObject()->SetActive(true);
+    Step(30);
+    ASSERT_EQ(popup->m_itemButtonUpgradeTeches.size(), 6u);
+    ASSERT_TRUE(nodeRect(0) && nodeRect(1) && nodeRect(2));
+    // Laid out: a column's nodes one under the other, the columns side by side.
+    const plat::Vec2 first = nodeRect(0)->anchoredPosition;
+    EXPECT_NE(first, nodeRect(1)->anchoredPosition);
+    for (plat::LayoutGroup* g : groups) EXPECT_FALSE(g->enabled()) << g->gameObject()->name();
+    // A node out of place while the popup is closed is put back on the next opening.
+    popup->gameObject()->SetActive(false);
+    nodeRect(0)->anchoredPosition = {999, 999};
+    popup->gameObject()->SetActive(true);
+    Step(5);
+    EXPECT_EQ(nodeRect(0)->anchoredPosition, first);
+    for (plat::LayoutGroup* g : groups) EXPECT_FALSE(g->enabled()) << g->gameObject()->name();
+}
+
 }  // namespace mh

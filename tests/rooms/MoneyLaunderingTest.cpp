@@ -549,5 +549,27 @@ TEST_F(Laundry, PurchasesAddEachLevelAndOpenTheSlotsAndTheReplayMatches) {
     EXPECT_DOUBLE_EQ(laundry->m_income.m_base.GetDoubleValue(), 7);
 }
 
+TEST_F(Laundry, TheBeltsWayFollowsEachBillParentsTurnsWithinAFrame) {
+    Load();
+    plat::Scene* s = plat::Engine::Get().activeScene();
+    plat::Transform* a = s->CreateObject("BeltA")->transform();
+    plat::Transform* b = s->CreateObject("BeltB")->transform();
+    b->SetRotation(plat::Quat::Euler(0, 90, 0));
+    // Each parent has its own way, the same as the direction worked out afresh.
+    EXPECT_EQ(laundry->BeltWayOf(a).world, laundry->BeltDirectionWorld(a));
+    EXPECT_EQ(laundry->BeltWayOf(b).world, laundry->BeltDirectionWorld(b));
+    EXPECT_NE(laundry->BeltWayOf(a).world, laundry->BeltWayOf(b).world);
+    // A parent turned in the same frame, and a new belt direction, are seen at once.
+    a->SetRotation(plat::Quat::Euler(0, 180, 0));
+    EXPECT_EQ(laundry->BeltWayOf(a).world, laundry->BeltDirectionWorld(a));
+    laundry->m_beltDirection = {0, 0, 2};
+    EXPECT_EQ(laundry->BeltWayOf(a).local, plat::Vec3(0, 0, 1));
+    EXPECT_EQ(laundry->BeltWayOf(a).world, laundry->BeltDirectionWorld(a));
+    EXPECT_EQ(laundry->BeltWayOf(nullptr).world, plat::Vec3(0, 0, 1));
+    // A belt without a direction runs the default way.
+    laundry->m_beltDirection = {0, 0, 0};
+    EXPECT_EQ(laundry->BeltWayOf(b).local, plat::Vec3(-1, 0, 0));
+}
+
 }  // namespace
 }  // namespace mh

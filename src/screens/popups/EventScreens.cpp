@@ -175,7 +175,9 @@ void IngameEventHud::OnLeaveEvent() {
 }
 
 void IngameEventHud::Update() {
-    UIManager* ui = GetComponent<UIManager>();
+    // Its neighbour on the HUD object, looked up again only once it is gone.
+    UIManager* ui = m_ui.get();
+    if (!ui) m_ui = ui = GetComponent<UIManager>();
     IngameEventManager* manager = IngameEventManager::Instance();
     if (!ui || !PlayScene::isAppear) return;
     const IngameEventConfig* config = Config();

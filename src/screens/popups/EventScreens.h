@@ -28,6 +28,8 @@
 
 namespace mh {
 
+class UIManager;
+
 /// What the event's screens did since the start (the run report).
 struct EventScreenStats {
     int joins = 0, leaves = 0;
@@ -68,6 +70,7 @@ class IngameEventHud : public plat::Component, public IIngameEvents {
   private:
     bool m_statisticsMoved = false;
     bool m_hidWorldButton = false;
+    plat::Ref<UIManager> m_ui;
 };
 
 class PopupIngameEvent : public plat::Component {

@@ -663,14 +663,37 @@ void PopupTechnology::OnEnable() {
     TechnologyControl::EnsureLoaded();
     m_vipButtonShown = !InEvent();
     ShowWidget(m_btnTechVip, m_vipButtonShown);
+    const bool built = !m_itemButtonUpgradeTeches.empty();
     OpenTechLight();
+    // A tree built before gets one layout pass (it may have closed before
+    // its first), then stays still.
+    if (built) StartCoroutine(CoLayOutOnce());
 }
 
 plat::Routine PopupTechnology::CoEnableLayout() {
     // The nodes are laid out once they all exist.
     co_await plat::WaitForSeconds(0.1f);
-    for (plat::LayoutGroup* layout : {m_horizontalLayout, m_horizontalLayoutVip})
-        if (layout && layout->gameObject()->activeInHierarchy()) layout->SetEnabled(true);
+    co_await CoLayOutOnce();
+}
+
+plat::Routine PopupTechnology::CoLayOutOnce() {
+    std::vector<plat::Ref<plat::LayoutGroup>> layouts;
+    for (plat::LayoutGroup* tree : {m_horizontalLayout, m_horizontalLayoutVip}) {
+        if (!tree || !tree->gameObject()->activeInHierarchy()) continue;
+        tree->SetEnabled(true);
+        for (plat::LayoutGroup* layout :
+             tree->gameObject()->GetComponentsInChildren<plat::LayoutGroup>(true)) {
+            layout->SetEnabled(true);
+            layouts.push_back(layout);
+        }
+    }
+    // Two frames: a group switched on starts in the next one and lays out in
+    // its late update. The nodes never move after that, so the groups are
+    // switched off and an open popup does not lay them out every frame.
+    co_await plat::NextFrame();
+    co_await plat::NextFrame();
+    for (const plat::Ref<plat::LayoutGroup>& layout : layouts)
+        if (plat::LayoutGroup* l = layout.get()) l->SetEnabled(false);
 }
 
 void PopupTechnology::OpenTechLight() {

@@ -317,6 +317,9 @@ class PopupTechnology : public plat::Component, public IResearchPopup {
 
   private:
     plat::Routine CoEnableLayout();
+    /// One layout pass of the shown trees' layout groups, which are switched
+    /// off after it (the nodes never move once laid out).
+    plat::Routine CoLayOutOnce();
     plat::Routine CoScroll(float target);
     plat::Coroutine m_scroll{};
     bool m_tabsWired = false;

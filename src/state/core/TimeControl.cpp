@@ -120,7 +120,12 @@ void TimeControl::Update() {
         ShowTimer(false);
         return;
     }
-    if (!TimerShown()) ShowTimer(true);
+    const bool shown = TimerShown();
+    if (!shown) ShowTimer(true);
+    // The text shows whole seconds: it is made and shown again only when they change.
+    const std::int64_t seconds = m_DeltaTimeX2 / 1000;
+    if (shown && seconds == m_timerSeconds && !m_timerText.empty()) return;
+    m_timerSeconds = seconds;
     m_timerText = CountdownText(m_DeltaTimeX2);
     GameScreen::Get().SetBoostTimerText(m_timerText);
 }

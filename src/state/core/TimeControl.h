@@ -71,6 +71,8 @@ class TimeControl : public plat::Component {
     void ShowTimer(bool running);
     /// Whether the HUD's boost timer is shown (false without a HUD).
     bool TimerShown() const;
+    /// The whole seconds m_timerText shows; the text changes only with them.
+    std::int64_t m_timerSeconds = -1;
 };
 
 }  // namespace mh

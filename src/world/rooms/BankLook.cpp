@@ -274,10 +274,19 @@ void BankLook::Start() {
 }
 
 void BankLook::LateUpdate() {
+    // The night and the lot's bays are the same for every room of a frame.
+    const GameManager* gm = GameManager::Instance();
+    const bool night = gm && !gm->m_isDay;
+    int bays = -1;
     for (Dressed& d : m_rooms) {
         Room* room = d.room.get();
         if (!room) continue;
-        const LookKey k = KeyOf(*room);
+        LookKey k;
+        k.night = night;
+        if (room->m_type == ROOM_TYPE::ParkingLot) {
+            if (bays < 0) bays = KeyOf(*room).bays;
+            k.bays = bays;
+        }
         if (room->m_isOpen == d.open && k.night == d.night && k.bays == d.bays &&
             room->m_title == d.title)
             continue;

@@ -114,12 +114,10 @@ void MoneyPaper::Update() {
     MoneyLaundering* l = MoneyLaundering::Find();
     if (!l) return;
     plat::Transform* t = transform();
-    const plat::Vec3 dir = l->BeltDirectionWorld(t->parent());
-    if (l->m_isCollectMoney) {
-        const plat::Vec3 local = l->m_beltDirection.Length() > 0 ? l->m_beltDirection.Normalized()
-                                                                 : plat::Vec3(-1, 0, 0);
-        t->SetLocalPosition(t->localPosition() + local * (m_speedMove * Dt()));
-    }
+    const MoneyLaundering::BeltWay& way = l->BeltWayOf(t->parent());
+    const plat::Vec3 dir = way.world;
+    if (l->m_isCollectMoney)
+        t->SetLocalPosition(t->localPosition() + way.local * (m_speedMove * Dt()));
     // How far the bill still is from the belt end, along the belt.
     const float left = plat::Vec3::Dot(posEnd - t->position(), dir);
     if (!l->m_isCollectMoney && left <= 1) {
@@ -346,6 +344,26 @@ plat::Vec3 MoneyLaundering::BeltDirectionWorld(const plat::Transform* billParent
     plat::Vec3 d = m_beltDirection.Length() > 0 ? m_beltDirection : plat::Vec3(-1, 0, 0);
     if (billParent) d = billParent->rotation() * d;
     return d.Normalized();
+}
+
+const MoneyLaundering::BeltWay& MoneyLaundering::BeltWayOf(
+    const plat::Transform* billParent) const {
+    const std::int64_t frame = plat::Time::frameCount();
+    const std::uint64_t version = billParent ? billParent->worldVersion() : 0;
+    for (BeltMemo& m : m_beltMemo)
+        if (m.frame == frame && m.parent == billParent && m.worldVersion == version &&
+            m.belt == m_beltDirection)
+            return m.way;
+    BeltMemo& m = m_beltMemo[m_beltMemoNext];
+    m_beltMemoNext = (m_beltMemoNext + 1) % m_beltMemo.size();
+    m.parent = billParent;
+    m.worldVersion = version;
+    m.frame = frame;
+    m.belt = m_beltDirection;
+    m.way.local =
+        m_beltDirection.Length() > 0 ? m_beltDirection.Normalized() : plat::Vec3(-1, 0, 0);
+    m.way.world = BeltDirectionWorld(billParent);
+    return m.way;
 }
 
 // ---- collecting ---------------------------------------------------------------------------------

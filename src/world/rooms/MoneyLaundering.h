@@ -178,6 +178,13 @@ class MoneyLaundering : public plat::Component, public RoomController {
     bool IsWasherHired(int id) const;
     /// The output belt's direction in world space (unit length).
     plat::Vec3 BeltDirectionWorld(const plat::Transform* billParent) const;
+    /// The belt's way for the bills under `billParent` this frame: its
+    /// direction in that parent's space and in world space, both unit length.
+    /// Worked out once a frame per parent (a frame moves dozens of bills).
+    struct BeltWay {
+        plat::Vec3 local, world;
+    };
+    const BeltWay& BeltWayOf(const plat::Transform* billParent) const;
 
     // ---- numbers -----------------------------------------------------------------------
     BigNumber GetMoneyEarn(bool isSet);
@@ -210,6 +217,15 @@ class MoneyLaundering : public plat::Component, public RoomController {
     void OnDestroy() override;
 
   private:
+    struct BeltMemo {
+        const plat::Transform* parent = nullptr;
+        std::uint64_t worldVersion = 0;
+        std::int64_t frame = -1;
+        plat::Vec3 belt;
+        BeltWay way;
+    };
+    mutable std::array<BeltMemo, kMaxLines + 1> m_beltMemo{};
+    mutable size_t m_beltMemoNext = 0;
     plat::Routine CoWorking();
     plat::Routine CoStartTrolley();
     plat::Routine CoPlayMoneyLine(int id, float time);
