@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -238,6 +241,113 @@ TEST_F(Lifecycle, WorldValuesFollowEveryChangeOfTheParentsExactly) {
         EXPECT_EQ(ct->position(), w.p);
         EXPECT_EQ(ct->rotation(), w.q);
         EXPECT_EQ(ct->lossyScale(), w.s);
+    }
+}
+
+// Lookups of components by type, kept per object, must follow every change of
+// the object's components and find derived and side types as a cast does.
+struct Clickable {
+    virtual ~Clickable() = default;
+};
+class Base : public Component {};
+class Derived : public Base, public Clickable {};
+class Other : public Component {};
+
+TEST_F(Lifecycle, ComponentLookupsFollowAddsAndDestroysAndFindDerivedAndSideTypes) {
+    auto* o = E().CreateObject("O");
+    EXPECT_EQ(o->GetComponent<Base>(), nullptr);
+    EXPECT_EQ(o->GetComponent<Clickable>(), nullptr);
+    auto* d = o->AddComponent<Derived>();
+    EXPECT_EQ(o->GetComponent<Base>(), d) << "a miss is not kept past an add";
+    EXPECT_EQ(o->GetComponent<Derived>(), d);
+    EXPECT_EQ(o->GetComponent<Clickable>(), static_cast<Clickable*>(d));
+    EXPECT_EQ(o->GetComponent<const Base>(), d);
+    auto* other = o->AddComponent<Other>();
+    EXPECT_EQ(o->GetComponent<Other>(), other);
+    EXPECT_EQ(other->GetComponent<Base>(), d) << "the first of its type, in the object's order";
+    auto* second = o->AddComponent<Base>();
+
+    E().Destroy(d);  // outside a frame: at once
+    EXPECT_EQ(o->GetComponent<Derived>(), nullptr);
+    EXPECT_EQ(o->GetComponent<Clickable>(), nullptr);
+    EXPECT_EQ(o->GetComponent<Base>(), second);
+
+    // Inside a frame a destroy waits for the frame's end, but the component is
+    // no longer found from the moment it was asked for.
+    class Destroyer : public Component {
+      public:
+        Component* victim = nullptr;
+        Base* seen = reinterpret_cast<Base*>(1);
+        void Update() override {
+            if (!victim) return;
+            Engine::Get().Destroy(victim);
+            seen = GetComponent<Base>();
+            victim = nullptr;
+        }
+    };
+    auto* killer = o->AddComponent<Destroyer>();
+    killer->victim = second;
+    E().Step();
+    EXPECT_EQ(killer->seen, nullptr);
+    EXPECT_EQ(o->GetComponent<Base>(), nullptr);
+    EXPECT_EQ(o->GetComponent<Other>(), other);
+}
+
+TEST_F(Lifecycle, PointsThroughPlainAndTurnedLevelsMatchTheFullFormulaBitForBit) {
+    // One level's formula, in full; a level with no rotation and no scale
+    // may skip parts of it only where the bits come out the same.
+    auto full = [](const Transform* t, Vec3 p) {
+        for (; t; t = t->parent())
+            p = t->localRotation() * Vec3::Scale(p, t->localScale()) + t->localPosition();
+        return p;
+    };
+    auto same = [](const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    auto* root = E().CreateObject("Root");
+    auto* mid = E().CreateObject("Mid", root->transform());
+    auto* leaf = E().CreateObject("Leaf", mid->transform());
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<Vec3> points = {
+        {1, 2, 3},   {0, 0, 0},    {-0.0f, 0, -0.0f},     {0, 5, -0.0f},        {-2, -0.0f, 7},
+        {inf, 1, 1}, {1, -inf, 0}, {std::nanf(""), 1, 2}, {1e-40f, -1e-40f, 3}, {3e38f, 1, -3e38f},
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> setups = {
+        {"all plain at the origin", [] {}},
+        {"plain levels moved",
+         [&] {
+             root->transform()->SetLocalPosition({-0.0f, 0, 2});
+             mid->transform()->SetLocalPosition({1, 0, -1});
+         }},
+        {"a turned parent", [&] { mid->transform()->SetLocalRotation(Quat::Euler(0, 30, 0)); }},
+        {"a scaled root",
+         [&] {
+             root->transform()->SetLocalScale({2, 0, 1});
+         }},
+        {"back to plain",
+         [&] {
+             mid->transform()->SetLocalRotation(Quat::identity());
+             root->transform()->SetLocalScale(Vec3::one());
+         }},
+    };
+    for (const auto& [what, setup] : setups) {
+        SCOPED_TRACE(what);
+        setup();
+        for (const Vec3& v : points) {
+            const Transform* lt = leaf->transform();
+            EXPECT_TRUE(same(lt->TransformPoint(v), full(lt, v)))
+                << v.x << " " << v.y << " " << v.z;
+            // The inverse of each level, from the root down, in full.
+            std::vector<const Transform*> chain;
+            for (const Transform* t = lt; t; t = t->parent()) chain.insert(chain.begin(), t);
+            Vec3 back = v;
+            for (const Transform* t : chain) {
+                back = t->localRotation().Inverse() * (back - t->localPosition());
+                auto inv = [](float s) { return s != 0 ? 1.0f / s : 0.0f; };
+                const Vec3 s = t->localScale();
+                back = Vec3::Scale(back, {inv(s.x), inv(s.y), inv(s.z)});
+            }
+            EXPECT_TRUE(same(lt->InverseTransformPoint(v), back))
+                << v.x << " " << v.y << " " << v.z;
+        }
     }
 }
 

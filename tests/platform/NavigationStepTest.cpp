@@ -4,12 +4,14 @@
 
 #include <DetourCommon.h>
 #include <DetourLocalBoundary.h>
+#include <DetourObstacleAvoidance.h>
 #include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/NavigationAvoidance.h"
 #include "platform/NavigationDetour.h"
 #include "platform/NavigationFixture.h"
 
@@ -199,6 +201,77 @@ TEST_F(NavigationStep, AStepThatEndsBetweenTwoTilesCrossesIntoTheNextOne) {
     EXPECT_LT(dtVdist2D(corridor.getPos(), step), 0.002f)
         << "at (" << corridor.getPos()[0] << ", " << corridor.getPos()[2] << ")";
     EXPECT_EQ(corridor.getFirstPoly(), right.ref);
+}
+
+TEST_F(NavigationStep, AvoidanceSampledAsDenselyAtEveryLevelPicksWhatDetoursSamplerPicks) {
+    // Random scenes of up to eight neighbours and eight walls around an
+    // agent; the scoring and the pattern are Detour's, the order the
+    // candidates are scored in and where scoring stops are not.
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> u(-1, 1);
+    dtObstacleAvoidanceQuery* detour = dtAllocObstacleAvoidanceQuery();
+    detour->init(NavAvoidance::kMaxCircles, NavAvoidance::kMaxSegments);
+    NavAvoidance ours;
+    int compared = 0, differ = 0;
+    for (int scene = 0; scene < 2000; ++scene) {
+        const float pos[3] = {u(rng), 0, u(rng)};
+        const float speed = 1.5f + u(rng);
+        const float dvel[3] = {u(rng) * speed, 0, u(rng) * speed};
+        const float vel[3] = {dvel[0] * 0.5f + u(rng) * 0.3f, 0, dvel[2] * 0.5f + u(rng) * 0.3f};
+        detour->reset();
+        ours.Reset();
+        const int circles = scene % 9, walls = (scene / 9) % 9;
+        for (int k = 0; k < circles; ++k) {
+            const float p[3] = {pos[0] + u(rng) * 2.5f, u(rng) * 0.05f, pos[2] + u(rng) * 2.5f};
+            const float v[3] = {u(rng) * 2, 0, u(rng) * 2}, d[3] = {u(rng) * 2, 0, u(rng) * 2};
+            detour->addCircle(p, 0.3f, v, d);
+            ours.AddCircle(p, 0.3f, v, d);
+        }
+        for (int k = 0; k < walls; ++k) {
+            float p[3] = {pos[0] + u(rng) * 2.5f, 0, pos[2] + u(rng) * 2.5f};
+            const float q[3] = {p[0] + u(rng) * 3, 0, p[2] + u(rng) * 3};
+            if (k == 0 && scene % 5 == 0) {
+                // One the agent touches.
+                p[0] = pos[0];
+                p[2] = pos[2];
+            }
+            detour->addSegment(p, q);
+            ours.AddSegment(p, q);
+        }
+        for (const auto& [divs, rings, depth] :
+             {std::tuple{7, 2, 3}, std::tuple{5, 2, 2}, std::tuple{9, 3, 2}}) {
+            dtObstacleAvoidanceParams dp{};
+            dp.velBias = 0.4f;
+            dp.weightDesVel = 2.0f;
+            dp.weightCurVel = 0.75f;
+            dp.weightSide = 0.75f;
+            dp.weightToi = 2.5f;
+            dp.horizTime = 2.5f;
+            dp.gridSize = 33;
+            dp.adaptiveDivs = static_cast<unsigned char>(divs);
+            dp.adaptiveRings = static_cast<unsigned char>(rings);
+            dp.adaptiveDepth = static_cast<unsigned char>(depth);
+            NavAvoidParams op;
+            op.divs = divs;
+            op.rings = op.fineRings = rings;
+            op.depth = depth;
+            float want[3], got[3];
+            const float vmax = std::sqrt(dtVdot2D(dvel, dvel));
+            detour->sampleVelocityAdaptive(pos, 0.3f, vmax, vel, dvel, want, &dp);
+            ours.Sample(pos, 0.3f, vmax, vel, dvel, got, op);
+            ++compared;
+            if (want[0] != got[0] || want[2] != got[2]) {
+                ++differ;
+                ADD_FAILURE() << "scene " << scene << " (" << divs << ", " << rings << ", " << depth
+                              << "): Detour " << want[0] << ", " << want[2] << "; ours " << got[0]
+                              << ", " << got[2];
+                if (differ > 10) break;
+            }
+        }
+        if (differ > 10) break;
+    }
+    dtFreeObstacleAvoidanceQuery(detour);
+    EXPECT_EQ(compared, 6000);
 }
 
 }  // namespace

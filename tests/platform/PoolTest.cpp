@@ -111,5 +111,28 @@ TEST_F(PoolTest, InstancesGoWithTheirSceneAndObjectsNotFromThePoolAreDestroyed) 
     EXPECT_FALSE(ref);
 }
 
+TEST_F(PoolTest, InstancesDestroyedOutsideThePoolLeaveItsCounts) {
+    ObjectPool::Preload("Coin", 3);
+    GameObject* a = ObjectPool::Spawn("Coin", {});
+    GameObject* b = ObjectPool::Spawn("Coin", {});
+    EXPECT_EQ(ObjectPool::SpawnedCount("Coin"), 2);
+    EXPECT_EQ(ObjectPool::FreeCount("Coin"), 1);
+    Engine::Get().Destroy(a);
+    EXPECT_EQ(ObjectPool::SpawnedCount("Coin"), 1);
+    ObjectPool::Despawn(b);
+    EXPECT_EQ(ObjectPool::FreeCount("Coin"), 2);
+    // A free instance destroyed under the holder is never handed out again.
+    GameObject* parked = ObjectPool::Spawn("Coin", {});
+    ObjectPool::Despawn(parked);
+    Engine::Get().Destroy(parked);
+    EXPECT_EQ(ObjectPool::FreeCount("Coin"), 1);
+    GameObject* next = ObjectPool::Spawn("Coin", {1, 0, 0});
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(ObjectPool::IsSpawned(next));
+    EXPECT_EQ(ObjectPool::FreeCount("Coin"), 0);
+    EXPECT_NE(ObjectPool::Spawn("Coin", {}), nullptr) << "a new one is made when none is free";
+    EXPECT_EQ(ObjectPool::SpawnedCount("Coin"), 2);
+}
+
 }  // namespace
 }  // namespace plat

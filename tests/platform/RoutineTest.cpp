@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/Dispatcher.h"
@@ -149,6 +150,77 @@ TEST_F(Routines, DisablingTheComponentKeepsItsRoutines) {
 TEST_F(Routines, InactiveObjectsStartNoRoutine) {
     host->gameObject()->SetActive(false);
     EXPECT_FALSE(host->StartCoroutine(host->Frames(1)));
+}
+
+TEST_F(Routines, EachOwnerStopsAndCountsOnlyItsOwn) {
+    auto* other = Engine::Get().CreateObject("Other")->AddComponent<Host>();
+    host->StartCoroutine(host->Forever());
+    auto kept = host->StartCoroutine(host->Frames(3));
+    other->StartCoroutine(other->Frames(3));
+    EXPECT_EQ(host->RunningCoroutines(), 2);
+    EXPECT_EQ(other->RunningCoroutines(), 1);
+    host->StopCoroutine(kept);
+    other->StopCoroutine(kept);  // not its routine: nothing happens
+    EXPECT_EQ(host->RunningCoroutines(), 1);
+    EXPECT_EQ(other->RunningCoroutines(), 1);
+    other->StopAllCoroutines();
+    EXPECT_EQ(host->RunningCoroutines(), 1);
+    EXPECT_EQ(other->RunningCoroutines(), 0);
+    Engine::Get().Run(4);
+    EXPECT_TRUE(host->marks.empty());
+    EXPECT_TRUE(other->marks.empty());
+    // A finished routine is no longer counted; one started after goes on.
+    other->StartCoroutine(other->Frames(1));
+    Engine::Get().Run(2);
+    EXPECT_EQ(other->RunningCoroutines(), 0);
+    EXPECT_EQ(other->marks.size(), 1u);
+    // Destroying the owner drops its routines with it, and the others run on.
+    Engine::Get().Destroy(host->gameObject());
+    other->StartCoroutine(other->Frames(2));
+    Engine::Get().Run(3);
+    EXPECT_EQ(other->marks.size(), 3u);
+}
+
+TEST_F(Routines, WaitsOfEveryKindResumeInTheirPhaseInStartOrderAsRoutinesChangeKinds) {
+    class Phases : public Component {
+      public:
+        std::vector<std::string> log;
+        void FixedUpdate() override { log.push_back("fixed"); }
+        void Update() override { log.push_back("update"); }
+        void LateUpdate() override { log.push_back("late"); }
+        Routine Mixed(std::string name) {
+            co_await NextFrame();
+            log.push_back(name + ".next");
+            co_await EndOfFrame();
+            log.push_back(name + ".end");
+            co_await PhysicsStep();
+            log.push_back(name + ".physics");
+            co_await EndOfFrame();
+            log.push_back(name + ".end");
+        }
+        Routine Starter() {
+            co_await NextFrame();
+            // Started while the next-frame waits are walked: it waits for this
+            // frame's end.
+            StartCoroutine(Late());
+        }
+        Routine Late() {
+            co_await EndOfFrame();
+            log.push_back("late-started.end");
+        }
+    };
+    auto* p = Engine::Get().CreateObject("P")->AddComponent<Phases>();
+    p->StartCoroutine(p->Mixed("a"));
+    p->StartCoroutine(p->Starter());
+    p->StartCoroutine(p->Mixed("b"));
+    Engine::Get().Run(3);
+    // Frame 1 starts the component, so its first fixed update is in frame 2.
+    EXPECT_EQ(p->log, (std::vector<std::string>{
+                          "update", "a.next", "b.next", "late", "a.end", "b.end",
+                          "late-started.end",  // frame 1
+                          "fixed", "a.physics", "b.physics", "update", "late", "a.end",
+                          "b.end",  // frame 2
+                          "fixed", "update", "late"}));
 }
 
 TEST(RandomSource, RangesFollowTheEngineRules) {

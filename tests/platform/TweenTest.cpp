@@ -293,6 +293,32 @@ TEST_F(TweenTest, ASplineWithEndControlsRunsBetweenTheInnerPoints) {
     ExpectNear(tr()->position(), {2, 0, 0});
 }
 
+TEST_F(TweenTest, APathRunBackAndForthFindsItsPlaceOnEveryLeg) {
+    // Yoyo loops run the path backwards: each point on the way back is the
+    // point of the same progress on the way out, whatever leg it is on.
+    plat::PathOptions facing;
+    facing.orientToPath = true;
+    Tweens::Path(tr(), {{1, 0, 0}, {1, 0, 1}, {3, 0, 1}, {3, 0, 4}}, 1, facing)
+        .SetEase(Ease::Linear)
+        .SetLoops(2, plat::LoopType::Yoyo);
+    std::vector<Vec3> out, outFacing;
+    for (int i = 0; i < 60; ++i) {
+        Engine::Get().Step();
+        out.push_back(tr()->position());
+        outFacing.push_back(tr()->forward());
+    }
+    ExpectNear(out.back(), {3, 0, 4});
+    for (int i = 1; i < 60; ++i) {
+        Engine::Get().Step();
+        SCOPED_TRACE(i);
+        ExpectNear(tr()->position(), out[static_cast<size_t>(59 - i)]);
+        // Facing the leg it is on, the way it was faced on the way out.
+        ExpectNear(tr()->forward(), outFacing[static_cast<size_t>(59 - i)]);
+    }
+    Engine::Get().Step();
+    ExpectNear(tr()->position(), {0, 0, 0});
+}
+
 TEST_F(TweenTest, EmptyTargetsAndZeroDurationsAreHarmless) {
     auto none = Tweens::Move(nullptr, {1, 1, 1}, 1);
     EXPECT_FALSE(none.IsActive());

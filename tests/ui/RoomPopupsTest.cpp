@@ -180,6 +180,29 @@ TEST_F(RoomPopups, TheGridScrollsToTheSelectedRowAndTheBarGrowsAtAQuarterASecond
     EXPECT_FLOAT_EQ(popup->m_fillUpgrade, 0.1f) << "a lower target at once";
 }
 
+TEST_F(RoomPopups, ARoomSelectedWhileThePopupStandsOpenForAnotherFillsItForItself) {
+    // Night security has no staff list, the tellers' room has one: the tabs
+    // and the title follow the room selected, whether the popup stood open
+    // for the other room or was closing for it.
+    Show(1);
+    Room* guard = RoomOf(ROOM_TYPE::NightSecurity);
+    Room* tellers = RoomOf(ROOM_TYPE::Customers);
+    ASSERT_TRUE(guard && tellers);
+    ASSERT_TRUE(guard->m_listInfoEmployee.empty());
+    ASSERT_FALSE(tellers->m_listInfoEmployee.empty());
+    PopupUpgradeRoom* popup = Open(ROOM_TYPE::NightSecurity);
+    ASSERT_TRUE(popup && popup->IsShowing());
+    EXPECT_FALSE(popup->m_staffTabShown);
+    tellers->OnSelected();
+    EXPECT_TRUE(popup->m_staffTabShown) << "selected while it stood open";
+    EXPECT_EQ(popup->m_listBtnSelect[0]->m_upgradeObject, tellers->m_ArrObjUpgrade[0]);
+    UIManager::Instance()->HidePopup(PopupName::PopupUpgradeRoom);
+    guard->OnSelected();
+    Step(2);
+    EXPECT_FALSE(popup->m_staffTabShown) << "selected while it was closing";
+    EXPECT_EQ(popup->m_listBtnSelect[0]->m_upgradeObject, guard->m_ArrObjUpgrade[0]);
+}
+
 TEST_F(RoomPopups, TheStaffTabOffersOnlyOpenSlotsAndHiresAtTheFullCost) {
     Show(2);
     PopupUpgradeRoom* popup = Open(ROOM_TYPE::Customers);
@@ -457,24 +480,6 @@ TEST_F(RoomPopups, TheFreeFormTypesItsTextAndAPressMakesItFaster) {
     Step(10);
     EXPECT_EQ(popup->m_txtFreeContent, "Open the intern room!");
     EXPECT_TRUE(popup->m_freeButtonShown);
-}
-
-TEST_F(RoomPopups, ARoomChosenWhileAnotherRoomsPopupClosesFillsThePopupForItself) {
-    Show(2);
-    PopupUpgradeRoom* popup = Open(ROOM_TYPE::Customers);
-    ASSERT_TRUE(popup->IsShowing());
-    ASSERT_TRUE(popup->m_staffTabShown);
-    // The popup starts its closing animation and another room (one without
-    // staff) is chosen before it ends: the popup opens again, for that room.
-    Room* other = RoomOf(ROOM_TYPE::MoneyPrint);
-    ASSERT_TRUE(other);
-    other->m_listInfoEmployee.clear();
-    UIManager::Instance()->HidePopup(PopupName::PopupUpgradeRoom, false);
-    Step();
-    other->OnSelected();
-    Step(2);
-    EXPECT_TRUE(popup->IsShowing());
-    EXPECT_FALSE(popup->m_staffTabShown) << "the staff tab of the room shown before";
 }
 
 TEST_F(RoomPopups, ClosingAPopupGivesTouchBackAndFliesBackToTheWholeBank) {

@@ -1,13 +1,13 @@
 #include "platform/Dispatcher.h"
 
-#include <deque>
 #include <mutex>
+#include <vector>
 
 namespace plat {
 namespace {
 std::mutex g_mutex;
-std::deque<std::function<void()>>& Queue() {
-    static std::deque<std::function<void()>> q;
+std::vector<std::function<void()>>& Queue() {
+    static std::vector<std::function<void()>> q;
     return q;
 }
 }  // namespace
@@ -18,9 +18,11 @@ void MainThreadDispatcher::Enqueue(std::function<void()> fn) {
 }
 
 void MainThreadDispatcher::Drain() {
-    std::deque<std::function<void()>> work;
+    // Most frames have nothing queued: they take nothing from the heap.
+    std::vector<std::function<void()>> work;
     {
         std::lock_guard lock(g_mutex);
+        if (Queue().empty()) return;
         work.swap(Queue());
     }
     for (auto& fn : work)

@@ -32,16 +32,19 @@ std::int64_t WaitAwaiter::FrameNow() {
 }
 }  // namespace detail
 
-Engine& Engine::Get() {
+Engine& Engine::Create() {
     auto& s = Slot();
     if (!s) s.reset(new Engine());
+    s_current = s.get();
     return *s;
 }
 
 void Engine::Reset() {
     auto& s = Slot();
+    s_current = nullptr;
     s.reset();
     s.reset(new Engine());
+    s_current = s.get();
     MainThreadDispatcher::Clear();
     Input::Reset();
     EventSystem::Reset();
@@ -64,6 +67,9 @@ Engine::~Engine() {
     // Tear down without calling back into a half-destroyed engine: only mark
     // everything dead and drop the routines first.
     m_tearingDown = true;
+    if (s_current == this) s_current = nullptr;
+    for (auto& e : m_routines)
+        if (e->ownerLive->alive) e->owner->m_routineEntries.clear();
     m_routines.clear();
     m_components.clear();
     m_active.reset();
@@ -228,21 +234,44 @@ Coroutine Engine::StartRoutine(Component* owner, Routine r) {
     e->id = m_nextRoutineId++;
     e->owner = owner;
     e->ownerLive = owner->m_live;
-    e->state = std::make_unique<RoutineState>();
     e->root = std::move(r);
-    e->root.handle().promise().state = e->state.get();
-    e->state->leaf = e->root.handle();
+    e->root.handle().promise().state = &e->state;
+    e->state.leaf = e->root.handle();
     RoutineEntry* raw = e.get();
     m_routines.push_back(std::move(e));
+    owner->m_routineEntries.push_back(raw);
+    ++m_waits[static_cast<int>(WaitKind::None)];
+    const std::uint64_t id = raw->id;
     Resume(*raw);
-    return Coroutine{raw->id};
+    NoteWait(*raw);
+    return Coroutine{id};
+}
+
+void Engine::NoteWait(RoutineEntry& e) {
+    const WaitKind now = e.stopped ? WaitKind::None : e.state.kind;
+    if (now == e.counted) return;
+    --m_waits[static_cast<int>(e.counted)];
+    ++m_waits[static_cast<int>(now)];
+    e.counted = now;
+}
+
+void Engine::EraseStoppedRoutines() {
+    if (!m_routinesStopped) return;
+    m_routinesStopped = false;
+    std::erase_if(m_routines, [this](const std::unique_ptr<RoutineEntry>& e) {
+        if (!e->stopped) return false;
+        --m_waits[static_cast<int>(e->counted)];
+        // A destroyed owner is gone with its list; a live one forgets the entry.
+        if (e->ownerLive->alive) std::erase(e->owner->m_routineEntries, e.get());
+        return true;
+    });
 }
 
 bool Engine::Resume(RoutineEntry& e) {
-    e.state->kind = WaitKind::None;
-    e.state->until = nullptr;
-    e.state->leaf.resume();
-    if (e.state->finished) {
+    e.state.kind = WaitKind::None;
+    e.state.until = nullptr;
+    e.state.leaf.resume();
+    if (e.state.finished) {
         if (auto err = e.root.handle().promise().error) {
             try {
                 std::rethrow_exception(err);
@@ -252,21 +281,27 @@ bool Engine::Resume(RoutineEntry& e) {
                 Log::Error("routine ended by an exception");
             }
         }
-        e.stopped = true;
+        MarkStopped(e);
     }
     return !e.stopped;
 }
 
 void Engine::ResumeRoutines(WaitKind phase) {
+    // Only the next-frame phase resumes more than one kind of wait; the
+    // others are walked only while some routine waits for them.
+    if (phase != WaitKind::NextFrame && m_waits[static_cast<int>(phase)] == 0) {
+        EraseStoppedRoutines();
+        return;
+    }
     const double now = m_time, nowReal = m_unscaledTime;
     for (size_t i = 0, n = m_routines.size(); i < n; ++i) {
         RoutineEntry& e = *m_routines[i];
         if (e.stopped) continue;
         if (!e.ownerLive->alive) {
-            e.stopped = true;
+            MarkStopped(e);
             continue;
         }
-        RoutineState& s = *e.state;
+        RoutineState& s = e.state;
         bool ready = false;
         switch (s.kind) {
             case WaitKind::PhysicsStep:
@@ -293,25 +328,30 @@ void Engine::ResumeRoutines(WaitKind phase) {
             case WaitKind::None:
                 break;
         }
-        if (ready) Resume(e);
+        if (ready) {
+            Resume(e);
+            NoteWait(e);
+        }
     }
-    std::erase_if(m_routines, [](const std::unique_ptr<RoutineEntry>& e) { return e->stopped; });
+    EraseStoppedRoutines();
 }
 
 void Engine::StopRoutine(Component* owner, Coroutine c) {
-    for (auto& e : m_routines)
-        if (e->id == c.id && e->owner == owner) e->stopped = true;
+    if (!owner) return;
+    for (RoutineEntry* e : owner->m_routineEntries)
+        if (e->id == c.id) MarkStopped(*e);
 }
 
 void Engine::StopRoutinesOf(const Component* owner) {
-    for (auto& e : m_routines)
-        if (e->owner == owner) e->stopped = true;
+    if (!owner) return;
+    for (RoutineEntry* e : owner->m_routineEntries) MarkStopped(*e);
 }
 
 int Engine::RoutinesOf(const Component* owner) const {
+    if (!owner) return 0;
     int n = 0;
-    for (auto& e : m_routines)
-        if (e->owner == owner && !e->stopped) ++n;
+    for (const RoutineEntry* e : owner->m_routineEntries)
+        if (!e->stopped) ++n;
     return n;
 }
 
@@ -396,6 +436,7 @@ void Engine::Destroy(Component* c) {
         return;
     }
     c->m_destroyPending = true;
+    if (c->m_gameObject) c->m_gameObject->ForgetLookups();
     TouchSceneLayout();
     UnlistForUpdates(c);
     m_destroyComponents.push_back(c);
@@ -437,6 +478,7 @@ void Engine::DestroyComponentNow(Component* c) {
             list.erase(it);
             break;
         }
+    obj->ForgetLookups();
     TouchSceneLayout();
 }
 
@@ -454,7 +496,7 @@ void Engine::DestroyObjectNow(GameObject* obj) {
         if (c->m_awoken) c->OnDestroy();
         ForgetComponent(c.get());
     }
-    obj->m_live->alive = false;
+    obj->EndLife();
     Scene* scene = obj->m_scene;
     Transform* t = obj->transform();
     if (t->m_parent) {
@@ -577,9 +619,9 @@ void Engine::DoLoadScene(int listIndex) {
         for (auto& l : m_unloadListeners) l(*m_active);
         for (GameObject* root : m_active->GetRootGameObjects()) DestroyObjectNow(root);
         // Routines of the old scene's components are already stopped; drop them now.
-        std::erase_if(m_routines, [](const std::unique_ptr<RoutineEntry>& e) {
-            return e->stopped || !e->ownerLive->alive;
-        });
+        for (auto& e : m_routines)
+            if (!e->ownerLive->alive) MarkStopped(*e);
+        EraseStoppedRoutines();
     }
     const SceneEntry& entry = m_sceneList[listIndex];
     m_active = std::make_unique<Scene>(entry.name, entry.buildIndex);

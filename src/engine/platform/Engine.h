@@ -34,7 +34,7 @@ enum class SystemPhase { Physics, Agents, Late, EndOfFrame };
 
 class Engine {
   public:
-    static Engine& Get();
+    static Engine& Get() { return s_current ? *s_current : Create(); }
     /// The engine, or null when there is none or it is being torn down.
     static Engine* Current();
     /// Destroys every scene and object and starts a fresh engine.
@@ -144,21 +144,27 @@ class Engine {
   private:
     Engine();
     ~Engine();
+    /// Makes the engine when there is none (Get's slow path).
+    static Engine& Create();
+    // The engine Get returns, kept beside the owning slot so that the frame's
+    // many calls read one pointer.
+    static inline Engine* s_current = nullptr;
     friend struct std::default_delete<Engine>;
 
-    struct RoutineEntry {
-        std::uint64_t id;
-        Component* owner;
-        // Shared, so the flag is a plain read: the owner clears it when destroyed.
-        std::shared_ptr<Liveness> ownerLive;
-        Routine root;
-        std::unique_ptr<RoutineState> state;
-        bool stopped = false;
-    };
+    using RoutineEntry = detail::RoutineEntry;
 
     /// Resumes the routines whose wait ends in this phase of the frame.
     void ResumeRoutines(WaitKind phase);
     bool Resume(RoutineEntry& e);
+    /// Marks a routine stopped; it leaves the list after the phase's walk.
+    void MarkStopped(RoutineEntry& e) {
+        e.stopped = true;
+        m_routinesStopped = true;
+    }
+    /// Keeps the count of routines per kind of wait up to date after `e` ran.
+    void NoteWait(RoutineEntry& e);
+    /// Drops the stopped routines, keeping the others in start order.
+    void EraseStoppedRoutines();
     void RunStarts();
     void RunSystems(SystemPhase p);
     void ProcessDestroys();
@@ -226,8 +232,14 @@ class Engine {
     int m_batchDepth = 0;
     std::uint64_t m_nextOrder = 1;
 
+    // Every routine, in start order (the order they resume in); each owner
+    // also lists its own, so stopping or counting them walks only those.
     std::vector<std::unique_ptr<RoutineEntry>> m_routines;
     std::uint64_t m_nextRoutineId = 1;
+    bool m_routinesStopped = false;
+    // Routines listed per kind of wait they were last left in: a phase whose
+    // kind no routine waits for is not walked.
+    int m_waits[static_cast<int>(WaitKind::Until) + 1] = {};
 
     struct SystemEntry {
         SystemId id;

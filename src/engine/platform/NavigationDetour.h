@@ -81,9 +81,8 @@ struct NavAgentState {
     float dvel[3] = {0, 0, 0};  ///< wanted velocity along the path
     float nvel[3] = {0, 0, 0};  ///< wanted velocity after avoidance
     float npos[3] = {0, 0, 0};  ///< position being integrated
-    float disp[3] = {0, 0, 0};
-    float yaw = 0;        ///< facing, degrees about the vertical
-    bool turned = false;  ///< the facing changed this frame
+    float yaw = 0;              ///< facing, degrees about the vertical
+    bool turned = false;        ///< the facing changed this frame
     int neighbours[kMaxNeighbours];
     int neighbourCount = 0;
 
@@ -99,10 +98,14 @@ struct NavAgentState {
     dtPolyRef cornersFirstPoly = 0;
     int cornersPathCount = 0;
 
-    // Avoidance between samples: the steps left before the next one and the
-    // change the last one made to the wanted velocity.
+    // Avoidance between samples: the steps left before the next one, the
+    // change the last one made to the wanted velocity, whether it was made
+    // with a neighbour close and whether the agent has been sampling since
+    // it last needed no avoidance.
     int avoidWait = 0;
     float avoidDelta[3] = {0, 0, 0};
+    bool avoidClose = false;
+    bool avoidStreak = false;
 
     // The stall watch: where the agent last made headway, its target and
     // its distance to it then, the scaled seconds since, and its entry in
@@ -144,6 +147,7 @@ struct NavAgentState {
     void PathChanged() {
         cornersValid = false;
         avoidWait = 0;
+        avoidStreak = false;
     }
 };
 

@@ -1,7 +1,6 @@
 #include "platform/NavigationSystem.h"
 
 #include <DetourCommon.h>
-#include <DetourObstacleAvoidance.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +8,7 @@
 
 #include "platform/Log.h"
 #include "platform/NavigationAgent.h"
+#include "platform/NavigationAvoidance.h"
 #include "platform/NavigationDetour.h"
 #include "platform/NavigationWalls.h"
 
@@ -33,10 +33,17 @@ constexpr float kStallWander = 2;
 /// avoiding and being pushed by the others (see WatchStalls).
 constexpr float kPassAfter = 3;
 /// An agent within this many seconds' walk of a neighbour samples its
-/// avoidance every step and finely; further off, every kAvoidEvery steps and
-/// coarsely, keeping the last correction in between.
+/// avoidance finely, every kAvoidNearEvery scaled seconds; further off,
+/// coarsely every kAvoidFarEvery, keeping the last correction in between.
+/// Agents that keep needing it take turns, so a crowd does not sample all
+/// in one step.
 constexpr float kAvoidNearSeconds = 0.3f;
-constexpr int kAvoidEvery = 3;
+constexpr float kAvoidNearEvery = 1.0f / 30.0f;
+constexpr float kAvoidFarEvery = 0.05f;
+/// Steps of `dt` in `seconds`, at least one.
+int StepsIn(float seconds, float dt) {
+    return std::max(1, static_cast<int>(seconds / dt + 0.5f));
+}
 /// Rounds of pushing overlapping agents apart per step.
 constexpr int kSeparationRounds = 4;
 float Length2D(const float* v) {
@@ -141,32 +148,40 @@ bool WayIsClear(const AvoidScene& scene, const float* p, float radius, const flo
 
 }  // namespace
 
-/// The agents bucketed by the cell of their centre, rebuilt every step by a
-/// counting sort, so a neighbour query reads only the cells around an agent.
-/// Each agent sits in exactly one cell and a query visits each cell once, so
-/// no candidate comes twice; within a bucket they stay in agent order.
+/// The agents bucketed by the cell of their centre in a grid over the box
+/// they stand in, rebuilt every step by a counting sort, so a neighbour
+/// query reads only the cells around an agent. Each agent sits in exactly
+/// one cell and a query visits each cell once, so no candidate comes twice;
+/// within a cell they stay in agent order.
 class AgentGrid {
   public:
-    /// Buckets the n positions (x, z of each) in square cells of `cell` metres.
-    void Build(const std::vector<const float*>& pos, float cell) {
+    /// Buckets the n positions (x, z of each) lying in the box lo to hi in
+    /// square cells of `cell` metres, or wider ones where the box would
+    /// need more than a few cells per agent.
+    void Build(const std::vector<const float*>& pos, float cell, const float* lo, const float* hi) {
         const int n = static_cast<int>(pos.size());
-        m_inv = cell > 0 ? 1.0f / cell : 1.0f;
-        m_cell = 1.0f / m_inv;
-        int buckets = 64;
-        while (buckets < 2 * n) buckets *= 2;
-        m_mask = buckets - 1;
-        m_x.resize(n);
-        m_z.resize(n);
-        m_start.assign(static_cast<size_t>(buckets) + 1, 0);
+        const float most = 4.0f * static_cast<float>(n) + 64.0f;
+        const float w = std::isfinite(hi[0] - lo[0]) ? std::max(0.0f, hi[0] - lo[0]) : 0.0f;
+        const float d = std::isfinite(hi[1] - lo[1]) ? std::max(0.0f, hi[1] - lo[1]) : 0.0f;
+        if (!(cell > 0) || !std::isfinite(cell)) cell = 1;
+        cell = std::max({cell, w / most, d / most});
+        while ((w / cell + 1) * (d / cell + 1) > most) cell *= 1.25f;
+        m_cell = cell;
+        m_inv = 1.0f / cell;
+        m_x0 = std::isfinite(lo[0]) ? lo[0] : 0.0f;
+        m_z0 = std::isfinite(lo[1]) ? lo[1] : 0.0f;
+        m_nx = static_cast<int>(w * m_inv) + 1;
+        m_nz = static_cast<int>(d * m_inv) + 1;
+        m_cellOf.resize(n);
+        m_start.assign(static_cast<size_t>(m_nx) * m_nz + 1, 0);
         m_items.resize(n);
         for (int i = 0; i < n; ++i) {
-            m_x[i] = Cell(pos[i][0]);
-            m_z[i] = Cell(pos[i][2]);
-            ++m_start[Bucket(m_x[i], m_z[i]) + 1];
+            m_cellOf[i] = Index(Col(pos[i][0]), Row(pos[i][2]));
+            ++m_start[m_cellOf[i] + 1];
         }
-        for (int b = 0; b < buckets; ++b) m_start[b + 1] += m_start[b];
+        for (size_t c = 1; c < m_start.size(); ++c) m_start[c] += m_start[c - 1];
         m_fill.assign(m_start.begin(), m_start.end() - 1);
-        for (int i = 0; i < n; ++i) m_items[m_fill[Bucket(m_x[i], m_z[i])]++] = i;
+        for (int i = 0; i < n; ++i) m_items[m_fill[m_cellOf[i]]++] = i;
     }
 
     /// Calls fn(j) for every agent whose centre lies in a cell that the
@@ -180,26 +195,23 @@ class AgentGrid {
     template <typename Fn, typename Bound>
     void QueryNear(float x, float z, float reach, Fn&& fn, Bound&& bound) const {
         auto scan = [&](int cx, int cz) {
-            const int b = Bucket(cx, cz);
-            for (int k = m_start[b]; k < m_start[b + 1]; ++k) {
-                const int j = m_items[k];
-                if (m_x[j] == cx && m_z[j] == cz) fn(j);
-            }
+            const int c = Index(cx, cz);
+            for (int k = m_start[c]; k < m_start[c + 1]; ++k) fn(m_items[k]);
         };
         // A little slack, so rounding cannot skip an agent right at the bound.
         auto beyond = [&](float d2) { return d2 > bound() * 1.0001f + 1e-6f; };
-        const int ox = Cell(x), oz = Cell(z);
+        const int ox = Col(x), oz = Row(z);
         scan(ox, oz);
-        const int x0 = Cell(x - reach), x1 = Cell(x + reach);
-        const int z0 = Cell(z - reach), z1 = Cell(z + reach);
+        const int x0 = Col(x - reach), x1 = Col(x + reach);
+        const int z0 = Row(z - reach), z1 = Row(z + reach);
         const int rings = std::max(std::max(ox - x0, x1 - ox), std::max(oz - z0, z1 - oz));
         auto visit = [&](int cx, int cz) {
             if (cx < x0 || cx > x1 || cz < z0 || cz > z1) return;
-            const float dx = cx < ox   ? x - static_cast<float>(cx + 1) * m_cell
-                             : cx > ox ? static_cast<float>(cx) * m_cell - x
+            const float dx = cx < ox   ? x - (m_x0 + static_cast<float>(cx + 1) * m_cell)
+                             : cx > ox ? (m_x0 + static_cast<float>(cx) * m_cell) - x
                                        : 0.0f;
-            const float dz = cz < oz   ? z - static_cast<float>(cz + 1) * m_cell
-                             : cz > oz ? static_cast<float>(cz) * m_cell - z
+            const float dz = cz < oz   ? z - (m_z0 + static_cast<float>(cz + 1) * m_cell)
+                             : cz > oz ? (m_z0 + static_cast<float>(cz) * m_cell) - z
                                        : 0.0f;
             if (!beyond(dx * dx + dz * dz)) scan(cx, cz);
         };
@@ -219,19 +231,18 @@ class AgentGrid {
     }
 
   private:
-    int Cell(float v) const {
-        // Clamped, so a far or corrupt position still has a cell.
-        const float c = std::floor(v * m_inv);
-        return c > -1e9f ? (c < 1e9f ? static_cast<int>(c) : 1000000000) : -1000000000;
+    /// The column and row of a coordinate, clamped to the grid (a far,
+    /// corrupt or missing value still has one).
+    static int Clamped(float c, int count) {
+        return c >= 0 ? (c < static_cast<float>(count - 1) ? static_cast<int>(c) : count - 1) : 0;
     }
-    int Bucket(int cx, int cz) const {
-        const auto h =
-            static_cast<std::uint32_t>(cx) * 73856093u ^ static_cast<std::uint32_t>(cz) * 19349663u;
-        return static_cast<int>(h & static_cast<std::uint32_t>(m_mask));
-    }
-    float m_inv = 1, m_cell = 1;
-    int m_mask = 0;
-    std::vector<int> m_x, m_z, m_start, m_fill, m_items;
+    int Col(float v) const { return Clamped((v - m_x0) * m_inv, m_nx); }
+    int Row(float v) const { return Clamped((v - m_z0) * m_inv, m_nz); }
+    int Index(int cx, int cz) const { return cz * m_nx + cx; }
+
+    float m_inv = 1, m_cell = 1, m_x0 = 0, m_z0 = 0;
+    int m_nx = 1, m_nz = 1;
+    std::vector<int> m_cellOf, m_start, m_fill, m_items;
 };
 
 struct NavigationSystem::Internals {
@@ -240,10 +251,16 @@ struct NavigationSystem::Internals {
     /// Per active agent, side by side so a neighbour query reads no agent:
     /// its position and its height.
     std::vector<float> x, y, z, height;
-    dtObstacleAvoidanceQuery* avoid = nullptr;
-    dtObstacleAvoidanceParams params{};
+    /// The same for pushing overlapping agents apart: new positions, radii,
+    /// priorities, whether each makes way and a round's displacements.
+    std::vector<float> sepX, sepZ, sepRadius, sepDx, sepDz;
+    std::vector<int> sepPriority;
+    std::vector<char> sepMoves;
+    NavAvoidance avoid;
+    /// The pattern for agents with a neighbour close.
+    NavAvoidParams params{};
     /// The pattern for agents whose neighbours are not close.
-    dtObstacleAvoidanceParams coarse{};
+    NavAvoidParams coarse{};
     std::vector<NavAgent*> active;
     /// Each active agent's query filter, made once a frame (its areas and the
     /// mesh's costs do not change within one).
@@ -270,23 +287,14 @@ struct NavigationSystem::Internals {
     }
 
     Internals() {
-        avoid = dtAllocObstacleAvoidanceQuery();
-        avoid->init(NavAgentState::kMaxNeighbours, 8);
-        params.velBias = 0.4f;
-        params.weightDesVel = 2.0f;
-        params.weightCurVel = 0.75f;
-        params.weightSide = 0.75f;
-        params.weightToi = 2.5f;
-        params.horizTime = 2.5f;
-        params.gridSize = 33;
-        params.adaptiveDivs = 7;
-        params.adaptiveRings = 2;
-        params.adaptiveDepth = 3;
+        params.divs = 7;
+        params.rings = 2;
+        params.depth = 3;
+        params.fineRings = 1;
         coarse = params;
-        coarse.adaptiveDivs = 5;
-        coarse.adaptiveDepth = 2;
+        coarse.divs = 5;
+        coarse.depth = 2;
     }
-    ~Internals() { dtFreeObstacleAvoidanceQuery(avoid); }
 };
 
 // ---- the system -------------------------------------------------------------------------
@@ -491,7 +499,7 @@ void NavigationSystem::WatchStalls(float dt) {
 void NavigationSystem::Step(float dt) {
     FindNeighbours();
     SteerAlongPaths(dt);
-    AvoidOthersAndWalls();
+    AvoidOthersAndWalls(dt);
     Accelerate(dt);
     SeparateOverlaps();
     SettleOnMesh(dt);
@@ -533,7 +541,7 @@ void NavigationSystem::FindNeighbours() {
     const float cell = std::isfinite(area) ? std::clamp(std::sqrt(2 * area / static_cast<float>(n)),
                                                         reachLeast * 0.25f, reachMost)
                                            : reachMost;
-    in.grid.Build(in.positions, cell);
+    in.grid.Build(in.positions, cell, lo, hi);
     constexpr int kMost = NavAgentState::kMaxNeighbours;
     for (int i = 0; i < n; ++i) {
         NavAgentState& st = act[i]->state();
@@ -615,16 +623,18 @@ void NavigationSystem::SteerAlongPaths(float dt) {
     }
 }
 
-void NavigationSystem::AvoidOthersAndWalls() {
+void NavigationSystem::AvoidOthersAndWalls(float dt) {
     Internals& in = *m_internals;
     auto& act = in.active;
     const int n = static_cast<int>(act.size());
 
     // Each agent steers around the walls near it and around the neighbours
     // that are at least as important as itself. One with such a neighbour
-    // close samples every step with the fine pattern; with them all further
-    // off, every few steps with a coarse one, keeping the last correction
-    // to its wanted velocity in between.
+    // close samples with the fine pattern every other step or so; with them
+    // all further off, every few steps with a coarse one, keeping the last
+    // correction to its wanted velocity in between. One that comes close
+    // samples at once.
+    const int nearEvery = StepsIn(kAvoidNearEvery, dt), farEvery = StepsIn(kAvoidFarEvery, dt);
     for (int i = 0; i < n; ++i) {
         NavAgent& a = *act[i];
         NavAgentState& st = a.state();
@@ -632,6 +642,7 @@ void NavigationSystem::AvoidOthersAndWalls() {
         float want = Length2D(st.dvel);
         if (!a.obstacleAvoidance || st.passing || want < 1e-4f || st.neighbourCount == 0) {
             st.avoidWait = 0;
+            st.avoidStreak = false;
             continue;
         }
         const float* p = st.corridor.getPos();
@@ -650,9 +661,12 @@ void NavigationSystem::AvoidOthersAndWalls() {
         // Alone, the path itself keeps the agent on the floor.
         if (!any) {
             st.avoidWait = 0;
+            st.avoidStreak = false;
             continue;
         }
-        if (!close && st.avoidWait > 0) {
+        // Held: the last correction while its wait lasts, unless it came
+        // close since a coarse one.
+        if (st.avoidWait > 0 && (st.avoidClose || !close)) {
             --st.avoidWait;
             dtVadd(st.nvel, st.dvel, st.avoidDelta);
             st.nvel[1] = 0;
@@ -660,7 +674,12 @@ void NavigationSystem::AvoidOthersAndWalls() {
             if (len > want) dtVscale(st.nvel, st.nvel, want / len);
             continue;
         }
-        st.avoidWait = close ? 0 : kAvoidEvery - 1;
+        // The first wait of a run of samples is shortened by the agent's
+        // place in the list, so those that start together take turns.
+        const int every = close ? nearEvery : farEvery;
+        st.avoidWait = (st.avoidStreak ? every : every - i % every) - 1;
+        st.avoidStreak = true;
+        st.avoidClose = close;
         const float range = QueryRange(a);
         if (!st.walls.valid || dtVdist2DSqr(p, st.walls.center) > (range * 0.25f) * (range * 0.25f))
             in.WallsOf(*st.mesh, a.areaMask, in.filters[i])
@@ -688,15 +707,15 @@ void NavigationSystem::AvoidOthersAndWalls() {
             dtVset(st.avoidDelta, 0, 0, 0);
             continue;
         }
-        in.avoid->reset();
+        in.avoid.Reset();
         for (int k = 0; k < scene.circleCount; ++k) {
             const AvoidScene::Circle& c = scene.circles[k];
-            in.avoid->addCircle(c.pos, c.radius, c.vel, c.dvel);
+            in.avoid.AddCircle(c.pos, c.radius, c.vel, c.dvel);
         }
         for (int k = 0; k < scene.segmentCount; ++k)
-            in.avoid->addSegment(scene.segments[k], scene.segments[k] + 3);
-        in.avoid->sampleVelocityAdaptive(p, Radius(a), want, st.vel, st.dvel, st.nvel,
-                                         close ? &in.params : &in.coarse);
+            in.avoid.AddSegment(scene.segments[k], scene.segments[k] + 3);
+        in.avoid.Sample(p, Radius(a), want, st.vel, st.dvel, st.nvel,
+                        close ? in.params : in.coarse);
         dtVsub(st.avoidDelta, st.nvel, st.dvel);
     }
 }
@@ -720,59 +739,91 @@ void NavigationSystem::Accelerate(float dt) {
 }
 
 void NavigationSystem::SeparateOverlaps() {
-    auto& act = m_internals->active;
+    Internals& in = *m_internals;
+    auto& act = in.active;
     const int n = static_cast<int>(act.size());
 
+    // What the rounds read of each agent, side by side: its new position (x,
+    // z), radius, priority, speed and whether it makes way at all.
+    in.sepX.resize(n);
+    in.sepZ.resize(n);
+    in.sepRadius.resize(n);
+    in.sepPriority.resize(n);
+    in.sepMoves.resize(n);
+    in.sepDx.resize(n);
+    in.sepDz.resize(n);
+    for (int i = 0; i < n; ++i) {
+        const NavAgent& a = *act[i];
+        const NavAgentState& st = a.state();
+        in.sepX[i] = st.npos[0];
+        in.sepZ[i] = st.npos[2];
+        in.sepRadius[i] = Radius(a);
+        in.sepPriority[i] = Priority(a);
+        in.sepMoves[i] = a.obstacleAvoidance && !st.passing;
+    }
+
     // An agent yields fully to a more important one, shares with an equal
-    // one and never yields to a lesser one.
+    // one and never yields to a lesser one. A round that moves nobody ends
+    // the rounds: the next would find the same.
     for (int round = 0; round < kSeparationRounds; ++round) {
+        bool moved = false;
         for (int i = 0; i < n; ++i) {
-            NavAgent& a = *act[i];
-            NavAgentState& st = a.state();
-            dtVset(st.disp, 0, 0, 0);
-            // It neither avoids nor makes way.
-            if (!a.obstacleAvoidance || st.passing) continue;
-            const int prio = Priority(a);
-            for (int k = 0; k < st.neighbourCount; ++k) {
-                int j = st.neighbours[k];
-                const NavAgent& b = *act[j];
-                int pb = Priority(b);
-                if (pb > prio) continue;
-                float rr = Radius(a) + Radius(b);
-                float diff[3];
-                dtVsub(diff, st.npos, b.state().npos);
-                diff[1] = 0;
-                float d = Length2D(diff);
-                if (d >= rr) continue;
-                float push = rr - d;
-                if (d < 1e-4f) {
-                    // Exactly on top of each other: part along a fixed side.
-                    dtVset(diff, i < j ? 1.0f : -1.0f, 0, 0);
-                } else {
-                    dtVscale(diff, diff, 1.0f / d);
+            float dx = 0, dz = 0;
+            if (in.sepMoves[i]) {
+                const NavAgentState& st = act[i]->state();
+                const int prio = in.sepPriority[i];
+                const float xi = in.sepX[i], zi = in.sepZ[i], ri = in.sepRadius[i];
+                for (int k = 0; k < st.neighbourCount; ++k) {
+                    const int j = st.neighbours[k];
+                    const int pb = in.sepPriority[j];
+                    if (pb > prio) continue;
+                    const float rr = ri + in.sepRadius[j];
+                    float diff[3] = {xi - in.sepX[j], 0, zi - in.sepZ[j]};
+                    const float d2 = diff[0] * diff[0] + diff[2] * diff[2];
+                    if (d2 >= rr * rr) continue;
+                    const float d = std::sqrt(d2);
+                    if (d >= rr) continue;
+                    const float push = rr - d;
+                    if (d < 1e-4f) {
+                        // Exactly on top of each other: part along a fixed side.
+                        dtVset(diff, i < j ? 1.0f : -1.0f, 0, 0);
+                    } else {
+                        dtVscale(diff, diff, 1.0f / d);
+                    }
+                    const float* bv = act[j]->state().vel;
+                    const float bs = Length2D(bv);
+                    if (pb < prio && bs > 1e-3f) {
+                        // Making way for a more important agent on the move:
+                        // step to the side of its way as well as away, or it
+                        // would push this one ahead of it all the way.
+                        const float side = bv[0] * diff[2] - bv[2] * diff[0];  // across its way
+                        const float sign = side > 1e-6f    ? 1.0f
+                                           : side < -1e-6f ? -1.0f
+                                                           : (i < j ? 1.0f : -1.0f);
+                        diff[0] -= sign * bv[2] / bs;
+                        diff[2] += sign * bv[0] / bs;
+                        const float len = Length2D(diff);
+                        if (len > 1e-6f) dtVscale(diff, diff, 1.0f / len);
+                    }
+                    const float share = push * (pb < prio ? 1.0f : 0.5f);
+                    dx += diff[0] * share;
+                    dz += diff[2] * share;
                 }
-                const float* bv = b.state().vel;
-                float bs = Length2D(bv);
-                if (pb < prio && bs > 1e-3f) {
-                    // Making way for a more important agent on the move: step
-                    // to the side of its way as well as away, or it would
-                    // push this one ahead of it all the way.
-                    float side = bv[0] * diff[2] - bv[2] * diff[0];  // across its way
-                    float sign = side > 1e-6f    ? 1.0f
-                                 : side < -1e-6f ? -1.0f
-                                                 : (i < j ? 1.0f : -1.0f);
-                    diff[0] -= sign * bv[2] / bs;
-                    diff[2] += sign * bv[0] / bs;
-                    float len = Length2D(diff);
-                    if (len > 1e-6f) dtVscale(diff, diff, 1.0f / len);
-                }
-                dtVmad(st.disp, st.disp, diff, push * (pb < prio ? 1.0f : 0.5f));
             }
+            in.sepDx[i] = dx;
+            in.sepDz[i] = dz;
+            moved = moved || dx != 0 || dz != 0;
         }
+        if (!moved) break;
         for (int i = 0; i < n; ++i) {
-            NavAgentState& st = act[i]->state();
-            dtVadd(st.npos, st.npos, st.disp);
+            in.sepX[i] += in.sepDx[i];
+            in.sepZ[i] += in.sepDz[i];
         }
+    }
+    for (int i = 0; i < n; ++i) {
+        NavAgentState& st = act[i]->state();
+        st.npos[0] = in.sepX[i];
+        st.npos[2] = in.sepZ[i];
     }
 }
 

@@ -101,7 +101,7 @@ class NavigationSystem : public Component {
     /// 2. The velocity each agent wants along its path; avoidance (3) starts from it.
     void SteerAlongPaths(float dt);
     /// 3. Bends that around walls and neighbours; needs their 2, and their velocity before 4.
-    void AvoidOthersAndWalls();
+    void AvoidOthersAndWalls(float dt);
     /// 4. Velocity towards 3 within the acceleration limit, and the new position it gives 5.
     void Accelerate(float dt);
     /// 5. Pushes the new positions of overlapping agents apart, before 6 puts them on the mesh.

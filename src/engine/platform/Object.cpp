@@ -1,5 +1,8 @@
 #include "platform/Object.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/SceneLayout.h"
@@ -46,11 +49,13 @@ void Transform::SetLocalPosition(const Vec3& p) {
 
 void Transform::SetLocalRotation(const Quat& q) {
     m_localRotation = q;
+    NotePlain();
     InvalidateWorld();
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
     m_localScale = s;
+    NotePlain();
     InvalidateWorld();
 }
 
@@ -84,14 +89,37 @@ void Transform::SetRotation(const Quat& q) {
     SetLocalRotation(m_parent ? m_parent->rotation().Inverse() * q : q);
 }
 
+namespace {
+/// Finite and not zero in every axis. Turning such a point by no rotation
+/// (w = 1, the rest zero) only adds signed zeros to each axis, and scaling it
+/// by one multiplies by one, so both leave it exactly as it was: a plain
+/// level can skip them and give the same bits.
+bool Regular(const Vec3& v) {
+    // On the bits without the sign, zero wraps round to the top and infinity
+    // and NaN lie above the largest finite value; no branch per axis.
+    auto ok = [](float a) {
+        return (std::bit_cast<std::uint32_t>(a) & 0x7fffffffu) - 1u < 0x7f7fffffu;
+    };
+    return ok(v.x) & ok(v.y) & ok(v.z);
+}
+}  // namespace
+
 Vec3 Transform::TransformPoint(const Vec3& local) const {
-    Vec3 p = m_localRotation * Vec3::Scale(local, m_localScale) + m_localPosition;
-    return m_parent ? m_parent->TransformPoint(p) : p;
+    Vec3 p = local;
+    for (const Transform* t = this; t; t = t->m_parent) {
+        if (t->m_plainLocal && Regular(p))
+            p = p + t->m_localPosition;
+        else
+            p = t->m_localRotation * Vec3::Scale(p, t->m_localScale) + t->m_localPosition;
+    }
+    return p;
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
     Vec3 p = m_parent ? m_parent->InverseTransformPoint(world) : world;
-    p = m_localRotation.Inverse() * (p - m_localPosition);
+    p = p - m_localPosition;
+    if (m_plainLocal && Regular(p)) return p;
+    p = m_localRotation.Inverse() * p;
     auto inv = [](float s) { return s != 0 ? 1.0f / s : 0.0f; };
     return Vec3::Scale(p, {inv(m_localScale.x), inv(m_localScale.y), inv(m_localScale.z)});
 }
@@ -153,10 +181,6 @@ Component::~Component() {
     m_live->alive = false;
 }
 
-Transform* Component::transform() const {
-    return m_gameObject ? m_gameObject->transform() : nullptr;
-}
-
 const std::string& Component::name() const {
     static const std::string none;
     return m_gameObject ? m_gameObject->name() : none;
@@ -170,10 +194,6 @@ void Component::SetEnabled(bool on) {
         Engine::Get().ActivateComponent(this);
     else
         Engine::Get().DeactivateComponent(this);
-}
-
-bool Component::isActiveAndEnabled() const {
-    return m_enabled && m_gameObject && m_gameObject->activeInHierarchy() && !m_destroyPending;
 }
 
 Coroutine Component::StartCoroutine(Routine r) {
@@ -195,7 +215,7 @@ GameObject::GameObject(std::string name, Scene* scene)
     : m_name(std::move(name)), m_scene(scene), m_transform(this) {}
 
 GameObject::~GameObject() {
-    m_live->alive = false;
+    EndLife();
 }
 
 bool GameObject::ComputeActiveInHierarchy() const {
@@ -250,6 +270,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     c->m_gameObject = this;
     Component* raw = c.get();
     m_components.push_back(std::move(c));
+    ForgetLookups();
     TouchSceneLayout();
     Engine::Get().OnComponentAttached(raw);
 }

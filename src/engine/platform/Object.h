@@ -46,6 +46,24 @@ struct Liveness {
     bool alive = true;
 };
 
+namespace detail {
+/// One address per type: the key of GameObject's kept component lookups.
+template <typename T>
+inline constexpr char kTypeKey = 0;
+
+/// A running routine, as the engine schedules it.
+struct RoutineEntry {
+    std::uint64_t id = 0;
+    Component* owner = nullptr;
+    // Shared, so the flag is a plain read: the owner clears it when destroyed.
+    std::shared_ptr<Liveness> ownerLive;
+    Routine root;
+    RoutineState state;
+    bool stopped = false;
+    WaitKind counted = WaitKind::None;  // the wait it is counted under
+};
+}  // namespace detail
+
 /// A checked, non-owning reference to a component or object.
 template <typename T>
 class Ref {
@@ -152,6 +170,13 @@ class Transform {
     Vec3 m_localPosition;
     Quat m_localRotation;
     Vec3 m_localScale = Vec3::one();
+    // No rotation and a scale of one: the level moves a point only by its
+    // position (see TransformPoint).
+    bool m_plainLocal = true;
+    void NotePlain() {
+        m_plainLocal = m_localRotation.x == 0 && m_localRotation.y == 0 && m_localRotation.z == 0 &&
+                       m_localRotation.w == 1 && m_localScale == Vec3::one();
+    }
     std::uint64_t m_version = 0;
     std::uint64_t m_worldVersion = 0;
     mutable Vec3 m_worldPosition;
@@ -176,13 +201,13 @@ class Component {
     Component& operator=(const Component&) = delete;
 
     GameObject* gameObject() const { return m_gameObject; }
-    Transform* transform() const;
+    inline Transform* transform() const;
     const std::string& name() const;
 
     bool enabled() const { return m_enabled; }
     void SetEnabled(bool on);
     /// Enabled and on an object that is active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    inline bool isActiveAndEnabled() const;
 
     template <typename T>
     T* GetComponent() const;
@@ -232,6 +257,9 @@ class Component {
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;
+    // The routines it started that the engine still lists (not those of a
+    // destroyed owner, which the engine drops without asking it).
+    std::vector<detail::RoutineEntry*> m_routineEntries;
     bool m_onEnableCalled = false;  // OnEnable called and OnDisable not yet
     bool m_destroyPending = false;
     bool m_startQueued = false;
@@ -286,11 +314,22 @@ class GameObject {
     }
     void AttachComponent(std::unique_ptr<Component> c);
 
+    /// The first component that is a T (the type or one derived from it),
+    /// not being destroyed. Answers are kept per type until the object's
+    /// components change, so a repeated lookup casts nothing.
     template <typename T>
     T* GetComponent() const {
+        const void* key = &detail::kTypeKey<std::remove_cv_t<T>>;
+        for (const Lookup& l : m_lookups)
+            if (l.type == key) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroyPending) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroyPending) {
+                found = t;
+                break;
+            }
+        m_lookups.push_back({key, static_cast<void*>(const_cast<std::remove_cv_t<T>*>(found))});
+        return found;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
@@ -306,6 +345,9 @@ class GameObject {
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
 
     std::shared_ptr<Liveness> LivenessToken() const { return m_live; }
+    /// How many objects have been destroyed so far (their references turned
+    /// null): a holder of many references checks them again only when this moved.
+    static std::uint64_t destroyedCount() { return s_destroyed; }
     /// Path from the scene root, "Root/Child/Leaf", for messages.
     std::string Path() const;
 
@@ -316,10 +358,25 @@ class GameObject {
     friend class Component;
     void PropagateActivation(bool becameActive);
     bool ComputeActiveInHierarchy() const;
+    /// Forgets the kept component lookups; called whenever the list of
+    /// components, or whether one of them is being destroyed, changes.
+    void ForgetLookups() { m_lookups.clear(); }
+    struct Lookup {
+        const void* type;  // detail::kTypeKey<T>
+        void* found;       // the T*, or null
+    };
+    mutable std::vector<Lookup> m_lookups;
     /// Forgets the cached activeInHierarchy of this object and its subtree.
     void InvalidateActive();
     std::uint64_t m_serial = ++s_serials;
     static inline std::uint64_t s_serials = 0;
+    static inline std::uint64_t s_destroyed = 0;
+    /// Turns the object's references null.
+    void EndLife() {
+        if (!m_live->alive) return;
+        m_live->alive = false;
+        ++s_destroyed;
+    }
     std::string m_name;
     Scene* m_scene;
     Transform m_transform;
@@ -335,6 +392,14 @@ class GameObject {
 };
 
 // ---- templates -------------------------------------------------------------
+
+inline Transform* Component::transform() const {
+    return m_gameObject ? m_gameObject->transform() : nullptr;
+}
+
+inline bool Component::isActiveAndEnabled() const {
+    return m_enabled && m_gameObject && m_gameObject->activeInHierarchy() && !m_destroyPending;
+}
 
 template <typename T>
 T* Component::GetComponent() const {

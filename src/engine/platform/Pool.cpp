@@ -19,6 +19,9 @@ struct Entry {
     ObjectPool::Factory make;
     std::vector<Ref<GameObject>> free;
     std::vector<Ref<GameObject>> all;
+    /// GameObject::destroyedCount() when the lists were last pruned: while
+    /// it stands, every reference in them is still live.
+    std::uint64_t prunedAt = 0;
 };
 
 struct State {
@@ -51,6 +54,9 @@ Transform* Holder() {
 }
 
 void Prune(Entry& e) {
+    const std::uint64_t destroyed = GameObject::destroyedCount();
+    if (e.prunedAt == destroyed) return;
+    e.prunedAt = destroyed;
     std::erase_if(e.free, [](const Ref<GameObject>& r) { return !r; });
     std::erase_if(e.all, [](const Ref<GameObject>& r) { return !r; });
 }

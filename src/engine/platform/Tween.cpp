@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "platform/Engine.h"
@@ -268,6 +269,9 @@ float InOutPow(float t, float n) {
 struct Polyline {
     std::vector<Vec3> pts;
     std::vector<float> acc;  ///< length from pts[0] to pts[i]
+    /// The segment the last point fell in: a tween's next point is in it or
+    /// close after, so the search starts there.
+    mutable size_t hint = 0;
 
     void Finish() {
         acc.assign(pts.size(), 0);
@@ -283,7 +287,11 @@ struct Polyline {
             return;
         }
         float d = std::clamp(f, 0.0f, 1.0f) * Length();
-        size_t i = std::upper_bound(acc.begin(), acc.end(), d) - acc.begin();
+        // The first length past d, as a binary search would find it.
+        size_t i = std::min(hint, acc.size());
+        while (i > 0 && d < acc[i - 1]) --i;
+        while (i < acc.size() && !(d < acc[i])) ++i;
+        hint = i;
         i = std::clamp<size_t>(i, 1, pts.size() - 1);
         float seg = acc[i] - acc[i - 1];
         float u = seg > 0 ? (d - acc[i - 1]) / seg : 1;
@@ -593,14 +601,23 @@ Tween Tweens::Path(Transform* t, std::vector<Vec3> points, float duration, PathO
         if (points.empty()) return std::function<void(float)>();
         auto line = std::make_shared<Polyline>(BuildPath(t->position(), points, options));
         const bool orient = options.orientToPath, upright = options.upright;
-        return std::function<void(float)>([t, line, orient, upright](float p) {
-            Vec3 pos, dir;
-            line->At(p, pos, dir);
-            t->SetPosition(pos);
-            if (!orient) return;
-            if (upright) dir.y = 0;
-            if (dir.Length() > 1e-6f) t->SetRotation(Quat::LookRotation(dir));
-        });
+        // Along one segment the direction stays the same: its rotation is kept.
+        Vec3 lastDir{std::nanf(""), 0, 0};
+        Quat lastTurn;
+        return std::function<void(float)>(
+            [t, line, orient, upright, lastDir, lastTurn](float p) mutable {
+                Vec3 pos, dir;
+                line->At(p, pos, dir);
+                t->SetPosition(pos);
+                if (!orient) return;
+                if (upright) dir.y = 0;
+                if (!(dir.Length() > 1e-6f)) return;
+                if (std::memcmp(&dir, &lastDir, sizeof dir) != 0) {
+                    lastDir = dir;
+                    lastTurn = Quat::LookRotation(dir);
+                }
+                t->SetRotation(lastTurn);
+            });
     }));
 }
 

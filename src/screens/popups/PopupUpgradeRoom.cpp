@@ -281,6 +281,7 @@ bool PopupUpgradeRoom::IsShowingObject(const UpgradeObject* obj) const {
 void PopupUpgradeRoom::OnOpenRoom() {
     OnChangeImageBtnTab(0);
     Room* room = Room::Selected();
+    m_filledFor = room;
     if (!room) return;
     room->StartGetInfoRoom();
     const int n = CountOf(room);
@@ -300,6 +301,11 @@ void PopupUpgradeRoom::OnOpenRoom() {
     m_fillUpgrade = m_fillTarget = room->GetPercentUpgrade();
     m_filling = false;
     if (m_imgFillUpgrade) m_imgFillUpgrade->SetFillAmount(m_fillUpgrade);
+}
+
+void PopupUpgradeRoom::FollowSelection() {
+    // Showing it again while it is still active does not enable it again.
+    if (isActiveAndEnabled() && m_filledFor != Room::Selected()) OnOpenRoom();
 }
 
 void PopupUpgradeRoom::OnUpdateButton() {

@@ -242,7 +242,8 @@ class PopupUpgradeRoom : public plat::Component, public IRoomPopup {
     bool m_notiEmployees = false;  ///< the staff tab's notice is shown
     bool m_notiManager = false;    ///< the manager tab's notice is shown
     bool m_staffTabShown = false, m_managerTabShown = false;
-    int m_statusRefreshes = 0;  ///< OnSetStatus calls
+    const Room* m_filledFor = nullptr;  ///< the room OnOpenRoom last filled it for
+    int m_statusRefreshes = 0;          ///< OnSetStatus calls
     /// The manager tab: the assigned card (0: none), its name, and the
     /// (label, value) of each ability line shown, by CARD_ABILITY (empty: hidden).
     int m_assignedCard = 0;
@@ -265,7 +266,8 @@ class PopupUpgradeRoom : public plat::Component, public IRoomPopup {
 
     // ---- equipment tab ----
     /// Rebuilds everything from the selected room (each showing).
-    void OnOpenRoom() override;
+    void OnOpenRoom();
+    void FollowSelection() override;
     /// Refreshes every object button of the selected room.
     void OnUpdateButton();
     /// Moves the bar towards `value`: it grows at kFillPerSecond and drops

@@ -15,6 +15,9 @@ namespace mh {
 
 void AICarCustomer::Awake() {
     m_agent = GetComponent<plat::NavAgent>();
+    // A car's collider keeps its size: it is read once.
+    if (const auto* box = GetComponent<plat::BoxCollider>())
+        m_halfSize = {box->size.z / 2, box->size.x / 2};
 }
 
 namespace {
@@ -52,9 +55,7 @@ void AICarCustomer::OnDisable() {
 }
 
 plat::Vec2 AICarCustomer::HalfSize() const {
-    if (const auto* box = GetComponent<plat::BoxCollider>())
-        return {box->size.z / 2, box->size.x / 2};
-    return {0.5f, 0.5f};
+    return m_halfSize;
 }
 
 bool AICarCustomer::WaitsOn(const AICarCustomer* other) const {
@@ -77,9 +78,34 @@ const AICarCustomer* AICarCustomer::CarAhead() const {
         const float v = Flat(m_agent->velocity()).Length();
         keep += v * v / (2 * m_agent->acceleration);
     }
+    constexpr float kMargin = 0.3f;
+    const float reach = mine.x + keep, step = 0.5f;
+    const plat::Vec3 here = Flat(me->position());
+    // Every point looked at lies within `reach` of its middle (it walks at
+    // most that far along its way), so a car whose grown footprint stays
+    // beyond that cannot be ahead; most steps no car is near enough, and
+    // the way need not be found at all.
+    static std::vector<const AICarCustomer*> near;
+    near.clear();
+    for (const AICarCustomer* other : DrivingList()) {
+        if (other == this || !other->isActiveAndEnabled()) continue;
+        const plat::Vec2 theirs = other->HalfSize();
+        const float alongReach = theirs.x + mine.y + kMargin,
+                    acrossReach = theirs.y + mine.y + kMargin;
+        const float upTo =
+            reach + std::sqrt(alongReach * alongReach + acrossReach * acrossReach) + 0.01f;
+        const plat::Vec3 d = Flat(other->transform()->position()) - here;
+        if (d.x * d.x + d.z * d.z > upTo * upTo) continue;
+        // Each would wait for the other, or a ring of cars for each other:
+        // this one goes on.
+        if (WaitsOn(other)) continue;
+        near.push_back(other);
+    }
+    if (near.empty()) return nullptr;
     // Points along its way from its middle to the gap past its front bumper:
     // along its path's corners (so a turn ahead is seen), else straight on.
-    std::vector<plat::Vec3> way;
+    static std::vector<plat::Vec3> way;
+    way.clear();
     if (m_agent) way = m_agent->PathCorners(4);
     if (way.size() < 2) way = {me->position(), me->position() + me->forward()};
     way.front() = me->position();
@@ -87,8 +113,8 @@ const AICarCustomer* AICarCustomer::CarAhead() const {
         plat::Vec3 at, heading;
         float distance;
     };
-    std::vector<Sample> samples;
-    const float reach = mine.x + keep, step = 0.5f;
+    static std::vector<Sample> samples;
+    samples.clear();
     float walked = 0;
     for (size_t k = 1; k < way.size() && walked < reach; ++k) {
         const plat::Vec3 a = Flat(way[k - 1]), b = Flat(way[k]);
@@ -101,14 +127,9 @@ const AICarCustomer* AICarCustomer::CarAhead() const {
             samples.push_back({a + heading * d, heading, walked + d});
         walked += length;
     }
-    constexpr float kMargin = 0.3f;
     const AICarCustomer* nearest = nullptr;
     float best = 1e30f;
-    for (const AICarCustomer* other : DrivingList()) {
-        if (other == this || !other->isActiveAndEnabled()) continue;
-        // Each would wait for the other, or a ring of cars for each other:
-        // this one goes on.
-        if (WaitsOn(other)) continue;
+    for (const AICarCustomer* other : near) {
         const plat::Transform* t = other->transform();
         const plat::Vec3 oFwd = Flat(t->forward()).Normalized(),
                          oSide = Flat(t->right()).Normalized();

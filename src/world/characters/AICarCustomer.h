@@ -125,6 +125,7 @@ class AICarCustomer : public plat::Component {
     bool BoxAhead() const;
     /// Half its length and half its width on the ground (its collider's).
     plat::Vec2 HalfSize() const;
+    plat::Vec2 m_halfSize{0.5f, 0.5f};  ///< HalfSize, from the collider at creation
     /// `other` waits, directly or down a chain of cars, for this one.
     bool WaitsOn(const AICarCustomer* other) const;
     /// The camel rig, when it is the model shown, runs or idles.

@@ -258,16 +258,13 @@ void Room::StartFirstWork(WorkStart when, RoomController* controller) {
 void Room::OnSelected() {
     if (GameManager* gm = GameManager::Instance()) gm->m_currentRoomSelected = this;
     if (UIManager* ui = UIManager::Instance()) {
-        // A popup still standing (another room's, closing or not) is shown
-        // again without being enabled again: it is filled for this room here.
-        IRoomPopup* popup = IRoomPopup::Find();
-        const auto* shown = dynamic_cast<const plat::Component*>(popup);
-        const bool standing = shown && shown->gameObject()->activeInHierarchy();
         ui->HideAll(PopupName::PopupMainMenu);
         ui->HidePopup(PopupName::PopupMainMenu);
         ui->ShowPopup(PopupName::PopupUpgradeRoom);
-        if (standing) popup->OnOpenRoom();
     }
+    // A popup still open (or closing) for another room is not enabled
+    // again: it would keep that room's tabs, objects and staff.
+    if (IRoomPopup* popup = IRoomPopup::Find()) popup->FollowSelection();
     PlayEffectChooseRoom();
 }
 

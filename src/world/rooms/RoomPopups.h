@@ -34,8 +34,9 @@ class IRoomPopup {
     virtual void OnShowNoti(bool canShow) = 0;
     /// Shows object `id` of the selected room in the panel.
     virtual void OnClickSelect(int id, bool isAuto) = 0;
-    /// Fills the popup for the selected room, as its enabling does.
-    virtual void OnOpenRoom() = 0;
+    /// Standing open (or closing) filled for a room other than the selected
+    /// one: fills itself again (tabs, objects, staff) for the selected one.
+    virtual void FollowSelection() = 0;
 };
 
 /// The unlock offer of a locked room.
