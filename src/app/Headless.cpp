@@ -1,6 +1,7 @@
 #include "app/Headless.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -223,6 +224,23 @@ int RunHeadless(const Options& o) {
     }
     const double startSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count();
+    if (o.bench) {
+        // Printed at once, so a run that ends at its first frame tells it too.
+        std::printf(
+            "start to the first frame of play: %.3f s (goal under 0.2 s with the "
+            "navigation mesh cache warm)\n",
+            startSeconds);
+        if (const plat::NavigationSystem* nav = plat::NavigationSystem::Find())
+            if (const auto mesh = nav->MeshFor(0)) {
+                const long bakeMs = std::lround(mesh->buildMilliseconds());
+                const std::string how = mesh->fromCache()
+                                            ? std::string("from the cache")
+                                            : "baked in " + std::to_string(bakeMs) + " ms";
+                std::printf("navigation mesh %016llx: %s\n",
+                            static_cast<unsigned long long>(mesh->contentHash()), how.c_str());
+            }
+        std::fflush(stdout);
+    }
     {
         // The start-up's events belong to the first day; its figures start now.
         const auto events = day.events();
@@ -321,11 +339,6 @@ int RunHeadless(const Options& o) {
             "bank's frame under 6 us)\n",
             o.days, player ? " autoplayed" : "", seconds, o.days / seconds,
             frames > 0 ? seconds * 1e6 / static_cast<double>(frames) : 0.0, frames / seconds);
-    if (o.bench)
-        std::printf(
-            "start to the first frame of play: %.3f s (goal under 0.2 s with the "
-            "navigation mesh cache warm)\n",
-            startSeconds);
     if (o.stuckCheck) {
         std::printf("characters stuck more than %.0f s short of their target: %d\n", stallSeconds,
                     stallCount);

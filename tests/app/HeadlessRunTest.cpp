@@ -511,3 +511,21 @@ TEST(HeadlessRun, ARunStartedInsideEachEventWorldStaysThereAndReportsItsRollsAnd
         << none.out;
     EXPECT_TRUE(none.report.empty());
 }
+
+TEST(HeadlessRun,
+     WithBenchTheFirstFrameTellsTheStartUpTimeAndASecondStartTakesTheMeshFromTheCache) {
+    // A run ended at its first frame of play says how long the start took
+    // and how its navigation mesh came; by the second start of the bank the
+    // mesh file beside the executable serves it.
+    auto dir = TempDir("startup");
+    for (int start = 0; start < 2; ++start) {
+        GameRun r = RunGame("--days 1 --world 2 --kill-at-frame 1 --bench --quiet", dir);
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_NE(r.out.find("start to the first frame of play: "), std::string::npos) << r.out;
+        if (start == 1)
+            EXPECT_NE(r.out.find(": from the cache"), std::string::npos) << r.out;
+        else
+            EXPECT_NE(r.out.find("navigation mesh "), std::string::npos) << r.out;
+    }
+    fs::remove_all(dir);
+}

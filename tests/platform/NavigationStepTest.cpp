@@ -139,6 +139,70 @@ TEST_F(NavigationStep, TheCornersKeptForAWalkerLieOnTheWayAFreshSearchFinds) {
     ExpectNear(walker->transform()->position(), {8, 0, 10}, 0.05f);
 }
 
+TEST_F(NavigationStep, AStepThatEndsBetweenTwoTilesCrossesIntoTheNextOne) {
+    // A floor as wide as a bank's, many tiles across: each tile's vertices
+    // are rounded from its own corner, so two neighbours' shared border can
+    // lie a few ulps apart, and a point between them is in neither polygon.
+    auto* surface = BuildSurface({Floor(-13.5f, 5.5f, 121, 13)});
+    const NavMesh::Impl& mesh = surface->mesh()->impl();
+    dtQueryFilter filter;
+    mesh.MakeFilter(kNavAllAreas, filter);
+    const dtNavMesh& nav = *mesh.nav;
+    struct Side {
+        dtPolyRef ref = 0;
+        float verts[DT_VERTS_PER_POLYGON * 3];
+        int count = 0;
+        float minX = 0, maxX = 0;
+    };
+    auto polyAt = [&](const float* p) {
+        Side s;
+        float near[3];
+        const float ext[3] = {0.05f, 0.5f, 0.05f};
+        s.ref = mesh.Nearest(p, ext, filter, near);
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        if (!s.ref || dtStatusFailed(nav.getTileAndPolyByRef(s.ref, &tile, &poly))) return s;
+        s.count = poly->vertCount;
+        s.minX = 1e9f;
+        s.maxX = -1e9f;
+        for (int i = 0; i < s.count; ++i) {
+            dtVcopy(&s.verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+            s.minX = std::min(s.minX, s.verts[i * 3]);
+            s.maxX = std::max(s.maxX, s.verts[i * 3]);
+        }
+        return s;
+    };
+    // The first border along x whose two sides leave room for a point
+    // between them.
+    const float tileWidth = mesh.settings.tileSize * mesh.settings.cellSize;
+    const float z = 5.5f;
+    Side left, right;
+    float gapX = 0;
+    for (float x = nav.getParams()->orig[0] + tileWidth; x < 45 && !gapX; x += tileWidth) {
+        const float a[3] = {x - 0.5f, 0, z}, b[3] = {x + 0.5f, 0, z};
+        left = polyAt(a);
+        right = polyAt(b);
+        if (!left.ref || !right.ref || left.ref == right.ref) continue;
+        const float between = std::nextafter(left.maxX, 1e9f);
+        if (between < right.minX) gapX = between;
+    }
+    ASSERT_NE(gapX, 0) << "no border between tiles with room for a point";
+    const float start[3] = {left.maxX - 0.04f, 0, z}, step[3] = {gapX, 0, z - 0.005f};
+    ASSERT_FALSE(dtPointInPolygon(step, left.verts, left.count));
+    ASSERT_FALSE(dtPointInPolygon(step, right.verts, right.count));
+
+    // A walker whose step ends there goes on into the next tile, where the
+    // step ends: neither left where it stood (the same step again each frame
+    // holds it there for good) nor thrown onto the nearest wall.
+    NavCorridor corridor(16);
+    corridor.reset(left.ref, start);
+    ASSERT_TRUE(corridor.movePosition(step, mesh.query, &filter));
+    EXPECT_GE(corridor.getPos()[0], right.minX);
+    EXPECT_LT(dtVdist2D(corridor.getPos(), step), 0.002f)
+        << "at (" << corridor.getPos()[0] << ", " << corridor.getPos()[2] << ")";
+    EXPECT_EQ(corridor.getFirstPoly(), right.ref);
+}
+
 TEST_F(NavigationStep, AvoidanceSampledAsDenselyAtEveryLevelPicksWhatDetoursSamplerPicks) {
     // Random scenes of up to eight neighbours and eight walls around an
     // agent; the scoring and the pattern are Detour's, the order the

@@ -4,6 +4,7 @@
 #include <DetourNavMesh.h>
 #include <DetourPathCorridor.h>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace plat {
@@ -13,6 +14,28 @@ namespace {
 constexpr float kStandingOn = 0.01f;
 /// Polygons one move may cross.
 constexpr int kMostVisited = 16;
+/// A move's end this near a border between tiles is taken this far across it.
+constexpr float kTileSeam = 0.001f;
+
+/// Each tile's vertices are rounded from the tile's own corner, so the
+/// border two tiles share can lie a few ulps apart on either side, and a
+/// point between the two is inside neither polygon. A walk along the surface
+/// ending there finds no polygon holding its end: it stops at the nearest
+/// wall of the polygons it looked at, metres off, or, with none, where it
+/// began, and the same step the next frame does the same again. An end that
+/// near a border is moved a millimetre past it, away from where the move
+/// starts (across it, for a move that crosses).
+void OffTileBorders(const float* from, float* to, const dtNavMesh& nav) {
+    const dtNavMeshParams& p = *nav.getParams();
+    const float size[3] = {p.tileWidth, 0, p.tileHeight};
+    for (const int axis : {0, 2}) {
+        const float w = size[axis];
+        if (!(w > 0)) continue;
+        const float border = p.orig[axis] + std::round((to[axis] - p.orig[axis]) / w) * w;
+        if (std::fabs(to[axis] - border) > kTileSeam) continue;
+        to[axis] = from[axis] < border ? border + kTileSeam : border - kTileSeam;
+    }
+}
 }  // namespace
 
 void NavCorridor::reset(dtPolyRef ref, const float* pos) {
@@ -49,9 +72,12 @@ bool NavCorridor::movePosition(const float* npos, const dtNavMeshQuery* query,
         // end at npos itself, visiting no other polygon.
         dtVcopy(result, npos);
     } else {
+        float to[3];
+        dtVcopy(to, npos);
+        OffTileBorders(m_pos, to, *query->getAttachedNavMesh());
         dtPolyRef visited[kMostVisited];
         int nvisited = 0;
-        if (dtStatusFailed(query->moveAlongSurface(m_path[0], m_pos, npos, filter, result, visited,
+        if (dtStatusFailed(query->moveAlongSurface(m_path[0], m_pos, to, filter, result, visited,
                                                    &nvisited, kMostVisited)))
             return false;
         m_npath = dtMergeCorridorStartMoved(m_path.data(), m_npath, static_cast<int>(m_path.size()),
