@@ -452,20 +452,27 @@ TEST(HeadlessRun, ARunStartedInsideEachEventWorldStaysThereAndReportsItsRollsAnd
         const char* date;
         const char* key;
         std::vector<const char*> counts;  ///< the scene's counts that must move
+        int days;
     };
+    // The Heaven venue is the last room bought, with money that comes mostly
+    // from the machine's money rolls; which rolls pay money is luck, so its
+    // guests are looked for over five days, by when every seed has opened it.
     for (const Event& e : {Event{"2026-12-27T06:00",
                                  "IE_Christmas",
                                  {"/scene/boxes_opened", "/scene/candies",
-                                  "/scene/candies_collected", "/scene/santa_visits"}},
+                                  "/scene/candies_collected", "/scene/santa_visits"},
+                                 3},
                            Event{"2027-04-10T06:00",
                                  "IE_Heaven",
                                  {"/scene/apples_picked", "/scene/steaks", "/scene/steaks_eaten",
-                                  "/scene/party/guests"}}}) {
+                                  "/scene/party/guests"},
+                                 5}}) {
         SCOPED_TRACE(e.key);
         auto dir = TempDir("event-world");
-        GameRun r = RunGame(std::string("--autoplay --world event --days 3 --date ") + e.date, dir);
+        GameRun r = RunGame(
+            "--autoplay --world event --days " + std::to_string(e.days) + " --date " + e.date, dir);
         ASSERT_EQ(r.exitCode, 0) << r.out;
-        ASSERT_EQ(r.report.size(), 3u) << r.out;
+        ASSERT_EQ(r.report.size(), static_cast<size_t>(e.days)) << r.out;
         for (const auto& d : r.report) {
             EXPECT_EQ(d["world"], 101) << "every day is played in the event world";
             EXPECT_FALSE(d.contains("travel")) << d["day"];
