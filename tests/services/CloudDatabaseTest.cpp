@@ -115,14 +115,26 @@ TEST_F(CloudDatabaseTimeout, AClientGoneWithItsSceneLeavesItsLateReportsHarmless
     EXPECT_EQ(receivers->calls.back(), "GetUser:{\"late\":1}");
 }
 
-TEST(CloudDatabaseWrites, AFailingCopyWriteIsLoggedOnceUntilAWriteSucceedsAgain) {
-    plat::Engine::Reset();
-    plat::MainThreadDispatcher::Clear();
+/// A client on an embedded store of its own, in a temporary folder.
+class CloudDatabaseWrites : public testing::Test {
+  protected:
+    void SetUp() override {
+        plat::Engine::Reset();
+        plat::MainThreadDispatcher::Clear();
+        CloudDatabase::InstallBackend(std::make_shared<EmbeddedCloudBackend>(file));
+        db.InitializeDatabase();
+    }
+    void TearDown() override {
+        CloudDatabase::InstallBackend(nullptr);
+        plat::MainThreadDispatcher::Clear();
+    }
+
     TempDir dir;
     const std::string file = dir.path() + "/db.json";
-    CloudDatabase::InstallBackend(std::make_shared<EmbeddedCloudBackend>(file));
     CloudDatabase db;
-    db.InitializeDatabase();
+};
+
+TEST_F(CloudDatabaseWrites, AFailingCopyWriteIsLoggedOnceUntilAWriteSucceedsAgain) {
     std::vector<std::pair<plat::LogLevel, std::string>> log;
     auto old = plat::Log::SetSink([&](plat::LogLevel l, std::string_view m) {
         if (m.find("copy") != std::string_view::npos) log.emplace_back(l, m);
@@ -139,8 +151,6 @@ TEST(CloudDatabaseWrites, AFailingCopyWriteIsLoggedOnceUntilAWriteSucceedsAgain)
     std::filesystem::remove_all(file);
     ASSERT_TRUE(push(4));
     plat::Log::SetSink(old);
-    CloudDatabase::InstallBackend(nullptr);
-    plat::MainThreadDispatcher::Clear();
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].first, plat::LogLevel::Warning);
     EXPECT_NE(log[0].second.find("cannot be written"), std::string::npos) << log[0].second;
@@ -148,24 +158,14 @@ TEST(CloudDatabaseWrites, AFailingCopyWriteIsLoggedOnceUntilAWriteSucceedsAgain)
     EXPECT_NE(log[1].second.find("written again"), std::string::npos) << log[1].second;
 }
 
-TEST(CloudDatabaseWrites, FinishingSavesWritesTheNewestCopyWaitingBehindAWriteInFlight) {
-    plat::Engine::Reset();
-    plat::MainThreadDispatcher::Clear();
-    TempDir dir;
-    const std::string file = dir.path() + "/db.json";
-    CloudDatabase::InstallBackend(std::make_shared<EmbeddedCloudBackend>(file));
-    {
-        CloudDatabase db;
-        db.InitializeDatabase();
-        // A run that ends at once: the first write is in flight, the newer
-        // pushes wait for its answer on the main thread's queue.
-        for (int n = 1; n <= 3; ++n)
-            db.SaveUserDataToCloud("dev-1", "{\"push\":" + std::to_string(n) + "}");
-        EXPECT_TRUE(db.FinishSaves(10));
-        EXPECT_FALSE(db.savingData());
-    }
-    CloudDatabase::InstallBackend(nullptr);
-    plat::MainThreadDispatcher::Clear();
+TEST_F(CloudDatabaseWrites, FinishingSavesWritesTheNewestCopyWaitingBehindAWriteInFlight) {
+    // A run that ends at once: the first write is in flight, the newer
+    // pushes wait for its answer on the main thread's queue.
+    for (int n = 1; n <= 3; ++n)
+        db.SaveUserDataToCloud("dev-1", "{\"push\":" + std::to_string(n) + "}");
+    EXPECT_TRUE(db.FinishSaves(10));
+    EXPECT_FALSE(db.savingData());
+    CloudDatabase::InstallBackend(nullptr);  // the store's last request finished
     std::ifstream in(file);
     const std::string stored((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(stored.find("push\\\":3"), std::string::npos) << stored;
