@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CloudService.h"
@@ -107,6 +110,20 @@ class CloudFixture : public ::testing::Test {
         std::string all;
         for (const auto& line : log_) all += line + "\n";
         return all;
+    }
+
+    /// The log once it holds every one of `parts`: the service writes a
+    /// request's line after its answer, so a client can read the answer
+    /// before the line is there. The deadline only catches a line never written.
+    std::string LogOnceItHas(std::initializer_list<std::string> parts) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;) {
+            std::string log = Log();
+            bool all = true;
+            for (const std::string& part : parts) all = all && log.find(part) != std::string::npos;
+            if (all || std::chrono::steady_clock::now() > until) return log;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
     }
 
     static constexpr int kLeagueSize = 3;

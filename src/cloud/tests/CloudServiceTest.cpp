@@ -383,8 +383,9 @@ TEST_F(CloudServiceApi, TheLogNamesNoTokenNoPasswordAndNoRedisAddress) {
     Send("GET", DocumentPath(p.id), p.token);
     std::string id, secret;
     ASSERT_TRUE(SplitToken(p.token, id, secret));
-    const std::string log = Log();
-    EXPECT_NE(log.find("PUT /v1/players/" + p.id + "/document 204"), std::string::npos) << log;
+    const std::string put = "PUT /v1/players/" + p.id + "/document 204";
+    const std::string log = LogOnceItHas({put, "/document 401", "/document 200"});
+    EXPECT_NE(log.find(put), std::string::npos) << log;
     EXPECT_EQ(log.find(secret), std::string::npos);
     EXPECT_EQ(log.find(Sha256Hex(secret)), std::string::npos);
     EXPECT_EQ(log.find(redis_->Password()), std::string::npos);
